@@ -1,0 +1,63 @@
+// Game: the whole game on one GameState. It holds the window's event handlers
+// (Form_Load, the timers, the menu, the settings button) and the five frame
+// steps with their helpers. It reaches the window only through Platform.
+// Each procedure is defined in the folder of its subsystem: game/ (reset,
+// start, loop, stage flow), field/ (map loader, field drawing) and play/
+// (ball, bricks, score, bar).
+#pragma once
+
+#include <cstdint>
+
+#include "game/game_state.h"
+#include "window/platform.h"
+
+namespace korrandel {
+
+class Game {
+ public:
+  explicit Game(Platform& platform) : platform(platform) {}
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  GameState state;
+
+  // Window events (game/).
+  void Form_Load();       // the reset: start places, speeds and score 0, title timer on
+  void Timer1_Timer();    // frame timer tick: holds the game loop
+  void Timer2_Timer();    // title timer tick: Enter starts a game
+  void ゲーム開始_Click();  // menu "start"
+  void 設定変更_Click();    // menu "option"
+  void 終了_Click();        // menu "exit"
+  void Command1_Click();  // settings panel button "設定終了"
+
+  // Frame steps, in the order the loop runs them.
+  void DrawStage();        // field/
+  void LoadStageMap();     // field/
+  void DrawField();        // field/
+  void MoveBall();         // play/
+  void HitBricks();        // play/
+  void MoveBar();          // play/
+  void CheckStageClear();  // game/
+
+  // Score (play/).
+  void DrawScore();
+  void AddScore(std::int16_t n);
+
+  // True once the game has asked the platform to end the program. From then
+  // on the handlers do nothing and the loop only pumps events until the
+  // window is gone.
+  bool ProgramEnded() const { return programEnded; }
+
+ private:
+  void RunStartSequence();
+  void EndProgram();
+  // One collision probe of HitBricks at the point whose cell is
+  // (colSum / 64 - 1, rowSum / 16); turns the ball along x or y on a hit.
+  void Probe(std::int16_t colSum, std::int16_t rowSum, bool turnsX);
+
+  Platform& platform;
+  bool loopRunning = false;
+  bool programEnded = false;
+};
+
+}  // namespace korrandel
