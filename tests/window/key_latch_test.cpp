@@ -1,0 +1,73 @@
+// The key poll: a key counts while it is down, and a press counts once even
+// when it was released before the next poll.
+#include "window/key_latch.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/window/case_names.h"
+
+namespace korrandel {
+namespace {
+
+// A script of steps on Enter: 'p' press, 'r' release, 'a' all released (the
+// window lost the keyboard), '?' a poll whose answer is the next character of
+// `answers` ('1' active, '0' not).
+struct LatchCase {
+  const char* name;
+  std::string steps;
+  std::string answers;
+};
+
+class KeyLatchTest : public ::testing::TestWithParam<LatchCase> {};
+
+TEST_P(KeyLatchTest, AnswersEachPoll) {
+  KeyLatch keys;
+  std::string answers;
+  for (const char step : GetParam().steps) {
+    switch (step) {
+      case 'p':
+        keys.Press(Key::Enter);
+        break;
+      case 'r':
+        keys.Release(Key::Enter);
+        break;
+      case 'a':
+        keys.ReleaseAll();
+        break;
+      case '?':
+        answers += keys.Poll(Key::Enter) ? '1' : '0';
+        break;
+    }
+  }
+  EXPECT_EQ(answers, GetParam().answers) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, KeyLatchTest,
+    ::testing::Values(LatchCase{"never pressed", "??", "00"},
+                      LatchCase{"held across polls", "p???r?", "1110"},
+                      LatchCase{"pressed and released between polls", "?pr??", "010"},
+                      LatchCase{"two presses between polls count once", "prpr??", "10"},
+                      LatchCase{"released while unpolled, then polled", "p?r?", "10"},
+                      LatchCase{"window lost the keyboard while held", "p?a??", "100"},
+                      LatchCase{"lost the keyboard before the press was polled", "pa??", "10"}),
+    CaseName());
+
+TEST(KeyLatchKeysTest, KeepEachKeyApart) {
+  KeyLatch keys;
+  keys.Press(Key::Left);
+  EXPECT_FALSE(keys.Poll(Key::Right));
+  EXPECT_FALSE(keys.Poll(Key::Enter));
+  EXPECT_TRUE(keys.Poll(Key::Left));
+  keys.Press(Key::Right);
+  keys.Release(Key::Left);
+  EXPECT_FALSE(keys.Poll(Key::Left));
+  EXPECT_TRUE(keys.Poll(Key::Right));
+  EXPECT_TRUE(keys.Poll(Key::Right));
+}
+
+}  // namespace
+}  // namespace korrandel

@@ -1,0 +1,40 @@
+#include "window/key_latch.h"
+
+namespace korrandel {
+
+std::size_t KeyLatch::Slot(Key key) {
+  switch (key) {
+    case Key::Enter:
+      return 0;
+    case Key::Left:
+      return 1;
+    case Key::Right:
+      return 2;
+  }
+  return 0;
+}
+
+void KeyLatch::Press(Key key) {
+  KeyState& state = keys_[Slot(key)];
+  state.down = true;
+  state.pressedSincePoll = true;
+}
+
+void KeyLatch::Release(Key key) {
+  keys_[Slot(key)].down = false;
+}
+
+void KeyLatch::ReleaseAll() {
+  for (KeyState& state : keys_) {
+    state.down = false;
+  }
+}
+
+bool KeyLatch::Poll(Key key) {
+  KeyState& state = keys_[Slot(key)];
+  const bool active = state.down || state.pressedSincePoll;
+  state.pressedSincePoll = false;
+  return active;
+}
+
+}  // namespace korrandel

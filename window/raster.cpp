@@ -1,0 +1,89 @@
+#include "window/raster.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace korrandel {
+
+Raster::Raster(int width, int height, Pixel fill)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), fill) {}
+
+void Raster::Set(int x, int y, Pixel pixel) {
+  if (Contains(x, y)) {
+    pixels_[Index(x, y)] = pixel;
+  }
+}
+
+void Raster::Fill(Pixel pixel) {
+  std::fill(pixels_.begin(), pixels_.end(), pixel);
+}
+
+void Raster::Blit(const Raster& source, int dx, int dy, int w, int h, int sx, int sy) {
+  // Work in 64 bits so that no sum of positions and sizes can overflow.
+  std::int64_t dstX = dx, dstY = dy, srcX = sx, srcY = sy, width = w, height = h;
+
+  // Cut away what lies left of or above either raster...
+  const std::int64_t cutLeft = std::max({std::int64_t{0}, -dstX, -srcX});
+  dstX += cutLeft;
+  srcX += cutLeft;
+  width -= cutLeft;
+  const std::int64_t cutTop = std::max({std::int64_t{0}, -dstY, -srcY});
+  dstY += cutTop;
+  srcY += cutTop;
+  height -= cutTop;
+  // ...then what lies right of or below either one.
+  width = std::min({width, std::int64_t{width_} - dstX, std::int64_t{source.width_} - srcX});
+  height = std::min({height, std::int64_t{height_} - dstY, std::int64_t{source.height_} - srcY});
+  if (width <= 0 || height <= 0) {
+    return;
+  }
+
+  const auto rowBytes = static_cast<std::size_t>(width) * sizeof(Pixel);
+  const auto copyRow = [&](std::int64_t row) {
+    // memmove, since the source may be this raster with overlapping rows.
+    std::memmove(
+        &pixels_[Index(static_cast<int>(dstX), static_cast<int>(dstY + row))],
+        &source.pixels_[source.Index(static_cast<int>(srcX), static_cast<int>(srcY + row))],
+        rowBytes);
+  };
+  // Within one raster, copy a rectangle that moves down from the bottom row up.
+  if (&source == this && dstY > srcY) {
+    for (std::int64_t row = height - 1; row >= 0; --row) {
+      copyRow(row);
+    }
+  } else {
+    for (std::int64_t row = 0; row < height; ++row) {
+      copyRow(row);
+    }
+  }
+}
+
+void Raster::DrawLine(int x1, int y1, int x2, int y2, Pixel pixel) {
+  // Bresenham's line over all eight octants, in 64 bits against overflow.
+  std::int64_t x = x1, y = y1;
+  const std::int64_t deltaX = std::llabs(std::int64_t{x2} - x1);
+  const std::int64_t deltaY = -std::llabs(std::int64_t{y2} - y1);
+  const int stepX = x1 < x2 ? 1 : -1;
+  const int stepY = y1 < y2 ? 1 : -1;
+  std::int64_t error = deltaX + deltaY;
+  for (;;) {
+    Set(static_cast<int>(x), static_cast<int>(y), pixel);
+    if (x == x2 && y == y2) {
+      return;
+    }
+    const std::int64_t twice = 2 * error;
+    if (twice >= deltaY) {
+      error += deltaY;
+      x += stepX;
+    }
+    if (twice <= deltaX) {
+      error += deltaX;
+      y += stepY;
+    }
+  }
+}
+
+}  // namespace korrandel

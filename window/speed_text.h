@@ -1,0 +1,20 @@
+// The speed boxes of the settings panel hold free text; this turns such a text
+// into the 16-bit whole number the game plays with, or says why it cannot.
+// Standard C++ only, shared by the window and the tests' platforms.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace korrandel {
+
+// The number written in `text`: optional blanks (spaces, tabs), an optional
+// sign, decimal digits with an optional decimal fraction ("4", "-2", "+1.5",
+// ".5", "3."), optional blanks. A fraction goes to the nearest whole number, a
+// half to the even one (4.5 gives 4, 5.5 gives 6, -0.5 gives 0). Throws
+// GameError naming `boxName` and the text when the text is empty, is not such
+// a number (letters, an exponent, a thousands separator) or lies outside
+// -32768 to 32767 after rounding.
+std::int16_t SpeedFromText(std::string_view text, std::string_view boxName);
+
+}  // namespace korrandel
