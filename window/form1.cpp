@@ -1,0 +1,355 @@
+#include "window/form1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
+#include <chrono>
+#include <exception>
+#include <optional>
+
+#include "window/field_view.h"
+#include "window/speed_text.h"
+
+namespace korrandel {
+
+namespace {
+
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The system's menu colour: the window's background, and the backing image's
+// colour until the game draws on it.
+Pixel MenuColour() {
+  const QColor colour = QApplication::palette("QMenu").color(QPalette::Window);
+  return PixelFromRgb(static_cast<std::uint8_t>(colour.red()),
+                      static_cast<std::uint8_t>(colour.green()),
+                      static_cast<std::uint8_t>(colour.blue()));
+}
+
+// A copy of the picture's pixels as a Raster (an empty one for no picture).
+Raster RasterFromImage(const QImage& picture) {
+  const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+  Raster raster(image.width(), image.height(), PixelFromRgb(0, 0, 0));
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* row = reinterpret_cast<const Pixel*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      raster.Set(x, y, row[x] | 0xFF000000u);
+    }
+  }
+  return raster;
+}
+
+std::optional<Key> GameKey(int qtKey) {
+  switch (qtKey) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return Key::Enter;
+    case Qt::Key_Left:
+      return Key::Left;
+    case Qt::Key_Right:
+      return Key::Right;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+// Watches every key event of the application, whichever control has the
+// focus, and feeds Enter, Left and Right to the key latch. It only looks: the
+// events go on to their controls as usual. Auto-repeats are not presses.
+class Form1::KeyWatcher : public QObject {
+ public:
+  KeyWatcher(KeyLatch& keys, QObject* parent) : QObject(parent), keys_(keys) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+      const auto* keyEvent = static_cast<const QKeyEvent*>(event);
+      const std::optional<Key> key = GameKey(keyEvent->key());
+      if (key && !keyEvent->isAutoRepeat()) {
+        if (type == QEvent::KeyPress) {
+          keys_.Press(*key);
+        } else {
+          keys_.Release(*key);
+        }
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  KeyLatch& keys_;
+};
+
+Form1::Form1(const Pictures& pictures, QWidget* parent)
+    : QMainWindow(parent),
+      backing_(kClientWidth, kClientHeight, MenuColour()),
+      sprites_(RasterFromImage(pictures.sprites)),
+      game_(*this) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QStringLiteral("Korrandel"));
+  setWindowIcon(QIcon(QPixmap::fromImage(pictures.icon)));
+  // A fixed single border: the close button and the system menu, no
+  // minimise or maximise button.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  QPalette background = palette();
+  background.setColor(QPalette::Window, QApplication::palette("QMenu").color(QPalette::Window));
+  setPalette(background);
+
+  BuildControls(pictures);
+  BuildMenu();
+  // The window is exactly the menu bar above the 512 by 512 client area.
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  connect(Timer1, &QTimer::timeout, this, [this] { Dispatch(&Game::Timer1_Timer); });
+  Timer2 = new QTimer(this);
+  Timer2->setObjectName(QStringLiteral("Timer2"));
+  connect(Timer2, &QTimer::timeout, this, [this] { Dispatch(&Game::Timer2_Timer); });
+  paceTimer_ = new QTimer(this);
+  paceTimer_->setSingleShot(true);
+  paceTimer_->setTimerType(Qt::PreciseTimer);
+
+  keyWatcher_ = new KeyWatcher(keys_, this);
+  QCoreApplication::instance()->installEventFilter(keyWatcher_);
+
+  Dispatch(&Game::Form_Load);
+}
+
+Form1::~Form1() {
+  QCoreApplication::instance()->removeEventFilter(keyWatcher_);
+}
+
+void Form1::BuildControls(const Pictures& pictures) {
+  field_ = new FieldView(backing_, this);
+  field_->setObjectName(QStringLiteral("Form1Client"));
+  setCentralWidget(field_);
+
+  // Created bottom to top: the score label, the title picture with the
+  // settings panel, the sprite sheet's box.
+  Picture1 = new QLabel(field_);
+  Picture1->setObjectName(QStringLiteral("Picture1"));
+  Picture1->setPixmap(QPixmap::fromImage(pictures.score));
+  Picture1->setGeometry(0, 0, 62, 20);
+
+  Picture2 = new QLabel(field_);
+  Picture2->setObjectName(QStringLiteral("Picture2"));
+  Picture2->setPixmap(QPixmap::fromImage(pictures.title));
+  Picture2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Picture2->setGeometry(0, 0, kClientWidth, kClientHeight);
+
+  gazou = new QLabel(field_);
+  gazou->setObjectName(QStringLiteral("gazou"));
+  gazou->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  gazou->setLineWidth(2);
+  gazou->setPixmap(QPixmap::fromImage(pictures.sprites));
+  gazou->setGeometry(32, 240, 452, 94);
+  gazou->hide();
+
+  // The settings panel, on the title picture's top-left corner. Its font is
+  // sized to the fixed heights of its labels and boxes.
+  Frame1 = new QGroupBox(QStringLiteral("設定"), Picture2);
+  Frame1->setObjectName(QStringLiteral("Frame1"));
+  Frame1->setGeometry(0, 0, 153, 185);
+  Frame1->setAutoFillBackground(true);
+  QFont panelFont = Frame1->font();
+  panelFont.setPixelSize(12);
+  Frame1->setFont(panelFont);
+  Frame1->hide();
+
+  Label1 = new QLabel(QStringLiteral("バー速度"), Frame1);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setGeometry(16, 24, 81, 17);
+  Text1 = new QLineEdit(QStringLiteral("4"), Frame1);
+  Text1->setObjectName(QStringLiteral("Text1"));
+  Text1->setAlignment(Qt::AlignRight);
+  Text1->setGeometry(16, 48, 105, 18);
+
+  Label2 = new QLabel(QStringLiteral("玉速度"), Frame1);
+  Label2->setObjectName(QStringLiteral("Label2"));
+  Label2->setGeometry(16, 88, 65, 17);
+  Text2 = new QLineEdit(QStringLiteral("4"), Frame1);
+  Text2->setObjectName(QStringLiteral("Text2"));
+  Text2->setAlignment(Qt::AlignRight);
+  Text2->setGeometry(16, 104, 105, 18);
+
+  Command1 = new QPushButton(QStringLiteral("設定終了"), Frame1);
+  Command1->setObjectName(QStringLiteral("Command1"));
+  Command1->setGeometry(24, 152, 97, 25);
+  connect(Command1, &QPushButton::clicked, this, [this] { Dispatch(&Game::Command1_Click); });
+
+  // Picture boxes take the focus like the panel's controls; the tab order
+  // runs through the pictures, then the panel.
+  for (QLabel* picture : {Picture1, Picture2, gazou}) {
+    picture->setFocusPolicy(Qt::TabFocus);
+  }
+  setTabOrder(Picture1, Picture2);
+  setTabOrder(Picture2, gazou);
+  setTabOrder(gazou, Text1);
+  setTabOrder(Text1, Text2);
+  setTabOrder(Text2, Command1);
+}
+
+void Form1::BuildMenu() {
+  // Kept inside the window, so that the client area always lies below it.
+  menuBar()->setNativeMenuBar(false);
+  QMenu* menu = menuBar()->addMenu(QStringLiteral("メニュー"));
+  menu->setObjectName(QStringLiteral("メニュー"));
+  ゲーム開始 = menu->addAction(QStringLiteral("start"));
+  ゲーム開始->setObjectName(QStringLiteral("ゲーム開始"));
+  connect(ゲーム開始, &QAction::triggered, this, [this] { Dispatch(&Game::ゲーム開始_Click); });
+  設定変更 = menu->addAction(QStringLiteral("option"));
+  設定変更->setObjectName(QStringLiteral("設定変更"));
+  connect(設定変更, &QAction::triggered, this, [this] { Dispatch(&Game::設定変更_Click); });
+  終了 = menu->addAction(QStringLiteral("exit"));
+  終了->setObjectName(QStringLiteral("終了"));
+  connect(終了, &QAction::triggered, this, [this] { Dispatch(&Game::終了_Click); });
+}
+
+void Form1::Dispatch(void (Game::*handler)()) {
+  if (ending_) {
+    return;
+  }
+  struct Running {
+    int& count;
+    explicit Running(int& c) : count(c) { ++count; }
+    ~Running() { --count; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+  } running(handlersRunning_);
+  try {
+    (game_.*handler)();
+  } catch (const std::exception& error) {
+    // A bad map file, a speed box that is not a number, an overflow. When it
+    // happens in a handler nested in the game loop, the loop sees the program
+    // ending at its next PumpEvents and stops.
+    Fail(QString::fromUtf8(error.what()));
+  }
+}
+
+void Form1::Fail(const QString& what) {
+  ending_ = true;
+  exitCode_ = 1;
+  // Nothing of the game runs while the error is shown.
+  Timer1->stop();
+  Timer2->stop();
+  QMessageBox box(QMessageBox::Critical, QStringLiteral("Korrandel"), what, QMessageBox::Ok, this);
+  box.exec();
+  End(exitCode_);
+}
+
+void Form1::End(int exitCode) {
+  ending_ = true;
+  exitCode_ = exitCode;
+  Timer1->stop();
+  Timer2->stop();
+  paceTimer_->stop();
+  close();
+  emit programEnded(exitCode);
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+  open_ = false;
+  QMainWindow::closeEvent(event);
+}
+
+void Form1::changeEvent(QEvent* event) {
+  // Releases that happen while another window has the keyboard never reach
+  // this one, so no key may stay down once the window loses activation.
+  if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
+    keys_.ReleaseAll();
+  }
+  QMainWindow::changeEvent(event);
+}
+
+void Form1::BlitSprite(std::int16_t dx, std::int16_t dy, std::int16_t w, std::int16_t h,
+                       std::int16_t sx, std::int16_t sy) {
+  backing_.Blit(sprites_, dx, dy, w, h, sx, sy);
+}
+
+void Form1::DrawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
+                     Colour colour) {
+  backing_.DrawLine(x1, y1, x2, y2, PixelFromRgb(colour.red, colour.green, colour.blue));
+}
+
+void Form1::RefreshWindow() {
+  field_->repaint();
+  ++framesPresented_;
+  emit framePresented();
+}
+
+bool Form1::KeyActive(Key key) {
+  return keys_.Poll(key);
+}
+
+void Form1::ShowMessage(std::string_view text, std::string_view title) {
+  QMessageBox box(QMessageBox::NoIcon, FromUtf8(title), FromUtf8(text), QMessageBox::Ok, this);
+  box.exec();
+}
+
+std::int16_t Form1::PumpEvents() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  if (!Open()) {
+    return 0;
+  }
+  // Wait for the next frame's moment, handling the window's events as they
+  // come (menus, typing, closing) and sleeping otherwise.
+  const FramePacer::TimePoint next = pacer_.NextFrame(FramePacer::Clock::now());
+  for (;;) {
+    const auto now = FramePacer::Clock::now();
+    if (now >= next || !Open()) {
+      break;
+    }
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - now);
+    paceTimer_->start(static_cast<int>(wait.count()));
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  paceTimer_->stop();
+  return Open() ? 1 : 0;
+}
+
+void Form1::SetTimerInterval(TimerId timer, std::int16_t ms) {
+  QTimer* target = timer == TimerId::Timer1 ? Timer1 : Timer2;
+  if (ms <= 0) {
+    target->stop();
+  } else {
+    target->start(ms);
+  }
+}
+
+void Form1::SetVisible(ControlId control, bool on) {
+  // Hiding the title picture hides the panel inside it; the panel keeps its
+  // own setting for when the picture shows again.
+  (control == ControlId::Picture2 ? static_cast<QWidget*>(Picture2) : Frame1)->setVisible(on);
+}
+
+std::int16_t Form1::ReadSpeedBox(SpeedBox box) {
+  if (box == SpeedBox::Text1) {
+    return SpeedFromText(Text1->text().toStdString(), "バー速度 (bar speed)");
+  }
+  return SpeedFromText(Text2->text().toStdString(), "玉速度 (ball speed)");
+}
+
+void Form1::EndProgram() {
+  End(0);
+}
+
+}  // namespace korrandel

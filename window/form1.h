@@ -1,0 +1,121 @@
+// Form1: the game's one window and the real Platform of the game. It owns the
+// Game, the backing image and the sprite sheet, the controls, the menu and the
+// two timers, and forwards the window's events to the game's handlers.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "game/game.h"
+#include "window/frame_pacer.h"
+#include "window/key_latch.h"
+#include "window/pictures.h"
+#include "window/platform.h"
+#include "window/raster.h"
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+namespace korrandel {
+
+class FieldView;
+
+class Form1 : public QMainWindow, public Platform {
+  Q_OBJECT
+
+ public:
+  static constexpr int kClientWidth = 512;   // pixels, the field and the title picture
+  static constexpr int kClientHeight = 512;  // pixels, below the menu bar
+
+  // Builds the window with its controls and runs the game's Form_Load; the
+  // window is not shown yet.
+  explicit Form1(const Pictures& pictures, QWidget* parent = nullptr);
+  ~Form1() override;
+
+  // The platform operations of the game.
+  void BlitSprite(std::int16_t dx, std::int16_t dy, std::int16_t w, std::int16_t h, std::int16_t sx,
+                  std::int16_t sy) override;
+  void DrawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
+                Colour colour) override;
+  void RefreshWindow() override;
+  bool KeyActive(Key key) override;
+  void ShowMessage(std::string_view text, std::string_view title) override;
+  std::int16_t PumpEvents() override;
+  void SetTimerInterval(TimerId timer, std::int16_t ms) override;
+  void SetVisible(ControlId control, bool on) override;
+  std::int16_t ReadSpeedBox(SpeedBox box) override;
+  void EndProgram() override;
+
+  Game& TheGame() { return game_; }
+  const Raster& BackingImage() const { return backing_; }
+  // True once the program is ending: by "exit", after the last clear, or
+  // after an error. No handler of the game runs any more.
+  bool Ending() const { return ending_; }
+  // The exit code the program ends with: 0, or 1 after an error.
+  int ExitCode() const { return exitCode_; }
+  int FramesPresented() const { return framesPresented_; }
+  // How many of the game's handlers are running now, nested in one another
+  // (the game loop runs inside a tick of Timer1, the others inside it).
+  int HandlersRunning() const { return handlersRunning_; }
+
+ signals:
+  // Each frame, once the backing image is on screen.
+  void framePresented();
+  // The program must end now with `exitCode`; the window is closed already.
+  void programEnded(int exitCode);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  class KeyWatcher;
+
+  void BuildControls(const Pictures& pictures);
+  void BuildMenu();
+  // The one way from Qt into the game: runs the handler, and when it fails,
+  // shows the error and ends the program with exit code 1.
+  void Dispatch(void (Game::*handler)());
+  void Fail(const QString& what);
+  void End(int exitCode);
+  bool Open() const { return open_ && !ending_; }
+
+  Raster backing_;  // the persistent image all drawing goes onto
+  Raster sprites_;  // the sprite sheet, the source of BlitSprite
+  Game game_;
+  KeyLatch keys_;
+  FramePacer pacer_;
+
+  FieldView* field_ = nullptr;
+  QLabel* gazou = nullptr;
+  QLabel* Picture2 = nullptr;
+  QGroupBox* Frame1 = nullptr;
+  QLabel* Label1 = nullptr;
+  QLineEdit* Text1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QLineEdit* Text2 = nullptr;
+  QPushButton* Command1 = nullptr;
+  QLabel* Picture1 = nullptr;
+  QTimer* Timer1 = nullptr;
+  QTimer* Timer2 = nullptr;
+  QTimer* paceTimer_ = nullptr;  // wakes the wait for the next frame
+  QAction* ゲーム開始 = nullptr;
+  QAction* 設定変更 = nullptr;
+  QAction* 終了 = nullptr;
+  KeyWatcher* keyWatcher_ = nullptr;
+
+  bool open_ = true;
+  bool ending_ = false;
+  int exitCode_ = 0;
+  int framesPresented_ = 0;
+  int handlersRunning_ = 0;
+};
+
+}  // namespace korrandel
