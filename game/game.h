@@ -7,15 +7,19 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "game/game_state.h"
 #include "window/platform.h"
 
 namespace korrandel {
 
+// The title of every message box of the game.
+inline constexpr std::string_view kMessageTitle = "確認";
+
 class Game {
  public:
-  explicit Game(Platform& platform) : platform(platform) {}
+  explicit Game(Platform& window) : platform(window) {}
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 

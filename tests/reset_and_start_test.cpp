@@ -1,0 +1,1 @@
+#include "core_test_support.h"
