@@ -2,6 +2,7 @@
 // temporary working directory where the tests write their stage maps.
 #pragma once
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
