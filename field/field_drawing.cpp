@@ -20,8 +20,8 @@ void Game::DrawField() {
       // drawn there last.
       if (code >= 0 && code < static_cast<std::int16_t>(kCellSpriteX.size())) {
         platform.BlitSprite(Mul16(kCellWidth, state.mapCol), Mul16(kCellHeight, state.mapRow),
-                            kCellWidth, kCellHeight,
-                            kCellSpriteX[static_cast<std::size_t>(code)], kCellSpriteY);
+                            kCellWidth, kCellHeight, kCellSpriteX[static_cast<std::size_t>(code)],
+                            kCellSpriteY);
       }
     }
   }

@@ -35,7 +35,7 @@ const std::string kLineEndHint =
 
 struct MapLine {
   std::array<char, kKeptCharacters> head{};
-  long length = 0;          // in characters, at most kLengthLimit
+  long length = 0;           // in characters, at most kLengthLimit
   bool holdsLoneLF = false;  // a line feed that does not follow a carriage return
 };
 
@@ -103,7 +103,9 @@ std::string Where(const MapFile& map, std::int16_t row) {
   return map.Name() + ", line " + std::to_string(row + 1) + ": ";
 }
 
-std::int16_t CellCode(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
+std::int16_t CellCode(char c) {
+  return c >= '0' && c <= '9' ? c - '0' : 0;
+}
 
 }  // namespace
 
@@ -128,9 +130,8 @@ void Game::LoadStageMap() {
       for (state.mapRow = 0; state.mapRow < kMapLines; ++state.mapRow) {
         if (!map.ReadLine(line)) {
           throw GameError(Where(map, state.mapRow) + "the file ends before line " +
-                          std::to_string(kMapLines) + "; a map needs " +
-                          std::to_string(kMapLines) + " lines" +
-                          (map.SeenLoneLF() ? kLineEndHint : ""));
+                          std::to_string(kMapLines) + "; a map needs " + std::to_string(kMapLines) +
+                          " lines" + (map.SeenLoneLF() ? kLineEndHint : ""));
         }
         if (line.length >= kLengthLimit) {
           throw GameError(Where(map, state.mapRow) + "more than " +

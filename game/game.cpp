@@ -16,8 +16,8 @@ constexpr std::int16_t kBarStartY = 480;
 constexpr std::int16_t kBallStartX = 332;
 constexpr std::int16_t kBallStartY = 464;
 
-constexpr std::int16_t kTimerOff = 0;            // ms; stops the timer
-constexpr std::int16_t kTitlePollInterval = 100;  // ms between Enter polls
+constexpr std::int16_t kTimerOff = 0;              // ms; stops the timer
+constexpr std::int16_t kTitlePollInterval = 100;   // ms between Enter polls
 constexpr std::int16_t kFrameTimerInterval = 100;  // ms until the loop starts
 
 // Bricks to remove before a stage clears. Stage 4 and above never clear.

@@ -26,13 +26,13 @@ class Game {
   GameState state;
 
   // Window events (game/).
-  void Form_Load();       // the reset: start places, speeds and score 0, title timer on
-  void Timer1_Timer();    // frame timer tick: holds the game loop
-  void Timer2_Timer();    // title timer tick: Enter starts a game
+  void Form_Load();         // the reset: start places, speeds and score 0, title timer on
+  void Timer1_Timer();      // frame timer tick: holds the game loop
+  void Timer2_Timer();      // title timer tick: Enter starts a game
   void ゲーム開始_Click();  // menu "start"
   void 設定変更_Click();    // menu "option"
   void 終了_Click();        // menu "exit"
-  void Command1_Click();  // settings panel button "設定終了"
+  void Command1_Click();    // settings panel button "設定終了"
 
   // Frame steps, in the order the loop runs them.
   void DrawStage();        // field/

@@ -25,8 +25,8 @@ void Game::MoveBall() {
     const std::int16_t barRight = Add16(state.barX, kBarWidthSeenByBall);
     const std::int16_t ballBottom = Add16(state.ballY, kBallSize);
     const std::int16_t barBottom = Add16(state.barY, kBarHeightSeenByBall);
-    const bool onBar = ballLeft >= barLeft && ballRight <= barRight &&
-                       ballBottom >= state.barY && ballBottom <= barBottom;
+    const bool onBar = ballLeft >= barLeft && ballRight <= barRight && ballBottom >= state.barY &&
+                       ballBottom <= barBottom;
     if (onBar) {
       state.ballDY = Neg16(state.ballDY);
     } else if (ballBottom > kMissLine) {

@@ -40,8 +40,9 @@ void Game::Probe(std::int16_t colSum, std::int16_t rowSum, bool turnsX) {
       state.hitRow >= kFieldRows) {
     return;
   }
-  std::int16_t& cell = state.fieldMap[static_cast<std::size_t>(state.hitCol)]
-                                     [static_cast<std::size_t>(state.hitRow)];
+  std::int16_t& cell =
+      state
+          .fieldMap[static_cast<std::size_t>(state.hitCol)][static_cast<std::size_t>(state.hitRow)];
   const std::int16_t code = cell;
   if (code == 0) {
     return;

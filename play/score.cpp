@@ -12,7 +12,9 @@ namespace {
 
 constexpr std::int16_t kDigitBase = 10;
 
-bool IsDrawnDigit(std::int16_t digit) { return digit >= 0 && digit < kDigitBase; }
+bool IsDrawnDigit(std::int16_t digit) {
+  return digit >= 0 && digit < kDigitBase;
+}
 
 }  // namespace
 

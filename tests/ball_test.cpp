@@ -59,8 +59,8 @@ TEST_P(Ball, BouncesOrIsLost) {
   EXPECT_EQ(game.state.ballY, c.yAfter);
   // The ball is drawn where it stood before it moved.
   ASSERT_FALSE(platform.calls.empty());
-  EXPECT_EQ(platform.calls.front().ToString(), "BlitSprite(" + std::to_string(c.x) + "," +
-                                                   std::to_string(c.y) + ",16,16,78,32)");
+  EXPECT_EQ(platform.calls.front().ToString(),
+            "BlitSprite(" + std::to_string(c.x) + "," + std::to_string(c.y) + ",16,16,78,32)");
   EXPECT_EQ(platform.messages.size(), c.lost ? 1u : 0u);
   EXPECT_EQ(platform.picture2Visible, c.lost);
   EXPECT_EQ(game.state.stage, 2);
@@ -85,10 +85,9 @@ TEST_F(Ball, GameOverShowsTheMessageThenTheTitleThenResets) {
   for (const Call& call : platform.calls) {
     trace.push_back(call.ToString());
   }
-  EXPECT_THAT(trace, ::testing::ElementsAre("BlitSprite(100,500,16,16,78,32)",
-                                            "ShowMessage(\"Game Over\",\"確認\")",
-                                            "SetVisible(0,1)", "SetTimerInterval(0,0)",
-                                            "SetTimerInterval(1,100)"));
+  EXPECT_THAT(trace, ::testing::ElementsAre(
+                         "BlitSprite(100,500,16,16,78,32)", "ShowMessage(\"Game Over\",\"確認\")",
+                         "SetVisible(0,1)", "SetTimerInterval(0,0)", "SetTimerInterval(1,100)"));
   EXPECT_EQ(game.state.stage, 3);
   EXPECT_EQ(game.state.barSpeed, 0);
   EXPECT_EQ(game.state.scoreTens, 0);

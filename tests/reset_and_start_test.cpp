@@ -26,7 +26,8 @@ TEST_F(ResetAndStart, FormLoadGivesTheStartValuesAndTheTitleTimer) {
   expected.ballX = 332;
   expected.ballY = 464;
   EXPECT_EQ(game.state, expected);
-  EXPECT_THAT(Trace(platform.calls), ElementsAre("SetTimerInterval(0,0)", "SetTimerInterval(1,100)"));
+  EXPECT_THAT(Trace(platform.calls),
+              ElementsAre("SetTimerInterval(0,0)", "SetTimerInterval(1,100)"));
 }
 
 TEST_F(ResetAndStart, FormLoadLeavesStageGridAndCountersAlone) {
@@ -130,15 +131,14 @@ TEST_F(ResetAndStart, FrameRunsItsStepsInOrder) {
   std::vector<std::string> expected = {"DrawLine(449,0,449,512,255,255,255)"};
   for (int row = 0; row < 33; ++row) {
     for (int col = 0; col < 7; ++col) {
-      expected.push_back("BlitSprite(" + std::to_string(64 * col) + "," +
-                         std::to_string(16 * row) + ",64,16,384,0)");
+      expected.push_back("BlitSprite(" + std::to_string(64 * col) + "," + std::to_string(16 * row) +
+                         ",64,16,384,0)");
     }
   }
-  for (const char* call :
-       {"BlitSprite(48,20,16,16,0,16)", "DrawLine(62,0,62,512,255,255,255)",
-        "BlitSprite(332,464,16,16,78,32)", "BlitSprite(32,20,16,16,0,16)",
-        "BlitSprite(16,20,16,16,0,16)", "BlitSprite(300,480,67,16,5,32)", "KeyActive(37)",
-        "KeyActive(39)", "RefreshWindow()", "PumpEvents()"}) {
+  for (const char* call : {"BlitSprite(48,20,16,16,0,16)", "DrawLine(62,0,62,512,255,255,255)",
+                           "BlitSprite(332,464,16,16,78,32)", "BlitSprite(32,20,16,16,0,16)",
+                           "BlitSprite(16,20,16,16,0,16)", "BlitSprite(300,480,67,16,5,32)",
+                           "KeyActive(37)", "KeyActive(39)", "RefreshWindow()", "PumpEvents()"}) {
     expected.push_back(call);
   }
   EXPECT_EQ(Trace(platform.calls), expected);

@@ -80,8 +80,8 @@ class ScriptPlatform : public Platform {
   std::vector<Call> CallsOf(Op op) const;
 
   // --- Platform ---
-  void BlitSprite(std::int16_t dx, std::int16_t dy, std::int16_t w, std::int16_t h,
-                  std::int16_t sx, std::int16_t sy) override;
+  void BlitSprite(std::int16_t dx, std::int16_t dy, std::int16_t w, std::int16_t h, std::int16_t sx,
+                  std::int16_t sy) override;
   void DrawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
                 Colour colour) override;
   void RefreshWindow() override;
