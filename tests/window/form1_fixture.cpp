@@ -1,0 +1,156 @@
+#include "tests/window/form1_fixture.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QMessageBox>
+#include <QTest>
+#include <array>
+
+namespace korrandel {
+
+namespace {
+
+constexpr int kWatchdogMs = 20000;  // no test needs more than a few seconds
+constexpr int kBoxCheckMs = 10;     // how often a message box is looked for
+
+void FillRect(QImage& image, int x, int y, int w, int h, Pixel pixel) {
+  for (int row = y; row < y + h; ++row) {
+    for (int col = x; col < x + w; ++col) {
+      image.setPixel(col, row, pixel);
+    }
+  }
+}
+
+}  // namespace
+
+Pixel BrickFace(int code) {
+  static constexpr std::array<Pixel, 6> kFaces{PixelFromRgb(0, 0, 203),   PixelFromRgb(203, 0, 0),
+                                               PixelFromRgb(0, 136, 203), PixelFromRgb(0, 203, 136),
+                                               PixelFromRgb(136, 0, 203), PixelFromRgb(51, 51, 51)};
+  return kFaces.at(static_cast<std::size_t>(code - 1));
+}
+
+Pictures TestPictures() {
+  Pictures pictures;
+  pictures.sprites = QImage(448, 90, QImage::Format_RGB32);
+  pictures.sprites.fill(kSheetGrey);
+  for (int code = 1; code <= 6; ++code) {
+    FillRect(pictures.sprites, 64 * (code - 1), 0, 64, 16, BrickFace(code));
+  }
+  for (int digit = 0; digit <= 9; ++digit) {
+    FillRect(pictures.sprites, 16 * digit + 7, 16 + 3, 2, 10, kDigitCyan);
+  }
+  FillRect(pictures.sprites, 5 + 3, 32 + 1, 64, 15, kBarRed);
+  FillRect(pictures.sprites, 78 + 7, 32 + 5, 7, 7, kBallPurple);
+  pictures.title = QImage(512, 512, QImage::Format_RGB32);
+  pictures.title.fill(kTitleMagenta);
+  pictures.score = QImage(62, 20, QImage::Format_RGB32);
+  pictures.score.fill(kScoreYellow);
+  pictures.icon = QImage(32, 32, QImage::Format_RGB32);
+  pictures.icon.fill(PixelFromRgb(128, 128, 0));
+  return pictures;
+}
+
+std::string StageMap() {
+  std::string map;
+  for (int row = 0; row < 33; ++row) {
+    map += row >= 3 && row <= 8 ? std::to_string(row - 2) + "000000" : "0000000";
+    map += "\r\n";
+  }
+  return map;
+}
+
+void Form1Test::SetUp() {
+  ASSERT_TRUE(folder_.isValid());
+  previousFolder_ = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(folder_.path()));
+  for (const char* name : {"men1.map", "men2.map", "men3.map"}) {
+    WriteFile(QString::fromUtf8(name), StageMap());
+  }
+
+  // Message boxes are modal: this timer ticks inside their own event loop,
+  // notes what the box says and presses its OK button.
+  boxCloser_.setInterval(kBoxCheckMs);
+  QObject::connect(&boxCloser_, &QTimer::timeout, [this] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) {
+      return;
+    }
+    messages.push_back({box->windowTitle(), box->text()});
+    EXPECT_EQ(box->buttons().size(), 1) << "a message box has one button";
+    box->button(QMessageBox::Ok)->click();
+  });
+  boxCloser_.start();
+
+  watchdog_.setSingleShot(true);
+  watchdog_.setInterval(kWatchdogMs);
+  QObject::connect(&watchdog_, &QTimer::timeout, [this] {
+    watchdogFired_ = true;
+    if (form) {
+      form->close();
+    }
+  });
+}
+
+void Form1Test::TearDown() {
+  boxCloser_.stop();
+  watchdog_.stop();
+  form.reset();
+  QDir::setCurrent(previousFolder_);
+}
+
+void Form1Test::WriteFile(const QString& name, const std::string& bytes) {
+  QFile file(name);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  ASSERT_EQ(file.write(bytes.data(), static_cast<qint64>(bytes.size())),
+            static_cast<qint64>(bytes.size()));
+}
+
+Form1& Form1Test::OpenWindow() {
+  form = std::make_unique<Form1>(TestPictures());
+  QObject::connect(form.get(), &Form1::programEnded,
+                   [this](int exitCode) { programEnded = exitCode; });
+  form->show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  watchdog_.start();
+  return *form;
+}
+
+void Form1Test::AfterFrame(int frame, std::function<void()> action) {
+  QObject::connect(form.get(), &Form1::framePresented, form.get(),
+                   [this, frame, action = std::move(action)] {
+                     if (form->FramesPresented() == frame) {
+                       // Posted, so that it runs in the PumpEvents right after
+                       // this frame and not inside it.
+                       QMetaObject::invokeMethod(form.get(), action, Qt::QueuedConnection);
+                     }
+                   });
+}
+
+bool Form1Test::WaitUntilClosed() {
+  while (form->isVisible()) {
+    QTest::qWait(kBoxCheckMs);
+  }
+  return !watchdogFired_;
+}
+
+void Form1Test::Settle(int ms) {
+  QTest::qWait(ms);
+}
+
+QWidget* Form1Test::Control(const char* name) const {
+  return Control<QWidget>(name);
+}
+
+QAction* Form1Test::MenuItem(const char* name) const {
+  return form->findChild<QAction*>(QString::fromUtf8(name));
+}
+
+QTimer* Form1Test::Timer(const char* name) const {
+  return form->findChild<QTimer*>(QString::fromUtf8(name));
+}
+
+}  // namespace korrandel

@@ -1,0 +1,89 @@
+// Form1Test: a real Form1 on test pictures of known colours, in a temporary
+// working folder with its own map files. It clicks away every message box
+// and keeps what it said, runs actions between given frames of the game loop,
+// and waits for the window to close.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "window/form1.h"
+#include "window/raster.h"
+
+namespace korrandel {
+
+// Colours of the test pictures.
+constexpr Pixel kSheetGrey = PixelFromRgb(193, 193, 193);  // sheet background
+constexpr Pixel kDigitCyan = PixelFromRgb(0, 255, 255);
+constexpr Pixel kBarRed = PixelFromRgb(255, 0, 0);
+constexpr Pixel kBallPurple = PixelFromRgb(151, 0, 151);
+constexpr Pixel kTitleMagenta = PixelFromRgb(203, 0, 136);
+constexpr Pixel kScoreYellow = PixelFromRgb(255, 255, 0);
+constexpr Pixel kWhite = PixelFromRgb(255, 255, 255);
+// The face colour of the cell of map code 1 to 6.
+Pixel BrickFace(int code);
+
+// The four pictures, flat colours where the game copies from: each brick cell
+// its face colour, each digit a cyan stroke at x 7 to 8 and y 3 to 12 of its
+// cell, the bar's body red, the ball's disc purple.
+Pictures TestPictures();
+
+// A stage map of 33 lines, each ending in CR LF: columns 0 of rows 3 to 8 hold
+// the codes 1 to 6, out of the ball's reach; everything else is empty.
+std::string StageMap();
+
+struct Message {
+  QString title;
+  QString text;
+};
+
+class Form1Test : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Writes `bytes` as the file `name` in the working folder.
+  void WriteFile(const QString& name, const std::string& bytes);
+  // Builds the window (Form_Load runs) and shows it.
+  Form1& OpenWindow();
+  // Runs `action` between two frames, once frame `frame` (counted from 1) is
+  // on screen: in the PumpEvents that follows it.
+  void AfterFrame(int frame, std::function<void()> action);
+  // Handles events until the window has closed. A game loop started
+  // meanwhile runs inside this wait; a watchdog closes the window if it
+  // stays open for too long. False when the watchdog had to.
+  bool WaitUntilClosed();
+  // Handles events for a little while (the title timer ticks in it).
+  void Settle(int ms);
+
+  QWidget* Control(const char* name) const;
+  template <typename Widget>
+  Widget* Control(const char* name) const {
+    return form->findChild<Widget*>(QString::fromUtf8(name));
+  }
+  QAction* MenuItem(const char* name) const;
+  QTimer* Timer(const char* name) const;
+  GameState& State() { return form->TheGame().state; }
+
+  std::unique_ptr<Form1> form;
+  std::vector<Message> messages;    // every message box shown, in order
+  std::optional<int> programEnded;  // the exit code Form1 asked to end with
+
+ private:
+  QTemporaryDir folder_;
+  QString previousFolder_;
+  QTimer boxCloser_;
+  QTimer watchdog_;
+  bool watchdogFired_ = false;
+};
+
+}  // namespace korrandel

@@ -1,0 +1,168 @@
+// The window as it first shows: its frame, menu, controls with their places,
+// texts, stacking and tab order, the timers and the Japanese texts' font.
+#include <QAction>
+#include <QApplication>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRawFont>
+#include <QTimer>
+#include <vector>
+
+#include "tests/window/form1_fixture.h"
+
+namespace korrandel {
+namespace {
+
+using Form1LayoutTest = Form1Test;
+
+QString TextOf(const QWidget* widget) {
+  if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+    return label->text();
+  }
+  if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) {
+    return edit->text();
+  }
+  if (const auto* frame = qobject_cast<const QGroupBox*>(widget)) {
+    return frame->title();
+  }
+  if (const auto* button = qobject_cast<const QPushButton*>(widget)) {
+    return button->text();
+  }
+  return {};
+}
+
+TEST_F(Form1LayoutTest, ControlsHaveTheirKindsPlacesTextsAndFirstVisibility) {
+  struct Expected {
+    const char* name;
+    const char* kind;
+    const char* parent;
+    QRect geometry;
+    const char* text;
+    bool hidden;       // its own setting
+    bool seenAtStart;  // visible on screen once the window shows
+  };
+  const std::vector<Expected> table{
+      {"gazou", "QLabel", "Form1Client", {32, 240, 452, 94}, "", true, false},
+      {"Picture2", "QLabel", "Form1Client", {0, 0, 512, 512}, "", false, true},
+      {"Frame1", "QGroupBox", "Picture2", {0, 0, 153, 185}, "設定", true, false},
+      {"Label1", "QLabel", "Frame1", {16, 24, 81, 17}, "バー速度", false, false},
+      {"Text1", "QLineEdit", "Frame1", {16, 48, 105, 18}, "4", false, false},
+      {"Label2", "QLabel", "Frame1", {16, 88, 65, 17}, "玉速度", false, false},
+      {"Text2", "QLineEdit", "Frame1", {16, 104, 105, 18}, "4", false, false},
+      {"Command1", "QPushButton", "Frame1", {24, 152, 97, 25}, "設定終了", false, false},
+      {"Picture1", "QLabel", "Form1Client", {0, 0, 62, 20}, "", false, true},
+  };
+  OpenWindow();
+  for (const Expected& expected : table) {
+    SCOPED_TRACE(expected.name);
+    QWidget* control = Control(expected.name);
+    ASSERT_NE(control, nullptr);
+    EXPECT_TRUE(control->inherits(expected.kind));
+    ASSERT_NE(control->parentWidget(), nullptr);
+    EXPECT_EQ(control->parentWidget()->objectName(), QString::fromUtf8(expected.parent));
+    EXPECT_EQ(control->geometry(), expected.geometry);
+    EXPECT_EQ(TextOf(control), QString::fromUtf8(expected.text));
+    EXPECT_EQ(control->isHidden(), expected.hidden);
+    EXPECT_EQ(control->isVisible(), expected.seenAtStart);
+  }
+  for (const char* box : {"Text1", "Text2"}) {
+    EXPECT_EQ(Control<QLineEdit>(box)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+  }
+  // The boxes hold the sprite sheet and the pictures.
+  EXPECT_EQ(Control<QLabel>("gazou")->pixmap().size(), QSize(448, 90));
+  EXPECT_EQ(Control<QLabel>("Picture2")->pixmap().size(), QSize(512, 512));
+  EXPECT_EQ(Control<QLabel>("Picture1")->pixmap().size(), QSize(62, 20));
+}
+
+TEST_F(Form1LayoutTest, WindowIsFixedWithTheClientAreaBelowTheMenuBar) {
+  OpenWindow();
+  EXPECT_EQ(form->windowTitle(), "Korrandel");
+  EXPECT_FALSE(form->windowIcon().isNull());
+  const Qt::WindowFlags flags = form->windowFlags();
+  EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+  EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+
+  QWidget* client = form->centralWidget();
+  EXPECT_EQ(client->size(), QSize(512, 512));
+  EXPECT_EQ(client->geometry().top(), form->menuBar()->geometry().bottom() + 1);
+  EXPECT_EQ(form->minimumSize(), form->maximumSize());
+  EXPECT_EQ(form->size(), QSize(512, 512 + form->menuBar()->height()));
+}
+
+TEST_F(Form1LayoutTest, MenuHoldsStartOptionExitAndNothingElse) {
+  OpenWindow();
+  const QList<QAction*> bar = form->menuBar()->actions();
+  ASSERT_EQ(bar.size(), 1);
+  EXPECT_EQ(bar[0]->text(), "メニュー");
+  ASSERT_NE(bar[0]->menu(), nullptr);
+  QStringList items;
+  for (const QAction* item : bar[0]->menu()->actions()) {
+    EXPECT_FALSE(item->isSeparator());
+    EXPECT_TRUE(item->shortcut().isEmpty());
+    EXPECT_FALSE(item->isCheckable());
+    items << item->text();
+  }
+  EXPECT_EQ(items, (QStringList{"start", "option", "exit"}));
+  EXPECT_EQ(MenuItem("ゲーム開始"), bar[0]->menu()->actions()[0]);
+  EXPECT_EQ(MenuItem("設定変更"), bar[0]->menu()->actions()[1]);
+  EXPECT_EQ(MenuItem("終了"), bar[0]->menu()->actions()[2]);
+}
+
+TEST_F(Form1LayoutTest, StackingAndTabOrderFollowTheControls) {
+  OpenWindow();
+  // Later siblings lie on top: the score label lowest, the sprite sheet's box
+  // topmost.
+  const QObjectList siblings = form->centralWidget()->children();
+  const auto place = [&](const char* name) { return siblings.indexOf(Control(name)); };
+  EXPECT_LT(place("Picture1"), place("Picture2"));
+  EXPECT_LT(place("Picture2"), place("gazou"));
+
+  const QStringList tabStops{"Picture1", "Picture2", "gazou", "Text1", "Text2", "Command1"};
+  QStringList order;
+  QWidget* widget = Control("Picture1");
+  do {
+    if (tabStops.contains(widget->objectName())) {
+      order << widget->objectName();
+    }
+    widget = widget->nextInFocusChain();
+  } while (widget != Control("Picture1"));
+  EXPECT_EQ(order, tabStops);
+}
+
+TEST_F(Form1LayoutTest, LoadRanTheResetBeforeTheWindowShowed) {
+  form = std::make_unique<Form1>(TestPictures());  // not shown yet
+  EXPECT_EQ(State().barX, 300);
+  EXPECT_EQ(State().barY, 480);
+  EXPECT_EQ(State().ballX, 332);
+  EXPECT_EQ(State().ballY, 464);
+  EXPECT_EQ(State().stage, 0);
+  EXPECT_FALSE(Timer("Timer1")->isActive());
+  EXPECT_TRUE(Timer("Timer2")->isActive());
+  EXPECT_EQ(Timer("Timer2")->interval(), 100);
+  // The backing image starts in the window's background colour.
+  const QColor menu = QApplication::palette("QMenu").color(QPalette::Window);
+  EXPECT_EQ(form->BackingImage().At(500, 500), menu.rgb());
+  EXPECT_EQ(form->BackingImage().At(0, 0), menu.rgb());
+}
+
+TEST_F(Form1LayoutTest, JapaneseTextsHaveAFontThatDrawsThem) {
+  OpenWindow();
+  const QString texts = QStringLiteral("設定バー速度玉速度設定終了メニュー確認２面３面クリア");
+  for (const char* name : {"Label1", "Frame1"}) {
+    const QRawFont raw = QRawFont::fromFont(Control(name)->font(), QFontDatabase::Japanese);
+    ASSERT_TRUE(raw.isValid()) << name;
+    for (const QChar ch : texts) {
+      EXPECT_TRUE(raw.supportsCharacter(ch)) << name << " lacks " << QString(ch).toStdString();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace korrandel
