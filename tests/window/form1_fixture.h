@@ -47,7 +47,7 @@ struct Message {
 };
 
 class Form1Test : public ::testing::Test {
- protected:
+ public:
   void SetUp() override;
   void TearDown() override;
 
