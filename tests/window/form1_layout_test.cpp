@@ -2,7 +2,7 @@
 // texts, stacking and tab order, the timers and the Japanese texts' font.
 #include <QAction>
 #include <QApplication>
-#include <QFontDatabase>
+#include <QGlyphRun>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRawFont>
+#include <QTextLayout>
 #include <QTimer>
 #include <vector>
 
@@ -155,12 +156,21 @@ TEST_F(Form1LayoutTest, LoadRanTheResetBeforeTheWindowShowed) {
 TEST_F(Form1LayoutTest, JapaneseTextsHaveAFontThatDrawsThem) {
   OpenWindow();
   const QString texts = QStringLiteral("設定バー速度玉速度設定終了メニュー確認２面３面クリア");
-  for (const char* name : {"Label1", "Frame1"}) {
-    const QRawFont raw = QRawFont::fromFont(Control(name)->font(), QFontDatabase::Japanese);
-    ASSERT_TRUE(raw.isValid()) << name;
-    for (const QChar ch : texts) {
-      EXPECT_TRUE(raw.supportsCharacter(ch)) << name << " lacks " << QString(ch).toStdString();
+  // The panel's font and the menu's and message boxes' default font, with
+  // Qt's fallback to other fonts: glyph 0 is the "missing" box.
+  for (const QFont& font : {Control("Frame1")->font(), QApplication::font()}) {
+    QTextLayout layout(texts, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    int glyphs = 0;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+      for (const quint32 glyph : run.glyphIndexes()) {
+        EXPECT_NE(glyph, 0u) << "no glyph in " << run.rawFont().familyName().toStdString();
+        ++glyphs;
+      }
     }
+    EXPECT_EQ(glyphs, texts.size());
   }
 }
 
