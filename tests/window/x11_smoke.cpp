@@ -1,0 +1,354 @@
+// Smoke test of the real program in a real X server (run it under xvfb-run):
+// starts build/korrandel in a scratch folder with small stage maps, presses
+// Enter, and checks the pixels of the window on screen: the field's colours,
+// the two white lines, the score digits and the bar. Then closes the window
+// and expects exit code 0. A second run with a broken map expects the error
+// message and exit code 1.
+//
+// Usage: x11_smoke <path of korrandel>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr auto kPatience = std::chrono::seconds(20);  // for each thing awaited
+constexpr auto kPollEvery = milliseconds(50);
+
+// Colours as 0xRRGGBB.
+constexpr unsigned long kWhite = 0xFFFFFF;
+constexpr unsigned long kGrey = 0xC1C1C1;  // the sprite sheet's background
+constexpr unsigned long kCyan = 0x00FFFF;  // the digits
+constexpr unsigned long kBarRed = 0xFF0000;
+constexpr unsigned long kYellow = 0xFFFF00;  // "SCORE"
+constexpr std::array<unsigned long, 6> kBrickFaces{0x0000CB, 0xCB0000, 0x0088CB,
+                                                   0x00CB88, 0x8800CB, 0x333333};
+
+int failures = 0;
+
+void Check(bool ok, const std::string& what) {
+  std::printf("%s: %s\n", ok ? "ok  " : "FAIL", what.c_str());
+  if (!ok) {
+    ++failures;
+  }
+}
+
+// Column 0 of rows 3 to 8 holds the codes 1 to 6, out of the ball's reach.
+std::string StageMap(bool broken) {
+  std::string map;
+  for (int row = 0; row < 33; ++row) {
+    if (broken && row == 11) {
+      map += "000000000\r\n";  // nine characters: one too many
+      continue;
+    }
+    map += row >= 3 && row <= 8 ? std::to_string(row - 2) + "000000" : "0000000";
+    map += "\r\n";
+  }
+  return map;
+}
+
+bool WaitFor(const std::function<bool()>& done) {
+  const auto until = Clock::now() + kPatience;
+  while (Clock::now() < until) {
+    if (done()) {
+      return true;
+    }
+    std::this_thread::sleep_for(kPollEvery);
+  }
+  return done();
+}
+
+// The program under test, in its own scratch folder.
+class Game {
+ public:
+  Game(const std::string& program, bool brokenMap) {
+    char pattern[] = "/tmp/korrandel-smoke-XXXXXX";
+    folder_ = mkdtemp(pattern);
+    for (const char* name : {"men1.map", "men2.map", "men3.map"}) {
+      std::ofstream(folder_ / name, std::ios::binary) << StageMap(brokenMap);
+    }
+    pid_ = fork();
+    if (pid_ == 0) {
+      if (chdir(folder_.c_str()) != 0) {
+        _exit(127);
+      }
+      setenv("QT_QPA_PLATFORM", "xcb", 1);
+      execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~Game() {
+    if (pid_ > 0 && !status_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    std::filesystem::remove_all(folder_);
+  }
+  // The exit code once the program has ended by itself, if it did in time.
+  std::optional<int> ExitCode() {
+    WaitFor([this] {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        status_ = status;
+      }
+      return status_.has_value();
+    });
+    if (!status_ || !WIFEXITED(*status_)) {
+      return std::nullopt;
+    }
+    return WEXITSTATUS(*status_);
+  }
+
+ private:
+  std::filesystem::path folder_;
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+};
+
+// Mapped top-level windows captioned "Korrandel", in stacking order.
+std::vector<Window> GameWindows(Display* display) {
+  std::vector<Window> found;
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) {
+    return found;
+  }
+  for (unsigned int i = 0; i < count; ++i) {
+    XWindowAttributes attributes;
+    char* name = nullptr;
+    if (XGetWindowAttributes(display, children[i], &attributes) != 0 &&
+        attributes.map_state == IsViewable && XFetchName(display, children[i], &name) != 0) {
+      if (std::string(name) == "Korrandel") {
+        found.push_back(children[i]);
+      }
+      XFree(name);
+    }
+  }
+  XFree(children);
+  return found;
+}
+
+// A picture of a window as it is on screen.
+class Shot {
+ public:
+  Shot(Display* display, Window window) {
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, window, &attributes);
+    width_ = attributes.width;
+    height_ = attributes.height;
+    image_ = XGetImage(display, window, 0, 0, static_cast<unsigned>(width_),
+                       static_cast<unsigned>(height_), AllPlanes, ZPixmap);
+  }
+  ~Shot() {
+    if (image_ != nullptr) {
+      XDestroyImage(image_);
+    }
+  }
+  Shot(const Shot&) = delete;
+  Shot& operator=(const Shot&) = delete;
+
+  bool Valid() const {
+    return image_ != nullptr && image_->red_mask == 0xFF0000 && image_->green_mask == 0xFF00 &&
+           image_->blue_mask == 0xFF;
+  }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  unsigned long At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+      return 0x1000000;  // no colour
+    }
+    return XGetPixel(image_, x, y) & 0xFFFFFF;
+  }
+  int Count(int x, int y, int w, int h, unsigned long colour) const {
+    int count = 0;
+    for (int row = y; row < y + h; ++row) {
+      for (int col = x; col < x + w; ++col) {
+        count += At(col, row) == colour ? 1 : 0;
+      }
+    }
+    return count;
+  }
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  XImage* image_ = nullptr;
+};
+
+// The field's top-left corner in the window: the left white line is the
+// column x 62 of the field, white from the field's top row down, and the right
+// one lies 387 pixels to its right.
+std::optional<std::pair<int, int>> FindField(const Shot& shot) {
+  constexpr int kRun = 400;  // of the 512 rows, more than any other white run
+  for (int x = 0; x + 387 < shot.Width(); ++x) {
+    for (int top = 0; top + kRun <= shot.Height(); ++top) {
+      if (shot.At(x, top) != kWhite || (top > 0 && shot.At(x, top - 1) == kWhite)) {
+        continue;
+      }
+      bool lines = true;
+      for (int y = top; y < top + kRun && lines; ++y) {
+        lines = shot.At(x, y) == kWhite && shot.At(x + 387, y) == kWhite;
+      }
+      if (lines) {
+        return std::pair{x - 62, top};
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+void PressKey(Display* display, Window window, KeySym key) {
+  XSetInputFocus(display, window, RevertToParent, CurrentTime);
+  const KeyCode code = XKeysymToKeycode(display, key);
+  XTestFakeKeyEvent(display, code, True, 0);
+  XFlush(display);
+  std::this_thread::sleep_for(milliseconds(150));  // longer than a title tick
+  XTestFakeKeyEvent(display, code, False, 0);
+  XFlush(display);
+}
+
+void PlayAndLook(Display* display, const std::string& program) {
+  Game game(program, false);
+  Window window = 0;
+  Check(WaitFor([&] {
+          const std::vector<Window> windows = GameWindows(display);
+          window = windows.empty() ? 0 : windows.front();
+          return window != 0;
+        }),
+        "the window opens");
+  if (window == 0) {
+    return;
+  }
+  // The title picture first: no field lines yet.
+  std::this_thread::sleep_for(milliseconds(500));
+  {
+    const Shot title(display, window);
+    Check(title.Valid(), "the window can be read as 24-bit colour");
+    Check(!FindField(title), "the title picture covers the field before the start");
+  }
+
+  PressKey(display, window, XK_Return);
+  std::optional<std::pair<int, int>> origin;
+  Check(WaitFor([&] {
+          const Shot shot(display, window);
+          origin = FindField(shot);
+          return origin.has_value();
+        }),
+        "Enter starts the game: the field's two white lines show");
+  if (!origin) {
+    return;
+  }
+  std::this_thread::sleep_for(milliseconds(200));
+  const Shot shot(display, window);
+  const auto [ox, oy] = *origin;
+  const auto count = [&](int x, int y, int w, int h, unsigned long colour) {
+    return shot.Count(ox + x, oy + y, w, h, colour);
+  };
+  std::printf("field at (%d, %d) in a %d by %d window\n", ox, oy, shot.Width(), shot.Height());
+
+  Check(count(62, 20, 1, 492, kWhite) == 492 && count(449, 0, 1, 512, kWhite) == 512,
+        "white lines at x 62 and 449");
+  for (int code = 1; code <= 6; ++code) {
+    const int row = code + 2;
+    Check(count(8, 16 * row + 4, 48, 8, kBrickFaces[static_cast<std::size_t>(code - 1)]) == 48 * 8,
+          "brick of code " + std::to_string(code) + " in row " + std::to_string(row));
+  }
+  Check(count(0, 16 * 20, 62, 16, kGrey) == 62 * 16, "an empty cell is background grey");
+  for (const int x : {16, 32, 48}) {
+    Check(count(x, 20, 16, 16, kCyan) > 5 && count(x, 20, 16, 16, kGrey) > 100,
+          "score digit at x " + std::to_string(x));
+  }
+  Check(count(0, 0, 62, 20, kYellow) > 20, "the score label above the digits");
+  Check(count(303, 481, 64, 15, kBarRed) > 20, "the bar at (300, 480)");
+  Check(count(300, 480, 3, 16, kGrey) == 48, "the bar's three background columns");
+
+  // Closing the window ends the program with exit code 0.
+  XEvent close{};
+  close.xclient.type = ClientMessage;
+  close.xclient.window = window;
+  close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  close.xclient.format = 32;
+  close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  close.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &close);
+  XFlush(display);
+  Check(game.ExitCode() == 0, "closing the window ends the program with exit code 0");
+}
+
+void BrokenMap(Display* display, const std::string& program) {
+  Game game(program, true);
+  Window window = 0;
+  Check(WaitFor([&] {
+          const std::vector<Window> windows = GameWindows(display);
+          window = windows.empty() ? 0 : windows.front();
+          return window != 0;
+        }),
+        "the window opens on a broken map");
+  if (window == 0) {
+    return;
+  }
+  std::this_thread::sleep_for(milliseconds(500));
+  PressKey(display, window, XK_Return);
+  // The error message is a second window captioned "Korrandel".
+  Window box = 0;
+  Check(WaitFor([&] {
+          for (const Window found : GameWindows(display)) {
+            if (found != window) {
+              box = found;
+            }
+          }
+          return box != 0;
+        }),
+        "the broken map shows an error message");
+  if (box == 0) {
+    return;
+  }
+  std::this_thread::sleep_for(milliseconds(300));
+  PressKey(display, box, XK_Return);
+  Check(game.ExitCode() == 1, "after the error message the program ends with exit code 1");
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <path of korrandel>\n", argv[0]);
+    return 2;
+  }
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    std::fprintf(stderr, "no X display: run this under xvfb-run\n");
+    return 2;
+  }
+  int event = 0, error = 0, major = 0, minor = 0;
+  if (!XTestQueryExtension(display, &event, &error, &major, &minor)) {
+    std::fprintf(stderr, "the X server lacks the XTEST extension\n");
+    return 2;
+  }
+  PlayAndLook(display, argv[1]);
+  BrokenMap(display, argv[1]);
+  XCloseDisplay(display);
+  std::printf("%d failure(s)\n", failures);
+  return failures == 0 ? 0 : 1;
+}
