@@ -126,6 +126,9 @@ std::int16_t ScriptPlatform::PumpEvents() {
   for (auto& action : due) {
     action();
   }
+  if (eachFrame) {
+    eachFrame();
+  }
   if (ended || (closeAfter && ending >= *closeAfter)) {
     return 0;
   }

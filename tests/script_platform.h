@@ -56,6 +56,8 @@ class ScriptPlatform : public Platform {
   std::function<std::set<Key>()> keyPolicy;
   // Runs `action` inside the PumpEvents call that ends frame `afterFrame`.
   void Between(int afterFrame, std::function<void()> action);
+  // Runs inside every PumpEvents call, after the actions of that frame.
+  std::function<void()> eachFrame;
   // PumpEvents returns 0 (the window was closed) from the call that ends
   // frame `lastFrame` on; also once EndProgram was called.
   void CloseAfterFrame(int lastFrame) { closeAfter = lastFrame; }
