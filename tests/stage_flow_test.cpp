@@ -79,10 +79,10 @@ class StageFlow : public GameTest {
     WriteMap("men3.map", {"", "", "", "", "", "0555555"});
     Load();
   }
-  // Starts a game and runs the loop; `script` runs between frames 0 and 1.
+  // Runs the loop for `frames` frames; `script` runs after the first.
   void PlayFrames(int frames, std::function<void()> script = {}) {
     if (script) {
-      platform.Between(0, std::move(script));
+      platform.Between(platform.frame, std::move(script));
     }
     platform.CloseAfterFrame(platform.frame + frames - 1);
     game.Timer1_Timer();
@@ -100,11 +100,12 @@ class StageFlow : public GameTest {
 };
 
 // Columns: the stage in which the ball is lost; the stage after the next
-// start; the layout on the field then (the row its map fills, -1 for the
-// bricks as they were left).
+// start; the layout on the field then (the row its map fills and the code
+// there, row -1 for the bricks as they were left).
 struct RestartCase {
   std::int16_t lostIn, stageAfterStart;
   int mapRow;
+  std::int16_t code;
 };
 
 class Restart : public StageFlow, public ::testing::WithParamInterface<RestartCase> {};
@@ -126,7 +127,7 @@ TEST_P(Restart, AfterAGameOver) {
   EXPECT_TRUE(platform.picture2Visible);
   EXPECT_EQ(game.state.stage, c.lostIn);
   if (c.mapRow >= 0) {
-    EXPECT_EQ(Cell(3, c.mapRow), c.mapRow - 1);  // the lost stage's bricks are back
+    EXPECT_EQ(Cell(3, c.mapRow), c.code);  // the lost stage's bricks are back
   } else {
     EXPECT_EQ(Cell(3, 3) + Cell(3, 4) + Cell(3, 5), 0);
   }
@@ -140,8 +141,8 @@ TEST_P(Restart, AfterAGameOver) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, Restart,
-                         ::testing::Values(RestartCase{1, 2, 3}, RestartCase{2, 3, 4},
-                                           RestartCase{3, 4, 5}, RestartCase{4, 5, -1}));
+                         ::testing::Values(RestartCase{1, 2, 3, 2}, RestartCase{2, 3, 4, 4},
+                                           RestartCase{3, 4, 5, 5}, RestartCase{4, 5, -1, 0}));
 
 TEST_F(StageFlow, OptionSendsTheGameBackToStageOne) {
   game.ゲーム開始_Click();
