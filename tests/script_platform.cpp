@@ -100,7 +100,9 @@ void ScriptPlatform::RefreshWindow() {
 bool ScriptPlatform::KeyActive(Key key) {
   Record(Op::KeyActive, {static_cast<int>(key)});
   if (keyPolicy) {
-    return keyPolicy().count(key) != 0;
+    if (const auto keys = keyPolicy()) {
+      return keys->count(key) != 0;
+    }
   }
   const auto scripted = keysByFrame.find(frame);
   const std::set<Key>& keys = scripted != keysByFrame.end() ? scripted->second : heldKeys;

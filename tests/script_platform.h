@@ -51,9 +51,9 @@ class ScriptPlatform : public Platform {
   void HoldKeys(int firstFrame, int lastFrame, std::set<Key> keys);
   // Keys active outside every HoldKeys range (for the title timer's polls).
   std::set<Key> heldKeys;
-  // When set, decides the keys of every poll instead, like a player watching
-  // the screen.
-  std::function<std::set<Key>()> keyPolicy;
+  // When set and it gives keys, they decide the poll instead, like a player
+  // watching the screen.
+  std::function<std::optional<std::set<Key>>()> keyPolicy;
   // Runs `action` inside the PumpEvents call that ends frame `afterFrame`.
   void Between(int afterFrame, std::function<void()> action);
   // Runs inside every PumpEvents call, after the actions of that frame.
