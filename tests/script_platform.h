@@ -96,7 +96,7 @@ class ScriptPlatform : public Platform {
   void EndProgram() override;
 
  private:
-  void Record(Op op, std::vector<int> args, std::string_view text = {},
+  void Record(Op op, std::initializer_list<int> args, std::string_view text = {},
               std::string_view title = {});
 
   std::map<int, std::set<Key>> keysByFrame;
