@@ -7,28 +7,32 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "game/game_state.h"
 #include "window/platform.h"
 
 namespace korrandel {
 
+// The title of every message box of the game.
+inline constexpr std::string_view kMessageTitle = "確認";
+
 class Game {
  public:
-  explicit Game(Platform& platform) : platform(platform) {}
+  explicit Game(Platform& window) : platform(window) {}
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
   GameState state;
 
   // Window events (game/).
-  void Form_Load();       // the reset: start places, speeds and score 0, title timer on
-  void Timer1_Timer();    // frame timer tick: holds the game loop
-  void Timer2_Timer();    // title timer tick: Enter starts a game
+  void Form_Load();         // the reset: start places, speeds and score 0, title timer on
+  void Timer1_Timer();      // frame timer tick: holds the game loop
+  void Timer2_Timer();      // title timer tick: Enter starts a game
   void ゲーム開始_Click();  // menu "start"
   void 設定変更_Click();    // menu "option"
   void 終了_Click();        // menu "exit"
-  void Command1_Click();  // settings panel button "設定終了"
+  void Command1_Click();    // settings panel button "設定終了"
 
   // Frame steps, in the order the loop runs them.
   void DrawStage();        // field/

@@ -27,6 +27,8 @@ constexpr std::int16_t Sub16(std::int16_t a, std::int16_t b) {
 constexpr std::int16_t Mul16(std::int16_t a, std::int16_t b) {
   return Checked16(std::int32_t{a} * b);
 }
-constexpr std::int16_t Neg16(std::int16_t a) { return Checked16(-std::int32_t{a}); }
+constexpr std::int16_t Neg16(std::int16_t a) {
+  return Checked16(-std::int32_t{a});
+}
 
 }  // namespace korrandel

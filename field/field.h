@@ -1,0 +1,48 @@
+// The playfield: the stage map files that fill GameState::fieldMap, and the
+// field drawing that copies every cell out of the sprite sheet each frame.
+// LoadStageMap and DrawField are members of Game; this header holds their data.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "window/platform.h"
+
+namespace korrandel {
+
+// Map file of each stage, read from the current working directory.
+// Any other stage has no map (nullptr): nothing is read.
+const char* StageMapFileName(std::int16_t stage);
+
+// Longest map line, in characters; a longer one is an error.
+constexpr int kMapLineMaxLength = 8;
+// Lines a map file must hold; later lines are never read.
+constexpr int kMapLines = 33;
+
+// Cell size on the backing image, pixels.
+constexpr std::int16_t kCellWidth = 64;
+constexpr std::int16_t kCellHeight = 16;
+// Columns DrawField draws (0 to 6); columns 7 and 8 are never drawn.
+constexpr std::int16_t kDrawnColumns = 7;
+
+// Source x on the sprite sheet (row y = 0) of the cell drawn for codes 0 to 6;
+// codes 7 to 9 are solid but never drawn.
+constexpr std::array<std::int16_t, 7> kCellSpriteX = {384, 0, 64, 128, 192, 256, 320};
+constexpr std::int16_t kEmptyCellSpriteX = 384;
+constexpr std::int16_t kCellSpriteY = 0;
+
+// The two white boundary lines, one pixel wide, x in pixels.
+constexpr std::int16_t kLeftLineX = 62;
+constexpr std::int16_t kRightLineX = 449;
+constexpr std::int16_t kLineTop = 0;
+constexpr std::int16_t kLineBottom = 512;
+constexpr Colour kLineColour = {255, 255, 255};
+
+// The score's units digit, always 0: the sheet's digit 0 at (0, 16), drawn at
+// (48, 20), 16 by 16.
+constexpr std::int16_t kDigitSize = 16;
+constexpr std::int16_t kDigitSpriteY = 16;
+constexpr std::int16_t kScoreY = 20;
+constexpr std::int16_t kUnitsDigitX = 48;
+
+}  // namespace korrandel

@@ -1,0 +1,167 @@
+// Game flow: the reset, the start of a game, the game loop, the menu and the
+// settings button, and the stage clear test that closes every frame.
+#include "game/game.h"
+
+#include "game/int16.h"
+
+namespace korrandel {
+
+namespace {
+
+// Where a reset and a stage change put the bar and the ball: the ball rests on
+// the bar, its lower edge on the bar's top edge, 32 pixels right of the bar's
+// left edge.
+constexpr std::int16_t kBarStartX = 300;
+constexpr std::int16_t kBarStartY = 480;
+constexpr std::int16_t kBallStartX = 332;
+constexpr std::int16_t kBallStartY = 464;
+
+constexpr std::int16_t kTimerOff = 0;              // ms; stops the timer
+constexpr std::int16_t kTitlePollInterval = 100;   // ms between Enter polls
+constexpr std::int16_t kFrameTimerInterval = 100;  // ms until the loop starts
+
+// Bricks to remove before a stage clears. Stage 4 and above never clear.
+constexpr std::int16_t kStage1ClearCount = 36;
+constexpr std::int16_t kStage2ClearCount = 30;
+constexpr std::int16_t kStage3ClearCount = 28;
+// Bar speed for the whole of stage 3, pixels per frame.
+constexpr std::int16_t kStage3BarSpeed = 1;
+
+// Marks the loop as running for as long as it runs, also when an error
+// leaves it.
+class LoopGuard {
+ public:
+  explicit LoopGuard(bool& flag) : running(flag) { running = true; }
+  ~LoopGuard() { running = false; }
+  LoopGuard(const LoopGuard&) = delete;
+  LoopGuard& operator=(const LoopGuard&) = delete;
+
+ private:
+  bool& running;
+};
+
+}  // namespace
+
+void Game::Form_Load() {
+  state.barX = kBarStartX;
+  state.barY = kBarStartY;
+  state.ballX = kBallStartX;
+  state.ballY = kBallStartY;
+  state.scoreTens = 0;
+  state.scoreHundreds = 0;
+  state.mapLoaded = 0;
+  state.bricksBroken = 0;
+  state.ballDX = 0;
+  state.ballDY = 0;
+  state.barSpeed = 0;
+  platform.SetTimerInterval(TimerId::Timer1, kTimerOff);
+  platform.SetTimerInterval(TimerId::Timer2, kTitlePollInterval);
+}
+
+void Game::RunStartSequence() {
+  state.stage = Add16(state.stage, 1);
+  platform.SetVisible(ControlId::Picture2, false);
+  state.barSpeed = platform.ReadSpeedBox(SpeedBox::Text1);
+  // The ball speed box is read twice, once for each step, so both start equal.
+  state.ballDX = platform.ReadSpeedBox(SpeedBox::Text2);
+  state.ballDY = platform.ReadSpeedBox(SpeedBox::Text2);
+  platform.SetTimerInterval(TimerId::Timer1, kFrameTimerInterval);
+  platform.SetTimerInterval(TimerId::Timer2, kTimerOff);
+}
+
+void Game::Timer2_Timer() {
+  if (programEnded || !platform.KeyActive(Key::Enter)) {
+    return;
+  }
+  RunStartSequence();
+}
+
+void Game::ゲーム開始_Click() {
+  if (programEnded) {
+    return;
+  }
+  // Kept: "start" starts a game in any phase, also in the middle of one; the
+  // stage number goes up by one each time.
+  RunStartSequence();
+}
+
+void Game::Timer1_Timer() {
+  // A tick that comes while the loop runs is already served by it.
+  if (loopRunning || programEnded || state.stage < 1) {
+    return;
+  }
+  LoopGuard guard(loopRunning);
+  do {
+    if (!programEnded) {
+      DrawStage();
+      MoveBall();
+      HitBricks();
+      MoveBar();
+      CheckStageClear();
+    }
+  } while (platform.PumpEvents() != 0);
+}
+
+void Game::設定変更_Click() {
+  if (programEnded) {
+    return;
+  }
+  platform.SetVisible(ControlId::Picture2, true);
+  // Kept: "option" sends a game back to stage 1, so the next start plays the
+  // stage-1 layout as stage 2.
+  if (state.stage > 1) {
+    state.stage = 1;
+  }
+  Form_Load();
+  platform.SetVisible(ControlId::Frame1, true);
+}
+
+void Game::終了_Click() {
+  if (programEnded) {
+    return;
+  }
+  EndProgram();
+}
+
+void Game::Command1_Click() {
+  if (programEnded) {
+    return;
+  }
+  platform.SetVisible(ControlId::Frame1, false);
+}
+
+void Game::CheckStageClear() {
+  // Kept: the counts are tested for equality once a frame, so a frame that
+  // takes bricksBroken past the count leaves the stage uncleared.
+  if (state.stage == 1 && state.bricksBroken == kStage1ClearCount) {
+    state.stage = 2;
+    state.barX = kBarStartX;
+    state.barY = kBarStartY;
+    state.ballX = kBallStartX;
+    state.ballY = kBallStartY;
+    state.bricksBroken = 0;
+    state.mapLoaded = 0;
+    platform.ShowMessage("２面", kMessageTitle);
+  } else if (state.stage == 2 && state.bricksBroken == kStage2ClearCount) {
+    state.stage = 3;
+    state.barX = kBarStartX;
+    state.barY = kBarStartY;
+    // Kept: stage 3 is played with the bar at one pixel a frame.
+    state.barSpeed = kStage3BarSpeed;
+    state.ballX = kBallStartX;
+    state.ballY = kBallStartY;
+    state.bricksBroken = 0;
+    state.mapLoaded = 0;
+    platform.ShowMessage("３面", kMessageTitle);
+  } else if (state.stage == 3 && state.bricksBroken == kStage3ClearCount) {
+    platform.ShowMessage("クリア", kMessageTitle);
+    EndProgram();
+  }
+}
+
+void Game::EndProgram() {
+  programEnded = true;
+  platform.EndProgram();
+}
+
+}  // namespace korrandel

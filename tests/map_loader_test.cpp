@@ -1,0 +1,212 @@
+// The stage map loader: how each line fills its row, which file each stage
+// reads, and every way a map file can fail.
+#include <unistd.h>
+
+#include "core_test_support.h"
+#include "game/game_error.h"
+
+namespace korrandel::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+class MapLoader : public GameTest {
+ protected:
+  // Loads men1.map with `bytes` as stage 1, over a grid of 9s.
+  void LoadStage1(const std::string& bytes) {
+    WriteFile(directory / "men1.map", bytes);
+    for (auto& column : game.state.fieldMap) {
+      column.fill(9);
+    }
+    game.state.stage = 1;
+    game.state.mapLoaded = 0;
+    game.LoadStageMap();
+  }
+  std::array<std::int16_t, 9> Row(int row) const {
+    std::array<std::int16_t, 9> cells{};
+    for (std::size_t col = 0; col < 9; ++col) {
+      cells[col] = game.state.fieldMap[col][static_cast<std::size_t>(row)];
+    }
+    return cells;
+  }
+  // The text of the error that loading `bytes` as men1.map ends with.
+  std::string FailureOf(const std::string& bytes) {
+    try {
+      LoadStage1(bytes);
+    } catch (const GameError& error) {
+      return error.what();
+    }
+    return "no error";
+  }
+};
+
+// One map line and the row it gives over a row of 9s: a digit gives its
+// value, any other character 0, the column right after the line 0, and the
+// columns beyond keep their 9.
+struct LineCase {
+  std::string line;
+  std::array<std::int16_t, 9> row;
+};
+
+class MapLine : public MapLoader, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(MapLine, FillsItsRow) {
+  std::vector<std::string> lines = MapLines({});
+  lines[4] = GetParam().line;
+  LoadStage1(MapText(lines));
+  EXPECT_EQ(Row(4), GetParam().row);
+  EXPECT_EQ(Row(3), (std::array<std::int16_t, 9>{0, 9, 9, 9, 9, 9, 9, 9, 9}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, MapLine,
+    ::testing::Values(LineCase{"", {0, 9, 9, 9, 9, 9, 9, 9, 9}},
+                      LineCase{"0222220", {0, 2, 2, 2, 2, 2, 0, 0, 9}},
+                      LineCase{"12 a-.&", {1, 2, 0, 0, 0, 0, 0, 0, 9}},
+                      LineCase{"66666666", {6, 6, 6, 6, 6, 6, 6, 6, 0}},
+                      LineCase{"789", {7, 8, 9, 0, 9, 9, 9, 9, 9}},
+                      LineCase{"5\t+\xb5", {5, 0, 0, 0, 0, 9, 9, 9, 9}},
+                      // A line feed on its own is one more character of the line.
+                      LineCase{"1\n2", {1, 0, 2, 0, 9, 9, 9, 9, 9}}));
+
+TEST_F(MapLoader, LineEndsAndTheLinesAfterThe33rd) {
+  std::string bytes = "1\r2\r\n3\r\r4";
+  for (int line = 5; line <= 32; ++line) {
+    bytes += "\r\n";
+  }
+  // Line 33 has no line end; lines 34 to 40 are never read.
+  bytes += "55";
+  LoadStage1(bytes);
+  EXPECT_EQ(Row(0)[0], 1);
+  EXPECT_EQ(Row(1)[0], 2);
+  EXPECT_EQ(Row(2)[0], 3);
+  EXPECT_EQ(Row(3)[0], 0);
+  EXPECT_EQ(Row(4)[0], 4);
+  EXPECT_EQ(Row(32), (std::array<std::int16_t, 9>{5, 5, 0, 9, 9, 9, 9, 9, 9}));
+  std::vector<std::string> forty = MapLines({});
+  forty.resize(40, "2222222");
+  LoadStage1(MapText(forty));
+  EXPECT_EQ(Row(32)[0], 0);
+  EXPECT_EQ(game.state.mapLoaded, 1);
+}
+
+TEST_F(MapLoader, ReloadRestoresOnlyWhatTheLinesReach) {
+  for (auto& column : game.state.fieldMap) {
+    column.fill(0);
+  }
+  game.state.fieldMap[1][10] = 0;  // a brick the ball removed
+  game.state.fieldMap[6][10] = 4;
+  game.state.fieldMap[7][10] = 6;
+  std::vector<std::string> lines = MapLines({});
+  lines[10] = "02222";
+  WriteFile(directory / "men1.map", MapText(lines));
+  game.state.stage = 1;
+  game.LoadStageMap();
+  EXPECT_EQ(Row(10), (std::array<std::int16_t, 9>{0, 2, 2, 2, 2, 0, 4, 6, 0}));
+}
+
+TEST_F(MapLoader, EachStageReadsItsOwnFileAndLaterStagesNone) {
+  for (int stage = 1; stage <= 3; ++stage) {
+    WriteMap("men" + std::to_string(stage) + ".map", {std::to_string(stage)});
+  }
+  for (std::int16_t stage : std::vector<std::int16_t>{1, 2, 3, 4, 0, -1, 200}) {
+    game.state.fieldMap[0][0] = 8;
+    game.state.stage = stage;
+    game.state.mapLoaded = 0;
+    platform.calls.clear();
+    game.LoadStageMap();
+    EXPECT_EQ(game.state.fieldMap[0][0], stage >= 1 && stage <= 3 ? stage : 8) << stage;
+    EXPECT_EQ(game.state.mapLoaded, 1);
+    // The field is drawn whether or not a file was read.
+    EXPECT_EQ(platform.CallsOf(Op::BlitSprite).size(), (stage >= 1 && stage <= 3 ? 232u : 231u));
+  }
+}
+
+TEST_F(MapLoader, LoadedMapIsNotReadAgain) {
+  WriteMap("men1.map", {"2"});
+  game.state.stage = 1;
+  game.LoadStageMap();
+  std::filesystem::remove(directory / "men1.map");
+  game.state.fieldMap[0][0] = 0;
+  game.LoadStageMap();
+  EXPECT_EQ(game.state.fieldMap[0][0], 0);
+}
+
+// A broken map file and what the message says of it (pieces of its text).
+struct BrokenMapCase {
+  std::string name;
+  std::string bytes;
+  std::vector<std::string> message;
+};
+
+std::vector<BrokenMapCase> BrokenMaps() {
+  std::vector<std::string> lines = MapLines({});
+  std::vector<std::string> nine = lines;
+  nine[11] = "123456789";
+  std::vector<std::string> huge = lines;
+  huge[0] = std::string(100000, '2');
+  std::string lfOnly;
+  for (int line = 0; line < 33; ++line) {
+    lfOnly += "0222220\n";
+  }
+  std::string shortLf = "1\n2\n3\n";
+  lines.resize(32);
+  return {
+      {"Empty", "", {"men1.map, line 1:", "ends before line 33"}},
+      {"ThirtyTwoLines", MapText(lines), {"men1.map, line 33:", "ends before line 33"}},
+      {"NineCharacters", MapText(nine), {"men1.map, line 12: more than 8 characters"}},
+      {"HugeLine", MapText(huge), {"men1.map, line 1: more than 8 characters"}},
+      {"LineFeedsOnly", lfOnly, {"line 1: more than 8 characters", "CR LF or CR"}},
+      {"ShortLineFeedsOnly", shortLf, {"line 2:", "ends before line 33", "CR LF or CR"}},
+      {"Garbage", std::string("\x00\xff\x01\x7f\x80\x90zzzz\x00", 12), {"line 1: more than 8"}},
+  };
+}
+
+class BrokenMap : public MapLoader, public ::testing::WithParamInterface<BrokenMapCase> {};
+
+TEST_P(BrokenMap, FailsNamingFileLineAndProblem) {
+  const std::string message = FailureOf(GetParam().bytes);
+  for (const std::string& piece : GetParam().message) {
+    EXPECT_THAT(message, HasSubstr(piece));
+  }
+  EXPECT_EQ(game.state.mapLoaded, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BrokenMap, ::testing::ValuesIn(BrokenMaps()),
+                         [](const auto& test) { return test.param.name; });
+
+TEST_F(MapLoader, TooLongLineFillsItsRowUpToTheLastColumnFirst) {
+  std::vector<std::string> lines = MapLines({});
+  lines[2] = "1234567890";
+  FailureOf(MapText(lines));
+  EXPECT_EQ(Row(2), (std::array<std::int16_t, 9>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(game.state.mapRow, 2);
+  EXPECT_EQ(game.state.mapCol, 9);
+}
+
+TEST_F(MapLoader, MissingUnreadableOrDirectory) {
+  game.state.stage = 1;
+  try {
+    game.LoadStageMap();
+    FAIL() << "no error";
+  } catch (const GameError& error) {
+    EXPECT_THAT(error.what(), HasSubstr("men1.map: cannot open the map file"));
+    EXPECT_THAT(error.what(), HasSubstr("No such file"));
+  }
+  std::filesystem::create_directory(directory / "men1.map");
+  try {
+    game.LoadStageMap();
+    FAIL() << "no error";
+  } catch (const GameError& error) {
+    EXPECT_THAT(error.what(), HasSubstr("men1.map: cannot read the map file"));
+  }
+  if (geteuid() != 0) {  // root reads any file
+    std::filesystem::remove(directory / "men1.map");
+    WriteMap("men1.map", {});
+    std::filesystem::permissions(directory / "men1.map", std::filesystem::perms::none);
+    EXPECT_THROW(game.LoadStageMap(), GameError);
+  }
+}
+
+}  // namespace
+}  // namespace korrandel::testing
