@@ -17,6 +17,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "indexed_canvas.h"
@@ -497,20 +500,32 @@ constexpr int kIconFieldWidth = 21;  // with its white edges; six columns right
 constexpr std::array<int, 3> kIconLauncherScales = {2, 4, 8};  // 64, 128, 256 pixels
 
 IndexedCanvas DrawIcon() {
-  IndexedCanvas icon(kIconSize, kIconSize, kIconClear);
   constexpr int kRight = kIconFieldLeft + kIconFieldWidth - 1;
+  constexpr int kBricksLeft = kIconFieldLeft + 3;  // x of the first brick of a row
+  constexpr int kBricksTop = 3;                    // y of the first row
+  constexpr int kBrickWidth = 3;                   // pixels, a pixel apart
+  constexpr int kBrickHeight = 2;                  // pixels, a pixel apart
+  constexpr int kBallX = kIconFieldLeft + 12;
+  constexpr int kBallY = 20;
+  constexpr int kBarX = kIconFieldLeft + 8;
+  constexpr int kBarY = 27;
+  constexpr int kBarWidth = 4;  // pixels
+  static_assert(kIconSize - 1 - kRight == 6, "six transparent columns right of the field");
+
+  IndexedCanvas icon(kIconSize, kIconSize, kIconClear);
+  // The playfield, edged in white but for its open top.
   icon.FillRect(kIconFieldLeft, 0, kIconFieldWidth, kIconSize, kIconWhite);
   icon.FillRect(kIconFieldLeft + 1, 0, kIconFieldWidth - 2, kIconSize - 1, kIconOlive);
-  // Four rows of four bricks, 3 by 2 pixels, a pixel apart.
   const std::array<std::uint8_t, 4> rows = {kIconLightGrey, kIconGreen, kIconBlue, kIconMagenta};
   for (std::size_t row = 0; row < rows.size(); ++row) {
     for (int brick = 0; brick < 4; ++brick) {
-      icon.FillRect(kIconFieldLeft + 3 + 4 * brick, 3 + 3 * static_cast<int>(row), 3, 2, rows[row]);
+      icon.FillRect(kBricksLeft + (kBrickWidth + 1) * brick,
+                    kBricksTop + (kBrickHeight + 1) * static_cast<int>(row), kBrickWidth,
+                    kBrickHeight, rows[row]);
     }
   }
-  icon.Set(kIconFieldLeft + 12, 20, kIconWhite);          // the ball
-  icon.FillRect(kIconFieldLeft + 8, 27, 4, 1, kIconRed);  // the bar
-  static_assert(kIconSize - 1 - kRight == 6, "six transparent columns right of the field");
+  icon.Set(kBallX, kBallY, kIconWhite);
+  icon.FillRect(kBarX, kBarY, kBarWidth, 1, kIconRed);
   return icon;
 }
 
