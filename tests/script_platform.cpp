@@ -72,13 +72,13 @@ std::vector<Call> ScriptPlatform::CallsOf(Op op) const {
   return result;
 }
 
-void ScriptPlatform::Record(Op op, std::vector<int> args, std::string_view text,
+void ScriptPlatform::Record(Op op, std::initializer_list<int> args, std::string_view text,
                             std::string_view title) {
   if (ended && op != Op::PumpEvents) {
     ++callsAfterEnd;
   }
   if (recording) {
-    calls.push_back(Call{op, std::move(args), std::string(text), std::string(title)});
+    calls.push_back(Call{op, std::vector<int>(args), std::string(text), std::string(title)});
   }
 }
 
@@ -100,7 +100,9 @@ void ScriptPlatform::RefreshWindow() {
 bool ScriptPlatform::KeyActive(Key key) {
   Record(Op::KeyActive, {static_cast<int>(key)});
   if (keyPolicy) {
-    return keyPolicy().count(key) != 0;
+    if (const auto keys = keyPolicy()) {
+      return keys->count(key) != 0;
+    }
   }
   const auto scripted = keysByFrame.find(frame);
   const std::set<Key>& keys = scripted != keysByFrame.end() ? scripted->second : heldKeys;
@@ -118,13 +120,18 @@ std::int16_t ScriptPlatform::PumpEvents() {
   const int ending = frame - 1;
   auto [first, last] = actions.equal_range(ending);
   // Actions may add further actions; take these out before running them.
-  std::vector<std::function<void()>> due;
-  for (auto it = first; it != last; ++it) {
-    due.push_back(std::move(it->second));
+  if (first != last) {
+    std::vector<std::function<void()>> due;
+    for (auto it = first; it != last; ++it) {
+      due.push_back(std::move(it->second));
+    }
+    actions.erase(first, last);
+    for (auto& action : due) {
+      action();
+    }
   }
-  actions.erase(first, last);
-  for (auto& action : due) {
-    action();
+  if (eachFrame) {
+    eachFrame();
   }
   if (ended || (closeAfter && ending >= *closeAfter)) {
     return 0;

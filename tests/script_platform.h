@@ -51,11 +51,13 @@ class ScriptPlatform : public Platform {
   void HoldKeys(int firstFrame, int lastFrame, std::set<Key> keys);
   // Keys active outside every HoldKeys range (for the title timer's polls).
   std::set<Key> heldKeys;
-  // When set, decides the keys of every poll instead, like a player watching
-  // the screen.
-  std::function<std::set<Key>()> keyPolicy;
+  // When set and it gives keys, they decide the poll instead, like a player
+  // watching the screen.
+  std::function<std::optional<std::set<Key>>()> keyPolicy;
   // Runs `action` inside the PumpEvents call that ends frame `afterFrame`.
   void Between(int afterFrame, std::function<void()> action);
+  // Runs inside every PumpEvents call, after the actions of that frame.
+  std::function<void()> eachFrame;
   // PumpEvents returns 0 (the window was closed) from the call that ends
   // frame `lastFrame` on; also once EndProgram was called.
   void CloseAfterFrame(int lastFrame) { closeAfter = lastFrame; }
@@ -94,7 +96,7 @@ class ScriptPlatform : public Platform {
   void EndProgram() override;
 
  private:
-  void Record(Op op, std::vector<int> args, std::string_view text = {},
+  void Record(Op op, std::initializer_list<int> args, std::string_view text = {},
               std::string_view title = {});
 
   std::map<int, std::set<Key>> keysByFrame;
