@@ -137,10 +137,6 @@ bool Form1Test::WaitUntilClosed() {
   return !watchdogFired_;
 }
 
-void Form1Test::Settle(int ms) {
-  QTest::qWait(ms);
-}
-
 QWidget* Form1Test::Control(const char* name) const {
   return Control<QWidget>(name);
 }

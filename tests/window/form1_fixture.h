@@ -1,7 +1,6 @@
-// Form1Test: a real Form1 on test pictures of known colours, in a temporary
-// working folder with its own map files. It clicks away every message box
-// and keeps what it said, runs actions between given frames of the game loop,
-// and waits for the window to close.
+// Form1Test: a real Form1 on test pictures of known colours, in a scratch
+// working folder with its own maps. It clicks away and notes every message
+// box, and runs actions between given frames of the game loop.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -62,8 +61,6 @@ class Form1Test : public ::testing::Test {
   // meanwhile runs inside this wait; a watchdog closes the window if it
   // stays open for too long. False when the watchdog had to.
   bool WaitUntilClosed();
-  // Handles events for a little while (the title timer ticks in it).
-  void Settle(int ms);
 
   QWidget* Control(const char* name) const;
   template <typename Widget>

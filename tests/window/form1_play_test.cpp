@@ -21,8 +21,6 @@
 namespace korrandel {
 namespace {
 
-constexpr int kTitleTickMs = 100;  // Timer2's interval
-
 // The panel's commands, on the title screen: what each leaves behind.
 struct CommandCase {
   const char* name;
