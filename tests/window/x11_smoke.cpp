@@ -1,16 +1,19 @@
-// Smoke test of the real program in a real X server (run it under xvfb-run):
-// starts build/korrandel in a scratch folder with small stage maps, presses
-// Enter, and checks the pixels of the window on screen: the field's colours,
-// the two white lines, the score digits and the bar. Then closes the window
-// and expects exit code 0. A second run with a broken map expects the error
-// message and exit code 1.
+// Smoke test of the real program in a real X server: starts build/korrandel
+// in a scratch folder with small stage maps, presses Enter, and checks the
+// pixels of the window on screen: the field's colours, the two white lines,
+// the score digits and the bar. Then closes the window and expects exit code
+// 0. A second run with a broken map expects the error message and exit code 1.
 //
-// Usage: x11_smoke <path of korrandel>
+// Usage: x11_smoke <path of korrandel> [<path of Xvfb>]
+// With Xvfb given, it starts its own virtual X server on a display number
+// that the server picks itself (so that parallel runs never collide);
+// otherwise it uses $DISPLAY.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -329,16 +332,79 @@ void BrokenMap(Display* display, const std::string& program) {
   Check(game.ExitCode() == 1, "after the error message the program ends with exit code 1");
 }
 
+// A virtual X server of our own, on the display number it reports through a
+// pipe once it is ready for connections.
+class VirtualServer {
+ public:
+  explicit VirtualServer(const char* xvfb) {
+    int ready[2];
+    if (pipe(ready) != 0) {
+      return;
+    }
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(ready[0]);
+      const std::string fd = std::to_string(ready[1]);
+      execl(xvfb, xvfb, "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(ready[1]);
+    std::string number;
+    pollfd wait{ready[0], POLLIN, 0};
+    const auto until = Clock::now() + kPatience;
+    while (Clock::now() < until && number.find('\n') == std::string::npos) {
+      if (poll(&wait, 1, static_cast<int>(kPollEvery.count())) > 0) {
+        char buffer[16];
+        const ssize_t got = read(ready[0], buffer, sizeof buffer);
+        if (got <= 0) {
+          break;
+        }
+        number.append(buffer, static_cast<std::size_t>(got));
+      }
+    }
+    close(ready[0]);
+    if (number.find('\n') != std::string::npos) {
+      display_ = ":" + number.substr(0, number.find('\n'));
+    }
+  }
+  ~VirtualServer() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  VirtualServer(const VirtualServer&) = delete;
+  VirtualServer& operator=(const VirtualServer&) = delete;
+
+  // ":n", or empty when the server did not start.
+  const std::string& Name() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <path of korrandel>\n", argv[0]);
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: %s <path of korrandel> [<path of Xvfb>]\n", argv[0]);
     return 2;
+  }
+  std::optional<VirtualServer> server;
+  if (argc == 3) {
+    server.emplace(argv[2]);
+    if (server->Name().empty()) {
+      std::fprintf(stderr, "%s did not start\n", argv[2]);
+      return 2;
+    }
+    setenv("DISPLAY", server->Name().c_str(), 1);
+    std::printf("virtual X server on %s\n", server->Name().c_str());
   }
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) {
-    std::fprintf(stderr, "no X display: run this under xvfb-run\n");
+    std::fprintf(stderr, "no X display: give the path of Xvfb\n");
     return 2;
   }
   int event = 0, error = 0, major = 0, minor = 0;
@@ -346,8 +412,10 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "the X server lacks the XTEST extension\n");
     return 2;
   }
-  PlayAndLook(display, argv[1]);
-  BrokenMap(display, argv[1]);
+  // The game runs in its own scratch folder.
+  const std::string program = std::filesystem::absolute(argv[1]).string();
+  PlayAndLook(display, program);
+  BrokenMap(display, program);
   XCloseDisplay(display);
   std::printf("%d failure(s)\n", failures);
   return failures == 0 ? 0 : 1;
