@@ -296,7 +296,9 @@ void PlayAndLook(Display* display, const std::string& program) {
   close.xclient.data.l[1] = CurrentTime;
   XSendEvent(display, window, False, NoEventMask, &close);
   XFlush(display);
-  Check(game.ExitCode() == 0, "closing the window ends the program with exit code 0");
+  const std::optional<int> closed = game.ExitCode();
+  Check(closed == 0, "closing the window ends the program with exit code 0 (got " +
+                         (closed ? std::to_string(*closed) : std::string("none")) + ")");
 }
 
 void BrokenMap(Display* display, const std::string& program) {
@@ -329,7 +331,9 @@ void BrokenMap(Display* display, const std::string& program) {
   }
   std::this_thread::sleep_for(milliseconds(300));
   PressKey(display, box, XK_Return);
-  Check(game.ExitCode() == 1, "after the error message the program ends with exit code 1");
+  const std::optional<int> failed = game.ExitCode();
+  Check(failed == 1, "after the error message the program ends with exit code 1 (got " +
+                         (failed ? std::to_string(*failed) : std::string("none")) + ")");
 }
 
 // A virtual X server of our own, on the display number it reports through a
