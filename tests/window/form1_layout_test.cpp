@@ -174,5 +174,24 @@ TEST_F(Form1LayoutTest, JapaneseTextsHaveAFontThatDrawsThem) {
   }
 }
 
+// Run with QT_SCALE_FACTOR=2 (a test of its own in CTest): each pixel of the
+// field becomes a 2 by 2 square of device pixels, with no blending.
+TEST_F(Form1LayoutTest, HighDpiScreensShowCrispSquarePixels) {
+  OpenWindow();
+  form->SetVisible(ControlId::Picture2, false);
+  form->DrawLine(62, 0, 62, 511, Colour{255, 255, 255});
+  form->RefreshWindow();
+  const QImage shown = form->centralWidget()->grab().toImage();
+  if (shown.devicePixelRatio() < 2.0) {
+    GTEST_SKIP() << "the screen is not scaled";
+  }
+  const QColor background = QApplication::palette("QMenu").color(QPalette::Window);
+  const int y = 200;  // below the score label
+  EXPECT_EQ(shown.pixel(123, y), background.rgb());
+  EXPECT_EQ(shown.pixel(124, y), kWhite);
+  EXPECT_EQ(shown.pixel(125, y), kWhite);
+  EXPECT_EQ(shown.pixel(126, y), background.rgb());
+}
+
 }  // namespace
 }  // namespace korrandel
