@@ -1,0 +1,99 @@
+// Fuzzing the map loader: any bytes as men1.map, then a few frames of play on
+// whatever it read. The game may end with its own fatal error (a bad map, an
+// overflow); anything else (a crash, a sanitizer report, a leak, a hang) is
+// a fault.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "game/game.h"
+#include "game/game_error.h"
+#include "window/platform.h"
+
+namespace {
+
+using korrandel::ControlId;
+using korrandel::Key;
+using korrandel::SpeedBox;
+using korrandel::TimerId;
+
+constexpr int kFrames = 40;  // frames played on each map
+
+// A platform that draws nowhere, holds keys from the input's first byte and
+// closes the window after kFrames.
+class FuzzPlatform : public korrandel::Platform {
+ public:
+  FuzzPlatform(std::uint8_t keys, std::int16_t barSpeed, std::int16_t ballSpeed)
+      : keyBits(keys), speeds{barSpeed, ballSpeed} {}
+
+  void BlitSprite(std::int16_t, std::int16_t, std::int16_t, std::int16_t, std::int16_t,
+                  std::int16_t) override {}
+  void DrawLine(std::int16_t, std::int16_t, std::int16_t, std::int16_t,
+                korrandel::Colour) override {}
+  void RefreshWindow() override {}
+  bool KeyActive(Key key) override {
+    const int bit = key == Key::Left ? 0 : key == Key::Right ? 1 : 2;
+    return ((keyBits >> ((bit + frame) % 8)) & 1) != 0;
+  }
+  void ShowMessage(std::string_view, std::string_view) override {}
+  std::int16_t PumpEvents() override { return ++frame < kFrames ? 1 : 0; }
+  void SetTimerInterval(TimerId, std::int16_t) override {}
+  void SetVisible(ControlId, bool) override {}
+  std::int16_t ReadSpeedBox(SpeedBox box) override {
+    return speeds[box == SpeedBox::Text1 ? 0 : 1];
+  }
+  void EndProgram() override {}
+
+ private:
+  std::uint8_t keyBits;
+  std::int16_t speeds[2];
+  int frame = 0;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // The loader reads men1.map from the working directory: give each fuzzing
+  // process a folder of its own.
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("korrandel-fuzz-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::filesystem::current_path(folder);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // The first three bytes choose the keys and the two speeds (-20 to 20);
+  // the rest is the map file.
+  std::uint8_t head[3] = {0, 4, 4};
+  std::size_t used = 0;
+  for (; used < 3 && used < size; ++used) {
+    head[used] = data[used];
+  }
+  if (std::FILE* map = std::fopen("men1.map", "wb")) {
+    std::fwrite(data + used, 1, size - used, map);
+    std::fclose(map);
+  }
+  FuzzPlatform platform(head[0], static_cast<std::int16_t>(head[1] % 41 - 20),
+                        static_cast<std::int16_t>(head[2] % 41 - 20));
+  korrandel::Game game(platform);
+  game.Form_Load();
+  try {
+    game.ゲーム開始_Click();
+    game.Timer1_Timer();
+  } catch (const korrandel::GameError&) {
+    // The game's own fatal error: the front end shows it and ends.
+  }
+  for (const auto& column : game.state.fieldMap) {
+    for (std::int16_t code : column) {
+      if (code < 0 || code > 9) {
+        __builtin_trap();
+      }
+    }
+  }
+  return 0;
+}
