@@ -7,8 +7,8 @@ namespace korrandel {
 
 FieldView::FieldView(const Raster& image, QWidget* parent)
     : QWidget(parent),
-      view_(reinterpret_cast<const uchar*>(image.Data()), image.Width(), image.Height(),
-            static_cast<qsizetype>(image.BytesPerLine()), QImage::Format_RGB32) {
+      view(reinterpret_cast<const uchar*>(image.Data()), image.Width(), image.Height(),
+           static_cast<qsizetype>(image.BytesPerLine()), QImage::Format_RGB32) {
   // The image covers every pixel, so Qt need not clear the background first.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFixedSize(image.Width(), image.Height());
@@ -19,7 +19,7 @@ void FieldView::paintEvent(QPaintEvent* event) {
   // Logical pixels map to device pixels by the screen's ratio; sampling the
   // nearest pixel keeps the bricks' edges sharp.
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  painter.drawImage(event->rect(), view_, event->rect());
+  painter.drawImage(event->rect(), view, event->rect());
 }
 
 }  // namespace korrandel

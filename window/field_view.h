@@ -19,7 +19,7 @@ class FieldView : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QImage view_;  // wraps the raster's buffer, no copy
+  QImage view;  // wraps the raster's buffer, no copy
 };
 
 }  // namespace korrandel

@@ -74,7 +74,7 @@ std::optional<Key> GameKey(int qtKey) {
 // events go on to their controls as usual. Auto-repeats are not presses.
 class Form1::KeyWatcher : public QObject {
  public:
-  KeyWatcher(KeyLatch& keys, QObject* parent) : QObject(parent), keys_(keys) {}
+  KeyWatcher(KeyLatch& latch, QObject* parent) : QObject(parent), keys(latch) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -84,9 +84,9 @@ class Form1::KeyWatcher : public QObject {
       const std::optional<Key> key = GameKey(keyEvent->key());
       if (key && !keyEvent->isAutoRepeat()) {
         if (type == QEvent::KeyPress) {
-          keys_.Press(*key);
+          keys.Press(*key);
         } else {
-          keys_.Release(*key);
+          keys.Release(*key);
         }
       }
     }
@@ -94,14 +94,14 @@ class Form1::KeyWatcher : public QObject {
   }
 
  private:
-  KeyLatch& keys_;
+  KeyLatch& keys;
 };
 
 Form1::Form1(const Pictures& pictures, QWidget* parent)
     : QMainWindow(parent),
-      backing_(kClientWidth, kClientHeight, MenuColour()),
-      sprites_(RasterFromImage(pictures.sprites)),
-      game_(*this) {
+      backing(kClientWidth, kClientHeight, MenuColour()),
+      sprites(RasterFromImage(pictures.sprites)),
+      game(*this) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Korrandel"));
   setWindowIcon(QIcon(QPixmap::fromImage(pictures.icon)));
@@ -124,39 +124,39 @@ Form1::Form1(const Pictures& pictures, QWidget* parent)
   Timer2 = new QTimer(this);
   Timer2->setObjectName(QStringLiteral("Timer2"));
   connect(Timer2, &QTimer::timeout, this, [this] { Dispatch(&Game::Timer2_Timer); });
-  paceTimer_ = new QTimer(this);
-  paceTimer_->setSingleShot(true);
-  paceTimer_->setTimerType(Qt::PreciseTimer);
+  paceTimer = new QTimer(this);
+  paceTimer->setSingleShot(true);
+  paceTimer->setTimerType(Qt::PreciseTimer);
 
-  keyWatcher_ = new KeyWatcher(keys_, this);
-  QCoreApplication::instance()->installEventFilter(keyWatcher_);
+  keyWatcher = new KeyWatcher(keys, this);
+  QCoreApplication::instance()->installEventFilter(keyWatcher);
 
   Dispatch(&Game::Form_Load);
 }
 
 Form1::~Form1() {
-  QCoreApplication::instance()->removeEventFilter(keyWatcher_);
+  QCoreApplication::instance()->removeEventFilter(keyWatcher);
 }
 
 void Form1::BuildControls(const Pictures& pictures) {
-  field_ = new FieldView(backing_, this);
-  field_->setObjectName(QStringLiteral("Form1Client"));
-  setCentralWidget(field_);
+  field = new FieldView(backing, this);
+  field->setObjectName(QStringLiteral("Form1Client"));
+  setCentralWidget(field);
 
   // Created bottom to top: the score label, the title picture with the
   // settings panel, the sprite sheet's box.
-  Picture1 = new QLabel(field_);
+  Picture1 = new QLabel(field);
   Picture1->setObjectName(QStringLiteral("Picture1"));
   Picture1->setPixmap(QPixmap::fromImage(pictures.score));
   Picture1->setGeometry(0, 0, 62, 20);
 
-  Picture2 = new QLabel(field_);
+  Picture2 = new QLabel(field);
   Picture2->setObjectName(QStringLiteral("Picture2"));
   Picture2->setPixmap(QPixmap::fromImage(pictures.title));
   Picture2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Picture2->setGeometry(0, 0, kClientWidth, kClientHeight);
 
-  gazou = new QLabel(field_);
+  gazou = new QLabel(field);
   gazou->setObjectName(QStringLiteral("gazou"));
   gazou->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   gazou->setLineWidth(2);
@@ -225,7 +225,7 @@ void Form1::BuildMenu() {
 }
 
 void Form1::Dispatch(void (Game::*handler)()) {
-  if (ending_) {
+  if (ending) {
     return;
   }
   struct Running {
@@ -234,9 +234,9 @@ void Form1::Dispatch(void (Game::*handler)()) {
     ~Running() { --count; }
     Running(const Running&) = delete;
     Running& operator=(const Running&) = delete;
-  } running(handlersRunning_);
+  } running(handlersRunning);
   try {
-    (game_.*handler)();
+    (game.*handler)();
   } catch (const std::exception& error) {
     // A bad map file, a speed box that is not a number, an overflow. When it
     // happens in a handler nested in the game loop, the loop sees the program
@@ -246,28 +246,28 @@ void Form1::Dispatch(void (Game::*handler)()) {
 }
 
 void Form1::Fail(const QString& what) {
-  ending_ = true;
-  exitCode_ = 1;
+  ending = true;
+  exitCode = 1;
   // Nothing of the game runs while the error is shown.
   Timer1->stop();
   Timer2->stop();
   QMessageBox box(QMessageBox::Critical, QStringLiteral("Korrandel"), what, QMessageBox::Ok, this);
   box.exec();
-  End(exitCode_);
+  End(exitCode);
 }
 
-void Form1::End(int exitCode) {
-  ending_ = true;
-  exitCode_ = exitCode;
+void Form1::End(int code) {
+  ending = true;
+  exitCode = code;
   Timer1->stop();
   Timer2->stop();
-  paceTimer_->stop();
+  paceTimer->stop();
   close();
-  emit programEnded(exitCode);
+  emit programEnded(code);
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
-  open_ = false;
+  open = false;
   QMainWindow::closeEvent(event);
 }
 
@@ -275,29 +275,29 @@ void Form1::changeEvent(QEvent* event) {
   // Releases that happen while another window has the keyboard never reach
   // this one, so no key may stay down once the window loses activation.
   if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
-    keys_.ReleaseAll();
+    keys.ReleaseAll();
   }
   QMainWindow::changeEvent(event);
 }
 
 void Form1::BlitSprite(std::int16_t dx, std::int16_t dy, std::int16_t w, std::int16_t h,
                        std::int16_t sx, std::int16_t sy) {
-  backing_.Blit(sprites_, dx, dy, w, h, sx, sy);
+  backing.Blit(sprites, dx, dy, w, h, sx, sy);
 }
 
 void Form1::DrawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
                      Colour colour) {
-  backing_.DrawLine(x1, y1, x2, y2, PixelFromRgb(colour.red, colour.green, colour.blue));
+  backing.DrawLine(x1, y1, x2, y2, PixelFromRgb(colour.red, colour.green, colour.blue));
 }
 
 void Form1::RefreshWindow() {
-  field_->repaint();
-  ++framesPresented_;
+  field->repaint();
+  ++framesPresented;
   emit framePresented();
 }
 
 bool Form1::KeyActive(Key key) {
-  return keys_.Poll(key);
+  return keys.Poll(key);
 }
 
 void Form1::ShowMessage(std::string_view text, std::string_view title) {
@@ -312,17 +312,17 @@ std::int16_t Form1::PumpEvents() {
   }
   // Wait for the next frame's moment, handling the window's events as they
   // come (menus, typing, closing) and sleeping otherwise.
-  const FramePacer::TimePoint next = pacer_.NextFrame(FramePacer::Clock::now());
+  const FramePacer::TimePoint next = pacer.NextFrame(FramePacer::Clock::now());
   for (;;) {
     const auto now = FramePacer::Clock::now();
     if (now >= next || !Open()) {
       break;
     }
     const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - now);
-    paceTimer_->start(static_cast<int>(wait.count()));
+    paceTimer->start(static_cast<int>(wait.count()));
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
-  paceTimer_->stop();
+  paceTimer->stop();
   return Open() ? 1 : 0;
 }
 

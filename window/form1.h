@@ -53,17 +53,17 @@ class Form1 : public QMainWindow, public Platform {
   std::int16_t ReadSpeedBox(SpeedBox box) override;
   void EndProgram() override;
 
-  Game& TheGame() { return game_; }
-  const Raster& BackingImage() const { return backing_; }
+  Game& TheGame() { return game; }
+  const Raster& BackingImage() const { return backing; }
   // True once the program is ending: by "exit", after the last clear, or
   // after an error. No handler of the game runs any more.
-  bool Ending() const { return ending_; }
+  bool Ending() const { return ending; }
   // The exit code the program ends with: 0, or 1 after an error.
-  int ExitCode() const { return exitCode_; }
-  int FramesPresented() const { return framesPresented_; }
+  int ExitCode() const { return exitCode; }
+  int FramesPresented() const { return framesPresented; }
   // How many of the game's handlers are running now, nested in one another
   // (the game loop runs inside a tick of Timer1, the others inside it).
-  int HandlersRunning() const { return handlersRunning_; }
+  int HandlersRunning() const { return handlersRunning; }
 
  signals:
   // Each frame, once the backing image is on screen.
@@ -84,16 +84,16 @@ class Form1 : public QMainWindow, public Platform {
   // shows the error and ends the program with exit code 1.
   void Dispatch(void (Game::*handler)());
   void Fail(const QString& what);
-  void End(int exitCode);
-  bool Open() const { return open_ && !ending_; }
+  void End(int code);
+  bool Open() const { return open && !ending; }
 
-  Raster backing_;  // the persistent image all drawing goes onto
-  Raster sprites_;  // the sprite sheet, the source of BlitSprite
-  Game game_;
-  KeyLatch keys_;
-  FramePacer pacer_;
+  Raster backing;  // the persistent image all drawing goes onto
+  Raster sprites;  // the sprite sheet, the source of BlitSprite
+  Game game;
+  KeyLatch keys;
+  FramePacer pacer;
 
-  FieldView* field_ = nullptr;
+  FieldView* field = nullptr;
   QLabel* gazou = nullptr;
   QLabel* Picture2 = nullptr;
   QGroupBox* Frame1 = nullptr;
@@ -105,17 +105,17 @@ class Form1 : public QMainWindow, public Platform {
   QLabel* Picture1 = nullptr;
   QTimer* Timer1 = nullptr;
   QTimer* Timer2 = nullptr;
-  QTimer* paceTimer_ = nullptr;  // wakes the wait for the next frame
+  QTimer* paceTimer = nullptr;  // wakes the wait for the next frame
   QAction* ゲーム開始 = nullptr;
   QAction* 設定変更 = nullptr;
   QAction* 終了 = nullptr;
-  KeyWatcher* keyWatcher_ = nullptr;
+  KeyWatcher* keyWatcher = nullptr;
 
-  bool open_ = true;
-  bool ending_ = false;
-  int exitCode_ = 0;
-  int framesPresented_ = 0;
-  int handlersRunning_ = 0;
+  bool open = true;
+  bool ending = false;
+  int exitCode = 0;
+  int framesPresented = 0;
+  int handlersRunning = 0;
 };
 
 }  // namespace korrandel

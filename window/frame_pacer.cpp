@@ -3,15 +3,15 @@
 namespace korrandel {
 
 FramePacer::TimePoint FramePacer::NextFrame(Clock::time_point now) {
-  if (!started_) {
-    started_ = true;
-    deadline_ = now;
+  if (!started) {
+    started = true;
+    deadline = now;
   }
-  deadline_ += kPeriod;
-  if (now - deadline_ > kPeriod) {
-    deadline_ = now;
+  deadline += kPeriod;
+  if (now - deadline > kPeriod) {
+    deadline = now;
   }
-  return deadline_;
+  return deadline;
 }
 
 }  // namespace korrandel

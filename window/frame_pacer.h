@@ -25,8 +25,8 @@ class FramePacer {
   TimePoint NextFrame(Clock::time_point now);
 
  private:
-  bool started_ = false;
-  TimePoint deadline_{};
+  bool started = false;
+  TimePoint deadline{};
 };
 
 }  // namespace korrandel

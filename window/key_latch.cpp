@@ -15,23 +15,23 @@ std::size_t KeyLatch::Slot(Key key) {
 }
 
 void KeyLatch::Press(Key key) {
-  KeyState& state = keys_[Slot(key)];
+  KeyState& state = keys[Slot(key)];
   state.down = true;
   state.pressedSincePoll = true;
 }
 
 void KeyLatch::Release(Key key) {
-  keys_[Slot(key)].down = false;
+  keys[Slot(key)].down = false;
 }
 
 void KeyLatch::ReleaseAll() {
-  for (KeyState& state : keys_) {
+  for (KeyState& state : keys) {
     state.down = false;
   }
 }
 
 bool KeyLatch::Poll(Key key) {
-  KeyState& state = keys_[Slot(key)];
+  KeyState& state = keys[Slot(key)];
   const bool active = state.down || state.pressedSincePoll;
   state.pressedSincePoll = false;
   return active;

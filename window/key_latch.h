@@ -27,7 +27,7 @@ class KeyLatch {
   };
   static std::size_t Slot(Key key);
 
-  std::array<KeyState, 3> keys_{};
+  std::array<KeyState, 3> keys{};
 };
 
 }  // namespace korrandel

@@ -6,56 +6,56 @@
 
 namespace korrandel {
 
-Raster::Raster(int width, int height, Pixel fill)
-    : width_(std::max(width, 0)),
-      height_(std::max(height, 0)),
-      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), fill) {}
+Raster::Raster(int columns, int rows, Pixel fill)
+    : width(std::max(columns, 0)),
+      height(std::max(rows, 0)),
+      pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {}
 
 void Raster::Set(int x, int y, Pixel pixel) {
   if (Contains(x, y)) {
-    pixels_[Index(x, y)] = pixel;
+    pixels[Index(x, y)] = pixel;
   }
 }
 
 void Raster::Fill(Pixel pixel) {
-  std::fill(pixels_.begin(), pixels_.end(), pixel);
+  std::fill(pixels.begin(), pixels.end(), pixel);
 }
 
 void Raster::Blit(const Raster& source, int dx, int dy, int w, int h, int sx, int sy) {
   // Work in 64 bits so that no sum of positions and sizes can overflow.
-  std::int64_t dstX = dx, dstY = dy, srcX = sx, srcY = sy, width = w, height = h;
+  std::int64_t dstX = dx, dstY = dy, srcX = sx, srcY = sy, copyWidth = w, copyHeight = h;
 
   // Cut away what lies left of or above either raster...
   const std::int64_t cutLeft = std::max({std::int64_t{0}, -dstX, -srcX});
   dstX += cutLeft;
   srcX += cutLeft;
-  width -= cutLeft;
+  copyWidth -= cutLeft;
   const std::int64_t cutTop = std::max({std::int64_t{0}, -dstY, -srcY});
   dstY += cutTop;
   srcY += cutTop;
-  height -= cutTop;
+  copyHeight -= cutTop;
   // ...then what lies right of or below either one.
-  width = std::min({width, std::int64_t{width_} - dstX, std::int64_t{source.width_} - srcX});
-  height = std::min({height, std::int64_t{height_} - dstY, std::int64_t{source.height_} - srcY});
-  if (width <= 0 || height <= 0) {
+  copyWidth = std::min({copyWidth, std::int64_t{width} - dstX, std::int64_t{source.width} - srcX});
+  copyHeight =
+      std::min({copyHeight, std::int64_t{height} - dstY, std::int64_t{source.height} - srcY});
+  if (copyWidth <= 0 || copyHeight <= 0) {
     return;
   }
 
-  const auto rowBytes = static_cast<std::size_t>(width) * sizeof(Pixel);
+  const auto rowBytes = static_cast<std::size_t>(copyWidth) * sizeof(Pixel);
   const auto copyRow = [&](std::int64_t row) {
     // memmove, since the source may be this raster with overlapping rows.
-    std::memmove(
-        &pixels_[Index(static_cast<int>(dstX), static_cast<int>(dstY + row))],
-        &source.pixels_[source.Index(static_cast<int>(srcX), static_cast<int>(srcY + row))],
-        rowBytes);
+    std::memmove(&pixels[Index(static_cast<int>(dstX), static_cast<int>(dstY + row))],
+                 &source.pixels[source.Index(static_cast<int>(srcX), static_cast<int>(srcY + row))],
+                 rowBytes);
   };
   // Within one raster, copy a rectangle that moves down from the bottom row up.
   if (&source == this && dstY > srcY) {
-    for (std::int64_t row = height - 1; row >= 0; --row) {
+    for (std::int64_t row = copyHeight - 1; row >= 0; --row) {
       copyRow(row);
     }
   } else {
-    for (std::int64_t row = 0; row < height; ++row) {
+    for (std::int64_t row = 0; row < copyHeight; ++row) {
       copyRow(row);
     }
   }

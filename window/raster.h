@@ -20,18 +20,18 @@ constexpr Pixel PixelFromRgb(std::uint8_t red, std::uint8_t green, std::uint8_t 
 class Raster {
  public:
   // A width by height raster (pixels), every pixel `fill`. Sizes below 0 count as 0.
-  Raster(int width, int height, Pixel fill);
+  Raster(int columns, int rows, Pixel fill);
 
-  int Width() const { return width_; }
-  int Height() const { return height_; }
+  int Width() const { return width; }
+  int Height() const { return height; }
   // Bytes from the start of one row to the start of the next.
-  std::size_t BytesPerLine() const { return static_cast<std::size_t>(width_) * sizeof(Pixel); }
-  const Pixel* Data() const { return pixels_.data(); }
-  Pixel* Data() { return pixels_.data(); }
+  std::size_t BytesPerLine() const { return static_cast<std::size_t>(width) * sizeof(Pixel); }
+  const Pixel* Data() const { return pixels.data(); }
+  Pixel* Data() { return pixels.data(); }
 
-  bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+  bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
   // The pixel at (x, y), which must lie inside.
-  Pixel At(int x, int y) const { return pixels_[Index(x, y)]; }
+  Pixel At(int x, int y) const { return pixels[Index(x, y)]; }
   // Sets the pixel at (x, y); nothing happens outside the raster.
   void Set(int x, int y, Pixel pixel);
   void Fill(Pixel pixel);
@@ -47,13 +47,13 @@ class Raster {
 
  private:
   std::size_t Index(int x, int y) const {
-    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
            static_cast<std::size_t>(x);
   }
 
-  int width_;
-  int height_;
-  std::vector<Pixel> pixels_;
+  int width;
+  int height;
+  std::vector<Pixel> pixels;
 };
 
 }  // namespace korrandel

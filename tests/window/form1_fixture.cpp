@@ -64,17 +64,17 @@ std::string StageMap() {
 }
 
 void Form1Test::SetUp() {
-  ASSERT_TRUE(folder_.isValid());
-  previousFolder_ = QDir::currentPath();
-  ASSERT_TRUE(QDir::setCurrent(folder_.path()));
+  ASSERT_TRUE(folder.isValid());
+  previousFolder = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(folder.path()));
   for (const char* name : {"men1.map", "men2.map", "men3.map"}) {
     WriteFile(QString::fromUtf8(name), StageMap());
   }
 
   // Message boxes are modal: this timer ticks inside their own event loop,
   // notes what the box says and presses its OK button.
-  boxCloser_.setInterval(kBoxCheckMs);
-  QObject::connect(&boxCloser_, &QTimer::timeout, [this] {
+  boxCloser.setInterval(kBoxCheckMs);
+  QObject::connect(&boxCloser, &QTimer::timeout, [this] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr || !box->isVisible()) {
       return;
@@ -83,12 +83,12 @@ void Form1Test::SetUp() {
     EXPECT_EQ(box->buttons().size(), 1) << "a message box has one button";
     box->button(QMessageBox::Ok)->click();
   });
-  boxCloser_.start();
+  boxCloser.start();
 
-  watchdog_.setSingleShot(true);
-  watchdog_.setInterval(kWatchdogMs);
-  QObject::connect(&watchdog_, &QTimer::timeout, [this] {
-    watchdogFired_ = true;
+  watchdog.setSingleShot(true);
+  watchdog.setInterval(kWatchdogMs);
+  QObject::connect(&watchdog, &QTimer::timeout, [this] {
+    watchdogFired = true;
     if (form) {
       form->close();
     }
@@ -96,10 +96,10 @@ void Form1Test::SetUp() {
 }
 
 void Form1Test::TearDown() {
-  boxCloser_.stop();
-  watchdog_.stop();
+  boxCloser.stop();
+  watchdog.stop();
   form.reset();
-  QDir::setCurrent(previousFolder_);
+  QDir::setCurrent(previousFolder);
 }
 
 void Form1Test::WriteFile(const QString& name, const std::string& bytes) {
@@ -115,7 +115,7 @@ Form1& Form1Test::OpenWindow() {
                    [this](int exitCode) { programEnded = exitCode; });
   form->show();
   EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-  watchdog_.start();
+  watchdog.start();
   return *form;
 }
 
@@ -134,7 +134,7 @@ bool Form1Test::WaitUntilClosed() {
   while (form->isVisible()) {
     QTest::qWait(kBoxCheckMs);
   }
-  return !watchdogFired_;
+  return !watchdogFired;
 }
 
 QWidget* Form1Test::Control(const char* name) const {

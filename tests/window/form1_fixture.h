@@ -76,11 +76,11 @@ class Form1Test : public ::testing::Test {
   std::optional<int> programEnded;  // the exit code Form1 asked to end with
 
  private:
-  QTemporaryDir folder_;
-  QString previousFolder_;
-  QTimer boxCloser_;
-  QTimer watchdog_;
-  bool watchdogFired_ = false;
+  QTemporaryDir folder;
+  QString previousFolder;
+  QTimer boxCloser;
+  QTimer watchdog;
+  bool watchdogFired = false;
 };
 
 }  // namespace korrandel

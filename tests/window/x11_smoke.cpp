@@ -86,13 +86,13 @@ class Game {
  public:
   Game(const std::string& program, bool brokenMap) {
     char pattern[] = "/tmp/korrandel-smoke-XXXXXX";
-    folder_ = mkdtemp(pattern);
+    folder = mkdtemp(pattern);
     for (const char* name : {"men1.map", "men2.map", "men3.map"}) {
-      std::ofstream(folder_ / name, std::ios::binary) << StageMap(brokenMap);
+      std::ofstream(folder / name, std::ios::binary) << StageMap(brokenMap);
     }
-    pid_ = fork();
-    if (pid_ == 0) {
-      if (chdir(folder_.c_str()) != 0) {
+    pid = fork();
+    if (pid == 0) {
+      if (chdir(folder.c_str()) != 0) {
         _exit(127);
       }
       setenv("QT_QPA_PLATFORM", "xcb", 1);
@@ -101,31 +101,31 @@ class Game {
     }
   }
   ~Game() {
-    if (pid_ > 0 && !status_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
+    if (pid > 0 && !status) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
     }
-    std::filesystem::remove_all(folder_);
+    std::filesystem::remove_all(folder);
   }
   // The exit code once the program has ended by itself, if it did in time.
   std::optional<int> ExitCode() {
     WaitFor([this] {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        status_ = status;
+      int waitStatus = 0;
+      if (waitpid(pid, &waitStatus, WNOHANG) == pid) {
+        status = waitStatus;
       }
-      return status_.has_value();
+      return status.has_value();
     });
-    if (!status_ || !WIFEXITED(*status_)) {
+    if (!status || !WIFEXITED(*status)) {
       return std::nullopt;
     }
-    return WEXITSTATUS(*status_);
+    return WEXITSTATUS(*status);
   }
 
  private:
-  std::filesystem::path folder_;
-  pid_t pid_ = -1;
-  std::optional<int> status_;
+  std::filesystem::path folder;
+  pid_t pid = -1;
+  std::optional<int> status;
 };
 
 // Mapped top-level windows captioned "Korrandel", in stacking order.
@@ -158,30 +158,30 @@ class Shot {
   Shot(Display* display, Window window) {
     XWindowAttributes attributes;
     XGetWindowAttributes(display, window, &attributes);
-    width_ = attributes.width;
-    height_ = attributes.height;
-    image_ = XGetImage(display, window, 0, 0, static_cast<unsigned>(width_),
-                       static_cast<unsigned>(height_), AllPlanes, ZPixmap);
+    width = attributes.width;
+    height = attributes.height;
+    image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width),
+                      static_cast<unsigned>(height), AllPlanes, ZPixmap);
   }
   ~Shot() {
-    if (image_ != nullptr) {
-      XDestroyImage(image_);
+    if (image != nullptr) {
+      XDestroyImage(image);
     }
   }
   Shot(const Shot&) = delete;
   Shot& operator=(const Shot&) = delete;
 
   bool Valid() const {
-    return image_ != nullptr && image_->red_mask == 0xFF0000 && image_->green_mask == 0xFF00 &&
-           image_->blue_mask == 0xFF;
+    return image != nullptr && image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 &&
+           image->blue_mask == 0xFF;
   }
-  int Width() const { return width_; }
-  int Height() const { return height_; }
+  int Width() const { return width; }
+  int Height() const { return height; }
   unsigned long At(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+    if (x < 0 || y < 0 || x >= width || y >= height) {
       return 0x1000000;  // no colour
     }
-    return XGetPixel(image_, x, y) & 0xFFFFFF;
+    return XGetPixel(image, x, y) & 0xFFFFFF;
   }
   int Count(int x, int y, int w, int h, unsigned long colour) const {
     int count = 0;
@@ -194,9 +194,9 @@ class Shot {
   }
 
  private:
-  int width_ = 0;
-  int height_ = 0;
-  XImage* image_ = nullptr;
+  int width = 0;
+  int height = 0;
+  XImage* image = nullptr;
 };
 
 // The field's top-left corner in the window: the left white line is the
@@ -345,8 +345,8 @@ class VirtualServer {
     if (pipe(ready) != 0) {
       return;
     }
-    pid_ = fork();
-    if (pid_ == 0) {
+    pid = fork();
+    if (pid == 0) {
       close(ready[0]);
       const std::string fd = std::to_string(ready[1]);
       execl(xvfb, xvfb, "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
@@ -369,24 +369,24 @@ class VirtualServer {
     }
     close(ready[0]);
     if (number.find('\n') != std::string::npos) {
-      display_ = ":" + number.substr(0, number.find('\n'));
+      display = ":" + number.substr(0, number.find('\n'));
     }
   }
   ~VirtualServer() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
     }
   }
   VirtualServer(const VirtualServer&) = delete;
   VirtualServer& operator=(const VirtualServer&) = delete;
 
   // ":n", or empty when the server did not start.
-  const std::string& Name() const { return display_; }
+  const std::string& Name() const { return display; }
 
  private:
-  pid_t pid_ = -1;
-  std::string display_;
+  pid_t pid = -1;
+  std::string display;
 };
 
 }  // namespace
