@@ -16,8 +16,6 @@ namespace korrandel {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr uid_t kOrdinaryId = 65534;  // "nobody" on Debian
 
 // Reads what is there on `fd` into `into`; false at its end.
@@ -57,41 +55,58 @@ bool Drain(int fd, std::string& into) {
 
 }  // namespace
 
-ChildResult RunChild(const std::vector<std::string>& arguments, const ChildOptions& options) {
-  ChildResult result;
+ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const ChildOptions& options)
+    : until(Clock::now() + options.deadline) {
   int out[2];
   int err[2];
   if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
-    result.errors = "no pipe";
-    return result;
+    return;
   }
-  const pid_t pid = fork();
+  pid = fork();
   if (pid == 0) {
     StartChild(arguments, options, out[1], err[1]);
   }
   close(out[1]);
   close(err[1]);
+  outFd = out[0];
+  errFd = err[0];
+}
 
+ChildProcess::~ChildProcess() {
+  if (pid > 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  for (const int fd : {outFd, errFd}) {
+    if (fd >= 0) {
+      close(fd);
+    }
+  }
+}
+
+ChildResult ChildProcess::Finish() {
+  ChildResult result;
+  if (pid <= 0) {
+    result.errors = "could not start";
+    return result;
+  }
   std::string output;
-  const auto until = Clock::now() + options.deadline;
-  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
   bool outOpen = true;
   bool errOpen = true;
   while ((outOpen || errOpen) && Clock::now() < until) {
-    fds[0].fd = outOpen ? out[0] : -1;
-    fds[1].fd = errOpen ? err[0] : -1;
+    fds[0].fd = outOpen ? outFd : -1;
+    fds[1].fd = errOpen ? errFd : -1;
     if (poll(fds, 2, 100) <= 0) {
       continue;
     }
     if (outOpen && (fds[0].revents & (POLLIN | POLLHUP)) != 0) {
-      outOpen = Drain(out[0], output);
+      outOpen = Drain(outFd, output);
     }
     if (errOpen && (fds[1].revents & (POLLIN | POLLHUP)) != 0) {
-      errOpen = Drain(err[0], result.errors);
+      errOpen = Drain(errFd, result.errors);
     }
   }
-  close(out[0]);
-  close(err[0]);
 
   // Its pipes are closed once it has ended; it gets what is left of the
   // deadline to be reaped.
@@ -110,6 +125,7 @@ ChildResult RunChild(const std::vector<std::string>& arguments, const ChildOptio
     }
     usleep(10000);
   }
+  pid = -1;
   result.peakKilobytes = usage.ru_maxrss;
   if (WIFEXITED(status) && !result.timedOut) {
     result.exitCode = WEXITSTATUS(status);
@@ -122,6 +138,10 @@ ChildResult RunChild(const std::vector<std::string>& arguments, const ChildOptio
     result.lines.push_back(line);
   }
   return result;
+}
+
+ChildResult RunChild(const std::vector<std::string>& arguments, const ChildOptions& options) {
+  return ChildProcess(arguments, options).Finish();
 }
 
 bool OrdinaryUserCanRun(const std::filesystem::path& program) {

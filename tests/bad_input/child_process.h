@@ -34,6 +34,27 @@ struct ChildResult {
   std::string errors;              // what it wrote to stderr
 };
 
+// A child started at construction; killed, if it still runs, at destruction.
+class ChildProcess {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  // Starts `arguments` (the program first).
+  ChildProcess(const std::vector<std::string>& arguments, const ChildOptions& options);
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  // Waits until it ends by itself, or kills it at the deadline.
+  ChildResult Finish();
+
+ private:
+  Clock::time_point until;
+  pid_t pid = -1;
+  int outFd = -1;
+  int errFd = -1;
+};
+
 // Runs `arguments` (the program first) and waits for it to end.
 ChildResult RunChild(const std::vector<std::string>& arguments, const ChildOptions& options);
 
