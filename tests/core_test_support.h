@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -46,7 +48,9 @@ class GameTest : public ::testing::Test {
         c = '_';
       }
     }
-    directory = std::filesystem::temp_directory_path() / ("korrandel-" + name);
+    // The process id keeps test runs of two builds at once apart.
+    directory = std::filesystem::temp_directory_path() /
+                ("korrandel-" + name + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(directory);
     std::filesystem::create_directories(directory);
     previous = std::filesystem::current_path();
