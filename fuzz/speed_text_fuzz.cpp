@@ -38,8 +38,9 @@ bool AllDigits(std::string_view part) {
 }
 
 // The text without its blanks, when it is a plain decimal number: a sign,
-// digits, a point with more digits, at least one digit in all.
-bool PlainNumber(std::string_view text, std::string& number) {
+// digits, a point with more digits, at least one digit in all. `half` tells
+// whether its fraction is exactly one half (a 5 and nothing but 0s after it).
+bool PlainNumber(std::string_view text, std::string& number, bool& half) {
   const std::size_t first = text.find_first_not_of(kBlanks);
   if (first == std::string_view::npos) {
     return false;
@@ -57,6 +58,8 @@ bool PlainNumber(std::string_view text, std::string& number) {
     return false;
   }
   number.assign(core);
+  half = !fraction.empty() && fraction.front() == '5' &&
+         fraction.find_first_not_of('0', 1) == std::string_view::npos;
   return true;
 }
 
@@ -65,11 +68,14 @@ bool PlainNumber(std::string_view text, std::string& number) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   std::string number;
-  const bool plain = PlainNumber(text, number);
+  bool half = false;
+  const bool plain = PlainNumber(text, number, half);
   // The value the text means, as closely as a double holds it.
   const double meant = plain ? std::strtod(number.c_str(), nullptr) : 0.0;
   const double nearest = std::nearbyint(meant);  // halves to even
-  const bool nearTie = std::fabs(std::fabs(meant - std::trunc(meant)) - 0.5) < kTieMargin;
+  // Exact halves are held exactly and rounded to even by nearbyint; only a
+  // text that lies within a hair of a half without being one is left open.
+  const bool nearTie = !half && std::fabs(std::fabs(meant - std::trunc(meant)) - 0.5) < kTieMargin;
 
   try {
     const std::int16_t value = korrandel::SpeedFromText(text, kBoxName);
