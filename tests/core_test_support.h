@@ -37,6 +37,15 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& byte
   out << bytes;
 }
 
+// The calls as text, in order, for comparing whole sequences.
+inline std::vector<std::string> Trace(const std::vector<Call>& calls) {
+  std::vector<std::string> trace;
+  for (const Call& call : calls) {
+    trace.push_back(call.ToString());
+  }
+  return trace;
+}
+
 // A test that plays in a fresh temporary working directory of its own.
 class GameTest : public ::testing::Test {
  protected:
