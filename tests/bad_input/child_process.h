@@ -1,0 +1,68 @@
+// ChildProcess: runs a program of the game in a scratch folder as a child
+// process, with its stdout read line by line, a deadline after which it is
+// killed, and its exit status and peak memory as the kernel reports them.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korrandel {
+
+// The user a case runs as when root runs the tests and the case needs file
+// permissions to count.
+constexpr const char* kOrdinaryUser = "nobody (uid 65534)";
+
+struct ChildOptions {
+  std::filesystem::path folder;                 // the working folder
+  std::map<std::string, std::string> settings;  // environment variables set or replaced
+  bool asOrdinaryUser = false;                  // when run by root: as uid and gid 65534
+  std::chrono::seconds deadline{30};            // killed after this long
+};
+
+struct ChildResult {
+  std::optional<int> exitCode;     // when it ended by itself with exit()
+  int signal = 0;                  // the signal that ended it, if one did
+  bool timedOut = false;           // killed at the deadline
+  long peakKilobytes = 0;          // its largest resident set
+  std::vector<std::string> lines;  // what it wrote to stdout
+  std::string errors;              // what it wrote to stderr
+};
+
+// A child started at construction; killed, if it still runs, at destruction.
+class ChildProcess {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  // Starts `arguments` (the program first).
+  ChildProcess(const std::vector<std::string>& arguments, const ChildOptions& options);
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  // Waits until it ends by itself, or kills it at the deadline.
+  ChildResult Finish();
+
+ private:
+  Clock::time_point until;
+  pid_t pid = -1;
+  int outFd = -1;
+  int errFd = -1;
+};
+
+// Runs `arguments` (the program first) and waits for it to end.
+ChildResult RunChild(const std::vector<std::string>& arguments, const ChildOptions& options);
+
+// Whether that ordinary user may run `program`: every folder above it
+// searchable, the file itself readable and executable by others.
+bool OrdinaryUserCanRun(const std::filesystem::path& program);
+
+// A short account of how the child ended, for failure messages.
+std::string Describe(const ChildResult& result);
+
+}  // namespace korrandel
