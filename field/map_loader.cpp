@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "field/field.h"
@@ -43,7 +44,7 @@ struct MapLine {
 // closed when it goes out of scope, also when an error leaves the loader.
 class MapFile {
  public:
-  explicit MapFile(const char* fileName) : name(fileName), file(std::fopen(fileName, "rb")) {
+  explicit MapFile(const char* fileName) : name(fileName), file(OpenForReading(fileName)) {
     if (file == nullptr) {
       throw GameError(this->name + ": cannot open the map file (" + std::strerror(errno) + ")");
     }
@@ -86,6 +87,19 @@ class MapFile {
   bool SeenLoneLF() const { return seenLoneLF; }
 
  private:
+  // Opens the file unless it is a pipe, a socket or a device: opening one of
+  // those could wait for ever for a writer.
+  std::FILE* OpenForReading(const char* fileName) {
+    std::error_code error;
+    const auto type = std::filesystem::status(fileName, error).type();
+    if (type != std::filesystem::file_type::regular &&
+        type != std::filesystem::file_type::directory &&
+        type != std::filesystem::file_type::not_found) {
+      throw GameError(name + ": cannot read the map file (not a regular file)");
+    }
+    return std::fopen(fileName, "rb");
+  }
+
   int Next() {
     const int c = std::getc(file);
     if (c == EOF && std::ferror(file) != 0) {

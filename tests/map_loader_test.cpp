@@ -1,5 +1,6 @@
 // The stage map loader: how each line fills its row, which file each stage
 // reads, and every way a map file can fail.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core_test_support.h"
@@ -199,6 +200,15 @@ TEST_F(MapLoader, MissingUnreadableOrDirectory) {
     FAIL() << "no error";
   } catch (const GameError& error) {
     EXPECT_THAT(error.what(), HasSubstr("men1.map: cannot read the map file"));
+  }
+  // A named pipe would keep the game waiting for a writer.
+  std::filesystem::remove(directory / "men1.map");
+  ASSERT_EQ(mkfifo((directory / "men1.map").c_str(), 0600), 0);
+  try {
+    game.LoadStageMap();
+    FAIL() << "no error";
+  } catch (const GameError& error) {
+    EXPECT_THAT(error.what(), HasSubstr("men1.map: cannot read the map file (not a regular"));
   }
   if (geteuid() != 0) {  // root reads any file
     std::filesystem::remove(directory / "men1.map");
