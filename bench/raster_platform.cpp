@@ -29,18 +29,22 @@ Raster SpriteSheet() {
 }
 
 RasterPlatform::RasterPlatform()
-    : backing(kImageSize, kImageSize, PixelFromRgb(0, 0, 0)), sprites(SpriteSheet()) {}
+    : backing(kImageSize, kImageSize, PixelFromRgb(0, 0, 0)),
+      sprites(SpriteSheet()),
+      damage(kImageSize, kImageSize) {}
 
 void RasterPlatform::BlitSprite(std::int16_t dx, std::int16_t dy, std::int16_t w, std::int16_t h,
                                 std::int16_t sx, std::int16_t sy) {
   if (noting) {
     NoteRows(dx, dy, w, h, sx, sy);
   }
+  damage.Blit(dx, dy, w, h, sx, sy);
   backing.Blit(sprites, dx, dy, w, h, sx, sy);
 }
 
 void RasterPlatform::DrawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
                               Colour colour) {
+  damage.Line(x1, y1, x2, y2);
   backing.DrawLine(x1, y1, x2, y2, PixelFromRgb(colour.red, colour.green, colour.blue));
 }
 

@@ -1,6 +1,7 @@
 // RasterPlatform: the game's platform for measuring. It draws with the real
 // Qt-free Raster onto a 512 by 512 backing image from the real sprite sheet,
-// plays a bar that follows the ball, and can note the rows each copy touches.
+// notes what changed as the window does, plays a bar that follows the ball,
+// and can note the rows each copy touches.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "game/game_state.h"
+#include "window/damage.h"
 #include "window/platform.h"
 #include "window/raster.h"
 
@@ -28,6 +30,8 @@ class RasterPlatform : public Platform {
 
   Raster backing;
   Raster sprites;
+  // What the frame changed, worked out as the window does it.
+  Damage damage;
   // The record the bar follows; set before the first frame.
   const GameState* watched = nullptr;
   // While true, every copied row is appended to `rows`.
@@ -40,7 +44,10 @@ class RasterPlatform : public Platform {
                   std::int16_t sy) override;
   void DrawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
                 Colour colour) override;
-  void RefreshWindow() override { ++refreshes; }
+  void RefreshWindow() override {
+    ++refreshes;
+    damage.Clear();
+  }
   bool KeyActive(Key key) override;
   void ShowMessage(std::string_view, std::string_view) override { ++messages; }
   std::int16_t PumpEvents() override { return 1; }

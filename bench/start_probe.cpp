@@ -57,6 +57,13 @@ void PressKey(Display* display, Window window, KeySym key) {
   XFlush(display);
 }
 
+// A window that goes away or changes size while it is looked at makes Xlib
+// report an error, which by default ends the program; here the look just
+// fails and is tried again.
+int IgnoreError(Display*, XErrorEvent*) {
+  return 0;
+}
+
 double CpuSeconds(const rusage& usage) {
   const auto seconds = [](const timeval& time) {
     return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
@@ -67,7 +74,9 @@ double CpuSeconds(const rusage& usage) {
 }  // namespace
 
 StartProbe::StartProbe(std::vector<std::uint32_t> titleRowPixels, int row)
-    : display(XOpenDisplay(nullptr)), title(std::move(titleRowPixels)), titleRow(row) {}
+    : display(XOpenDisplay(nullptr)), title(std::move(titleRowPixels)), titleRow(row) {
+  XSetErrorHandler(IgnoreError);
+}
 
 StartProbe::~StartProbe() {
   if (display != nullptr) {
