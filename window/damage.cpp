@@ -62,24 +62,25 @@ Damage::Rect Damage::Clip(Rect rect) const {
 }
 
 void Damage::Blit(int dx, int dy, int w, int h, int sx, int sy) {
-  const Rect target = Clip({dx, dy, w, h});
-  if (target.Empty()) {
-    return;
+  // The common case first: a whole cell of the grid, as the field drawing
+  // copies 231 of them a frame.
+  if (w == kCellWidth && h == kCellHeight && dx >= 0 && dy >= 0 && dx % kCellWidth == 0 &&
+      dy % kCellHeight == 0 && dx + w <= width && dy + h <= height) {
+    if (Cell* cell = CellAt(dx / kCellWidth, dy / kCellHeight)) {
+      if (!cell->known || cell->sourceX != sx || cell->sourceY != sy) {
+        Add({dx, dy, w, h});
+      } else if (!cell->stain.Empty()) {
+        Add(cell->stain);
+      }
+      *cell = Cell{true, sx, sy, Rect{}};
+      return;
+    }
   }
-  const bool wholeCell =
-      w == kCellWidth && h == kCellHeight && dx % kCellWidth == 0 && dy % kCellHeight == 0;
-  Cell* cell = wholeCell ? CellAt(dx / kCellWidth, dy / kCellHeight) : nullptr;
-  if (cell == nullptr || target.width != w || target.height != h) {
+  const Rect target = Clip({dx, dy, w, h});
+  if (!target.Empty()) {
     Add(target);
     Stain(target);
-    return;
   }
-  if (cell->known && cell->sourceX == sx && cell->sourceY == sy) {
-    Add(cell->stain);
-  } else {
-    Add(target);
-  }
-  *cell = Cell{true, sx, sy, Rect{}};
 }
 
 void Damage::Line(int x1, int y1, int x2, int y2) {
@@ -112,21 +113,13 @@ void Damage::Add(Rect rect) {
   if (rect.Empty()) {
     return;
   }
-  // Into a rectangle it fits with, again and again, since a merged one may
-  // now fit with another.
-  for (;;) {
-    bool merged = false;
-    for (std::size_t i = 0; i < count; ++i) {
-      const Rect bounds = Bounds(rects[i], rect);
-      if (Area(bounds) <= Area(rects[i]) + Area(rect) + kMergeSlack) {
-        rect = bounds;
-        rects[i] = rects[--count];
-        merged = true;
-        break;
-      }
-    }
-    if (!merged) {
-      break;
+  // Into a rectangle it fits with, newest first: a run of cells down a line
+  // grows the one rectangle it started.
+  for (std::size_t i = count; i-- > 0;) {
+    const Rect bounds = Bounds(rects[i], rect);
+    if (Area(bounds) <= Area(rects[i]) + Area(rect) + kMergeSlack) {
+      rects[i] = bounds;
+      return;
     }
   }
   if (count < kMaxRects) {
