@@ -42,11 +42,22 @@ class LoopGuard {
 
 }  // namespace
 
-void Game::Form_Load() {
+void Game::PutBarAndBallAtStart() {
   state.barX = kBarStartX;
   state.barY = kBarStartY;
   state.ballX = kBallStartX;
   state.ballY = kBallStartY;
+}
+
+void Game::EnterStage(std::int16_t next) {
+  state.stage = next;
+  PutBarAndBallAtStart();
+  state.bricksBroken = 0;
+  state.mapLoaded = 0;
+}
+
+void Game::Form_Load() {
+  PutBarAndBallAtStart();
   state.scoreTens = 0;
   state.scoreHundreds = 0;
   state.mapLoaded = 0;
@@ -133,25 +144,15 @@ void Game::Command1_Click() {
 void Game::CheckStageClear() {
   // Kept: the counts are tested for equality once a frame, so a frame that
   // takes bricksBroken past the count leaves the stage uncleared.
+  // A new stage keeps the ball's steps, the score and the timers; its map is
+  // read on the next frame, after the message.
   if (state.stage == 1 && state.bricksBroken == kStage1ClearCount) {
-    state.stage = 2;
-    state.barX = kBarStartX;
-    state.barY = kBarStartY;
-    state.ballX = kBallStartX;
-    state.ballY = kBallStartY;
-    state.bricksBroken = 0;
-    state.mapLoaded = 0;
+    EnterStage(2);
     platform.ShowMessage("２面", kMessageTitle);
   } else if (state.stage == 2 && state.bricksBroken == kStage2ClearCount) {
-    state.stage = 3;
-    state.barX = kBarStartX;
-    state.barY = kBarStartY;
+    EnterStage(3);
     // Kept: stage 3 is played with the bar at one pixel a frame.
     state.barSpeed = kStage3BarSpeed;
-    state.ballX = kBallStartX;
-    state.ballY = kBallStartY;
-    state.bricksBroken = 0;
-    state.mapLoaded = 0;
     platform.ShowMessage("３面", kMessageTitle);
   } else if (state.stage == 3 && state.bricksBroken == kStage3ClearCount) {
     platform.ShowMessage("クリア", kMessageTitle);

@@ -53,6 +53,9 @@ class Game {
   bool ProgramEnded() const { return programEnded; }
 
  private:
+  void PutBarAndBallAtStart();
+  // Clears the stage's count and marks its map for reading.
+  void EnterStage(std::int16_t next);
   void RunStartSequence();
   void EndProgram();
   // One collision probe of HitBricks at the point whose cell is

@@ -81,10 +81,7 @@ TEST_F(Ball, GameOverShowsTheMessageThenTheTitleThenResets) {
   game.state.bricksBroken = 12;
   game.state.mapLoaded = 1;
   game.MoveBall();
-  std::vector<std::string> trace;
-  for (const Call& call : platform.calls) {
-    trace.push_back(call.ToString());
-  }
+  const std::vector<std::string> trace = Trace(platform.calls);
   EXPECT_THAT(trace, ::testing::ElementsAre(
                          "BlitSprite(100,500,16,16,78,32)", "ShowMessage(\"Game Over\",\"確認\")",
                          "SetVisible(0,1)", "SetTimerInterval(0,0)", "SetTimerInterval(1,100)"));

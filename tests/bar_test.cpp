@@ -55,10 +55,7 @@ TEST_F(Bar, DrawnBeforeItMovesAndRightPolledOnlyWithoutLeft) {
   game.MoveBar();
   platform.heldKeys = {};
   game.MoveBar();
-  std::vector<std::string> trace;
-  for (const Call& call : platform.calls) {
-    trace.push_back(call.ToString());
-  }
+  const std::vector<std::string> trace = Trace(platform.calls);
   EXPECT_THAT(trace, ::testing::ElementsAre("BlitSprite(300,480,67,16,5,32)", "KeyActive(37)",
                                             "RefreshWindow()", "BlitSprite(296,480,67,16,5,32)",
                                             "KeyActive(37)", "KeyActive(39)", "RefreshWindow()"));

@@ -177,10 +177,7 @@ TEST_F(Bricks, SideProbeSeesTheCellAsTheTopProbeLeftIt) {
 
 TEST_F(Bricks, ScoreIsDrawnInEveryCall) {
   HitAt(300, 300);
-  std::vector<std::string> trace;
-  for (const Call& call : platform.calls) {
-    trace.push_back(call.ToString());
-  }
+  const std::vector<std::string> trace = Trace(platform.calls);
   EXPECT_THAT(trace, ::testing::ElementsAre("BlitSprite(32,20,16,16,0,16)",
                                             "BlitSprite(16,20,16,16,0,16)"));
 }

@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -35,6 +37,15 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& byte
   out << bytes;
 }
 
+// The calls as text, in order, for comparing whole sequences.
+inline std::vector<std::string> Trace(const std::vector<Call>& calls) {
+  std::vector<std::string> trace;
+  for (const Call& call : calls) {
+    trace.push_back(call.ToString());
+  }
+  return trace;
+}
+
 // A test that plays in a fresh temporary working directory of its own.
 class GameTest : public ::testing::Test {
  protected:
@@ -46,7 +57,9 @@ class GameTest : public ::testing::Test {
         c = '_';
       }
     }
-    directory = std::filesystem::temp_directory_path() / ("korrandel-" + name);
+    // The process id keeps test runs of two builds at once apart.
+    directory = std::filesystem::temp_directory_path() /
+                ("korrandel-" + name + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(directory);
     std::filesystem::create_directories(directory);
     previous = std::filesystem::current_path();

@@ -8,14 +8,6 @@ namespace {
 
 using ::testing::ElementsAre;
 
-std::vector<std::string> Trace(const std::vector<Call>& calls) {
-  std::vector<std::string> trace;
-  for (const Call& call : calls) {
-    trace.push_back(call.ToString());
-  }
-  return trace;
-}
-
 class ResetAndStart : public GameTest {};
 
 TEST_F(ResetAndStart, FormLoadGivesTheStartValuesAndTheTitleTimer) {

@@ -48,10 +48,7 @@ TEST_P(ScoreDigits, DrawOnlyDigitsZeroToNine) {
   if (c.hundredsX >= 0) {
     expected.push_back("BlitSprite(16,20,16,16," + std::to_string(c.hundredsX) + ",16)");
   }
-  std::vector<std::string> trace;
-  for (const Call& call : platform.calls) {
-    trace.push_back(call.ToString());
-  }
+  const std::vector<std::string> trace = Trace(platform.calls);
   EXPECT_EQ(trace, expected);
 }
 

@@ -59,10 +59,7 @@ TEST_P(StageClear, AtItsExactCount) {
   if (c.ended) {
     expected.push_back("EndProgram()");
   }
-  std::vector<std::string> trace;
-  for (const Call& call : platform.calls) {
-    trace.push_back(call.ToString());
-  }
+  const std::vector<std::string> trace = Trace(platform.calls);
   EXPECT_EQ(trace, expected);
 }
 

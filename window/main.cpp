@@ -10,6 +10,9 @@
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Korrandel"));
+  // The installed launcher's name, by which a desktop matches the window to
+  // its launcher and icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("io.github.korrandel.Korrandel"));
 
   QString missing;
   const korrandel::Pictures pictures = korrandel::BuiltInPictures(&missing);

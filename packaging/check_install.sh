@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Installs the game into a scratch prefix and checks what lands there: the
+# binary, the maps byte for byte, the icon at each size, the launcher and the
+# metainfo, both passed by their standard validators. Then starts the game
+# the way the launcher does (its Exec in its Path) in a virtual X server,
+# builds the .deb and looks at its contents and fields.
+#
+# Usage: check_install.sh <build folder> <source folder> <application id>
+#                         <korrandel_screenshot> [<Xvfb>]
+set -euo pipefail
+build=$1 source=$2 id=$3 screenshot=$4 xvfb=${5:-}
+
+work=$(mktemp -d /tmp/korrandel-install-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+failures=0
+check() { # description, command...
+  local what=$1
+  shift
+  if "$@"; then
+    echo "ok  : $what"
+  else
+    echo "FAIL: $what"
+    failures=$((failures + 1))
+  fi
+}
+need() {
+  command -v "$1" >/dev/null || {
+    echo "$1 is missing: run scripts/setup" >&2
+    exit 1
+  }
+}
+need desktop-file-validate
+need appstreamcli
+need cpack
+need dpkg-deb
+
+cmake --install "$build" --prefix "$prefix" >"$work/install.log"
+
+desktop=$prefix/share/applications/$id.desktop
+metainfo=$prefix/share/metainfo/$id.metainfo.xml
+maps=$prefix/share/korrandel/maps
+
+check "bin/korrandel is an executable" test -x "$prefix/bin/korrandel"
+for map in men1.map men2.map men3.map; do
+  check "share/korrandel/maps/$map is the shipped map, CR LF and all" \
+    cmp -s "$source/maps/$map" "$maps/$map"
+done
+# A PNG's width and height: big-endian, at bytes 16 and 20.
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8}'; }
+for size in 32 64 128 256; do
+  icon=$prefix/share/icons/hicolor/${size}x$size/apps/$id.png
+  check "the ${size}x$size icon is there and is $size pixels square" \
+    test -f "$icon" -a "$(png_size "$icon" 2>/dev/null)" = "${size}x$size"
+done
+check "share/doc/korrandel/README.md" test -f "$prefix/share/doc/korrandel/README.md"
+
+check "the launcher is there" test -f "$desktop"
+check "the launcher passes desktop-file-validate" desktop-file-validate "$desktop"
+key() { sed -n "s/^$1=//p" "$desktop"; }
+check "the launcher starts the installed binary" test "$(key Exec)" = "$prefix/bin/korrandel"
+check "the launcher works in the installed maps folder" test "$(key Path)" = "$maps"
+check "the launcher shows the installed icon" test "$(key Icon)" = "$id"
+
+check "the metainfo is there" test -f "$metainfo"
+check "the metainfo passes appstreamcli validate" appstreamcli validate --no-net "$metainfo"
+check "the metainfo launches the launcher" grep -q "<launchable type=\"desktop-id\">$id.desktop<" \
+  "$metainfo"
+
+if [ -n "$xvfb" ]; then
+  check "the launcher's command in its folder opens the game and plays" \
+    "$screenshot" --play 1 "$(key Exec)" "$(key Path)" "$work/shots" "$xvfb"
+else
+  echo "Xvfb is missing: the launcher is not started"
+fi
+
+# The .deb, from the same build.
+(cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/deb" >"$work/cpack.log") || {
+  cat "$work/cpack.log"
+  exit 1
+}
+deb=$(ls "$work"/deb/korrandel_*.deb)
+echo "built $(basename "$deb")"
+dpkg-deb -c "$deb" | awk '{print $6}' >"$work/contents"
+for file in ./usr/bin/korrandel ./usr/share/korrandel/maps/men1.map \
+  ./usr/share/korrandel/maps/men2.map ./usr/share/korrandel/maps/men3.map \
+  "./usr/share/applications/$id.desktop" "./usr/share/metainfo/$id.metainfo.xml" \
+  "./usr/share/icons/hicolor/32x32/apps/$id.png" "./usr/share/icons/hicolor/256x256/apps/$id.png"; do
+  check "the .deb holds $file" grep -qxF "$file" "$work/contents"
+done
+dpkg-deb -x "$deb" "$work/unpacked"
+packed=$work/unpacked/usr/share/applications/$id.desktop
+check "the packed launcher starts /usr/bin/korrandel" grep -qx "Exec=/usr/bin/korrandel" "$packed"
+check "the packed launcher works in /usr/share/korrandel/maps" \
+  grep -qx "Path=/usr/share/korrandel/maps" "$packed"
+check "the packed launcher passes desktop-file-validate" desktop-file-validate "$packed"
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+check "the .deb depends on the Japanese font" grep -q "fonts-ipafont-gothic" <<<"$depends"
+check "the .deb depends on Qt 6 Widgets" grep -q "libqt6widgets6" <<<"$depends"
+check "the .deb is in section games" test "$(dpkg-deb -f "$deb" Section)" = games
+
+echo "$failures failure(s)"
+[ "$failures" -eq 0 ]
