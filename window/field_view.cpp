@@ -19,7 +19,9 @@ void FieldView::paintEvent(QPaintEvent* event) {
   // Logical pixels map to device pixels by the screen's ratio; sampling the
   // nearest pixel keeps the bricks' edges sharp.
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  painter.drawImage(event->rect(), view, event->rect());
+  for (const QRect& rect : event->region()) {
+    painter.drawImage(rect, view, rect);
+  }
 }
 
 }  // namespace korrandel

@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRegion>
 #include <QTimer>
 #include <chrono>
 #include <exception>
@@ -101,6 +102,8 @@ Form1::Form1(const Pictures& pictures, QWidget* parent)
     : QMainWindow(parent),
       backing(kClientWidth, kClientHeight, MenuColour()),
       sprites(RasterFromImage(pictures.sprites)),
+      damage(kClientWidth, kClientHeight),
+      shown(backing),
       game(*this) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Korrandel"));
@@ -282,16 +285,33 @@ void Form1::changeEvent(QEvent* event) {
 
 void Form1::BlitSprite(std::int16_t dx, std::int16_t dy, std::int16_t w, std::int16_t h,
                        std::int16_t sx, std::int16_t sy) {
+  damage.Blit(dx, dy, w, h, sx, sy);
   backing.Blit(sprites, dx, dy, w, h, sx, sy);
 }
 
 void Form1::DrawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
                      Colour colour) {
+  damage.Line(x1, y1, x2, y2);
   backing.DrawLine(x1, y1, x2, y2, PixelFromRgb(colour.red, colour.green, colour.blue));
 }
 
 void Form1::RefreshWindow() {
-  field->repaint();
+  // Only the pixels the frame changed are painted again (the ball and the
+  // bar where they were and are, a changed cell or digit); the rest of the
+  // window shows them already. Painting the whole field every frame cost the
+  // X server a megabyte a frame, and Qt's painting threads a wake-up per
+  // thin line.
+  QRegion changed;
+  for (const Damage::Rect& rect : damage) {
+    const Damage::Rect pixels = Damage::Changed(backing, shown, rect);
+    if (!pixels.Empty()) {
+      changed += QRect(pixels.x, pixels.y, pixels.width, pixels.height);
+    }
+  }
+  damage.Clear();
+  if (!changed.isEmpty()) {
+    field->repaint(changed);
+  }
   ++framesPresented;
   emit framePresented();
 }

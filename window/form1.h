@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "game/game.h"
+#include "window/damage.h"
 #include "window/frame_pacer.h"
 #include "window/key_latch.h"
 #include "window/pictures.h"
@@ -89,6 +90,8 @@ class Form1 : public QMainWindow, public Platform {
 
   Raster backing;  // the persistent image all drawing goes onto
   Raster sprites;  // the sprite sheet, the source of BlitSprite
+  Damage damage;   // what may have changed on the backing image since the last present
+  Raster shown;    // the backing image as the screen shows it
   Game game;
   KeyLatch keys;
   FramePacer pacer;

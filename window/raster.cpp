@@ -43,25 +43,45 @@ void Raster::Blit(const Raster& source, int dx, int dy, int w, int h, int sx, in
   }
 
   const auto rowBytes = static_cast<std::size_t>(copyWidth) * sizeof(Pixel);
-  const auto copyRow = [&](std::int64_t row) {
-    // memmove, since the source may be this raster with overlapping rows.
-    std::memmove(&pixels[Index(static_cast<int>(dstX), static_cast<int>(dstY + row))],
-                 &source.pixels[source.Index(static_cast<int>(srcX), static_cast<int>(srcY + row))],
-                 rowBytes);
-  };
-  // Within one raster, copy a rectangle that moves down from the bottom row up.
-  if (&source == this && dstY > srcY) {
-    for (std::int64_t row = copyHeight - 1; row >= 0; --row) {
-      copyRow(row);
+  const auto rows = static_cast<std::size_t>(copyHeight);
+  Pixel* to = &pixels[Index(static_cast<int>(dstX), static_cast<int>(dstY))];
+  const Pixel* from = &source.pixels[source.Index(static_cast<int>(srcX), static_cast<int>(srcY))];
+  const auto toStride = static_cast<std::size_t>(width);
+  const auto fromStride = static_cast<std::size_t>(source.width);
+  if (&source != this) {
+    // Two rasters never overlap: a plain memcpy a row, the cheapest copy.
+    for (std::size_t row = 0; row < rows; ++row, to += toStride, from += fromStride) {
+      std::memcpy(to, from, rowBytes);
+    }
+    return;
+  }
+  // Within one raster, rows may overlap (memmove), and a rectangle that moves
+  // down is copied from the bottom row up.
+  if (dstY > srcY) {
+    for (std::size_t row = rows; row-- > 0;) {
+      std::memmove(to + row * toStride, from + row * fromStride, rowBytes);
     }
   } else {
-    for (std::int64_t row = 0; row < copyHeight; ++row) {
-      copyRow(row);
+    for (std::size_t row = 0; row < rows; ++row, to += toStride, from += fromStride) {
+      std::memmove(to, from, rowBytes);
     }
   }
 }
 
 void Raster::DrawLine(int x1, int y1, int x2, int y2, Pixel pixel) {
+  if (x1 == x2) {
+    // A vertical line, the only kind the game draws: straight down one column
+    // of the part inside the raster.
+    if (x1 < 0 || x1 >= width) {
+      return;
+    }
+    const int top = std::max(std::min(y1, y2), 0);
+    const int bottom = std::min(std::max(y1, y2), height - 1);
+    for (int y = top; y <= bottom; ++y) {
+      pixels[Index(x1, y)] = pixel;
+    }
+    return;
+  }
   // Bresenham's line over all eight octants, in 64 bits against overflow.
   std::int64_t x = x1, y = y1;
   const std::int64_t deltaX = std::llabs(std::int64_t{x2} - x1);

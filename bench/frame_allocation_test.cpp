@@ -1,0 +1,49 @@
+// Nothing in a frame allocates: a game mid-stage on the Qt-free platform,
+// with the damage record the window keeps, plays frames while a counting
+// operator new (allocation_count.cpp) watches. Also the window's share of a
+// frame that is not Qt's own painting: the copies, lines and damage record.
+#include <gtest/gtest.h>
+
+#include "bench/allocation_count.h"
+#include "bench/mid_stage.h"
+#include "window/damage.h"
+
+namespace korrandel::bench {
+namespace {
+
+TEST(FrameAllocationTest, FramesMidStageAllocateNothing) {
+  MidStage play(KORRANDEL_MAPS);
+  const std::uint64_t before = AllocationCount();
+  for (int frame = 0; frame < MidStage::kStretch; ++frame) {
+    play.RunFrame();
+  }
+  EXPECT_EQ(AllocationCount() - before, 0u);
+  EXPECT_TRUE(play.Undisturbed());
+}
+
+TEST(FrameAllocationTest, WorkingOutWhatChangedAllocatesNothing) {
+  MidStage play(KORRANDEL_MAPS);
+  Raster shown(play.platform.backing);
+  const std::uint64_t before = AllocationCount();
+  for (int frame = 0; frame < MidStage::kStretch; ++frame) {
+    play.game.DrawStage();
+    play.game.MoveBall();
+    play.game.HitBricks();
+    for (const Damage::Rect& rect : play.platform.damage) {
+      Damage::Changed(play.platform.backing, shown, rect);
+    }
+    play.game.MoveBar();
+    play.game.CheckStageClear();
+  }
+  EXPECT_EQ(AllocationCount() - before, 0u);
+}
+
+TEST(FrameAllocationTest, TheCounterSeesAnAllocation) {
+  const std::uint64_t before = AllocationCount();
+  auto* value = new int(3);
+  EXPECT_EQ(AllocationCount() - before, 1u);
+  delete value;
+}
+
+}  // namespace
+}  // namespace korrandel::bench

@@ -1,0 +1,126 @@
+// Benchmarks of the game's own work, without Qt: one whole frame mid-stage
+// beside the floor of plain memcpy of the very rows that frame copies, the
+// field drawing alone, and a map load.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+#include "bench/allocation_count.h"
+#include "bench/mid_stage.h"
+
+namespace korrandel::bench {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+MidStage& Play() {
+  static MidStage play(KORRANDEL_MAPS);
+  return play;
+}
+
+// The rows that one frame copies, noted while it runs.
+std::vector<CopiedRow> RowsOfOneFrame(MidStage& play) {
+  play.Rewind();
+  play.platform.rows.clear();
+  play.platform.noting = true;
+  play.RunFrame();
+  play.platform.noting = false;
+  play.Rewind();
+  return play.platform.rows;
+}
+
+void CopyRows(const std::vector<CopiedRow>& rows) {
+  for (const CopiedRow& row : rows) {
+    std::memcpy(row.to, row.from, row.bytes);
+  }
+  benchmark::ClobberMemory();
+}
+
+// One frame, and right after it, timed apart, the same rows copied with
+// memcpy. The iteration time is the frame's; the counters give the floor and
+// the frame's cost as a multiple of it.
+void BM_Frame(benchmark::State& state) {
+  MidStage& play = Play();
+  const std::vector<CopiedRow> rows = RowsOfOneFrame(play);
+  std::int64_t bytes = 0;
+  for (const CopiedRow& row : rows) {
+    bytes += static_cast<std::int64_t>(row.bytes);
+  }
+
+  Clock::duration frameTime{}, floorTime{};
+  int inStretch = 0;
+  const std::uint64_t allocationsBefore = AllocationCount();
+  for (auto _ : state) {
+    const auto begin = Clock::now();
+    play.RunFrame();
+    const auto frameDone = Clock::now();
+    CopyRows(rows);
+    const auto floorDone = Clock::now();
+    frameTime += frameDone - begin;
+    floorTime += floorDone - frameDone;
+    state.SetIterationTime(std::chrono::duration<double>(frameDone - begin).count());
+    if (++inStretch == MidStage::kStretch) {
+      inStretch = 0;
+      play.Rewind();
+    }
+  }
+  const std::uint64_t allocations = AllocationCount() - allocationsBefore;
+  play.Rewind();
+  if (!play.Undisturbed()) {
+    state.SkipWithError("a message interrupted the frames");
+  }
+
+  const auto iterations = static_cast<double>(state.iterations());
+  state.SetBytesProcessed(bytes * state.iterations());
+  state.counters["rows"] = static_cast<double>(rows.size());
+  state.counters["floor_us"] =
+      std::chrono::duration<double, std::micro>(floorTime).count() / iterations;
+  state.counters["x_floor"] = std::chrono::duration<double>(frameTime).count() /
+                              std::chrono::duration<double>(floorTime).count();
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / iterations;
+}
+BENCHMARK(BM_Frame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The floor alone: memcpy of the rows of one frame.
+void BM_FrameFloor(benchmark::State& state) {
+  MidStage& play = Play();
+  const std::vector<CopiedRow> rows = RowsOfOneFrame(play);
+  for (auto _ : state) {
+    CopyRows(rows);
+  }
+}
+BENCHMARK(BM_FrameFloor)->Unit(benchmark::kMicrosecond);
+
+// The field drawing alone: 231 cells, the units digit, the left line.
+void BM_DrawField(benchmark::State& state) {
+  MidStage& play = Play();
+  for (auto _ : state) {
+    play.game.DrawField();
+    benchmark::ClobberMemory();
+  }
+  play.Rewind();
+}
+BENCHMARK(BM_DrawField)->Unit(benchmark::kMicrosecond);
+
+// A map load as the first frame of a stage does it: LoadStageMap reads
+// men1.map and then draws the field (BM_DrawField's share).
+void BM_MapLoad(benchmark::State& state) {
+  MidStage& play = Play();
+  const std::uint64_t allocationsBefore = AllocationCount();
+  for (auto _ : state) {
+    play.game.state.mapLoaded = 0;
+    play.game.LoadStageMap();
+    benchmark::ClobberMemory();
+  }
+  state.counters["allocs_per_load"] = static_cast<double>(AllocationCount() - allocationsBefore) /
+                                      static_cast<double>(state.iterations());
+  play.Rewind();
+}
+BENCHMARK(BM_MapLoad)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+}  // namespace korrandel::bench

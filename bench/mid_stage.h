@@ -1,0 +1,43 @@
+// MidStage: a game of stage 1 some hundreds of frames in, on a RasterPlatform,
+// with the record as it stood then, so that a measurement can play the same
+// stretch of frames again and again without reaching a stage's end.
+#pragma once
+
+#include <string>
+
+#include "bench/raster_platform.h"
+#include "game/game.h"
+
+namespace korrandel::bench {
+
+class MidStage {
+ public:
+  // Frames played before the stretch begins, and the length of the stretch.
+  static constexpr int kLeadIn = 300;
+  static constexpr int kStretch = 256;
+
+  // Plays from the start of a game on the maps of `mapFolder` (the working
+  // folder becomes it) to the start of the stretch.
+  explicit MidStage(const std::string& mapFolder);
+
+  // One frame: the five steps of the game loop.
+  void RunFrame() {
+    game.DrawStage();
+    game.MoveBall();
+    game.HitBricks();
+    game.MoveBar();
+    game.CheckStageClear();
+  }
+  // Puts the record back to the start of the stretch.
+  void Rewind() { game.state = start; }
+  // True while the frames have shown no message (no Game Over, no clear).
+  bool Undisturbed() const { return platform.messages == 0; }
+
+  RasterPlatform platform;
+  Game game{platform};
+
+ private:
+  GameState start;
+};
+
+}  // namespace korrandel::bench

@@ -1,0 +1,332 @@
+// korrandel_pacing: how the real window keeps time. In a virtual X server of
+// its own it
+//  - starts the real program a few times and times each start, from exec to
+//    the window mapped and to the title picture painted in it;
+//  - plays the real window (Form1) in this process for ten seconds with a bar
+//    that follows the ball, notes the moment of every presented frame, and
+//    prints frames per second, the median and 99th-percentile frame interval,
+//    the CPU time used per second of play (this process, and the X server
+//    apart), the operator new calls per frame and the peak resident memory.
+//
+// Usage: korrandel_pacing <path of korrandel> <path of Xvfb> [<seconds of play>]
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bench/allocation_count.h"
+#include "bench/start_probe.h"
+#include "bench/virtual_server.h"
+#include "window/form1.h"
+#include "window/pictures.h"
+
+namespace korrandel::bench {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Milliseconds = std::chrono::duration<double, std::milli>;
+
+constexpr int kStartRuns = 5;                           // starts of the real program timed
+constexpr auto kLastRunPlay = std::chrono::seconds(5);  // of play in the last start
+constexpr int kTitleRow = 256;  // row of the title picture looked for on screen
+//                                // starts of the real program timed
+constexpr auto kWarmUp = std::chrono::seconds(1);  // of play before the measuring
+constexpr int kDefaultSeconds = 10;                // of play measured
+constexpr int kFramesPerSecondCap = 120;           // room noted for frame times, per second of play
+constexpr int kKeyPulseMs = 150;    // how long Enter stays down, longer than a title tick
+constexpr int kMessageLookMs = 20;  // between looks for a message box
+// The bar follows the middle of the ball within this many pixels either way.
+constexpr int kBallHalf = 8;
+constexpr int kBarHalf = 35;
+constexpr int kDeadZone = 2;
+
+double Seconds(const timeval& time) {
+  return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+}
+
+double CpuSeconds(const rusage& usage) {
+  return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+}
+
+// CPU seconds used so far by another process, from /proc.
+double ProcessCpuSeconds(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::size_t end = text.rfind(')');
+  if (end == std::string::npos) {
+    return 0;
+  }
+  // After the name: state, then fields 4 on; utime and stime are fields 14 and 15.
+  std::vector<std::string> fields;
+  std::size_t at = end + 2;
+  while (at < text.size()) {
+    const std::size_t space = text.find(' ', at);
+    fields.push_back(text.substr(at, space - at));
+    at = space == std::string::npos ? text.size() : space + 1;
+  }
+  if (fields.size() < 13) {
+    return 0;
+  }
+  const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
+  return (std::stod(fields[11]) + std::stod(fields[12])) / ticks;
+}
+
+double Percentile(std::vector<double> values, double share) {
+  if (values.empty()) {
+    return 0;
+  }
+  std::sort(values.begin(), values.end());
+  // Nearest rank.
+  const auto rank = static_cast<std::size_t>(share * static_cast<double>(values.size()) + 0.999999);
+  return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
+}
+
+// A scratch folder holding the shipped maps; removed with the object.
+class MapFolder {
+ public:
+  MapFolder() {
+    char pattern[] = "/tmp/korrandel-pacing-XXXXXX";
+    if (mkdtemp(pattern) != nullptr) {
+      path = pattern;
+      for (const char* name : {"men1.map", "men2.map", "men3.map"}) {
+        std::filesystem::copy_file(std::filesystem::path(KORRANDEL_MAPS) / name, path / name);
+      }
+    }
+  }
+  ~MapFolder() {
+    if (!path.empty()) {
+      std::filesystem::remove_all(path);
+    }
+  }
+  MapFolder(const MapFolder&) = delete;
+  MapFolder& operator=(const MapFolder&) = delete;
+
+  std::filesystem::path path;
+};
+
+// --- Play in this process ---------------------------------------------------
+
+struct PlayFigures {
+  int frames = 0;
+  double seconds = 0;
+  std::vector<double> intervalsMs;
+  double cpuSeconds = 0;
+  double serverCpuSeconds = 0;
+  std::uint64_t allocations = 0;
+  int messages = 0;
+};
+
+void SendKey(Form1& form, QEvent::Type type, Qt::Key key) {
+  QKeyEvent event(type, key, Qt::NoModifier);
+  QCoreApplication::sendEvent(&form, &event);
+}
+
+PlayFigures Play(QApplication& app, Form1& form, pid_t server, std::chrono::seconds measured) {
+  PlayFigures figures;
+  const std::size_t room = static_cast<std::size_t>(measured.count()) * kFramesPerSecondCap;
+  std::vector<Clock::time_point> presented;
+  presented.reserve(room);
+
+  enum class Phase { WarmingUp, Measuring, Done } phase = Phase::WarmingUp;
+  std::optional<Clock::time_point> firstFrame;
+  rusage usageBefore{};
+  double serverBefore = 0;
+  std::uint64_t allocationsBefore = 0;
+  Qt::Key held = Qt::Key_unknown;
+
+  const auto pressEnter = [&form] {
+    SendKey(form, QEvent::KeyPress, Qt::Key_Return);
+    QTimer::singleShot(kKeyPulseMs, &form,
+                       [&form] { SendKey(form, QEvent::KeyRelease, Qt::Key_Return); });
+  };
+
+  QObject::connect(&form, &Form1::framePresented, &form, [&] {
+    const auto now = Clock::now();
+    if (!firstFrame) {
+      firstFrame = now;
+    }
+    if (phase == Phase::WarmingUp && now - *firstFrame >= kWarmUp) {
+      phase = Phase::Measuring;
+      getrusage(RUSAGE_SELF, &usageBefore);
+      serverBefore = ProcessCpuSeconds(server);
+      allocationsBefore = AllocationCount();
+    }
+    if (phase == Phase::Measuring) {
+      if (presented.size() < room) {
+        presented.push_back(now);
+      }
+      if (now - presented.front() >= measured) {
+        phase = Phase::Done;
+        rusage usageAfter{};
+        getrusage(RUSAGE_SELF, &usageAfter);
+        figures.cpuSeconds = CpuSeconds(usageAfter) - CpuSeconds(usageBefore);
+        figures.serverCpuSeconds = ProcessCpuSeconds(server) - serverBefore;
+        figures.allocations = AllocationCount() - allocationsBefore;
+        QTimer::singleShot(0, &form, [&form] { form.close(); });
+      }
+    }
+    // The bar: Left or Right toward the middle of the ball, or nothing.
+    const GameState& state = form.TheGame().state;
+    const int gap = (state.ballX + kBallHalf) - (state.barX + kBarHalf);
+    const Qt::Key wanted = gap < -kDeadZone  ? Qt::Key_Left
+                           : gap > kDeadZone ? Qt::Key_Right
+                                             : Qt::Key_unknown;
+    if (wanted != held) {
+      if (held != Qt::Key_unknown) {
+        SendKey(form, QEvent::KeyRelease, held);
+      }
+      if (wanted != Qt::Key_unknown) {
+        SendKey(form, QEvent::KeyPress, wanted);
+      }
+      held = wanted;
+    }
+  });
+
+  // Messages (a stage cleared, a lost ball) are answered at once; after a
+  // Game Over, Enter starts the next game.
+  QTimer messageCloser;
+  QObject::connect(&messageCloser, &QTimer::timeout, &form, [&] {
+    if (QWidget* box = QApplication::activeModalWidget()) {
+      ++figures.messages;
+      box->close();
+      QTimer::singleShot(kKeyPulseMs, &form, pressEnter);
+    }
+  });
+  messageCloser.start(kMessageLookMs);
+  QObject::connect(&form, &Form1::programEnded, &app, [&app] { app.quit(); });
+
+  form.show();
+  QTimer::singleShot(kKeyPulseMs, &form, pressEnter);
+  // The loop runs inside one tick of Timer1; once the window is closed it
+  // ends and so does this event loop.
+  QObject::connect(&form, &Form1::framePresented, &app, [&] {
+    if (phase == Phase::Done && !form.isVisible()) {
+      app.quit();
+    }
+  });
+  QTimer closedWatch;
+  QObject::connect(&closedWatch, &QTimer::timeout, &app, [&] {
+    if (phase == Phase::Done && !form.isVisible() && form.HandlersRunning() == 0) {
+      app.quit();
+    }
+  });
+  closedWatch.start(kMessageLookMs);
+  QApplication::exec();
+
+  figures.frames = static_cast<int>(presented.size());
+  if (presented.size() >= 2) {
+    figures.seconds = std::chrono::duration<double>(presented.back() - presented.front()).count();
+    for (std::size_t i = 1; i < presented.size(); ++i) {
+      figures.intervalsMs.push_back(Milliseconds(presented[i] - presented[i - 1]).count());
+    }
+  }
+  return figures;
+}
+
+}  // namespace
+
+int Main(int argc, char* argv[]) {
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: %s <path of korrandel> <path of Xvfb> [<seconds of play>]\n",
+                 argv[0]);
+    return 2;
+  }
+  const std::string program = std::filesystem::absolute(argv[1]).string();
+  const std::chrono::seconds measured(argc == 4 ? std::atoi(argv[3]) : kDefaultSeconds);
+  VirtualServer server(argv[2]);
+  if (server.Name().empty()) {
+    std::fprintf(stderr, "%s did not start\n", argv[2]);
+    return 2;
+  }
+  setenv("DISPLAY", server.Name().c_str(), 1);
+  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  MapFolder maps;
+  if (maps.path.empty()) {
+    std::fprintf(stderr, "no scratch folder for the maps\n");
+    return 2;
+  }
+
+  QString missing;
+  const Pictures pictures = BuiltInPictures(&missing);
+  if (!missing.isEmpty()) {
+    std::fprintf(stderr, "pictures missing: %s\n", missing.toUtf8().constData());
+    return 2;
+  }
+  // Start-up of the real program, before this process opens any window.
+  const QImage title = pictures.title.convertToFormat(QImage::Format_RGB32);
+  std::vector<std::uint32_t> titleRow;
+  for (int x = 0; x < title.width(); ++x) {
+    titleRow.push_back(title.pixel(x, kTitleRow) & 0xFFFFFFu);
+  }
+  std::vector<double> mapped, painted;
+  StartRun last;
+  {
+    StartProbe probe(titleRow, kTitleRow);
+    if (!probe.Connected()) {
+      std::fprintf(stderr, "cannot open %s\n", server.Name().c_str());
+      return 2;
+    }
+    for (int run = 0; run < kStartRuns; ++run) {
+      const bool lastRun = run + 1 == kStartRuns;
+      last =
+          probe.TimeOneStart(program, maps.path, lastRun ? kLastRunPlay : std::chrono::seconds(0));
+      mapped.push_back(last.mappedMs);
+      painted.push_back(last.paintedMs);
+    }
+  }
+
+  std::filesystem::current_path(maps.path);
+  QApplication app(argc, argv);
+  PlayFigures play;
+  {
+    Form1 form(pictures);
+    play = Play(app, form, server.Pid(), measured);
+  }
+  rusage self{};
+  getrusage(RUSAGE_SELF, &self);
+
+  const double fps = play.seconds > 0 ? (play.frames - 1) / play.seconds : 0;
+  std::printf("Korrandel pacing on %s (Xvfb), %lld s of play after %lld s warm-up\n",
+              server.Name().c_str(), static_cast<long long>(measured.count()),
+              static_cast<long long>(std::chrono::seconds(kWarmUp).count()));
+  std::printf("  frames presented        %d in %.3f s\n", play.frames, play.seconds);
+  std::printf("  frames per second       %.2f\n", fps);
+  std::printf("  frame interval median   %.3f ms\n", Percentile(play.intervalsMs, 0.5));
+  std::printf("  frame interval p99      %.3f ms\n", Percentile(play.intervalsMs, 0.99));
+  std::printf("  frame interval max      %.3f ms\n", Percentile(play.intervalsMs, 1.0));
+  std::printf("  CPU per second of play  %.2f %% of a core (the X server: %.2f %%)\n",
+              play.seconds > 0 ? 100 * play.cpuSeconds / play.seconds : 0,
+              play.seconds > 0 ? 100 * play.serverCpuSeconds / play.seconds : 0);
+  std::printf("  operator new per frame  %.2f (the whole process, Qt's event handling too)\n",
+              play.frames > 0 ? static_cast<double>(play.allocations) / play.frames : 0);
+  std::printf("  messages answered       %d\n", play.messages);
+  std::printf("  peak resident memory    %.1f MB (this process)\n",
+              static_cast<double>(self.ru_maxrss) / 1024);
+  std::printf("The real program, %d starts:\n", kStartRuns);
+  std::printf("  exec to window mapped   median %.1f ms (min %.1f, max %.1f)\n",
+              Percentile(mapped, 0.5), Percentile(mapped, 0.0), Percentile(mapped, 1.0));
+  std::printf("  exec to title painted   median %.1f ms (min %.1f, max %.1f)\n",
+              Percentile(painted, 0.5), Percentile(painted, 0.0), Percentile(painted, 1.0));
+  std::printf("  peak resident memory    %.1f MB (start, then 5 s of play)\n",
+              static_cast<double>(last.peakKilobytes) / 1024);
+  return 0;
+}
+
+}  // namespace korrandel::bench
+
+int main(int argc, char* argv[]) {
+  return korrandel::bench::Main(argc, argv);
+}

@@ -1,0 +1,66 @@
+// RasterPlatform: the game's platform for measuring. It draws with the real
+// Qt-free Raster onto a 512 by 512 backing image from the real sprite sheet,
+// notes what changed as the window does, plays a bar that follows the ball,
+// and can note the rows each copy touches.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "game/game_state.h"
+#include "window/damage.h"
+#include "window/platform.h"
+#include "window/raster.h"
+
+namespace korrandel::bench {
+
+// One row of one sprite copy, clipped as Raster::Blit clips it.
+struct CopiedRow {
+  Pixel* to;
+  const Pixel* from;
+  std::size_t bytes;
+};
+
+class RasterPlatform : public Platform {
+ public:
+  static constexpr int kImageSize = 512;  // pixels, both ways
+
+  RasterPlatform();
+
+  Raster backing;
+  Raster sprites;
+  // What the frame changed, worked out as the window does it.
+  Damage damage;
+  // The record the bar follows; set before the first frame.
+  const GameState* watched = nullptr;
+  // While true, every copied row is appended to `rows`.
+  bool noting = false;
+  std::vector<CopiedRow> rows;
+  int refreshes = 0;
+  int messages = 0;
+
+  void BlitSprite(std::int16_t dx, std::int16_t dy, std::int16_t w, std::int16_t h, std::int16_t sx,
+                  std::int16_t sy) override;
+  void DrawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
+                Colour colour) override;
+  void RefreshWindow() override {
+    ++refreshes;
+    damage.Clear();
+  }
+  bool KeyActive(Key key) override;
+  void ShowMessage(std::string_view, std::string_view) override { ++messages; }
+  std::int16_t PumpEvents() override { return 1; }
+  void SetTimerInterval(TimerId, std::int16_t) override {}
+  void SetVisible(ControlId, bool) override {}
+  std::int16_t ReadSpeedBox(SpeedBox) override { return 4; }
+  void EndProgram() override {}
+
+ private:
+  void NoteRows(int dx, int dy, int w, int h, int sx, int sy);
+};
+
+// The sprite sheet of the game as a Raster.
+Raster SpriteSheet();
+
+}  // namespace korrandel::bench

@@ -1,0 +1,75 @@
+// Damage: which parts of the backing image a frame really changed, worked
+// out from the copies and lines alone, without looking at pixels, so that
+// the window repaints only those. Standard C++ only.
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include "window/raster.h"
+
+namespace korrandel {
+
+class Damage {
+ public:
+  struct Rect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool Empty() const { return width <= 0 || height <= 0; }
+  };
+  static constexpr std::size_t kMaxRects = 16;  // beyond this, nearby parts are merged
+
+  // For an image of width by height pixels, all of it damaged at first.
+  Damage(int width, int height);
+
+  // Notes a plain copy of the w by h rectangle at (sx, sy) of the sprite
+  // sheet to (dx, dy). A whole cell of the field's 64 by 16 grid copied from
+  // the same place as last time damages only what was drawn over that cell
+  // since: the rest of it already shows those very pixels.
+  void Blit(int dx, int dy, int w, int h, int sx, int sy);
+  // Notes a line from (x1, y1) to (x2, y2), both ends included.
+  void Line(int x1, int y1, int x2, int y2);
+  // All of the image may have changed.
+  void All();
+
+  // The damaged rectangles, inside the image; none overlap much.
+  const Rect* begin() const { return rects.data(); }
+  const Rect* end() const { return rects.data() + count; }
+  bool Empty() const { return count == 0; }
+  // Forgets the damage once it is on screen.
+  void Clear() { count = 0; }
+
+  // The bounds of the pixels within `rect` where `now` differs from `shown`
+  // (what the screen shows), which are then copied to `shown`. Parts drawn
+  // again with the same pixels, such as the field's white lines over their
+  // cells, drop out here.
+  static Rect Changed(const Raster& now, Raster& shown, Rect rect);
+
+ private:
+  static constexpr int kCellWidth = 64;   // pixels, as the field's cells
+  static constexpr int kCellHeight = 16;  // pixels
+  static constexpr int kMaxColumns = 8;   // cells across a 512-pixel image
+  static constexpr int kMaxRows = 32;     // cells down a 512-pixel image
+
+  // What a cell of the grid shows: the sheet's cell at (sourceX, sourceY),
+  // exact but for `stain`, the bounds of what was drawn over it since.
+  struct Cell {
+    bool known = false;
+    int sourceX = 0;
+    int sourceY = 0;
+    Rect stain;
+  };
+
+  Rect Clip(Rect rect) const;
+  void Add(Rect rect);
+  // Marks what `rect` covers as drawn over, in every cell it touches.
+  void Stain(Rect rect);
+  Cell* CellAt(int column, int row);
+
+  int width;
+  int height;
+  std::array<Cell, kMaxColumns * kMaxRows> cells{};
+  std::array<Rect, kMaxRects> rects{};
+  std::size_t count = 0;
+};
+
+}  // namespace korrandel
