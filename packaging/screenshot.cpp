@@ -301,12 +301,7 @@ int main(int argc, char* argv[]) {
     setenv("DISPLAY", server->Name().c_str(), 1);
   }
   const x11::Connection connection(nullptr);
-  if (connection.Get() == nullptr) {
-    std::fprintf(stderr, "no X display: give the path of Xvfb\n");
-    return 2;
-  }
-  if (!connection.HasXTest()) {
-    std::fprintf(stderr, "the X server lacks the XTEST extension\n");
+  if (!connection.Usable()) {
     return 2;
   }
   std::error_code ignored;

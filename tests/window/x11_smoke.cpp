@@ -218,12 +218,7 @@ int main(int argc, char* argv[]) {
     std::printf("virtual X server on %s\n", server->Name().c_str());
   }
   const korrandel::x11::Connection connection(nullptr);
-  if (connection.Get() == nullptr) {
-    std::fprintf(stderr, "no X display: give the path of Xvfb\n");
-    return 2;
-  }
-  if (!connection.HasXTest()) {
-    std::fprintf(stderr, "the X server lacks the XTEST extension\n");
+  if (!connection.Usable()) {
     return 2;
   }
   // The game runs in its own scratch folder.

@@ -2,6 +2,7 @@
 
 #include <X11/extensions/XTest.h>
 
+#include <cstdio>
 #include <thread>
 
 #include "tests/x11/processes.h"
@@ -16,9 +17,17 @@ Connection::~Connection() {
   }
 }
 
-bool Connection::HasXTest() const {
+bool Connection::Usable() const {
+  if (display == nullptr) {
+    std::fprintf(stderr, "no X display: give the path of Xvfb\n");
+    return false;
+  }
   int event = 0, error = 0, major = 0, minor = 0;
-  return display != nullptr && XTestQueryExtension(display, &event, &error, &major, &minor);
+  if (!XTestQueryExtension(display, &event, &error, &major, &minor)) {
+    std::fprintf(stderr, "the X server lacks the XTEST extension\n");
+    return false;
+  }
+  return true;
 }
 
 std::vector<Window> TopLevelWindows(Display* display, Kind kind) {

@@ -28,8 +28,10 @@ class Connection {
 
   // Null when the display could not be opened.
   Display* Get() const { return display; }
-  // Whether the server has the XTEST extension, which the key presses need.
-  bool HasXTest() const;
+  // Whether the display is open and has the XTEST extension, which the key
+  // presses need; when not, says which is missing on stderr, in the words of
+  // a tool that may be given the path of Xvfb.
+  bool Usable() const;
 
  private:
   Display* display = nullptr;
