@@ -28,7 +28,7 @@
 
 #include "bench/allocation_count.h"
 #include "bench/start_probe.h"
-#include "bench/virtual_server.h"
+#include "tests/x11/processes.h"
 #include "window/form1.h"
 #include "window/pictures.h"
 
@@ -246,7 +246,7 @@ int Main(int argc, char* argv[]) {
   }
   const std::string program = std::filesystem::absolute(argv[1]).string();
   const std::chrono::seconds measured(argc == 4 ? std::atoi(argv[3]) : kDefaultSeconds);
-  VirtualServer server(argv[2]);
+  x11::VirtualServer server(argv[2]);
   if (server.Name().empty()) {
     std::fprintf(stderr, "%s did not start\n", argv[2]);
     return 2;

@@ -15,34 +15,30 @@
 #include <QImage>
 #include <QString>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/x11/processes.h"
+#include "tests/x11/screen.h"
+
 namespace {
 
+namespace x11 = korrandel::x11;
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
+using x11::Shot;
 
-constexpr auto kPatience = seconds(20);  // for each thing awaited
-constexpr auto kPollEvery = milliseconds(50);
 constexpr auto kSteerEvery = milliseconds(10);  // under a frame of the game's 60 a second
 constexpr int kPlaySeconds = 20;  // before the play picture: long enough to break a few bricks
 constexpr auto kPlayAtMost = seconds(60);
@@ -51,6 +47,7 @@ constexpr auto kPlayAtMost = seconds(60);
 constexpr unsigned long kWhite = 0xFFFFFF;
 constexpr unsigned long kBallFill = 0x970097;  // also the disc in the bar's middle
 constexpr unsigned long kBarRed = 0xFF0000;
+constexpr const char* kScreen = "800x600x24";  // the virtual X server's: pixels and bit depth
 
 // Field geometry, in the field's pixels.
 constexpr int kFieldSize = 512;
@@ -67,193 +64,20 @@ void Check(bool ok, const std::string& what) {
   }
 }
 
-bool WaitFor(const std::function<bool()>& done) {
-  const auto until = Clock::now() + kPatience;
-  while (Clock::now() < until) {
-    if (done()) {
-      return true;
-    }
-    std::this_thread::sleep_for(kPollEvery);
+// Writes the picture as a PNG file; false when the picture is not 24-bit
+// colour or the file could not be written.
+bool SavePng(const Shot& shot, const std::filesystem::path& file) {
+  if (!shot.Valid()) {
+    return false;
   }
-  return done();
+  QImage picture(shot.Width(), shot.Height(), QImage::Format_RGB32);
+  for (int y = 0; y < shot.Height(); ++y) {
+    for (int x = 0; x < shot.Width(); ++x) {
+      picture.setPixel(x, y, static_cast<QRgb>(0xFF000000u | shot.At(x, y)));
+    }
+  }
+  return picture.save(QString::fromStdString(file.string()), "PNG");
 }
-
-// A virtual X server of our own, on the display number it reports through a
-// pipe once it is ready for connections.
-class VirtualServer {
- public:
-  explicit VirtualServer(const char* xvfb) {
-    int ready[2];
-    if (pipe(ready) != 0) {
-      return;
-    }
-    pid = fork();
-    if (pid == 0) {
-      close(ready[0]);
-      const std::string fd = std::to_string(ready[1]);
-      execl(xvfb, xvfb, "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(ready[1]);
-    std::string number;
-    pollfd wait{ready[0], POLLIN, 0};
-    const auto until = Clock::now() + kPatience;
-    while (Clock::now() < until && number.find('\n') == std::string::npos) {
-      if (poll(&wait, 1, static_cast<int>(kPollEvery.count())) > 0) {
-        char buffer[16];
-        const ssize_t got = read(ready[0], buffer, sizeof buffer);
-        if (got <= 0) {
-          break;
-        }
-        number.append(buffer, static_cast<std::size_t>(got));
-      }
-    }
-    close(ready[0]);
-    if (number.find('\n') != std::string::npos) {
-      display = ":" + number.substr(0, number.find('\n'));
-    }
-  }
-  ~VirtualServer() {
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
-  }
-  VirtualServer(const VirtualServer&) = delete;
-  VirtualServer& operator=(const VirtualServer&) = delete;
-
-  // ":n", or empty when the server did not start.
-  const std::string& Name() const { return display; }
-
- private:
-  pid_t pid = -1;
-  std::string display;
-};
-
-// The game, started in its working folder.
-class Game {
- public:
-  Game(const std::string& program, const std::string& folder) {
-    pid = fork();
-    if (pid == 0) {
-      if (chdir(folder.c_str()) != 0) {
-        _exit(127);
-      }
-      setenv("QT_QPA_PLATFORM", "xcb", 1);
-      execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-  }
-  ~Game() {
-    if (pid > 0 && !status) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
-  }
-  Game(const Game&) = delete;
-  Game& operator=(const Game&) = delete;
-
-  // The exit code once the program has ended by itself, if it did in time.
-  std::optional<int> ExitCode() {
-    WaitFor([this] {
-      int waitStatus = 0;
-      if (waitpid(pid, &waitStatus, WNOHANG) == pid) {
-        status = waitStatus;
-      }
-      return status.has_value();
-    });
-    if (!status || !WIFEXITED(*status)) {
-      return std::nullopt;
-    }
-    return WEXITSTATUS(*status);
-  }
-
- private:
-  pid_t pid = -1;
-  std::optional<int> status;
-};
-
-// Mapped top-level windows that a window manager would frame (menus and other
-// pop-ups left out), in stacking order.
-std::vector<Window> TopLevelWindows(Display* display) {
-  std::vector<Window> found;
-  Window root = 0, parent = 0;
-  Window* children = nullptr;
-  unsigned int count = 0;
-  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) {
-    return found;
-  }
-  for (unsigned int i = 0; i < count; ++i) {
-    XWindowAttributes attributes;
-    if (XGetWindowAttributes(display, children[i], &attributes) != 0 &&
-        attributes.map_state == IsViewable && attributes.override_redirect == False) {
-      found.push_back(children[i]);
-    }
-  }
-  XFree(children);
-  return found;
-}
-
-std::string WindowName(Display* display, Window window) {
-  char* name = nullptr;
-  std::string text;
-  if (XFetchName(display, window, &name) != 0 && name != nullptr) {
-    text = name;
-    XFree(name);
-  }
-  return text;
-}
-
-// A picture of a window as it is on screen.
-class Shot {
- public:
-  Shot(Display* display, Window window) {
-    XWindowAttributes attributes;
-    XGetWindowAttributes(display, window, &attributes);
-    width = attributes.width;
-    height = attributes.height;
-    image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width),
-                      static_cast<unsigned>(height), AllPlanes, ZPixmap);
-  }
-  ~Shot() {
-    if (image != nullptr) {
-      XDestroyImage(image);
-    }
-  }
-  Shot(const Shot&) = delete;
-  Shot& operator=(const Shot&) = delete;
-
-  bool Valid() const {
-    return image != nullptr && image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 &&
-           image->blue_mask == 0xFF;
-  }
-  int Width() const { return width; }
-  int Height() const { return height; }
-  unsigned long At(int x, int y) const {
-    if (image == nullptr || x < 0 || y < 0 || x >= width || y >= height) {
-      return 0x1000000;  // no colour
-    }
-    return XGetPixel(image, x, y) & 0xFFFFFF;
-  }
-  bool Save(const std::filesystem::path& file) const {
-    if (!Valid()) {
-      return false;
-    }
-    QImage picture(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        picture.setPixel(x, y, static_cast<QRgb>(0xFF000000u | At(x, y)));
-      }
-    }
-    return picture.save(QString::fromStdString(file.string()), "PNG");
-  }
-
- private:
-  int width = 0;
-  int height = 0;
-  XImage* image = nullptr;
-};
 
 // The field's top row in the window: the field fills the window's width below
 // the menu bar. Its right white line, column 449, runs its whole height; the
@@ -314,57 +138,26 @@ Positions Find(const Shot& shot, int top) {
   return seen;
 }
 
-class Keyboard {
- public:
-  explicit Keyboard(Display* d) : display(d) {}
-  void Focus(Window window) {
-    XSetInputFocus(display, window, RevertToParent, CurrentTime);
-    XFlush(display);
-  }
-  void Set(KeySym key, bool down) {
-    XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), down ? True : False, 0);
-    XFlush(display);
-  }
-  // Down for longer than a tick of the title screen's 100 ms poll.
-  void Press(KeySym key) {
-    Set(key, true);
-    std::this_thread::sleep_for(milliseconds(150));
-    Set(key, false);
-  }
-  void Click(Window window, int x, int y) {
-    XWarpPointer(display, None, window, 0, 0, 0, 0, x, y);
-    XTestFakeButtonEvent(display, 1, True, 0);
-    XTestFakeButtonEvent(display, 1, False, 0);
-    XFlush(display);
-  }
-
- private:
-  Display* display;
-};
+// A left click at (x, y) of the window.
+void Click(Display* display, Window window, int x, int y) {
+  XWarpPointer(display, None, window, 0, 0, 0, 0, x, y);
+  XTestFakeButtonEvent(display, 1, True, 0);
+  XTestFakeButtonEvent(display, 1, False, 0);
+  XFlush(display);
+}
 
 // The open menu: a mapped pop-up window.
 std::optional<Window> PopUp(Display* display) {
-  std::optional<Window> found;
-  Window root = 0, parent = 0;
-  Window* children = nullptr;
-  unsigned int count = 0;
-  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) {
-    return found;
+  const std::vector<Window> popUps = x11::TopLevelWindows(display, x11::Kind::PopUp);
+  if (popUps.empty()) {
+    return std::nullopt;
   }
-  for (unsigned int i = 0; i < count; ++i) {
-    XWindowAttributes attributes;
-    if (XGetWindowAttributes(display, children[i], &attributes) != 0 &&
-        attributes.map_state == IsViewable && attributes.override_redirect == True) {
-      found = children[i];
-    }
-  }
-  XFree(children);
-  return found;
+  return popUps.back();
 }
 
 // The dialog over the game's window, if one is up.
 std::optional<Window> Dialog(Display* display, Window game) {
-  for (const Window window : TopLevelWindows(display)) {
+  for (const Window window : x11::TopLevelWindows(display, x11::Kind::Framed)) {
     if (window != game) {
       return window;
     }
@@ -374,12 +167,11 @@ std::optional<Window> Dialog(Display* display, Window game) {
 
 void TakeShots(Display* display, const std::string& program, const std::string& folder,
                const std::filesystem::path& out, seconds playBeforeShot) {
-  Game game(program, folder);
-  Keyboard keys(display);
+  x11::GameProcess game(program, folder);
   Window window = 0;
-  Check(WaitFor([&] {
-          for (const Window found : TopLevelWindows(display)) {
-            if (WindowName(display, found) == "Korrandel") {
+  Check(x11::WaitFor([&] {
+          for (const Window found : x11::TopLevelWindows(display, x11::Kind::Framed)) {
+            if (x11::WindowName(display, found) == x11::kGameCaption) {
               window = found;
             }
           }
@@ -389,20 +181,20 @@ void TakeShots(Display* display, const std::string& program, const std::string& 
   if (window == 0) {
     return;
   }
-  keys.Focus(window);
+  x11::Focus(display, window);
   std::this_thread::sleep_for(milliseconds(700));
   {
     const Shot title(display, window);
     Check(title.Valid(), "the window can be read as 24-bit colour");
     Check(!FieldTop(title), "the title picture covers the field before the start");
-    Check(title.Save(out / "title.png"), "title.png written");
+    Check(SavePng(title, out / "title.png"), "title.png written");
   }
 
   // メニュー → option: a click on the menu bar's title, one on the middle of
   // the three items.
-  keys.Click(window, 20, 10);
+  Click(display, window, 20, 10);
   std::optional<Window> menu;
-  Check(WaitFor([&] {
+  Check(x11::WaitFor([&] {
           menu = PopUp(display);
           return menu.has_value();
         }),
@@ -411,17 +203,17 @@ void TakeShots(Display* display, const std::string& program, const std::string& 
     std::this_thread::sleep_for(milliseconds(300));
     XWindowAttributes attributes;
     XGetWindowAttributes(display, *menu, &attributes);
-    keys.Click(*menu, attributes.width / 2, attributes.height / 2);
+    Click(display, *menu, attributes.width / 2, attributes.height / 2);
     std::this_thread::sleep_for(milliseconds(500));
     const Shot option(display, window);
-    Check(option.Save(out / "option.png"), "option.png written");
+    Check(SavePng(option, out / "option.png"), "option.png written");
   }
 
   // Enter starts the game; the bar follows the ball until the picture is
   // taken. A message box (a lost ball, a stage cleared) is answered with
   // Enter, and after a Game Over Enter starts again.
-  keys.Focus(window);
-  keys.Press(XK_Return);
+  x11::Focus(display, window);
+  x11::PressKey(display, XK_Return);
   const auto start = Clock::now();
   bool taken = false;
   bool seenField = false;
@@ -429,31 +221,30 @@ void TakeShots(Display* display, const std::string& program, const std::string& 
   while (!taken && Clock::now() - start < kPlayAtMost) {
     if (const std::optional<Window> box = Dialog(display, window)) {
       if (held != NoSymbol) {
-        keys.Set(held, false);
+        x11::SetKey(display, held, false);
         held = NoSymbol;
       }
       std::printf("a message box is up: answered with Enter\n");
       std::this_thread::sleep_for(milliseconds(200));
-      keys.Focus(*box);
-      keys.Press(XK_Return);
+      x11::PressKey(display, *box, XK_Return);
       std::this_thread::sleep_for(milliseconds(300));
-      keys.Focus(window);
+      x11::Focus(display, window);
       continue;
     }
     const Shot shot(display, window);
     const std::optional<int> top = FieldTop(shot);
     if (!top) {
       if (seenField) {
-        keys.Press(XK_Return);  // the title picture again after a Game Over
+        x11::PressKey(display, XK_Return);  // the title picture again after a Game Over
       }
-      std::this_thread::sleep_for(kPollEvery);
+      std::this_thread::sleep_for(x11::kPollEvery);
       continue;
     }
     seenField = true;
     const Positions seen = Find(shot, *top);
     if (Clock::now() - start >= playBeforeShot && seen.ballRow && *seen.ballRow > 200 &&
         *seen.ballRow < 380) {
-      taken = shot.Save(out / "play.png");
+      taken = SavePng(shot, out / "play.png");
       break;
     }
     KeySym want = NoSymbol;
@@ -463,30 +254,22 @@ void TakeShots(Display* display, const std::string& program, const std::string& 
     }
     if (want != held) {
       if (held != NoSymbol) {
-        keys.Set(held, false);
+        x11::SetKey(display, held, false);
       }
       if (want != NoSymbol) {
-        keys.Set(want, true);
+        x11::SetKey(display, want, true);
       }
       held = want;
     }
     std::this_thread::sleep_for(kSteerEvery);
   }
   if (held != NoSymbol) {
-    keys.Set(held, false);
+    x11::SetKey(display, held, false);
   }
   Check(seenField, "Enter starts the game: the field's two white lines show");
   Check(taken, "play.png written");
 
-  XEvent close{};
-  close.xclient.type = ClientMessage;
-  close.xclient.window = window;
-  close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  close.xclient.format = 32;
-  close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  close.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display, window, False, NoEventMask, &close);
-  XFlush(display);
+  x11::CloseWindow(display, window);
   const std::optional<int> closed = game.ExitCode();
   Check(closed == 0, "closing the window ends the program with exit code 0 (got " +
                          (closed ? std::to_string(*closed) : std::string("none")) + ")");
@@ -508,30 +291,23 @@ int main(int argc, char* argv[]) {
                  argv[0]);
     return 2;
   }
-  std::optional<VirtualServer> server;
+  std::optional<x11::VirtualServer> server;
   if (args.size() == 4) {
-    server.emplace(args[3].c_str());
+    server.emplace(args[3], kScreen);
     if (server->Name().empty()) {
       std::fprintf(stderr, "%s did not start\n", args[3].c_str());
       return 2;
     }
     setenv("DISPLAY", server->Name().c_str(), 1);
   }
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) {
-    std::fprintf(stderr, "no X display: give the path of Xvfb\n");
-    return 2;
-  }
-  int event = 0, error = 0, major = 0, minor = 0;
-  if (!XTestQueryExtension(display, &event, &error, &major, &minor)) {
-    std::fprintf(stderr, "the X server lacks the XTEST extension\n");
+  const x11::Connection connection(nullptr);
+  if (!connection.Usable()) {
     return 2;
   }
   std::error_code ignored;
   std::filesystem::create_directories(args[2], ignored);
-  TakeShots(display, std::filesystem::absolute(args[0]).string(),
+  TakeShots(connection.Get(), std::filesystem::absolute(args[0]).string(),
             std::filesystem::absolute(args[1]).string(), args[2], seconds(playSeconds));
-  XCloseDisplay(display);
   std::printf("%d failure(s)\n", failures);
   return failures == 0 ? 0 : 1;
 }

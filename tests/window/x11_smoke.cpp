@@ -9,14 +9,7 @@
 // that the server picks itself (so that parallel runs never collide);
 // otherwise it uses $DISPLAY.
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
 #include <chrono>
@@ -24,19 +17,21 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/x11/processes.h"
+#include "tests/x11/screen.h"
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using korrandel::x11::GameWindows;
+using korrandel::x11::PressKey;
+using korrandel::x11::Shot;
+using korrandel::x11::WaitFor;
 using std::chrono::milliseconds;
-
-constexpr auto kPatience = std::chrono::seconds(20);  // for each thing awaited
-constexpr auto kPollEvery = milliseconds(50);
 
 // Colours as 0xRRGGBB.
 constexpr unsigned long kWhite = 0xFFFFFF;
@@ -70,133 +65,30 @@ std::string StageMap(bool broken) {
   return map;
 }
 
-bool WaitFor(const std::function<bool()>& done) {
-  const auto until = Clock::now() + kPatience;
-  while (Clock::now() < until) {
-    if (done()) {
-      return true;
-    }
-    std::this_thread::sleep_for(kPollEvery);
-  }
-  return done();
-}
-
-// The program under test, in its own scratch folder.
+// The program under test, in its own scratch folder of stage maps.
 class Game {
  public:
-  Game(const std::string& program, bool brokenMap) {
-    char pattern[] = "/tmp/korrandel-smoke-XXXXXX";
-    folder = mkdtemp(pattern);
-    for (const char* name : {"men1.map", "men2.map", "men3.map"}) {
-      std::ofstream(folder / name, std::ios::binary) << StageMap(brokenMap);
-    }
-    pid = fork();
-    if (pid == 0) {
-      if (chdir(folder.c_str()) != 0) {
-        _exit(127);
-      }
-      setenv("QT_QPA_PLATFORM", "xcb", 1);
-      execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-  }
-  ~Game() {
-    if (pid > 0 && !status) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
-    std::filesystem::remove_all(folder);
-  }
+  Game(const std::string& program, bool brokenMap)
+      : folder(MakeFolder(brokenMap)), process(program, folder) {}
+  ~Game() { std::filesystem::remove_all(folder); }
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
   // The exit code once the program has ended by itself, if it did in time.
-  std::optional<int> ExitCode() {
-    WaitFor([this] {
-      int waitStatus = 0;
-      if (waitpid(pid, &waitStatus, WNOHANG) == pid) {
-        status = waitStatus;
-      }
-      return status.has_value();
-    });
-    if (!status || !WIFEXITED(*status)) {
-      return std::nullopt;
-    }
-    return WEXITSTATUS(*status);
-  }
+  std::optional<int> ExitCode() { return process.ExitCode(); }
 
  private:
+  static std::filesystem::path MakeFolder(bool brokenMap) {
+    char pattern[] = "/tmp/korrandel-smoke-XXXXXX";
+    const std::filesystem::path made = mkdtemp(pattern);
+    for (const char* name : {"men1.map", "men2.map", "men3.map"}) {
+      std::ofstream(made / name, std::ios::binary) << StageMap(brokenMap);
+    }
+    return made;
+  }
+
   std::filesystem::path folder;
-  pid_t pid = -1;
-  std::optional<int> status;
-};
-
-// Mapped top-level windows captioned "Korrandel", in stacking order.
-std::vector<Window> GameWindows(Display* display) {
-  std::vector<Window> found;
-  Window root = 0, parent = 0;
-  Window* children = nullptr;
-  unsigned int count = 0;
-  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) {
-    return found;
-  }
-  for (unsigned int i = 0; i < count; ++i) {
-    XWindowAttributes attributes;
-    char* name = nullptr;
-    if (XGetWindowAttributes(display, children[i], &attributes) != 0 &&
-        attributes.map_state == IsViewable && XFetchName(display, children[i], &name) != 0) {
-      if (std::string(name) == "Korrandel") {
-        found.push_back(children[i]);
-      }
-      XFree(name);
-    }
-  }
-  XFree(children);
-  return found;
-}
-
-// A picture of a window as it is on screen.
-class Shot {
- public:
-  Shot(Display* display, Window window) {
-    XWindowAttributes attributes;
-    XGetWindowAttributes(display, window, &attributes);
-    width = attributes.width;
-    height = attributes.height;
-    image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width),
-                      static_cast<unsigned>(height), AllPlanes, ZPixmap);
-  }
-  ~Shot() {
-    if (image != nullptr) {
-      XDestroyImage(image);
-    }
-  }
-  Shot(const Shot&) = delete;
-  Shot& operator=(const Shot&) = delete;
-
-  bool Valid() const {
-    return image != nullptr && image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 &&
-           image->blue_mask == 0xFF;
-  }
-  int Width() const { return width; }
-  int Height() const { return height; }
-  unsigned long At(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width || y >= height) {
-      return 0x1000000;  // no colour
-    }
-    return XGetPixel(image, x, y) & 0xFFFFFF;
-  }
-  int Count(int x, int y, int w, int h, unsigned long colour) const {
-    int count = 0;
-    for (int row = y; row < y + h; ++row) {
-      for (int col = x; col < x + w; ++col) {
-        count += At(col, row) == colour ? 1 : 0;
-      }
-    }
-    return count;
-  }
-
- private:
-  int width = 0;
-  int height = 0;
-  XImage* image = nullptr;
+  korrandel::x11::GameProcess process;
 };
 
 // The field's top-left corner in the window: the left white line is the
@@ -221,25 +113,10 @@ std::optional<std::pair<int, int>> FindField(const Shot& shot) {
   return std::nullopt;
 }
 
-void PressKey(Display* display, Window window, KeySym key) {
-  XSetInputFocus(display, window, RevertToParent, CurrentTime);
-  const KeyCode code = XKeysymToKeycode(display, key);
-  XTestFakeKeyEvent(display, code, True, 0);
-  XFlush(display);
-  std::this_thread::sleep_for(milliseconds(150));  // longer than a title tick
-  XTestFakeKeyEvent(display, code, False, 0);
-  XFlush(display);
-}
-
 void PlayAndLook(Display* display, const std::string& program) {
   Game game(program, false);
-  Window window = 0;
-  Check(WaitFor([&] {
-          const std::vector<Window> windows = GameWindows(display);
-          window = windows.empty() ? 0 : windows.front();
-          return window != 0;
-        }),
-        "the window opens");
+  const Window window = korrandel::x11::WaitForGameWindow(display);
+  Check(window != 0, "the window opens");
   if (window == 0) {
     return;
   }
@@ -287,15 +164,7 @@ void PlayAndLook(Display* display, const std::string& program) {
   Check(count(300, 480, 3, 16, kGrey) == 48, "the bar's three background columns");
 
   // Closing the window ends the program with exit code 0.
-  XEvent close{};
-  close.xclient.type = ClientMessage;
-  close.xclient.window = window;
-  close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  close.xclient.format = 32;
-  close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  close.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display, window, False, NoEventMask, &close);
-  XFlush(display);
+  korrandel::x11::CloseWindow(display, window);
   const std::optional<int> closed = game.ExitCode();
   Check(closed == 0, "closing the window ends the program with exit code 0 (got " +
                          (closed ? std::to_string(*closed) : std::string("none")) + ")");
@@ -303,13 +172,8 @@ void PlayAndLook(Display* display, const std::string& program) {
 
 void BrokenMap(Display* display, const std::string& program) {
   Game game(program, true);
-  Window window = 0;
-  Check(WaitFor([&] {
-          const std::vector<Window> windows = GameWindows(display);
-          window = windows.empty() ? 0 : windows.front();
-          return window != 0;
-        }),
-        "the window opens on a broken map");
+  const Window window = korrandel::x11::WaitForGameWindow(display);
+  Check(window != 0, "the window opens on a broken map");
   if (window == 0) {
     return;
   }
@@ -336,59 +200,6 @@ void BrokenMap(Display* display, const std::string& program) {
                          (failed ? std::to_string(*failed) : std::string("none")) + ")");
 }
 
-// A virtual X server of our own, on the display number it reports through a
-// pipe once it is ready for connections.
-class VirtualServer {
- public:
-  explicit VirtualServer(const char* xvfb) {
-    int ready[2];
-    if (pipe(ready) != 0) {
-      return;
-    }
-    pid = fork();
-    if (pid == 0) {
-      close(ready[0]);
-      const std::string fd = std::to_string(ready[1]);
-      execl(xvfb, xvfb, "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(ready[1]);
-    std::string number;
-    pollfd wait{ready[0], POLLIN, 0};
-    const auto until = Clock::now() + kPatience;
-    while (Clock::now() < until && number.find('\n') == std::string::npos) {
-      if (poll(&wait, 1, static_cast<int>(kPollEvery.count())) > 0) {
-        char buffer[16];
-        const ssize_t got = read(ready[0], buffer, sizeof buffer);
-        if (got <= 0) {
-          break;
-        }
-        number.append(buffer, static_cast<std::size_t>(got));
-      }
-    }
-    close(ready[0]);
-    if (number.find('\n') != std::string::npos) {
-      display = ":" + number.substr(0, number.find('\n'));
-    }
-  }
-  ~VirtualServer() {
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
-  }
-  VirtualServer(const VirtualServer&) = delete;
-  VirtualServer& operator=(const VirtualServer&) = delete;
-
-  // ":n", or empty when the server did not start.
-  const std::string& Name() const { return display; }
-
- private:
-  pid_t pid = -1;
-  std::string display;
-};
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -396,7 +207,7 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "usage: %s <path of korrandel> [<path of Xvfb>]\n", argv[0]);
     return 2;
   }
-  std::optional<VirtualServer> server;
+  std::optional<korrandel::x11::VirtualServer> server;
   if (argc == 3) {
     server.emplace(argv[2]);
     if (server->Name().empty()) {
@@ -406,21 +217,14 @@ int main(int argc, char* argv[]) {
     setenv("DISPLAY", server->Name().c_str(), 1);
     std::printf("virtual X server on %s\n", server->Name().c_str());
   }
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) {
-    std::fprintf(stderr, "no X display: give the path of Xvfb\n");
-    return 2;
-  }
-  int event = 0, error = 0, major = 0, minor = 0;
-  if (!XTestQueryExtension(display, &event, &error, &major, &minor)) {
-    std::fprintf(stderr, "the X server lacks the XTEST extension\n");
+  const korrandel::x11::Connection connection(nullptr);
+  if (!connection.Usable()) {
     return 2;
   }
   // The game runs in its own scratch folder.
   const std::string program = std::filesystem::absolute(argv[1]).string();
-  PlayAndLook(display, program);
-  BrokenMap(display, program);
-  XCloseDisplay(display);
+  PlayAndLook(connection.Get(), program);
+  BrokenMap(connection.Get(), program);
   std::printf("%d failure(s)\n", failures);
   return failures == 0 ? 0 : 1;
 }
