@@ -61,19 +61,19 @@ Damage::Rect Damage::Clip(Rect rect) const {
   return Intersection(rect, {0, 0, width, height});
 }
 
-void Damage::Blit(int dx, int dy, int w, int h, int sx, int sy) {
+Damage::Rect Damage::Blit(int dx, int dy, int w, int h, int sx, int sy) {
   // The common case first: a whole cell of the grid, as the field drawing
   // copies 231 of them a frame.
   if (w == kCellWidth && h == kCellHeight && dx >= 0 && dy >= 0 && dx % kCellWidth == 0 &&
       dy % kCellHeight == 0 && dx + w <= width && dy + h <= height) {
     if (Cell* cell = CellAt(dx / kCellWidth, dy / kCellHeight)) {
-      if (!cell->known || cell->sourceX != sx || cell->sourceY != sy) {
-        Add({dx, dy, w, h});
-      } else if (!cell->stain.Empty()) {
-        Add(cell->stain);
+      Rect stale{dx, dy, w, h};
+      if (cell->known && cell->sourceX == sx && cell->sourceY == sy) {
+        stale = cell->stain;
       }
+      Add(stale);
       *cell = Cell{true, sx, sy, Rect{}};
-      return;
+      return stale;
     }
   }
   const Rect target = Clip({dx, dy, w, h});
@@ -81,6 +81,7 @@ void Damage::Blit(int dx, int dy, int w, int h, int sx, int sy) {
     Add(target);
     Stain(target);
   }
+  return target;
 }
 
 void Damage::Line(int x1, int y1, int x2, int y2) {

@@ -25,7 +25,13 @@ class Damage {
   // sheet to (dx, dy). A whole cell of the field's 64 by 16 grid copied from
   // the same place as last time damages only what was drawn over that cell
   // since: the rest of it already shows those very pixels.
-  void Blit(int dx, int dy, int w, int h, int sx, int sy);
+  // Returns the part of the target the copy must still write, the rest
+  // showing already what it would write there (the sheet never changes):
+  // nothing for such a cell not drawn over since, the bounds of what was
+  // drawn over it, or else the whole target inside the image. Copying just
+  // that part, from the same offset in the sheet, leaves the image exactly as
+  // the whole copy would.
+  Rect Blit(int dx, int dy, int w, int h, int sx, int sy);
   // Notes a line from (x1, y1) to (x2, y2), both ends included.
   void Line(int x1, int y1, int x2, int y2);
   // All of the image may have changed.

@@ -285,8 +285,14 @@ void Form1::changeEvent(QEvent* event) {
 
 void Form1::BlitSprite(std::int16_t dx, std::int16_t dy, std::int16_t w, std::int16_t h,
                        std::int16_t sx, std::int16_t sy) {
-  damage.Blit(dx, dy, w, h, sx, sy);
-  backing.Blit(sprites, dx, dy, w, h, sx, sy);
+  // A cell of the field drawn again as it was is left alone: copying it anew
+  // every frame, from caches the wait between frames leaves cold, was a
+  // quarter of the CPU the window used while playing.
+  const Damage::Rect stale = damage.Blit(dx, dy, w, h, sx, sy);
+  if (!stale.Empty()) {
+    backing.Blit(sprites, stale.x, stale.y, stale.width, stale.height, sx + (stale.x - dx),
+                 sy + (stale.y - dy));
+  }
 }
 
 void Form1::DrawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
