@@ -31,6 +31,7 @@
 #include "tests/x11/processes.h"
 #include "window/form1.h"
 #include "window/pictures.h"
+#include "window/run_korrandel.h"
 
 namespace korrandel::bench {
 
@@ -289,6 +290,8 @@ int Main(int argc, char* argv[]) {
   }
 
   std::filesystem::current_path(maps.path);
+  // As the real program runs its window.
+  ChooseQtSettings();
   QApplication app(argc, argv);
   PlayFigures play;
   {

@@ -8,7 +8,13 @@
 
 namespace korrandel {
 
+void ChooseQtSettings() {
+  // Read by the xcb plugin when it connects; any value turns MIT-SHM off.
+  qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
 int RunKorrandel(int& argc, char* argv[], const std::function<void(Form1&)>& whenShown) {
+  ChooseQtSettings();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Korrandel"));
   // The installed launcher's name, by which a desktop matches the window to

@@ -9,6 +9,15 @@ namespace korrandel {
 
 class Form1;
 
+// Settings of Qt's platform plugins for this program, made before the
+// application object exists (RunKorrandel makes them; a program that shows
+// Form1 in an application of its own calls this first). On X, the window's
+// backing store sends its few changed pixels a frame in the request itself
+// rather than through shared memory: the shared image made Qt wait for a
+// round trip to the X server before every repaint, which cost more than
+// the game's whole frame.
+void ChooseQtSettings();
+
 // Runs the program on Qt's event loop and returns its exit code: 0 when the
 // window is closed, by "exit" and after the last clear, 1 after an error.
 // `whenShown`, if given, runs once the window is shown, before the event loop.
