@@ -140,10 +140,6 @@ void Damage::Add(Rect rect) {
   rects[best] = Bounds(rects[best], rect);
 }
 
-}  // namespace korrandel
-
-namespace korrandel {
-
 Damage::Rect Damage::Changed(const Raster& now, Raster& shown, Rect rect) {
   rect = Intersection(
       rect, {0, 0, std::min(now.Width(), shown.Width()), std::min(now.Height(), shown.Height())});
