@@ -10,7 +10,7 @@
 
 #include "game/game_state.h"
 #include "window/damage.h"
-#include "window/platform.h"
+#include "game/platform.h"
 #include "window/raster.h"
 
 namespace korrandel::bench {

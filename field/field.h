@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "window/platform.h"
+#include "game/platform.h"
 
 namespace korrandel {
 

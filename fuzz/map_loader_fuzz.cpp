@@ -12,7 +12,7 @@
 
 #include "game/game.h"
 #include "game/game_error.h"
-#include "window/platform.h"
+#include "game/platform.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "game/game_state.h"
-#include "window/platform.h"
+#include "game/platform.h"
 
 namespace korrandel {
 

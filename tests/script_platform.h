@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "window/platform.h"
+#include "game/platform.h"
 
 namespace korrandel::testing {
 

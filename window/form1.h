@@ -14,7 +14,7 @@
 #include "window/frame_pacer.h"
 #include "window/key_latch.h"
 #include "window/pictures.h"
-#include "window/platform.h"
+#include "game/platform.h"
 #include "window/raster.h"
 
 class QAction;

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "window/platform.h"
+#include "game/platform.h"
 
 namespace korrandel {
 
