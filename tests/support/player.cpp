@@ -8,10 +8,12 @@ namespace korrandel::testing {
 
 namespace {
 
-constexpr int kBarTop = 480;          // barY of every start place, pixels
+constexpr int kBarTop = 480;               // barY of every start place, pixels
 constexpr int kMaxForeseenSteps = 100000;  // frames; a ball that never comes down stops the search
 
-int Sign(int value) { return (value > 0) - (value < 0); }
+int Sign(int value) {
+  return (value > 0) - (value < 0);
+}
 
 }  // namespace
 
