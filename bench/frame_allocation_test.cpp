@@ -15,7 +15,7 @@ TEST(FrameAllocationTest, FramesMidStageAllocateNothing) {
   MidStage play(KORRANDEL_MAPS);
   const std::uint64_t before = AllocationCount();
   for (int frame = 0; frame < MidStage::kStretch; ++frame) {
-    play.RunFrame();
+    play.game.RunFrame();
   }
   EXPECT_EQ(AllocationCount() - before, 0u);
   EXPECT_TRUE(play.Undisturbed());
@@ -24,16 +24,10 @@ TEST(FrameAllocationTest, FramesMidStageAllocateNothing) {
 TEST(FrameAllocationTest, WorkingOutWhatChangedAllocatesNothing) {
   MidStage play(KORRANDEL_MAPS);
   Raster shown(play.platform.backing);
+  play.platform.shown = &shown;
   const std::uint64_t before = AllocationCount();
   for (int frame = 0; frame < MidStage::kStretch; ++frame) {
-    play.game.DrawStage();
-    play.game.MoveBall();
-    play.game.HitBricks();
-    for (const Damage::Rect& rect : play.platform.damage) {
-      Damage::Changed(play.platform.backing, shown, rect);
-    }
-    play.game.MoveBar();
-    play.game.CheckStageClear();
+    play.game.RunFrame();
   }
   EXPECT_EQ(AllocationCount() - before, 0u);
 }

@@ -26,7 +26,7 @@ std::vector<CopiedRow> RowsOfOneFrame(MidStage& play) {
   play.Rewind();
   play.platform.rows.clear();
   play.platform.noting = true;
-  play.RunFrame();
+  play.game.RunFrame();
   play.platform.noting = false;
   play.Rewind();
   return play.platform.rows;
@@ -55,7 +55,7 @@ void BM_Frame(benchmark::State& state) {
   const std::uint64_t allocationsBefore = AllocationCount();
   for (auto _ : state) {
     const auto begin = Clock::now();
-    play.RunFrame();
+    play.game.RunFrame();
     const auto frameDone = Clock::now();
     CopyRows(rows);
     const auto floorDone = Clock::now();

@@ -10,7 +10,7 @@ MidStage::MidStage(const std::string& mapFolder) {
   game.Form_Load();
   game.ゲーム開始_Click();
   for (int frame = 0; frame < kLeadIn; ++frame) {
-    RunFrame();
+    game.RunFrame();
   }
   start = game.state;
 }

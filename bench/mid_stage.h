@@ -20,14 +20,6 @@ class MidStage {
   // folder becomes it) to the start of the stretch.
   explicit MidStage(const std::string& mapFolder);
 
-  // One frame: the five steps of the game loop.
-  void RunFrame() {
-    game.DrawStage();
-    game.MoveBall();
-    game.HitBricks();
-    game.MoveBar();
-    game.CheckStageClear();
-  }
   // Puts the record back to the start of the stretch.
   void Rewind() { game.state = start; }
   // True while the frames have shown no message (no Game Over, no clear).

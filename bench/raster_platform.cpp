@@ -10,9 +10,6 @@ namespace {
 
 constexpr int kSheetWidth = 448;  // pixels
 constexpr int kSheetHeight = 90;  // pixels
-constexpr int kBallHalf = 8;      // pixels, half the ball's width
-constexpr int kBarHalf = 35;      // pixels, from barX to the middle of the bar's body
-constexpr int kDeadZone = 2;      // pixels either side of the middle where the bar rests
 
 }  // namespace
 
@@ -48,12 +45,23 @@ void RasterPlatform::DrawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2,
   backing.DrawLine(x1, y1, x2, y2, PixelFromRgb(colour.red, colour.green, colour.blue));
 }
 
+void RasterPlatform::RefreshWindow() {
+  ++refreshes;
+  if (shown != nullptr) {
+    for (const Damage::Rect& rect : damage) {
+      Damage::Changed(backing, *shown, rect);
+    }
+  }
+  damage.Clear();
+}
+
 bool RasterPlatform::KeyActive(Key key) {
   if (watched == nullptr || key == Key::Enter) {
     return false;
   }
-  const int gap = (watched->ballX + kBallHalf) - (watched->barX + kBarHalf);
-  return key == Key::Left ? gap < -kDeadZone : gap > kDeadZone;
+  // Both polls of a frame come before the bar moves, so they get one answer.
+  const testing::PlayerKeys keys = player.Keys(*watched);
+  return key == Key::Left ? keys.left : keys.right;
 }
 
 void RasterPlatform::NoteRows(int dx, int dy, int w, int h, int sx, int sy) {

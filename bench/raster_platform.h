@@ -1,6 +1,6 @@
 // RasterPlatform: the game's platform for measuring. It draws with the real
 // Qt-free Raster onto a 512 by 512 backing image from the real sprite sheet,
-// notes what changed as the window does, plays a bar that follows the ball,
+// notes what changed as the window does, holds the keys of the tests' player,
 // and can note the rows each copy touches.
 #pragma once
 
@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "game/game_state.h"
-#include "window/damage.h"
 #include "game/platform.h"
+#include "tests/support/player.h"
+#include "window/damage.h"
 #include "window/raster.h"
 
 namespace korrandel::bench {
@@ -32,8 +33,12 @@ class RasterPlatform : public Platform {
   Raster sprites;
   // What the frame changed, worked out as the window does it.
   Damage damage;
-  // The record the bar follows; set before the first frame.
+  // The record the player watches; set before the first frame.
   const GameState* watched = nullptr;
+  testing::Player player;
+  // When set, RefreshWindow first brings it up to date through the damage,
+  // as the window brings its screen copy.
+  Raster* shown = nullptr;
   // While true, every copied row is appended to `rows`.
   bool noting = false;
   std::vector<CopiedRow> rows;
@@ -44,10 +49,7 @@ class RasterPlatform : public Platform {
                   std::int16_t sy) override;
   void DrawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
                 Colour colour) override;
-  void RefreshWindow() override {
-    ++refreshes;
-    damage.Clear();
-  }
+  void RefreshWindow() override;
   bool KeyActive(Key key) override;
   void ShowMessage(std::string_view, std::string_view) override { ++messages; }
   std::int16_t PumpEvents() override { return 1; }

@@ -104,13 +104,17 @@ void Game::Timer1_Timer() {
   LoopGuard guard(loopRunning);
   do {
     if (!programEnded) {
-      DrawStage();
-      MoveBall();
-      HitBricks();
-      MoveBar();
-      CheckStageClear();
+      RunFrame();
     }
   } while (platform.PumpEvents() != 0);
+}
+
+void Game::RunFrame() {
+  DrawStage();
+  MoveBall();
+  HitBricks();
+  MoveBar();
+  CheckStageClear();
 }
 
 void Game::設定変更_Click() {

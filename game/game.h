@@ -34,7 +34,10 @@ class Game {
   void 終了_Click();        // menu "exit"
   void Command1_Click();    // settings panel button "設定終了"
 
-  // Frame steps, in the order the loop runs them.
+  // One frame of the game loop: the five steps below, in this order.
+  void RunFrame();
+
+  // Frame steps, in the order RunFrame runs them.
   void DrawStage();        // field/
   void LoadStageMap();     // field/
   void DrawField();        // field/
