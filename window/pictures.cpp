@@ -1,5 +1,7 @@
 #include "window/pictures.h"
 
+#include "assets/pictures.h"
+
 namespace korrandel {
 
 namespace {
@@ -20,10 +22,10 @@ QImage Load(const QString& path, QString* missing) {
 Pictures BuiltInPictures(QString* missing) {
   missing->clear();
   Pictures pictures;
-  pictures.sprites = Load(QStringLiteral(":/korrandel/sprites.png"), missing);
-  pictures.title = Load(QStringLiteral(":/korrandel/title.png"), missing);
-  pictures.score = Load(QStringLiteral(":/korrandel/score.png"), missing);
-  pictures.icon = Load(QStringLiteral(":/korrandel/icon.png"), missing);
+  pictures.sprites = Load(QString::fromLatin1(kSpriteSheetResource), missing);
+  pictures.title = Load(QString::fromLatin1(kTitlePictureResource), missing);
+  pictures.score = Load(QString::fromLatin1(kScoreLabelResource), missing);
+  pictures.icon = Load(QString::fromLatin1(kIconResource), missing);
   return pictures;
 }
 
