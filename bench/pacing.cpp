@@ -42,8 +42,7 @@ using Milliseconds = std::chrono::duration<double, std::milli>;
 
 constexpr int kStartRuns = 5;                           // starts of the real program timed
 constexpr auto kLastRunPlay = std::chrono::seconds(5);  // of play in the last start
-constexpr int kTitleRow = 256;  // row of the title picture looked for on screen
-//                                // starts of the real program timed
+constexpr int kTitleRow = 256;                     // row of the title picture looked for on screen
 constexpr auto kWarmUp = std::chrono::seconds(1);  // of play before the measuring
 constexpr int kDefaultSeconds = 10;                // of play measured
 constexpr int kFramesPerSecondCap = 120;           // room noted for frame times, per second of play

@@ -16,8 +16,8 @@ void Game::DrawField() {
     for (state.mapCol = 0; state.mapCol < kDrawnColumns; ++state.mapCol) {
       const std::int16_t code = state.fieldMap[static_cast<std::size_t>(state.mapCol)]
                                               [static_cast<std::size_t>(state.mapRow)];
-      // Codes 7 to 9 are solid but invisible: the cell keeps whatever was
-      // drawn there last.
+      // Kept: codes 7 to 9 are solid but never drawn, invisible walls; the
+      // cell keeps whatever was drawn there last.
       if (code >= 0 && code < static_cast<std::int16_t>(kCellSpriteX.size())) {
         platform.BlitSprite(Mul16(kCellWidth, state.mapCol), Mul16(kCellHeight, state.mapRow),
                             kCellWidth, kCellHeight, kCellSpriteX[static_cast<std::size_t>(code)],

@@ -73,7 +73,8 @@ void Game::RunStartSequence() {
   state.stage = Add16(state.stage, 1);
   platform.SetVisible(ControlId::Picture2, false);
   state.barSpeed = platform.ReadSpeedBox(SpeedBox::Text1);
-  // The ball speed box is read twice, once for each step, so both start equal.
+  // Kept: the ball speed box is read twice, once for each step, so both
+  // start equal and a bad text fails at the first of the two.
   state.ballDX = platform.ReadSpeedBox(SpeedBox::Text2);
   state.ballDY = platform.ReadSpeedBox(SpeedBox::Text2);
   platform.SetTimerInterval(TimerId::Timer1, kFrameTimerInterval);

@@ -18,8 +18,9 @@ void Game::MoveBall() {
   } else if (state.ballY <= kTop) {
     state.ballDY = Neg16(state.ballDY);
   } else {
-    // Every bound of the bar test is worked out, as the game always has; the
-    // test ignores the ball's direction of travel.
+    // Every bound of the bar test is worked out, as the game always has.
+    // Kept: the test ignores the ball's direction of travel, so a ball put
+    // back on the bar going up shivers there until it slides off an end.
     const std::int16_t ballLeft = Sub16(state.ballX, 2);
     const std::int16_t barLeft = Sub16(state.barX, 2);
     const std::int16_t barRight = Add16(state.barX, kBarWidthSeenByBall);

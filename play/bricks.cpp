@@ -30,8 +30,9 @@ std::int16_t RoundHalfEven(std::int32_t numerator, std::int32_t denominator) {
 }  // namespace
 
 void Game::Probe(std::int16_t colSum, std::int16_t rowSum, bool turnsX) {
-  // The cell is colSum / 64 - 1 and rowSum / 16, rounded as a whole: a point
-  // on the line between two cells counts to the even-numbered one.
+  // The cell is colSum / 64 - 1 and rowSum / 16, rounded as a whole.
+  // Kept: a point on the line between two cells counts to the even-numbered
+  // one, as the game has always rounded.
   state.hitCol = RoundHalfEven(std::int32_t{colSum} - kCellWidth, kCellWidth);
   state.hitRow = RoundHalfEven(rowSum, kCellHeight);
   // A probe outside the grid meets no cell: a ball that left the field passes
@@ -60,7 +61,8 @@ void Game::Probe(std::int16_t colSum, std::int16_t rowSum, bool turnsX) {
       state.bricksBroken = Add16(state.bricksBroken, 1);
       break;
     case 1:
-      // The two-hit brick: the first hit turns it light blue, uncounted.
+      // Kept: the two-hit brick scores and counts nothing at its first hit;
+      // it turns light blue, and only the second hit scores and counts.
       cell = 3;
       platform.BlitSprite(cellX, cellY, kCellWidth, kCellHeight, kCellSpriteX[3], kCellSpriteY);
       break;

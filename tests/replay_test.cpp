@@ -56,8 +56,8 @@ std::optional<std::int16_t> ParseSpeed(const std::string& word) {
 }
 
 // Plays one replay and writes its summary: the frame of every message and
-// every change of stage, count or score, the error that ended it if any, and
-// a digest of every platform call with the final record.
+// every change of stage, count or score, the error that ended it if any, the
+// frames and refreshes played, and the final record with its field.
 class Replay {
  public:
   explicit Replay(const std::filesystem::path& scriptPath) {

@@ -41,12 +41,6 @@ Damage::Rect Intersection(const Damage::Rect& a, const Damage::Rect& b) {
 
 Damage::Damage(int imageWidth, int imageHeight)
     : width(std::max(imageWidth, 0)), height(std::max(imageHeight, 0)) {
-  All();
-}
-
-void Damage::All() {
-  cells.fill(Cell{});
-  count = 0;
   Add({0, 0, width, height});
 }
 

@@ -34,8 +34,6 @@ class Damage {
   Rect Blit(int dx, int dy, int w, int h, int sx, int sy);
   // Notes a line from (x1, y1) to (x2, y2), both ends included.
   void Line(int x1, int y1, int x2, int y2);
-  // All of the image may have changed.
-  void All();
 
   // The damaged rectangles, inside the image; none overlap much.
   const Rect* begin() const { return rects.data(); }

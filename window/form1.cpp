@@ -169,6 +169,9 @@ void Form1::BuildControls(const Pictures& pictures) {
 
   // The settings panel, on the title picture's top-left corner. Its font is
   // sized to the fixed heights of its labels and boxes.
+  // Kept: the panel is a child of the title picture, so a start, which hides
+  // the title, hides an open panel with it, and the next Game Over shows it
+  // again with the title.
   Frame1 = new QGroupBox(QStringLiteral("設定"), Picture2);
   Frame1->setObjectName(QStringLiteral("Frame1"));
   Frame1->setGeometry(0, 0, 153, 185);

@@ -17,10 +17,6 @@ void Raster::Set(int x, int y, Pixel pixel) {
   }
 }
 
-void Raster::Fill(Pixel pixel) {
-  std::fill(pixels.begin(), pixels.end(), pixel);
-}
-
 void Raster::Blit(const Raster& source, int dx, int dy, int w, int h, int sx, int sy) {
   // Work in 64 bits so that no sum of positions and sizes can overflow.
   std::int64_t dstX = dx, dstY = dy, srcX = sx, srcY = sy, copyWidth = w, copyHeight = h;

@@ -34,7 +34,6 @@ class Raster {
   Pixel At(int x, int y) const { return pixels[Index(x, y)]; }
   // Sets the pixel at (x, y); nothing happens outside the raster.
   void Set(int x, int y, Pixel pixel);
-  void Fill(Pixel pixel);
 
   // Copies the w by h rectangle of `source` at (sx, sy) to (dx, dy), every
   // pixel as it is (no transparency). Only the part that lies inside both
