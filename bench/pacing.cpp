@@ -2,8 +2,8 @@
 // its own it
 //  - starts the real program a few times and times each start, from exec to
 //    the window mapped and to the title picture painted in it;
-//  - plays the real window (Form1) in this process for ten seconds with a bar
-//    that follows the ball, notes the moment of every presented frame, and
+//  - plays the real window (Form1) in this process for ten seconds, the tests'
+//    player at the arrow keys, notes the moment of every presented frame, and
 //    prints frames per second, the median and 99th-percentile frame interval,
 //    the CPU time used per second of play (this process, and the X server
 //    apart), the operator new calls per frame and the peak resident memory.
@@ -28,6 +28,7 @@
 
 #include "bench/allocation_count.h"
 #include "bench/start_probe.h"
+#include "tests/support/player.h"
 #include "tests/x11/processes.h"
 #include "window/form1.h"
 #include "window/pictures.h"
@@ -48,10 +49,6 @@ constexpr int kDefaultSeconds = 10;                // of play measured
 constexpr int kFramesPerSecondCap = 120;           // room noted for frame times, per second of play
 constexpr int kKeyPulseMs = 150;    // how long Enter stays down, longer than a title tick
 constexpr int kMessageLookMs = 20;  // between looks for a message box
-// The bar follows the middle of the ball within this many pixels either way.
-constexpr int kBallHalf = 8;
-constexpr int kBarHalf = 35;
-constexpr int kDeadZone = 2;
 
 double Seconds(const timeval& time) {
   return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
@@ -146,6 +143,7 @@ PlayFigures Play(QApplication& app, Form1& form, pid_t server, std::chrono::seco
   double serverBefore = 0;
   std::uint64_t allocationsBefore = 0;
   Qt::Key held = Qt::Key_unknown;
+  testing::Player player;
 
   const auto pressEnter = [&form] {
     SendKey(form, QEvent::KeyPress, Qt::Key_Return);
@@ -178,12 +176,9 @@ PlayFigures Play(QApplication& app, Form1& form, pid_t server, std::chrono::seco
         QTimer::singleShot(0, &form, [&form] { form.close(); });
       }
     }
-    // The bar: Left or Right toward the middle of the ball, or nothing.
-    const GameState& state = form.TheGame().state;
-    const int gap = (state.ballX + kBallHalf) - (state.barX + kBarHalf);
-    const Qt::Key wanted = gap < -kDeadZone  ? Qt::Key_Left
-                           : gap > kDeadZone ? Qt::Key_Right
-                                             : Qt::Key_unknown;
+    // The keys the player holds for the next frame's poll.
+    const testing::PlayerKeys keys = player.Keys(form.TheGame().state);
+    const Qt::Key wanted = keys.left ? Qt::Key_Left : keys.right ? Qt::Key_Right : Qt::Key_unknown;
     if (wanted != held) {
       if (held != Qt::Key_unknown) {
         SendKey(form, QEvent::KeyRelease, held);

@@ -9,6 +9,7 @@
 //   between F HANDLER      a handler run after frame F, inside PumpEvents
 //   hold F1 F2 KEYS        keys held in frames F1 to F2 (left, right, enter, joined by +)
 //   follow F1 F2           in frames F1 to F2 the keys steer the bar under the ball
+//                          by the fixed rule of Keys() below
 //   close F                the window is closed after frame F
 // Handlers: enter (a title-timer tick with Enter down), start, option, exit,
 // button, tick (a frame-timer tick).
@@ -164,6 +165,9 @@ class Replay {
     if (platform.frame < followFrom || platform.frame > followTo) {
       return std::nullopt;
     }
+    // Part of the script's language, not a player: the summaries were
+    // recorded with this very rule, so it stays as it is. (The tests' Player
+    // steers otherwise and plays option-during-play to another end.)
     const GameState& s = game.state;
     const int target = s.ballX - 26;
     if (s.barX > target + s.barSpeed) {

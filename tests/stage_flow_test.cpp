@@ -1,6 +1,7 @@
 // Stage progression: the clear test, the restart rules after a Game Over and
 // after "option", and whole games played from the first start to "クリア".
 #include "core_test_support.h"
+#include "tests/support/player.h"
 
 namespace korrandel::testing {
 namespace {
@@ -168,9 +169,9 @@ TEST_F(StageFlow, OptionBeforeAnyGameKeepsStageZero) {
   EXPECT_EQ(platform.refreshes, 0);
 }
 
-// Whole games: the player keeps the bar under the ball between frames, so
-// only the bricks decide how the game goes. Each map holds exactly its
-// stage's clear count of bricks, a code-1 brick counting once.
+// Whole games: the tests' player holds the arrow keys that keep the ball in
+// play, so only the bricks decide how the game goes. Each map holds exactly
+// its stage's clear count of bricks, a code-1 brick counting once.
 class WholeGame : public GameTest {
  protected:
   void SetUp() override {
@@ -179,19 +180,29 @@ class WholeGame : public GameTest {
              {"", "", "", "0222222", "0333333", "0444444", "0555555", "0222222", "0444444"});
     WriteMap("men2.map",
              {"", "", "", "0111111", "0262626", "0444444", "0525252", "0333333", "0222"});
-    WriteMap("men3.map",
-             {"", "", "", "0161616", "0555555", "0444444", "0323232", "0222222", "002"});
+    // Its bricks from the top row down bring the ball back where the slow
+    // stage-3 bar can meet it.
+    WriteMap("men3.map", {"0161616", "0555555", "0444444", "0323232", "0222222", "002"});
     platform.recording = false;
-    platform.eachFrame = [this] {
-      GameState& s = game.state;
-      if (s.ballDX != 0) {
-        s.barX = static_cast<std::int16_t>(s.ballX - 26);
-      }
-      messagesAt.resize(platform.messages.size(), platform.frame);
-    };
+    platform.eachFrame = [this] { messagesAt.resize(platform.messages.size(), platform.frame); };
     platform.CloseAfterFrame(400000);
     game.Form_Load();
   }
+  // From now on the player alone holds the keys.
+  void HandTheKeysToThePlayer() {
+    platform.keyPolicy = [this] {
+      const PlayerKeys keys = player.Keys(game.state);
+      std::set<Key> held;
+      if (keys.left) {
+        held.insert(Key::Left);
+      }
+      if (keys.right) {
+        held.insert(Key::Right);
+      }
+      return std::optional<std::set<Key>>(held);
+    };
+  }
+  Player player;
   std::vector<int> messagesAt;  // the frame of each message
 };
 
@@ -199,7 +210,7 @@ TEST_F(WholeGame, ThreeStagesFromTheFirstStartToTheClear) {
   platform.speedBoxes = {std::int16_t{4}, std::int16_t{3}};
   platform.heldKeys = {Key::Enter};
   game.Timer2_Timer();
-  platform.heldKeys = {};
+  HandTheKeysToThePlayer();
   game.Timer1_Timer();
   EXPECT_THAT(platform.messages, ::testing::ElementsAre("２面", "３面", "クリア"));
   EXPECT_TRUE(platform.ended);
