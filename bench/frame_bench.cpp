@@ -7,10 +7,14 @@
 #include <cstring>
 #include <vector>
 
-#include "bench/allocation_count.h"
-#include "bench/mid_stage.h"
+#include "tests/support/allocation_count.h"
+#include "tests/support/mid_stage.h"
 
 namespace korrandel::bench {
+
+using testing::AllocationCount;
+using testing::CopiedRow;
+using testing::MidStage;
 
 namespace {
 

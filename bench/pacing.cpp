@@ -26,15 +26,17 @@
 #include <string>
 #include <vector>
 
-#include "bench/allocation_count.h"
 #include "bench/start_probe.h"
+#include "tests/support/allocation_count.h"
 #include "tests/support/player.h"
-#include "tests/x11/processes.h"
+#include "tests/x11/virtual_server.h"
 #include "window/form1.h"
 #include "window/pictures.h"
 #include "window/run_korrandel.h"
 
 namespace korrandel::bench {
+
+using testing::AllocationCount;
 
 namespace {
 

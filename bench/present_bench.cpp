@@ -6,11 +6,13 @@
 #include <QString>
 #include <memory>
 
-#include "bench/allocation_count.h"
+#include "tests/support/allocation_count.h"
 #include "window/form1.h"
 #include "window/pictures.h"
 
 namespace korrandel::bench {
+
+using testing::AllocationCount;
 
 namespace {
 

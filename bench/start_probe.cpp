@@ -6,8 +6,8 @@
 #include <optional>
 #include <thread>
 
-#include "tests/x11/processes.h"
 #include "tests/x11/screen.h"
+#include "tests/x11/virtual_server.h"
 
 namespace korrandel::bench {
 

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/bad_input/child_process.h"
 #include "tests/bad_input/scratch_maps.h"
-#include "tests/window/case_names.h"
+#include "tests/support/case_names.h"
+#include "tests/support/child_process.h"
 
 namespace korrandel {
 namespace {

@@ -14,10 +14,10 @@
 #include <thread>
 #include <vector>
 
-#include "tests/bad_input/child_process.h"
 #include "tests/bad_input/scratch_maps.h"
-#include "tests/window/case_names.h"
-#include "tests/x11/processes.h"
+#include "tests/support/case_names.h"
+#include "tests/support/child_process.h"
+#include "tests/x11/virtual_server.h"
 
 // After GoogleTest: Xlib defines macros such as None that it uses as names.
 #include <X11/keysym.h>

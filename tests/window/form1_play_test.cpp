@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "game/game_error.h"
-#include "tests/window/case_names.h"
+#include "tests/support/case_names.h"
 #include "tests/window/form1_fixture.h"
 
 namespace korrandel {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/window/case_names.h"
+#include "tests/support/case_names.h"
 
 namespace korrandel {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "tests/x11/processes.h"
+#include "tests/x11/virtual_server.h"
 
 namespace korrandel::x11 {
 

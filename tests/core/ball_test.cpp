@@ -1,7 +1,7 @@
 // The ball: wall, top and bar bounces, the miss and the Game Over sequence,
 // and the advance by one step.
-#include "core_test_support.h"
 #include "game/game_error.h"
+#include "tests/support/core_test_support.h"
 
 namespace korrandel::testing {
 namespace {

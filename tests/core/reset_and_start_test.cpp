@@ -1,7 +1,7 @@
 // The reset, the two start handlers, the title timer, the game loop and its
 // guard, and the end of the program.
-#include "core_test_support.h"
 #include "game/game_error.h"
+#include "tests/support/core_test_support.h"
 
 namespace korrandel::testing {
 namespace {

@@ -4,11 +4,11 @@
 // frame that is not Qt's own painting: the copies, lines and damage record.
 #include <gtest/gtest.h>
 
-#include "bench/allocation_count.h"
-#include "bench/mid_stage.h"
+#include "tests/support/allocation_count.h"
+#include "tests/support/mid_stage.h"
 #include "window/damage.h"
 
-namespace korrandel::bench {
+namespace korrandel::testing {
 namespace {
 
 TEST(FrameAllocationTest, FramesMidStageAllocateNothing) {
@@ -40,4 +40,4 @@ TEST(FrameAllocationTest, TheCounterSeesAnAllocation) {
 }
 
 }  // namespace
-}  // namespace korrandel::bench
+}  // namespace korrandel::testing

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "script_platform.h"
+#include "tests/support/script_platform.h"
 
 namespace korrandel::testing {
 

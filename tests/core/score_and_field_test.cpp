@@ -1,5 +1,5 @@
 // The score counter with its carry and its drawing, and the field drawing.
-#include "core_test_support.h"
+#include "tests/support/core_test_support.h"
 
 namespace korrandel::testing {
 namespace {

@@ -3,8 +3,8 @@
 // drawn at the end of every call.
 #include <optional>
 
-#include "core_test_support.h"
 #include "game/game_error.h"
+#include "tests/support/core_test_support.h"
 
 namespace korrandel::testing {
 namespace {

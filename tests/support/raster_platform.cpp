@@ -1,10 +1,10 @@
-#include "bench/raster_platform.h"
+#include "tests/support/raster_platform.h"
 
 #include <algorithm>
 
 #include "assets/sprite_sheet.h"
 
-namespace korrandel::bench {
+namespace korrandel::testing {
 
 namespace {
 
@@ -60,7 +60,7 @@ bool RasterPlatform::KeyActive(Key key) {
     return false;
   }
   // Both polls of a frame come before the bar moves, so they get one answer.
-  const testing::PlayerKeys keys = player.Keys(*watched);
+  const PlayerKeys keys = player.Keys(*watched);
   return key == Key::Left ? keys.left : keys.right;
 }
 
@@ -82,4 +82,4 @@ void RasterPlatform::NoteRows(int dx, int dy, int w, int h, int sx, int sy) {
   }
 }
 
-}  // namespace korrandel::bench
+}  // namespace korrandel::testing

@@ -14,7 +14,7 @@
 #include "window/damage.h"
 #include "window/raster.h"
 
-namespace korrandel::bench {
+namespace korrandel::testing {
 
 // One row of one sprite copy, clipped as Raster::Blit clips it.
 struct CopiedRow {
@@ -35,7 +35,7 @@ class RasterPlatform : public Platform {
   Damage damage;
   // The record the player watches; set before the first frame.
   const GameState* watched = nullptr;
-  testing::Player player;
+  Player player;
   // When set, RefreshWindow first brings it up to date through the damage,
   // as the window brings its screen copy.
   Raster* shown = nullptr;
@@ -65,4 +65,4 @@ class RasterPlatform : public Platform {
 // The sprite sheet of the game as a Raster.
 Raster SpriteSheet();
 
-}  // namespace korrandel::bench
+}  // namespace korrandel::testing

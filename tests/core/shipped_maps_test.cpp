@@ -1,7 +1,7 @@
 // The three stage maps that ship with the game, read through the game's own
 // loader: each holds enough removable bricks for its stage's clear count,
 // keeps the side columns empty, and a whole game on them can be won.
-#include "core_test_support.h"
+#include "tests/support/core_test_support.h"
 
 namespace korrandel::testing {
 namespace {

@@ -5,8 +5,8 @@
 // game's own fatal one.
 #include <random>
 
-#include "core_test_support.h"
 #include "game/game_error.h"
+#include "tests/support/core_test_support.h"
 
 namespace korrandel::testing {
 namespace {

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "bench/raster_platform.h"
 #include "game/game.h"
+#include "tests/support/raster_platform.h"
 
-namespace korrandel::bench {
+namespace korrandel::testing {
 
 class MidStage {
  public:
@@ -32,4 +32,4 @@ class MidStage {
   GameState start;
 };
 
-}  // namespace korrandel::bench
+}  // namespace korrandel::testing

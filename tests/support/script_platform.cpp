@@ -1,4 +1,4 @@
-#include "script_platform.h"
+#include "tests/support/script_platform.h"
 
 #include <sstream>
 #include <utility>

@@ -1,8 +1,8 @@
-#include "bench/mid_stage.h"
+#include "tests/support/mid_stage.h"
 
 #include <filesystem>
 
-namespace korrandel::bench {
+namespace korrandel::testing {
 
 MidStage::MidStage(const std::string& mapFolder) {
   std::filesystem::current_path(mapFolder);
@@ -15,4 +15,4 @@ MidStage::MidStage(const std::string& mapFolder) {
   start = game.state;
 }
 
-}  // namespace korrandel::bench
+}  // namespace korrandel::testing

@@ -1,4 +1,4 @@
-#include "tests/x11/processes.h"
+#include "tests/x11/virtual_server.h"
 
 #include <poll.h>
 #include <signal.h>

@@ -16,8 +16,8 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "core_test_support.h"
 #include "game/game_error.h"
+#include "tests/support/core_test_support.h"
 
 namespace korrandel::testing {
 namespace {

@@ -22,8 +22,8 @@
 #include <thread>
 #include <vector>
 
-#include "tests/x11/processes.h"
 #include "tests/x11/screen.h"
+#include "tests/x11/virtual_server.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The bar: drawn before it moves, stepped by Left or Right, and its stops at
 // both ends of the field.
-#include "core_test_support.h"
+#include "tests/support/core_test_support.h"
 
 namespace korrandel::testing {
 namespace {
