@@ -1,7 +1,6 @@
 #include "bench/start_probe.h"
 
 #include <X11/keysym.h>
-#include <sys/resource.h>
 
 #include <optional>
 #include <thread>
@@ -33,13 +32,6 @@ std::optional<Window> MappedGameWindow(Display* display) {
 // fails and is tried again.
 int IgnoreError(Display*, XErrorEvent*) {
   return 0;
-}
-
-double CpuSeconds(const rusage& usage) {
-  const auto seconds = [](const timeval& time) {
-    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
-  };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 }  // namespace
@@ -77,7 +69,7 @@ StartRun StartProbe::TimeOneStart(const std::string& program, const std::filesys
                                   std::chrono::seconds playFor) {
   StartRun run;
   const auto begin = Clock::now();
-  x11::GameProcess game(program, folder);
+  ChildProcess game({program}, x11::GameOnDisplay(folder));
   const auto since = [begin] {
     return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
   };
@@ -99,9 +91,9 @@ StartRun StartProbe::TimeOneStart(const std::string& program, const std::filesys
     x11::PressKey(display, *window, XK_Return);
     std::this_thread::sleep_for(playFor);
   }
-  const rusage usage = game.End();
-  run.peakKilobytes = usage.ru_maxrss;
-  run.cpuSeconds = CpuSeconds(usage);
+  const ChildResult ended = game.Stop(kPatience);
+  run.peakKilobytes = ended.peakKilobytes;
+  run.cpuSeconds = ended.cpuSeconds;
   return run;
 }
 

@@ -167,7 +167,7 @@ std::optional<Window> Dialog(Display* display, Window game) {
 
 void TakeShots(Display* display, const std::string& program, const std::string& folder,
                const std::filesystem::path& out, seconds playBeforeShot) {
-  x11::GameProcess game(program, folder);
+  korrandel::ChildProcess game({program}, x11::GameOnDisplay(folder));
   Window window = 0;
   Check(x11::WaitFor([&] {
           for (const Window found : x11::TopLevelWindows(display, x11::Kind::Framed)) {
@@ -270,7 +270,7 @@ void TakeShots(Display* display, const std::string& program, const std::string& 
   Check(taken, "play.png written");
 
   x11::CloseWindow(display, window);
-  const std::optional<int> closed = game.ExitCode();
+  const std::optional<int> closed = game.FinishWithin(x11::kPatience).exitCode;
   Check(closed == 0, "closing the window ends the program with exit code 0 (got " +
                          (closed ? std::to_string(*closed) : std::string("none")) + ")");
 }

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <sstream>
@@ -17,6 +18,10 @@ namespace korrandel {
 namespace {
 
 constexpr uid_t kOrdinaryId = 65534;  // "nobody" on Debian
+
+double Seconds(const timeval& time) {
+  return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+}
 
 // Reads what is there on `fd` into `into`; false at its end.
 bool Drain(int fd, std::string& into) {
@@ -32,7 +37,9 @@ bool Drain(int fd, std::string& into) {
 [[noreturn]] void StartChild(const std::vector<std::string>& arguments, const ChildOptions& options,
                              int out, int err) {
   dup2(out, STDOUT_FILENO);
-  dup2(err, STDERR_FILENO);
+  if (err >= 0) {
+    dup2(err, STDERR_FILENO);
+  }
   if (chdir(options.folder.c_str()) != 0) {
     _exit(127);
   }
@@ -58,8 +65,8 @@ bool Drain(int fd, std::string& into) {
 ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const ChildOptions& options)
     : until(Clock::now() + options.deadline) {
   int out[2];
-  int err[2];
-  if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
+  int err[2] = {-1, -1};
+  if (pipe2(out, O_CLOEXEC) != 0 || (!options.inheritErrors && pipe2(err, O_CLOEXEC) != 0)) {
     return;
   }
   pid = fork();
@@ -67,7 +74,9 @@ ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const Chil
     StartChild(arguments, options, out[1], err[1]);
   }
   close(out[1]);
-  close(err[1]);
+  if (err[1] >= 0) {
+    close(err[1]);
+  }
   outFd = out[0];
   errFd = err[0];
 }
@@ -84,16 +93,45 @@ ChildProcess::~ChildProcess() {
   }
 }
 
+std::optional<std::string> ChildProcess::ReadLine(Clock::duration patience) {
+  const Clock::time_point end = std::min(until, Clock::now() + patience);
+  pollfd fd{outFd, POLLIN, 0};
+  bool open = outFd >= 0;
+  while (output.find('\n') == std::string::npos && open && Clock::now() < end) {
+    if (poll(&fd, 1, 100) > 0 && (fd.revents & (POLLIN | POLLHUP)) != 0) {
+      open = Drain(outFd, output);
+    }
+  }
+  const std::size_t lineEnd = output.find('\n');
+  if (lineEnd == std::string::npos) {
+    return std::nullopt;
+  }
+  std::string line = output.substr(0, lineEnd);
+  output.erase(0, lineEnd + 1);
+  return line;
+}
+
+ChildResult ChildProcess::FinishWithin(Clock::duration patience) {
+  until = Clock::now() + patience;
+  return Finish();
+}
+
+ChildResult ChildProcess::Stop(Clock::duration patience) {
+  if (pid > 0) {
+    kill(pid, SIGTERM);
+  }
+  return FinishWithin(patience);
+}
+
 ChildResult ChildProcess::Finish() {
   ChildResult result;
   if (pid <= 0) {
     result.errors = "could not start";
     return result;
   }
-  std::string output;
   pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
-  bool outOpen = true;
-  bool errOpen = true;
+  bool outOpen = outFd >= 0;
+  bool errOpen = errFd >= 0;
   while ((outOpen || errOpen) && Clock::now() < until) {
     fds[0].fd = outOpen ? outFd : -1;
     fds[1].fd = errOpen ? errFd : -1;
@@ -127,6 +165,7 @@ ChildResult ChildProcess::Finish() {
   }
   pid = -1;
   result.peakKilobytes = usage.ru_maxrss;
+  result.cpuSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
   if (WIFEXITED(status) && !result.timedOut) {
     result.exitCode = WEXITSTATUS(status);
   } else if (WIFSIGNALED(status)) {
@@ -134,6 +173,7 @@ ChildResult ChildProcess::Finish() {
   }
 
   std::istringstream lines(output);
+  output.clear();
   for (std::string line; std::getline(lines, line);) {
     result.lines.push_back(line);
   }

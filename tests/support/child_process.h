@@ -1,6 +1,8 @@
-// ChildProcess: runs a program of the game in a scratch folder as a child
-// process, with its stdout read line by line, a deadline after which it is
-// killed, and its exit status and peak memory as the kernel reports them.
+// ChildProcess: runs a program of the game (or its X server) in a folder as a
+// child process, with its stdout read line by line, a deadline after which it
+// is killed, and its exit status, peak memory and CPU time as the kernel
+// reports them. The one child-process helper of the tests and tools: the
+// bad-input tests and the X11 harness (the game, and Xvfb) use it.
 #pragma once
 
 #include <sys/types.h>
@@ -23,6 +25,9 @@ struct ChildOptions {
   std::map<std::string, std::string> settings;  // environment variables set or replaced
   bool asOrdinaryUser = false;                  // when run by root: as uid and gid 65534
   std::chrono::seconds deadline{30};            // killed after this long
+  // Its stderr left as this process's own rather than read: for a child that
+  // runs long and may write much there, such as an X server.
+  bool inheritErrors = false;
 };
 
 struct ChildResult {
@@ -30,6 +35,7 @@ struct ChildResult {
   int signal = 0;                  // the signal that ended it, if one did
   bool timedOut = false;           // killed at the deadline
   long peakKilobytes = 0;          // its largest resident set
+  double cpuSeconds = 0;           // user and system time of its whole run
   std::vector<std::string> lines;  // what it wrote to stdout
   std::string errors;              // what it wrote to stderr
 };
@@ -45,14 +51,26 @@ class ChildProcess {
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
+  // The process id while it runs, -1 once it was reaped or did not start.
+  pid_t Pid() const { return pid; }
+  // The next line it writes to stdout, waiting for it at most `patience` and
+  // not past the deadline; nothing when it closes stdout first. The lines
+  // after it stay for Finish.
+  std::optional<std::string> ReadLine(Clock::duration patience);
+
   // Waits until it ends by itself, or kills it at the deadline.
   ChildResult Finish();
+  // The same with the deadline moved to `patience` from now.
+  ChildResult FinishWithin(Clock::duration patience);
+  // Asks it to end (SIGTERM) and finishes it within `patience`.
+  ChildResult Stop(Clock::duration patience);
 
  private:
   Clock::time_point until;
   pid_t pid = -1;
   int outFd = -1;
   int errFd = -1;
+  std::string output;  // read from stdout, not yet handed out
 };
 
 // Runs `arguments` (the program first) and waits for it to end.

@@ -69,13 +69,13 @@ std::string StageMap(bool broken) {
 class Game {
  public:
   Game(const std::string& program, bool brokenMap)
-      : folder(MakeFolder(brokenMap)), process(program, folder) {}
+      : folder(MakeFolder(brokenMap)), process({program}, korrandel::x11::GameOnDisplay(folder)) {}
   ~Game() { std::filesystem::remove_all(folder); }
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
   // The exit code once the program has ended by itself, if it did in time.
-  std::optional<int> ExitCode() { return process.ExitCode(); }
+  std::optional<int> ExitCode() { return process.FinishWithin(korrandel::x11::kPatience).exitCode; }
 
  private:
   static std::filesystem::path MakeFolder(bool brokenMap) {
@@ -88,7 +88,7 @@ class Game {
   }
 
   std::filesystem::path folder;
-  korrandel::x11::GameProcess process;
+  korrandel::ChildProcess process;
 };
 
 // The field's top-left corner in the window: the left white line is the
