@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "game/game_error.h"
+#include "tests/support/case_names.h"
 #include "tests/support/core_test_support.h"
 
 namespace korrandel::testing {
@@ -11,9 +12,10 @@ namespace {
 
 using Cell = std::optional<std::pair<int, int>>;  // (column, row); empty: outside the grid
 
-// Columns: the ball's place; the cell of probe 1, 2, 3 and 4 (outside the
-// grid: nullopt); the raw (hitCol, hitRow) of probe 4.
+// Columns: the case; the ball's place; the cell of probe 1, 2, 3 and 4
+// (outside the grid: nullopt); the raw (hitCol, hitRow) of probe 4.
 struct ProbeCase {
+  const char* name;
   std::int16_t x, y;
   std::array<Cell, 4> cells;
   std::pair<int, int> lastHit;
@@ -21,19 +23,19 @@ struct ProbeCase {
 
 // clang-format off
 const ProbeCase kProbeCases[] = {
-  {332, 464, {{{{5, 29}}, {{5, 30}}, {{5, 29}}, {{5, 29}}}}, {5, 29}},
-  {100, 200, {{{{1, 12}}, {{1, 14}}, {{1, 13}}, {{1, 13}}}}, {1, 13}},
-  { 64,   0, {{{{1, 0}},  {{1, 1}},  {{0, 0}},  {{1, 0}}}},  {1, 0}},
-  {120, 200, {{{{2, 12}}, {{2, 14}}, {{1, 13}}, {{2, 13}}}}, {2, 13}},
+  {"ball on the bar at the start",   332, 464, {{{{5, 29}}, {{5, 30}}, {{5, 29}}, {{5, 29}}}}, {5, 29}},
+  {"ball in the field",              100, 200, {{{{1, 12}}, {{1, 14}}, {{1, 13}}, {{1, 13}}}}, {1, 13}},
+  {"ball in the top left corner",     64,   0, {{{{1, 0}},  {{1, 1}},  {{0, 0}},  {{1, 0}}}},  {1, 0}},
+  {"side probes in two columns",     120, 200, {{{{2, 12}}, {{2, 14}}, {{1, 13}}, {{2, 13}}}}, {2, 13}},
   // Ties go to the even cell: x 53 and 117, y 14 and 30, y -2.
-  { 53, 200, {{{{0, 12}}, {{0, 14}}, {{0, 13}}, {{1, 13}}}}, {1, 13}},
-  {117, 200, {{{{2, 12}}, {{2, 14}}, {{1, 13}}, {{2, 13}}}}, {2, 13}},
-  {200,  14, {{{{3, 0}},  {{3, 2}},  {{3, 1}},  {{3, 1}}}},  {3, 1}},
-  {200,  30, {{{{3, 2}},  {{3, 3}},  {{3, 2}},  {{3, 2}}}},  {3, 2}},
-  {200,  -2, {{{{3, 0}},  {{3, 1}},  {{3, 0}},  {{3, 0}}}},  {3, 0}},
-  {200,  -3, {{std::nullopt, {{3, 1}}, {{3, 0}}, {{3, 0}}}}, {3, 0}},
-  {500, 504, {{{{7, 31}}, {{7, 32}}, {{7, 32}}, {{8, 32}}}}, {8, 32}},
-  {-40, 600, {{std::nullopt, std::nullopt, std::nullopt, std::nullopt}}, {-1, 38}},
+  {"tie at x 53",                     53, 200, {{{{0, 12}}, {{0, 14}}, {{0, 13}}, {{1, 13}}}}, {1, 13}},
+  {"tie at x 117",                   117, 200, {{{{2, 12}}, {{2, 14}}, {{1, 13}}, {{2, 13}}}}, {2, 13}},
+  {"tie at y 14",                    200,  14, {{{{3, 0}},  {{3, 2}},  {{3, 1}},  {{3, 1}}}},  {3, 1}},
+  {"tie at y 30",                    200,  30, {{{{3, 2}},  {{3, 3}},  {{3, 2}},  {{3, 2}}}},  {3, 2}},
+  {"tie at y minus 2",               200,  -2, {{{{3, 0}},  {{3, 1}},  {{3, 0}},  {{3, 0}}}},  {3, 0}},
+  {"probe 1 above the grid",         200,  -3, {{std::nullopt, {{3, 1}}, {{3, 0}}, {{3, 0}}}}, {3, 0}},
+  {"bottom right, columns 7 and 8",  500, 504, {{{{7, 31}}, {{7, 32}}, {{7, 32}}, {{8, 32}}}}, {8, 32}},
+  {"every probe outside the grid",   -40, 600, {{std::nullopt, std::nullopt, std::nullopt, std::nullopt}}, {-1, 38}},
 };
 // clang-format on
 
@@ -69,21 +71,24 @@ TEST_P(Probes, TestTheirCells) {
   EXPECT_EQ(game.state.hitRow, c.lastHit.second);
 }
 
-INSTANTIATE_TEST_SUITE_P(Places, Probes, ::testing::ValuesIn(kProbeCases));
+INSTANTIATE_TEST_SUITE_P(Places, Probes, ::testing::ValuesIn(kProbeCases), CaseName());
 
-// Columns: the code probe 1 meets (the ball at (100, 200), the cell (1, 12)
-// alone on the grid); the code it leaves; the sprite x the cell is redrawn
-// with (-1: not redrawn); the score's tens after; the count; whether ballDY
-// turned.
+// Columns: the case; the code probe 1 meets (the ball at (100, 200), the
+// cell (1, 12) alone on the grid); the code it leaves; the sprite x the cell
+// is redrawn with (-1: not redrawn); the score's tens after; the count;
+// whether ballDY turned.
 struct CodeCase {
+  const char* name;
   std::int16_t code, after, redrawX, tens, counted;
   bool turned;
 };
 
 const CodeCase kCodeCases[] = {
-    {0, 0, -1, 0, 0, false}, {1, 3, 128, 0, 0, true}, {2, 0, 384, 1, 1, true},
-    {3, 0, 384, 2, 1, true}, {4, 0, 384, 1, 1, true}, {5, 0, 384, 1, 1, true},
-    {6, 6, -1, 0, 0, true},  {7, 7, -1, 0, 0, true},  {9, 9, -1, 0, 0, true},
+    {"empty", 0, 0, -1, 0, 0, false},      {"blue", 1, 3, 128, 0, 0, true},
+    {"red", 2, 0, 384, 1, 1, true},        {"light blue", 3, 0, 384, 2, 1, true},
+    {"green", 4, 0, 384, 1, 1, true},      {"violet", 5, 0, 384, 1, 1, true},
+    {"dark grey", 6, 6, -1, 0, 0, true},   {"invisible 7", 7, 7, -1, 0, 0, true},
+    {"invisible 9", 9, 9, -1, 0, 0, true},
 };
 
 class BrickCode : public GameTest, public ::testing::WithParamInterface<CodeCase> {};
@@ -108,11 +113,13 @@ TEST_P(BrickCode, FollowsItsRule) {
   EXPECT_EQ(game.state.ballDX, 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, BrickCode, ::testing::ValuesIn(kCodeCases));
+INSTANTIATE_TEST_SUITE_P(Codes, BrickCode, ::testing::ValuesIn(kCodeCases), CaseName());
 
 // Probes 3 and 4 share the cell (1, 13) with the ball at (100, 200).
-// Columns: the code there; the code after; tens after; count; ballDX after.
+// Columns: the case; the code there; the code after; tens after; count;
+// ballDX after.
 struct SharedCellCase {
+  const char* name;
   std::int16_t code, after, tens, counted, dx;
 };
 
@@ -133,10 +140,12 @@ TEST_P(SharedCell, SeenByBothSideProbes) {
   EXPECT_EQ(game.state.ballDY, 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, SharedCell,
-                         ::testing::Values(SharedCellCase{2, 0, 1, 1, -4},
-                                           SharedCellCase{1, 0, 2, 1, 4},
-                                           SharedCellCase{6, 6, 0, 0, 4}));
+INSTANTIATE_TEST_SUITE_P(
+    Codes, SharedCell,
+    ::testing::Values(SharedCellCase{"red goes at the first probe", 2, 0, 1, 1, -4},
+                      SharedCellCase{"blue goes in two hits", 1, 0, 2, 1, 4},
+                      SharedCellCase{"dark grey turns the ball twice", 6, 6, 0, 0, 4}),
+    CaseName());
 
 class Bricks : public GameTest {
  protected:

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "game/game_error.h"
+#include "tests/support/case_names.h"
 #include "tests/support/core_test_support.h"
 
 namespace korrandel::testing {
@@ -45,6 +46,7 @@ class MapLoader : public GameTest {
 // value, any other character 0, the column right after the line 0, and the
 // columns beyond keep their 9.
 struct LineCase {
+  const char* name;
   std::string line;
   std::array<std::int16_t, 9> row;
 };
@@ -61,14 +63,16 @@ TEST_P(MapLine, FillsItsRow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, MapLine,
-    ::testing::Values(LineCase{"", {0, 9, 9, 9, 9, 9, 9, 9, 9}},
-                      LineCase{"0222220", {0, 2, 2, 2, 2, 2, 0, 0, 9}},
-                      LineCase{"12 a-.&", {1, 2, 0, 0, 0, 0, 0, 0, 9}},
-                      LineCase{"66666666", {6, 6, 6, 6, 6, 6, 6, 6, 0}},
-                      LineCase{"789", {7, 8, 9, 0, 9, 9, 9, 9, 9}},
-                      LineCase{"5\t+\xb5", {5, 0, 0, 0, 0, 9, 9, 9, 9}},
-                      // A line feed on its own is one more character of the line.
-                      LineCase{"1\n2", {1, 0, 2, 0, 9, 9, 9, 9, 9}}));
+    ::testing::Values(
+        LineCase{"empty", "", {0, 9, 9, 9, 9, 9, 9, 9, 9}},
+        LineCase{"seven digits", "0222220", {0, 2, 2, 2, 2, 2, 0, 0, 9}},
+        LineCase{"blanks letters and signs", "12 a-.&", {1, 2, 0, 0, 0, 0, 0, 0, 9}},
+        LineCase{"eight digits", "66666666", {6, 6, 6, 6, 6, 6, 6, 6, 0}},
+        LineCase{"invisible codes", "789", {7, 8, 9, 0, 9, 9, 9, 9, 9}},
+        LineCase{"tab plus and a byte above ASCII", "5\t+\xb5", {5, 0, 0, 0, 0, 9, 9, 9, 9}},
+        // A line feed on its own is one more character of the line.
+        LineCase{"lone line feed", "1\n2", {1, 0, 2, 0, 9, 9, 9, 9, 9}}),
+    CaseName());
 
 TEST_F(MapLoader, LineEndsAndTheLinesAfterThe33rd) {
   std::string bytes = "1\r2\r\n3\r\r4";

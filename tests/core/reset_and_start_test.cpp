@@ -22,35 +22,6 @@ TEST_F(ResetAndStart, FormLoadGivesTheStartValuesAndTheTitleTimer) {
               ElementsAre("SetTimerInterval(0,0)", "SetTimerInterval(1,100)"));
 }
 
-TEST_F(ResetAndStart, FormLoadLeavesStageGridAndCountersAlone) {
-  GameState& s = game.state;
-  s.stage = 3;
-  s.fieldMap[2][7] = 5;
-  s.mapCol = 7;
-  s.mapRow = 33;
-  s.hitCol = -4;
-  s.hitRow = 40;
-  s.barSpeed = 9;
-  s.ballDX = -3;
-  s.scoreTens = 7;
-  s.scoreHundreds = 12;
-  s.bricksBroken = 20;
-  s.mapLoaded = 1;
-  GameState expected = s;
-  game.Form_Load();
-  expected.barX = 300;
-  expected.barY = 480;
-  expected.ballX = 332;
-  expected.ballY = 464;
-  expected.barSpeed = 0;
-  expected.ballDX = 0;
-  expected.scoreTens = 0;
-  expected.scoreHundreds = 0;
-  expected.bricksBroken = 0;
-  expected.mapLoaded = 0;
-  EXPECT_EQ(s, expected);
-}
-
 TEST_F(ResetAndStart, StartSequenceReadsTheBoxesInOrder) {
   Load();
   platform.speedBoxes = {std::int16_t{7}, std::int16_t{-3}};

@@ -1,12 +1,14 @@
 // The score counter with its carry and its drawing, and the field drawing.
+#include "tests/support/case_names.h"
 #include "tests/support/core_test_support.h"
 
 namespace korrandel::testing {
 namespace {
 
-// Columns: tens and hundreds before; the points added (1: ten, 2: twenty);
-// tens and hundreds after.
+// Columns: the case; tens and hundreds before; the points added (1: ten,
+// 2: twenty); tens and hundreds after.
 struct ScoreCase {
+  const char* name;
   std::int16_t tens, hundreds, n, tensAfter, hundredsAfter;
 };
 
@@ -22,14 +24,20 @@ TEST_P(Score, CarriesIntoTheHundreds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Additions, Score,
-                         ::testing::Values(ScoreCase{0, 0, 1, 1, 0}, ScoreCase{7, 0, 2, 9, 0},
-                                           ScoreCase{8, 0, 1, 9, 0}, ScoreCase{9, 0, 1, 0, 1},
-                                           ScoreCase{8, 0, 2, 0, 1}, ScoreCase{9, 0, 2, 1, 1},
-                                           ScoreCase{9, 9, 1, 0, 10}, ScoreCase{9, 42, 2, 1, 43}));
+                         ::testing::Values(ScoreCase{"ten from nothing", 0, 0, 1, 1, 0},
+                                           ScoreCase{"twenty to 90", 7, 0, 2, 9, 0},
+                                           ScoreCase{"ten to 90", 8, 0, 1, 9, 0},
+                                           ScoreCase{"ten carries", 9, 0, 1, 0, 1},
+                                           ScoreCase{"twenty carries from 80", 8, 0, 2, 0, 1},
+                                           ScoreCase{"twenty carries from 90", 9, 0, 2, 1, 1},
+                                           ScoreCase{"hundreds go past 9", 9, 9, 1, 0, 10},
+                                           ScoreCase{"hundreds far past 9", 9, 42, 2, 1, 43}),
+                         CaseName());
 
-// Columns: tens and hundreds; the sprite x of the tens and of the hundreds
-// digit drawn (-1: not drawn).
+// Columns: the case; tens and hundreds; the sprite x of the tens and of the
+// hundreds digit drawn (-1: not drawn).
 struct DigitsCase {
+  const char* name;
   std::int16_t tens, hundreds;
   int tensX, hundredsX;
 };
@@ -52,10 +60,13 @@ TEST_P(ScoreDigits, DrawOnlyDigitsZeroToNine) {
   EXPECT_EQ(trace, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Digits, ScoreDigits,
-                         ::testing::Values(DigitsCase{0, 0, 0, 0}, DigitsCase{3, 9, 48, 144},
-                                           DigitsCase{0, 10, 0, -1}, DigitsCase{10, -1, -1, -1},
-                                           DigitsCase{-3, 2, -1, 32}));
+INSTANTIATE_TEST_SUITE_P(
+    Digits, ScoreDigits,
+    ::testing::Values(DigitsCase{"zero", 0, 0, 0, 0}, DigitsCase{"390", 3, 9, 48, 144},
+                      DigitsCase{"hundreds of 10 not drawn", 0, 10, 0, -1},
+                      DigitsCase{"tens of 10 and hundreds below 0 not drawn", 10, -1, -1, -1},
+                      DigitsCase{"tens below 0 not drawn", -3, 2, -1, 32}),
+    CaseName());
 
 TEST_F(Score, TwoRemovalsInOneFrameAddBoth) {
   // Probe 1 takes a red brick, probe 3 a light blue one, from 80 points.

@@ -1,23 +1,31 @@
 // Stage progression: the clear test, the restart rules after a Game Over and
 // after "option", and whole games played from the first start to "クリア".
+#include "tests/support/case_names.h"
 #include "tests/support/core_test_support.h"
 #include "tests/support/player.h"
 
 namespace korrandel::testing {
 namespace {
 
-// Columns: stage and bricks removed before the test; the stage after; the
-// message shown ("" for none); whether the program ended.
+// Columns: the case; stage and bricks removed before the test; the stage
+// after; the message shown ("" for none); whether the program ended.
 struct ClearCase {
+  const char* name;
   std::int16_t stage, bricks, stageAfter;
   const char* message;
   bool ended;
 };
 
 const ClearCase kClearCases[] = {
-    {1, 35, 1, "", false},      {1, 36, 2, "２面", false}, {1, 37, 1, "", false},
-    {2, 36, 2, "", false},      {2, 30, 3, "３面", false}, {3, 30, 3, "", false},
-    {3, 28, 3, "クリア", true}, {4, 28, 4, "", false},     {0, 36, 0, "", false},
+    {"stage 1 one brick short", 1, 35, 1, "", false},
+    {"stage 1 at 36", 1, 36, 2, "２面", false},
+    {"stage 1 one brick over", 1, 37, 1, "", false},
+    {"stage 2 at the count of stage 1", 2, 36, 2, "", false},
+    {"stage 2 at 30", 2, 30, 3, "３面", false},
+    {"stage 3 at the count of stage 2", 3, 30, 3, "", false},
+    {"stage 3 at 28 is the win", 3, 28, 3, "クリア", true},
+    {"stage 4 never clears", 4, 28, 4, "", false},
+    {"stage 0 before any game", 0, 36, 0, "", false},
 };
 
 class StageClear : public GameTest, public ::testing::WithParamInterface<ClearCase> {};
@@ -37,22 +45,28 @@ TEST_P(StageClear, AtItsExactCount) {
   s.scoreTens = 6;
   s.scoreHundreds = 3;
   s.mapLoaded = 1;
-  GameState before = s;
+  const GameState before = s;
   game.CheckStageClear();
-  const bool changed = c.stageAfter != c.stage;
-  if (changed) {
-    before.stage = c.stageAfter;
-    before.barX = 300;
-    before.ballX = 332;
-    before.ballY = 464;
-    before.bricksBroken = 0;
-    before.mapLoaded = 0;
-    if (c.stageAfter == 3) {
-      before.barSpeed = 1;
-    }
+  EXPECT_EQ(s.stage, c.stageAfter);
+  // The steps and the score carry on into the next stage.
+  EXPECT_EQ(s.ballDX, before.ballDX);
+  EXPECT_EQ(s.ballDY, before.ballDY);
+  EXPECT_EQ(s.scoreTens, before.scoreTens);
+  EXPECT_EQ(s.scoreHundreds, before.scoreHundreds);
+  if (c.stageAfter != c.stage) {
+    // A new stage: the bar and the ball where a reset puts them, a fresh
+    // count, its map due, and in stage 3 the slow bar.
+    ScriptPlatform elsewhere;
+    Game reset(elsewhere);
+    reset.Form_Load();
+    EXPECT_EQ(std::tie(s.barX, s.barY, s.ballX, s.ballY),
+              std::tie(reset.state.barX, reset.state.barY, reset.state.ballX, reset.state.ballY));
+    EXPECT_EQ(s.bricksBroken, 0);
+    EXPECT_EQ(s.mapLoaded, 0);
+    EXPECT_EQ(s.barSpeed, c.stageAfter == 3 ? 1 : before.barSpeed);
+  } else {
+    EXPECT_EQ(s, before);
   }
-  // The steps, the score and the timers carry on into the next stage.
-  EXPECT_EQ(s, before);
   std::vector<std::string> expected;
   if (*c.message != '\0') {
     expected.push_back(std::string("ShowMessage(\"") + c.message + "\",\"確認\")");
@@ -64,7 +78,7 @@ TEST_P(StageClear, AtItsExactCount) {
   EXPECT_EQ(trace, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, StageClear, ::testing::ValuesIn(kClearCases));
+INSTANTIATE_TEST_SUITE_P(Counts, StageClear, ::testing::ValuesIn(kClearCases), CaseName());
 
 // Three maps that tell each other apart: men1 has red bricks in row 3,
 // men2 green ones in row 4, men3 violet ones in row 5.
@@ -97,10 +111,11 @@ class StageFlow : public GameTest {
   }
 };
 
-// Columns: the stage in which the ball is lost; the stage after the next
-// start; the layout on the field then (the row its map fills and the code
-// there, row -1 for the bricks as they were left).
+// Columns: the case; the stage in which the ball is lost; the stage after
+// the next start; the layout on the field then (the row its map fills and
+// the code there, row -1 for the bricks as they were left).
 struct RestartCase {
+  const char* name;
   std::int16_t lostIn, stageAfterStart;
   int mapRow;
   std::int16_t code;
@@ -139,8 +154,12 @@ TEST_P(Restart, AfterAGameOver) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, Restart,
-                         ::testing::Values(RestartCase{1, 2, 3, 2}, RestartCase{2, 3, 4, 4},
-                                           RestartCase{3, 4, 5, 5}, RestartCase{4, 5, -1, 0}));
+                         ::testing::Values(RestartCase{"lost in stage 1", 1, 2, 3, 2},
+                                           RestartCase{"lost in stage 2", 2, 3, 4, 4},
+                                           RestartCase{"lost in stage 3", 3, 4, 5, 5},
+                                           RestartCase{"lost in stage 4, bricks not put back", 4, 5,
+                                                       -1, 0}),
+                         CaseName());
 
 TEST_F(StageFlow, OptionSendsTheGameBackToStageOne) {
   game.ゲーム開始_Click();

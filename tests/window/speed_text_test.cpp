@@ -3,12 +3,66 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
+#include <string_view>
 
 #include "game/game_error.h"
 
 namespace korrandel {
 namespace {
+
+// A case's name spelled out from its text: runs of letters and digits as they
+// are, every other character by its name, so that "4.5" and "4,5" stay apart.
+struct SpelledText {
+  template <typename Case>
+  std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
+    const std::string_view text = info.param.text;
+    if (text.empty()) {
+      return "empty";
+    }
+    std::string name;
+    bool inWord = false;
+    for (const char ch : text) {
+      const auto byte = static_cast<unsigned char>(ch);
+      if (std::isalnum(byte) != 0 && byte < 0x80) {
+        if (!inWord && !name.empty()) {
+          name += '_';
+        }
+        name += ch;
+        inWord = true;
+        continue;
+      }
+      if (!name.empty()) {
+        name += '_';
+      }
+      inWord = false;
+      switch (ch) {
+        case ' ':
+          name += "blank";
+          break;
+        case '\t':
+          name += "tab";
+          break;
+        case '.':
+          name += "point";
+          break;
+        case ',':
+          name += "comma";
+          break;
+        case '-':
+          name += "minus";
+          break;
+        case '+':
+          name += "plus";
+          break;
+        default:
+          name += "x" + std::to_string(byte);
+      }
+    }
+    return name;
+  }
+};
 
 struct Accepted {
   const char* text;
@@ -32,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Accepted{"4.6", 5}, Accepted{"-4.6", -5}, Accepted{".5", 0},
                       Accepted{".6", 1}, Accepted{"3.", 3}, Accepted{"32767", 32767},
                       Accepted{"32767.4", 32767}, Accepted{"-32768", -32768},
-                      Accepted{"-32768.5", -32768}, Accepted{"000000000000000001", 1}));
+                      Accepted{"-32768.5", -32768}, Accepted{"000000000000000001", 1}),
+    SpelledText());
 
 struct Refused {
   const char* text;
@@ -67,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Refused{"0x10", "not a number"}, Refused{"４", "not a number"},
                       Refused{"32768", "outside"}, Refused{"32767.5", "outside"},
                       Refused{"-32769", "outside"}, Refused{"-32768.6", "outside"},
-                      Refused{"99999999999999999999", "outside"}));
+                      Refused{"99999999999999999999", "outside"}),
+    SpelledText());
 
 }  // namespace
 }  // namespace korrandel
