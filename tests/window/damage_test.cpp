@@ -1,16 +1,31 @@
 // Tests of Damage: whatever a frame draws, the screen's copy brought up to
 // date through the damaged rectangles alone equals the backing image, and a
-// frame that draws what the previous one drew changes nothing on screen.
+// frame that draws what the previous one drew changes nothing on screen; an
+// image that copies only what Blit leaves to write equals one that takes
+// every copy; and a table of frames with the parts and rectangles each leaves.
 #include "window/damage.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <random>
+#include <vector>
 
+#include "tests/support/case_names.h"
 #include "window/raster.h"
 
 namespace korrandel {
+
+// For comparing and printing rectangles in the checks; found beside Damage.
+static bool operator==(const Damage::Rect& a, const Damage::Rect& b) {
+  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+static void PrintTo(const Damage::Rect& rect, std::ostream* out) {
+  *out << "{" << rect.x << "," << rect.y << " " << rect.width << "x" << rect.height << "}";
+}
+
 namespace {
 
 constexpr int kSize = 512;  // pixels, the backing image
@@ -142,13 +157,15 @@ struct SkippingScreen {
   Raster reference{backing};
   Damage damage{kSize, kSize};
 
-  void Blit(const Raster& sheet, int dx, int dy, int w, int h, int sx, int sy) {
+  // The part the copy still wrote.
+  Damage::Rect Blit(const Raster& sheet, int dx, int dy, int w, int h, int sx, int sy) {
     const Damage::Rect stale = damage.Blit(dx, dy, w, h, sx, sy);
     if (!stale.Empty()) {
       backing.Blit(sheet, stale.x, stale.y, stale.width, stale.height, sx + (stale.x - dx),
                    sy + (stale.y - dy));
     }
     reference.Blit(sheet, dx, dy, w, h, sx, sy);
+    return stale;
   }
   void Line(int x1, int y1, int x2, int y2, Pixel pixel) {
     damage.Line(x1, y1, x2, y2);
@@ -225,20 +242,131 @@ TEST(DamageTest, CopyingWhatBlitLeavesToWriteGivesTheImageOfEveryCopy) {
   EXPECT_GT(calls, 0);
 }
 
-TEST(DamageTest, ACellDrawnAgainAsItWasLeavesNothingToWrite) {
-  Damage damage(kSize, kSize);
-  const Damage::Rect first = damage.Blit(128, 32, 64, 16, 192, 0);
-  EXPECT_EQ(first.width, 64);
-  EXPECT_EQ(first.height, 16);
-  EXPECT_TRUE(damage.Blit(128, 32, 64, 16, 192, 0).Empty());
-  damage.Line(130, 0, 130, 511);
-  const Damage::Rect stain = damage.Blit(128, 32, 64, 16, 192, 0);
-  EXPECT_EQ(stain.x, 130);
-  EXPECT_EQ(stain.y, 32);
-  EXPECT_EQ(stain.width, 1);
-  EXPECT_EQ(stain.height, 16);
-  EXPECT_EQ(damage.Blit(128, 32, 64, 16, 256, 0).width, 64);
+// One draw of a case: a copy from the sheet, or a white line.
+struct Draw {
+  bool line;
+  int a, b, c, d, sx, sy;  // copy: dx, dy, w, h, sx, sy; line: x1, y1, x2, y2
+};
+Draw Copy(int dx, int dy, int w, int h, int sx, int sy) {
+  return {false, dx, dy, w, h, sx, sy};
 }
+Draw Line(int x1, int y1, int x2, int y2) {
+  return {true, x1, y1, x2, y2, 0, 0};
+}
+
+// Columns: the case; what was drawn and presented before; what the frame
+// draws; the part its last copy must still write; the damaged rectangles the
+// frame leaves, in order.
+struct DamageCase {
+  const char* name;
+  std::vector<Draw> before;
+  std::vector<Draw> frame;
+  Damage::Rect toWrite;
+  std::vector<Damage::Rect> damaged;
+};
+
+// A failing case is named by its name rather than its bytes.
+void PrintTo(const DamageCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const Damage::Rect kNothing{};
+
+class DamageTable : public ::testing::TestWithParam<DamageCase> {};
+
+// The record of the frame, and beside it the pixels: the image that copies
+// only what Blit leaves to write equals the one that takes every copy in
+// full, and the screen brought up to date through the damage equals both.
+TEST_P(DamageTable, KnowsWhatTheFrameChanged) {
+  const DamageCase& c = GetParam();
+  std::mt19937 random(5);
+  const Raster sheet = NoisySheet(random);
+  SkippingScreen screen;
+  Raster shown(screen.backing);
+  screen.damage.Clear();
+  const Pixel white = PixelFromRgb(255, 255, 255);
+  Damage::Rect lastToWrite;
+  const auto draw = [&](const Draw& d) {
+    if (d.line) {
+      screen.Line(d.a, d.b, d.c, d.d, white);
+    } else {
+      lastToWrite = screen.Blit(sheet, d.a, d.b, d.c, d.d, d.sx, d.sy);
+    }
+  };
+  const auto present = [&] {
+    for (const Damage::Rect& rect : screen.damage) {
+      Damage::Changed(screen.backing, shown, rect);
+    }
+    screen.damage.Clear();
+  };
+  for (const Draw& d : c.before) {
+    draw(d);
+  }
+  present();
+  for (const Draw& d : c.frame) {
+    draw(d);
+  }
+  EXPECT_EQ(lastToWrite, c.toWrite);
+  EXPECT_EQ(std::vector<Damage::Rect>(screen.damage.begin(), screen.damage.end()), c.damaged);
+  EXPECT_TRUE(screen.BackingIsReference());
+  present();
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      ASSERT_EQ(shown.At(x, y), screen.backing.At(x, y)) << "at " << x << "," << y;
+    }
+  }
+}
+
+// The sheet is 448 by 90: a copy from (420, 80) is cut off after 28 columns
+// and 10 rows.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamageTable,
+    ::testing::Values(DamageCase{"a cell copied for the first time",
+                                 {},
+                                 {Copy(128, 32, 64, 16, 192, 0)},
+                                 {128, 32, 64, 16},
+                                 {{128, 32, 64, 16}}},
+                      DamageCase{"a cell copied again as it was",
+                                 {Copy(128, 32, 64, 16, 192, 0)},
+                                 {Copy(128, 32, 64, 16, 192, 0)},
+                                 kNothing,
+                                 {}},
+                      DamageCase{"a cell copied again after a line over it",
+                                 {Copy(128, 32, 64, 16, 192, 0), Line(130, 0, 130, 511)},
+                                 {Copy(128, 32, 64, 16, 192, 0)},
+                                 {130, 32, 1, 16},
+                                 {{130, 32, 1, 16}}},
+                      DamageCase{"a cell copied from another x",
+                                 {Copy(128, 32, 64, 16, 192, 0)},
+                                 {Copy(128, 32, 64, 16, 256, 0)},
+                                 {128, 32, 64, 16},
+                                 {{128, 32, 64, 16}}},
+                      DamageCase{"a cell copied from the same x and another y",
+                                 {Copy(128, 32, 64, 16, 192, 0)},
+                                 {Copy(128, 32, 64, 16, 192, 16)},
+                                 {128, 32, 64, 16},
+                                 {{128, 32, 64, 16}}},
+                      DamageCase{"a cell from a source cut off by the sheet, a ball over it since",
+                                 {Copy(128, 32, 64, 16, 420, 80), Copy(150, 40, 16, 16, 78, 32)},
+                                 {Copy(128, 32, 64, 16, 420, 80)},
+                                 {150, 40, 16, 8},
+                                 {{150, 40, 16, 8}}},
+                      DamageCase{"a copy that hangs over the image's edge",
+                                 {},
+                                 {Copy(500, -8, 64, 16, 0, 0)},
+                                 {500, 0, 12, 8},
+                                 {{500, 0, 12, 8}}},
+                      DamageCase{"two cells far apart stay apart",
+                                 {},
+                                 {Copy(0, 0, 64, 16, 0, 0), Copy(384, 480, 64, 16, 0, 0)},
+                                 {384, 480, 64, 16},
+                                 {{0, 0, 64, 16}, {384, 480, 64, 16}}},
+                      DamageCase{"a ball and the bar stay apart",
+                                 {},
+                                 {Copy(200, 100, 16, 16, 78, 32), Copy(300, 480, 67, 16, 5, 32)},
+                                 {300, 480, 67, 16},
+                                 {{200, 100, 16, 16}, {300, 480, 67, 16}}}),
+    CaseName());
 
 TEST(DamageTest, StartsWithTheWholeImage) {
   Damage damage(kSize, kSize);
