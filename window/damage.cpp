@@ -7,14 +7,6 @@ namespace korrandel {
 
 namespace {
 
-// Two rectangles are merged when their bounds cover at most this many pixels
-// more than the two do apart.
-constexpr long kMergeSlack = 64;
-
-long Area(const Damage::Rect& rect) {
-  return rect.Empty() ? 0 : static_cast<long>(rect.width) * rect.height;
-}
-
 Damage::Rect Bounds(const Damage::Rect& a, const Damage::Rect& b) {
   if (a.Empty()) {
     return b;
@@ -108,30 +100,12 @@ void Damage::Add(Rect rect) {
   if (rect.Empty()) {
     return;
   }
-  // Into a rectangle it fits with, newest first: a run of cells down a line
-  // grows the one rectangle it started.
-  for (std::size_t i = count; i-- > 0;) {
-    const Rect bounds = Bounds(rects[i], rect);
-    if (Area(bounds) <= Area(rects[i]) + Area(rect) + kMergeSlack) {
-      rects[i] = bounds;
-      return;
-    }
-  }
+  // Each part as it comes: the window's QRegion joins them.
   if (count < kMaxRects) {
     rects[count++] = rect;
     return;
   }
-  // Full: into the one whose bounds grow least.
-  std::size_t best = 0;
-  long bestGrowth = -1;
-  for (std::size_t i = 0; i < count; ++i) {
-    const long growth = Area(Bounds(rects[i], rect)) - Area(rects[i]);
-    if (bestGrowth < 0 || growth < bestGrowth) {
-      best = i;
-      bestGrowth = growth;
-    }
-  }
-  rects[best] = Bounds(rects[best], rect);
+  rects[count - 1] = Bounds(rects[count - 1], rect);
 }
 
 Damage::Rect Damage::Changed(const Raster& now, Raster& shown, Rect rect) {

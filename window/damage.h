@@ -16,7 +16,9 @@ class Damage {
     int x = 0, y = 0, width = 0, height = 0;
     bool Empty() const { return width <= 0 || height <= 0; }
   };
-  static constexpr std::size_t kMaxRects = 16;  // beyond this, nearby parts are merged
+  // More than a frame of the game notes (its 231 cells and a dozen more
+  // parts); beyond it, the last rectangle grows to hold the rest.
+  static constexpr std::size_t kMaxRects = 256;
 
   // For an image of width by height pixels, all of it damaged at first.
   Damage(int width, int height);
@@ -35,7 +37,8 @@ class Damage {
   // Notes a line from (x1, y1) to (x2, y2), both ends included.
   void Line(int x1, int y1, int x2, int y2);
 
-  // The damaged rectangles, inside the image; none overlap much.
+  // The damaged rectangles, inside the image, as they were noted; they may
+  // overlap.
   const Rect* begin() const { return rects.data(); }
   const Rect* end() const { return rects.data() + count; }
   bool Empty() const { return count == 0; }

@@ -146,7 +146,7 @@ TEST(DamageTest, AFrameLikeThePreviousOneChangesNoPixel) {
   EXPECT_EQ(screen.Present(), 0);
   // A ball four pixels on changes at most its old and new squares.
   DrawFrame(screen, sheet, codes, 204, 296, 100);
-  EXPECT_LE(screen.Present(), 20 * 20);
+  EXPECT_LE(screen.Present(), 2 * 16 * 16);
   EXPECT_TRUE(screen.ShownIsBacking());
 }
 
