@@ -6,7 +6,7 @@
 
 #include "tests/support/allocation_count.h"
 #include "tests/support/mid_stage.h"
-#include "window/damage.h"
+#include "window/raster.h"
 
 namespace korrandel::testing {
 namespace {
