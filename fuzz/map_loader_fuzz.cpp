@@ -59,8 +59,8 @@ class FuzzPlatform : public korrandel::Platform {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // The loader reads men1.map from the working directory: give each fuzzing
   // process a folder of its own.
-  const auto folder = std::filesystem::temp_directory_path() /
-                      ("korrandel-fuzz-" + std::to_string(::getpid()));
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("korrandel-fuzz-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   std::filesystem::current_path(folder);
   return 0;

@@ -10,11 +10,11 @@
 #include <string_view>
 
 #include "game/game.h"
+#include "game/platform.h"
 #include "window/damage.h"
 #include "window/frame_pacer.h"
 #include "window/key_latch.h"
 #include "window/pictures.h"
-#include "game/platform.h"
 #include "window/raster.h"
 
 class QAction;
