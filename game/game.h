@@ -18,12 +18,12 @@ namespace korrandel {
 
 // The title of every message box of the game.
 inline constexpr std::string_view kMessageTitle = "確認";
+// The title of the box that says why a start was refused.
+inline constexpr std::string_view kRefusalTitle = "Korrandel";
+
 // Bricks to remove before stage 1, 2 or 3 clears; 0 for any other stage,
 // which never clears.
 std::int16_t StageClearCount(std::int16_t stage);
-
-// The title of the box that says why a start was refused.
-inline constexpr std::string_view kRefusalTitle = "Korrandel";
 
 class Game {
  public:

@@ -70,14 +70,14 @@ std::optional<Key> GameKey(int qtKey) {
   }
 }
 
-}  // namespace
-
 // True while the menu is open or the menu bar has the keyboard: then Return
 // and Enter choose a menu item.
 bool MenuHasTheKeyboard() {
   return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr ||
          qobject_cast<QMenuBar*>(QApplication::focusWidget()) != nullptr;
 }
+
+}  // namespace
 
 // Watches every key event of the application, whichever control has the
 // focus, and feeds Enter, Left and Right to the key latch. It only looks: the
@@ -95,10 +95,9 @@ class Form1::KeyWatcher : public QObject {
       const std::optional<Key> key = GameKey(keyEvent->key());
       if (key && !keyEvent->isAutoRepeat()) {
         if (type == QEvent::KeyPress) {
-          if (*key == Key::Enter && MenuHasTheKeyboard()) {
-            return QObject::eventFilter(watched, event);
+          if (*key != Key::Enter || !MenuHasTheKeyboard()) {
+            keys.Press(*key);
           }
-          keys.Press(*key);
         } else {
           keys.Release(*key);
         }
