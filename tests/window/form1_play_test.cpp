@@ -437,6 +437,24 @@ INSTANTIATE_TEST_SUITE_P(
                     "バー速度: \"４\" is not a number from -32768 to 32767", Close::ClickOk}),
     CaseName());
 
+// A start refused during play leaves the panel closed; the next "option"
+// opens it at the box to mend.
+TEST_F(Form1PlayTest, OptionAfterARefusalDuringPlayOpensAtTheRefusedBox) {
+  OpenWindow();
+  auto* box = Control<QLineEdit>("Text2");
+  MenuItem("ゲーム開始")->trigger();
+  AfterFrame(2, [&] {
+    box->setText(QStringLiteral("fast"));
+    MenuItem("ゲーム開始")->trigger();
+  });
+  AfterFrame(3, [this] { MenuItem("設定変更")->trigger(); });
+  AfterFrame(4, [this] { form->close(); });
+  ASSERT_TRUE(WaitUntilClosed());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(form->focusWidget(), box);
+  EXPECT_EQ(box->selectedText(), QStringLiteral("fast"));
+}
+
 // The menu chosen with the keyboard (its Return belongs to the menu) and with
 // the mouse: what the window shows once the title timer has looked for Enter
 // a few times.
