@@ -5,7 +5,10 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <string_view>
 
+#include "game/game_state.h"
 #include "game/platform.h"
 
 namespace korrandel {
@@ -13,6 +16,14 @@ namespace korrandel {
 // Map file of each stage, read from the current working directory.
 // Any other stage has no map (nullptr): nothing is read.
 const char* StageMapFileName(std::int16_t stage);
+
+// Reads the map file `name` from `folder` (the current one when empty) into
+// state.fieldMap, with state.mapRow and state.mapCol as its counters: the
+// loader of LoadStageMap, also behind the command line's map check. Throws
+// GameError saying what is wrong and where; a file that cannot be opened or
+// read names the folder searched and, when not empty, `installedMaps`.
+void ReadStageMap(GameState& state, const std::filesystem::path& folder, const char* name,
+                  std::string_view installedMaps);
 
 // Longest map line, in characters; a longer one is an error.
 constexpr int kMapLineMaxLength = 8;

@@ -6,12 +6,15 @@
 // character gives one column's code: a digit its value, anything else 0. A
 // line sets the column just right of its end to 0 as well and leaves the
 // columns beyond alone.
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "field/field.h"
 #include "game/game.h"
@@ -30,23 +33,37 @@ constexpr long kLengthLimit = 32768;
 
 constexpr char kCR = '\r';
 constexpr char kLF = '\n';
+// The UTF-8 byte order mark some editors put at the start of a file: three
+// more characters of the first line.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 const std::string kLineEndHint =
     "; map lines must end in CR LF or CR (a line feed on its own is read as part of the line)";
 
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
 struct MapLine {
   std::array<char, kKeptCharacters> head{};
-  long length = 0;           // in characters, at most kLengthLimit
-  bool holdsLoneLF = false;  // a line feed that does not follow a carriage return
+  long length = 0;            // in characters, at most kLengthLimit
+  bool holdsLoneLF = false;   // a line feed that does not follow a carriage return
+  long firstBlankAt = 0;      // 1-based place of the first blank or tab; 0: none
+  char firstBlank = ' ';      // that character
+  long trailingBlanks = 0;    // blanks and tabs at the end of the line
+  bool trailingTabs = false;  // one of those is a tab
 };
 
 // One open map file, read line by line through stdio's fixed buffer and
 // closed when it goes out of scope, also when an error leaves the loader.
 class MapFile {
  public:
-  explicit MapFile(const char* fileName) : name(fileName), file(OpenForReading(fileName)) {
+  // `folder` and `installedMaps` are named when the file cannot be opened or
+  // read.
+  MapFile(const std::filesystem::path& folder, const char* fileName, std::string_view installedMaps)
+      : name(fileName), searched(folder), installed(installedMaps), file(OpenForReading()) {
     if (file == nullptr) {
-      throw GameError(this->name + ": cannot open the map file (" + std::strerror(errno) + ")");
+      Fail("cannot open the map file (" + std::string(std::strerror(errno)) + ")");
     }
   }
   ~MapFile() { std::fclose(file); }
@@ -62,12 +79,24 @@ class MapFile {
       return false;
     }
     while (c != EOF && c != kCR) {
+      const char character = static_cast<char>(c);
       if (line.length < kKeptCharacters) {
-        line.head[static_cast<std::size_t>(line.length)] = static_cast<char>(c);
+        line.head[static_cast<std::size_t>(line.length)] = character;
       }
-      if (c == kLF) {
+      if (character == kLF) {
         line.holdsLoneLF = true;
         seenLoneLF = true;
+      }
+      if (IsBlank(character)) {
+        if (line.firstBlankAt == 0) {
+          line.firstBlankAt = line.length + 1;
+          line.firstBlank = character;
+        }
+        line.trailingTabs = line.trailingTabs || character == '\t';
+        ++line.trailingBlanks;
+      } else {
+        line.trailingTabs = false;
+        line.trailingBlanks = 0;
       }
       if (++line.length == kLengthLimit) {
         return true;
@@ -89,32 +118,76 @@ class MapFile {
  private:
   // Opens the file unless it is a pipe, a socket or a device: opening one of
   // those could wait for ever for a writer.
-  std::FILE* OpenForReading(const char* fileName) {
+  std::FILE* OpenForReading() {
+    const std::filesystem::path path = searched / name;
     std::error_code error;
-    const auto type = std::filesystem::status(fileName, error).type();
+    const auto type = std::filesystem::status(path, error).type();
     if (type != std::filesystem::file_type::regular &&
         type != std::filesystem::file_type::directory &&
         type != std::filesystem::file_type::not_found) {
-      throw GameError(name + ": cannot read the map file (not a regular file)");
+      Fail("cannot read the map file (not a regular file)");
     }
-    return std::fopen(fileName, "rb");
+    return std::fopen(path.c_str(), "rb");
   }
 
   int Next() {
     const int c = std::getc(file);
     if (c == EOF && std::ferror(file) != 0) {
-      throw GameError(name + ": cannot read the map file (" + std::strerror(errno) + ")");
+      Fail("cannot read the map file (" + std::string(std::strerror(errno)) + ")");
     }
     return c;
   }
 
+  // A file that cannot be opened or read: the problem, the full path of the
+  // folder it was looked for in, and where the installed game keeps its maps.
+  [[noreturn]] void Fail(const std::string& problem) const {
+    std::error_code error;
+    const std::filesystem::path folder =
+        searched.empty() ? std::filesystem::current_path(error)
+                         : std::filesystem::absolute(searched, error).lexically_normal();
+    std::string text = name + ": " + problem + "; looked for it in " +
+                       (error ? searched.string() : folder.string());
+    if (!installed.empty()) {
+      text += "; the installed game's maps are in " + installed + ", where its launcher starts it";
+    }
+    throw GameError(text);
+  }
+
   std::string name;
+  std::filesystem::path searched;
+  std::string installed;
   std::FILE* file;
   bool seenLoneLF = false;
 };
 
 std::string Where(const MapFile& map, std::int16_t row) {
   return map.Name() + ", line " + std::to_string(row + 1) + ": ";
+}
+
+// What a line of more than 8 characters holds that a map author may not see.
+std::string TooLongHints(const MapLine& line, std::int16_t row) {
+  std::string hints;
+  const std::string_view head(
+      line.head.data(), static_cast<std::size_t>(std::min<long>(line.length, kKeptCharacters)));
+  if (row == 0 && head.starts_with(kByteOrderMark)) {
+    hints +=
+        "; the file starts with a UTF-8 byte order mark (3 bytes that count as characters): "
+        "save it without one";
+  }
+  if (line.trailingBlanks > 0) {
+    const char* what = line.trailingTabs ? (line.trailingBlanks == 1 ? "tab" : "blanks and tabs")
+                                         : (line.trailingBlanks == 1 ? "blank" : "blanks");
+    hints += "; it ends in " +
+             (line.trailingBlanks == 1 ? std::string("a") : std::to_string(line.trailingBlanks)) +
+             " " + what + ", which count as characters";
+  } else if (line.firstBlankAt != 0) {
+    hints += "; character " + std::to_string(line.firstBlankAt) + " is a " +
+             (line.firstBlank == '\t' ? "tab" : "blank") + ", which counts as a character";
+  }
+  if (line.holdsLoneLF) {
+    hints += kLineEndHint;
+  }
+  return hints;
 }
 
 std::int16_t CellCode(char c) {
@@ -136,37 +209,42 @@ const char* StageMapFileName(std::int16_t stage) {
   }
 }
 
+void ReadStageMap(GameState& state, const std::filesystem::path& folder, const char* name,
+                  std::string_view installedMaps) {
+  MapFile map(folder, name, installedMaps);
+  MapLine line;
+  for (state.mapRow = 0; state.mapRow < kMapLines; ++state.mapRow) {
+    if (!map.ReadLine(line)) {
+      throw GameError(Where(map, state.mapRow) + "the file ends before line " +
+                      std::to_string(kMapLines) + "; a map needs " + std::to_string(kMapLines) +
+                      " lines" + (map.SeenLoneLF() ? kLineEndHint : ""));
+    }
+    if (line.length >= kLengthLimit) {
+      throw GameError(Where(map, state.mapRow) + "more than " + std::to_string(kMapLineMaxLength) +
+                      " characters (over " + std::to_string(kLengthLimit - 1) + ")" +
+                      TooLongHints(line, state.mapRow));
+    }
+    const auto length = static_cast<std::int16_t>(line.length);
+    // One pass more than the line has characters: the column just right of
+    // the line's end is set to 0.
+    for (state.mapCol = 0; state.mapCol <= length; ++state.mapCol) {
+      if (state.mapCol >= kFieldColumns) {
+        throw GameError(Where(map, state.mapRow) + "more than " +
+                        std::to_string(kMapLineMaxLength) + " characters (it has " +
+                        std::to_string(length) + ")" + TooLongHints(line, state.mapRow));
+      }
+      const auto col = static_cast<std::size_t>(state.mapCol);
+      const char c = state.mapCol < length ? line.head[col] : '\0';
+      state.fieldMap[col][static_cast<std::size_t>(state.mapRow)] = CellCode(c);
+    }
+  }
+}
+
 void Game::LoadStageMap() {
   if (state.mapLoaded == 0) {
     if (const char* name = StageMapFileName(state.stage)) {
-      MapFile map(name);
-      MapLine line;
-      for (state.mapRow = 0; state.mapRow < kMapLines; ++state.mapRow) {
-        if (!map.ReadLine(line)) {
-          throw GameError(Where(map, state.mapRow) + "the file ends before line " +
-                          std::to_string(kMapLines) + "; a map needs " + std::to_string(kMapLines) +
-                          " lines" + (map.SeenLoneLF() ? kLineEndHint : ""));
-        }
-        if (line.length >= kLengthLimit) {
-          throw GameError(Where(map, state.mapRow) + "more than " +
-                          std::to_string(kMapLineMaxLength) + " characters (over " +
-                          std::to_string(kLengthLimit - 1) + ")" +
-                          (line.holdsLoneLF ? kLineEndHint : ""));
-        }
-        const auto length = static_cast<std::int16_t>(line.length);
-        // One pass more than the line has characters: the column just right
-        // of the line's end is set to 0.
-        for (state.mapCol = 0; state.mapCol <= length; ++state.mapCol) {
-          if (state.mapCol >= kFieldColumns) {
-            throw GameError(Where(map, state.mapRow) + "more than " +
-                            std::to_string(kMapLineMaxLength) + " characters" +
-                            (line.holdsLoneLF ? kLineEndHint : ""));
-          }
-          const auto col = static_cast<std::size_t>(state.mapCol);
-          const char c = state.mapCol < length ? line.head[col] : '\0';
-          state.fieldMap[col][static_cast<std::size_t>(state.mapRow)] = CellCode(c);
-        }
-      }
+      // The bare name, in the folder the game was started in.
+      ReadStageMap(state, {}, name, installedMapsFolder);
     }
     state.mapLoaded = 1;
   }

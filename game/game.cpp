@@ -2,6 +2,7 @@
 // settings button, and the stage clear test that closes every frame.
 #include "game/game.h"
 
+#include "game/game_error.h"
 #include "game/int16.h"
 
 namespace korrandel {
@@ -27,20 +28,33 @@ constexpr std::int16_t kStage3ClearCount = 28;
 // Bar speed for the whole of stage 3, pixels per frame.
 constexpr std::int16_t kStage3BarSpeed = 1;
 
-// Marks the loop as running for as long as it runs, also when an error
-// leaves it.
-class LoopGuard {
+// Raises a flag for as long as a scope runs (the game loop, the message of a
+// refused start), also when an error leaves it.
+class RaisedFlag {
  public:
-  explicit LoopGuard(bool& flag) : running(flag) { running = true; }
-  ~LoopGuard() { running = false; }
-  LoopGuard(const LoopGuard&) = delete;
-  LoopGuard& operator=(const LoopGuard&) = delete;
+  explicit RaisedFlag(bool& flag) : raised(flag) { raised = true; }
+  ~RaisedFlag() { raised = false; }
+  RaisedFlag(const RaisedFlag&) = delete;
+  RaisedFlag& operator=(const RaisedFlag&) = delete;
 
  private:
-  bool& running;
+  bool& raised;
 };
 
 }  // namespace
+
+std::int16_t StageClearCount(std::int16_t stage) {
+  switch (stage) {
+    case 1:
+      return kStage1ClearCount;
+    case 2:
+      return kStage2ClearCount;
+    case 3:
+      return kStage3ClearCount;
+    default:
+      return 0;
+  }
+}
 
 void Game::PutBarAndBallAtStart() {
   state.barX = kBarStartX;
@@ -70,26 +84,69 @@ void Game::Form_Load() {
 }
 
 void Game::RunStartSequence() {
+  const std::int16_t stageBefore = state.stage;
+  const std::int16_t barSpeedBefore = state.barSpeed;
+  const std::int16_t ballDXBefore = state.ballDX;
+  const std::int16_t ballDYBefore = state.ballDY;
+  const bool titleWasShown = titleShown;
+
+  // An overflow of the stage number is no typing error: it ends the program.
   state.stage = Add16(state.stage, 1);
-  platform.SetVisible(ControlId::Picture2, false);
-  state.barSpeed = platform.ReadSpeedBox(SpeedBox::Text1);
-  // Kept: the ball speed box is read twice, once for each step, so both
-  // start equal and a bad text fails at the first of the two.
-  state.ballDX = platform.ReadSpeedBox(SpeedBox::Text2);
-  state.ballDY = platform.ReadSpeedBox(SpeedBox::Text2);
+  ShowTitle(false);
+  try {
+    state.barSpeed = platform.ReadSpeedBox(SpeedBox::Text1);
+    // Kept: the ball speed box is read twice, once for each step, so both
+    // start equal and a bad text fails at the first of the two.
+    state.ballDX = platform.ReadSpeedBox(SpeedBox::Text2);
+    state.ballDY = platform.ReadSpeedBox(SpeedBox::Text2);
+  } catch (const GameError& error) {
+    // A speed box that is not a number refuses the start and ends nothing:
+    // the start leaves no trace in the record, and the timers go on as they
+    // were, so the title keeps looking for Enter and a game keeps playing.
+    state.stage = stageBefore;
+    state.barSpeed = barSpeedBefore;
+    state.ballDX = ballDXBefore;
+    state.ballDY = ballDYBefore;
+    RefuseStart(error.what(), titleWasShown);
+    return;
+  }
   platform.SetTimerInterval(TimerId::Timer1, kFrameTimerInterval);
   platform.SetTimerInterval(TimerId::Timer2, kTimerOff);
 }
 
+void Game::RefuseStart(std::string_view why, bool titleWasShown) {
+  if (titleWasShown) {
+    ShowTitle(true);
+  }
+  {
+    // The title timer still ticks while the message is up; those ticks are
+    // not starts.
+    RaisedFlag refusing(refusingStart);
+    platform.ShowMessage(why, kRefusalTitle);
+  }
+  if (titleWasShown) {
+    // The panel, for the player to mend the box; the window puts the focus in
+    // the box that failed.
+    platform.SetVisible(ControlId::Frame1, true);
+  }
+  // The Enter that closed the message is not a new start.
+  static_cast<void>(platform.KeyActive(Key::Enter));
+}
+
+void Game::ShowTitle(bool on) {
+  titleShown = on;
+  platform.SetVisible(ControlId::Picture2, on);
+}
+
 void Game::Timer2_Timer() {
-  if (programEnded || !platform.KeyActive(Key::Enter)) {
+  if (programEnded || refusingStart || !platform.KeyActive(Key::Enter)) {
     return;
   }
   RunStartSequence();
 }
 
 void Game::ゲーム開始_Click() {
-  if (programEnded) {
+  if (programEnded || refusingStart) {
     return;
   }
   // Kept: "start" starts a game in any phase, also in the middle of one; the
@@ -102,7 +159,7 @@ void Game::Timer1_Timer() {
   if (loopRunning || programEnded || state.stage < 1) {
     return;
   }
-  LoopGuard guard(loopRunning);
+  RaisedFlag running(loopRunning);
   do {
     if (!programEnded) {
       RunFrame();
@@ -122,7 +179,7 @@ void Game::設定変更_Click() {
   if (programEnded) {
     return;
   }
-  platform.SetVisible(ControlId::Picture2, true);
+  ShowTitle(true);
   // Kept: "option" sends a game back to stage 1, so the next start plays the
   // stage-1 layout as stage 2.
   if (state.stage > 1) {

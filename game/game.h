@@ -7,7 +7,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "game/game_state.h"
 #include "game/platform.h"
@@ -16,6 +18,12 @@ namespace korrandel {
 
 // The title of every message box of the game.
 inline constexpr std::string_view kMessageTitle = "確認";
+// The title of the box that says why a start was refused.
+inline constexpr std::string_view kRefusalTitle = "Korrandel";
+
+// Bricks to remove before stage 1, 2 or 3 clears; 0 for any other stage,
+// which never clears.
+std::int16_t StageClearCount(std::int16_t stage);
 
 class Game {
  public:
@@ -55,11 +63,20 @@ class Game {
   // window is gone.
   bool ProgramEnded() const { return programEnded; }
 
+  // Where the installed game keeps its maps: named in the message for a map
+  // that cannot be opened. Empty when the front end does not know.
+  void SetInstalledMapsFolder(std::string folder) { installedMapsFolder = std::move(folder); }
+
  private:
   void PutBarAndBallAtStart();
   // Clears the stage's count and marks its map for reading.
   void EnterStage(std::int16_t next);
   void RunStartSequence();
+  // After a start whose speed box could not be read, its record put back:
+  // shows the screen as it was and tells the player why.
+  void RefuseStart(std::string_view why, bool titleWasShown);
+  // SetVisible of the title picture, noting what the window shows.
+  void ShowTitle(bool on);
   void EndProgram();
   // One collision probe of HitBricks at the point whose cell is
   // (colSum / 64 - 1, rowSum / 16); turns the ball along x or y on a hit.
@@ -68,6 +85,9 @@ class Game {
   Platform& platform;
   bool loopRunning = false;
   bool programEnded = false;
+  bool titleShown = true;      // the window opens on the title picture
+  bool refusingStart = false;  // the message of a refused start is on screen
+  std::string installedMapsFolder;
 };
 
 }  // namespace korrandel

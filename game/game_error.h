@@ -1,6 +1,7 @@
-// GameError: the one kind of fatal error of the game (a bad map file, a speed
-// box that is not a number, a 16-bit overflow). Nothing in the core catches it;
-// the front end shows its text in one modal message and ends the program.
+// GameError: the one kind of error of the game (a bad map file, a speed box
+// that is not a number, a 16-bit overflow). The core catches it only where a
+// speed box refuses a start; any other ends the program: the front end shows
+// its text in one modal message.
 #pragma once
 
 #include <stdexcept>

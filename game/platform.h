@@ -56,7 +56,8 @@ class Platform {
   // Shows or hides the title picture or the settings panel inside it.
   virtual void SetVisible(ControlId control, bool on) = 0;
   // The speed box's text as a whole number (a half goes to the even one);
-  // throws GameError when the text is not a number in the 16-bit range.
+  // throws GameError naming the box and its text when that is not a number in
+  // the 16-bit range (the start is then refused).
   virtual std::int16_t ReadSpeedBox(SpeedBox box) = 0;
 
   // Lifetime.

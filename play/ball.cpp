@@ -32,7 +32,7 @@ void Game::MoveBall() {
       state.ballDY = Neg16(state.ballDY);
     } else if (ballBottom > kMissLine) {
       platform.ShowMessage("Game Over", kMessageTitle);
-      platform.SetVisible(ControlId::Picture2, true);
+      ShowTitle(true);
       // Kept: the reset leaves the stage number as it is; the next start
       // adds one to it.
       Form_Load();

@@ -21,8 +21,10 @@
 #include <exception>
 #include <optional>
 
+#include "game/game_error.h"
 #include "window/field_view.h"
 #include "window/speed_text.h"
+#include "window/standard_error.h"
 
 namespace korrandel {
 
@@ -68,11 +70,19 @@ std::optional<Key> GameKey(int qtKey) {
   }
 }
 
+// True while the menu is open or the menu bar has the keyboard: then Return
+// and Enter choose a menu item.
+bool MenuHasTheKeyboard() {
+  return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr ||
+         qobject_cast<QMenuBar*>(QApplication::focusWidget()) != nullptr;
+}
+
 }  // namespace
 
 // Watches every key event of the application, whichever control has the
 // focus, and feeds Enter, Left and Right to the key latch. It only looks: the
-// events go on to their controls as usual. Auto-repeats are not presses.
+// events go on to their controls as usual. Auto-repeats are not presses, and
+// the Return that chooses a menu item belongs to the menu, not to the game.
 class Form1::KeyWatcher : public QObject {
  public:
   KeyWatcher(KeyLatch& latch, QObject* parent) : QObject(parent), keys(latch) {}
@@ -85,7 +95,9 @@ class Form1::KeyWatcher : public QObject {
       const std::optional<Key> key = GameKey(keyEvent->key());
       if (key && !keyEvent->isAutoRepeat()) {
         if (type == QEvent::KeyPress) {
-          keys.Press(*key);
+          if (*key != Key::Enter || !MenuHasTheKeyboard()) {
+            keys.Press(*key);
+          }
         } else {
           keys.Release(*key);
         }
@@ -252,6 +264,7 @@ void Form1::Dispatch(void (Game::*handler)()) {
 }
 
 void Form1::Fail(const QString& what) {
+  PrintFatalMessage(what);
   ending = true;
   exitCode = 1;
   // Nothing of the game runs while the error is shown.
@@ -332,6 +345,10 @@ bool Form1::KeyActive(Key key) {
 void Form1::ShowMessage(std::string_view text, std::string_view title) {
   QMessageBox box(QMessageBox::NoIcon, FromUtf8(title), FromUtf8(text), QMessageBox::Ok, this);
   box.exec();
+  // The box had the keyboard: a key still held as it closes counts as
+  // released, as when the window loses the keyboard, but its press is still
+  // reported once. So the Enter that closed the box is no Enter held down.
+  keys.ReleaseAll();
 }
 
 std::int16_t Form1::PumpEvents() {
@@ -368,13 +385,26 @@ void Form1::SetVisible(ControlId control, bool on) {
   // Hiding the title picture hides the panel inside it; the panel keeps its
   // own setting for when the picture shows again.
   (control == ControlId::Picture2 ? static_cast<QWidget*>(Picture2) : Frame1)->setVisible(on);
+  // The panel shown after a refused start, or the next time after one refused
+  // during play: the box to mend has the focus, its text selected.
+  if (control == ControlId::Frame1 && on && refusedBox) {
+    QLineEdit* refused = Box(*refusedBox);
+    refused->setFocus(Qt::OtherFocusReason);
+    refused->selectAll();
+    refusedBox.reset();
+  }
 }
 
 std::int16_t Form1::ReadSpeedBox(SpeedBox box) {
-  if (box == SpeedBox::Text1) {
-    return SpeedFromText(Text1->text().toStdString(), "バー速度 (bar speed)");
+  refusedBox.reset();
+  // The message names the box by its label.
+  const QLabel* label = box == SpeedBox::Text1 ? Label1 : Label2;
+  try {
+    return SpeedFromText(Box(box)->text().toStdString(), label->text().toStdString());
+  } catch (const GameError&) {
+    refusedBox = box;
+    throw;
   }
-  return SpeedFromText(Text2->text().toStdString(), "玉速度 (ball speed)");
 }
 
 void Form1::EndProgram() {

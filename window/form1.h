@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "game/game.h"
@@ -87,6 +88,7 @@ class Form1 : public QMainWindow, public Platform {
   void Fail(const QString& what);
   void End(int code);
   bool Open() const { return open && !ending; }
+  QLineEdit* Box(SpeedBox box) const { return box == SpeedBox::Text1 ? Text1 : Text2; }
 
   Raster backing;  // the persistent image all drawing goes onto
   Raster sprites;  // the sprite sheet, the source of BlitSprite
@@ -113,6 +115,9 @@ class Form1 : public QMainWindow, public Platform {
   QAction* 設定変更 = nullptr;
   QAction* 終了 = nullptr;
   KeyWatcher* keyWatcher = nullptr;
+  // The box whose text could not be read at the last start; the panel opens
+  // with the focus in it.
+  std::optional<SpeedBox> refusedBox;
 
   bool open = true;
   bool ending = false;

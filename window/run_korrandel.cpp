@@ -1,12 +1,29 @@
 #include "window/run_korrandel.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 
+#include "window/command_line.h"
 #include "window/form1.h"
 #include "window/pictures.h"
+#include "window/standard_error.h"
 
 namespace korrandel {
+
+namespace {
+
+// The maps folder of the installed game, found from the program's own place:
+// prefix/bin/korrandel beside prefix/share/korrandel/maps. Empty when there is
+// none, as for the game run from its build folder.
+QString InstalledMapsFolder() {
+  const QFileInfo folder(QDir(QCoreApplication::applicationDirPath())
+                             .filePath(QStringLiteral(KORRANDEL_MAPS_FROM_BINARY)));
+  return folder.isDir() ? folder.canonicalFilePath() : QString();
+}
+
+}  // namespace
 
 void ChooseQtSettings() {
   // Read by the xcb plugin when it connects; any value turns MIT-SHM off.
@@ -14,6 +31,9 @@ void ChooseQtSettings() {
 }
 
 int RunKorrandel(int& argc, char* argv[], const std::function<void(Form1&)>& whenShown) {
+  if (const std::optional<int> answered = AnswerCommandLine(argc, argv)) {
+    return *answered;
+  }
   ChooseQtSettings();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Korrandel"));
@@ -24,13 +44,15 @@ int RunKorrandel(int& argc, char* argv[], const std::function<void(Form1&)>& whe
   QString missing;
   const Pictures pictures = BuiltInPictures(&missing);
   if (!missing.isEmpty()) {
-    QMessageBox::critical(nullptr, QStringLiteral("Korrandel"),
-                          QStringLiteral("Built-in pictures are missing: %1").arg(missing));
+    const QString message = QStringLiteral("Built-in pictures are missing: %1").arg(missing);
+    PrintFatalMessage(message);
+    QMessageBox::critical(nullptr, QStringLiteral("Korrandel"), message);
     return 1;
   }
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(pictures.icon)));
 
   Form1 form(pictures);
+  form.TheGame().SetInstalledMapsFolder(InstalledMapsFolder().toStdString());
   QObject::connect(&form, &Form1::programEnded, &app,
                    [](int exitCode) { QCoreApplication::exit(exitCode); });
   if (form.Ending()) {

@@ -18,8 +18,9 @@ class Form1;
 // the game's whole frame.
 void ChooseQtSettings();
 
-// Runs the program on Qt's event loop and returns its exit code: 0 when the
-// window is closed, by "exit" and after the last clear, 1 after an error.
+// Answers the command line's options without a window (window/command_line.h),
+// or else runs the game on Qt's event loop, and returns the exit code: 0 when
+// the window is closed, by "exit" and after the last clear, 1 after an error.
 // `whenShown`, if given, runs once the window is shown, before the event loop.
 int RunKorrandel(int& argc, char* argv[], const std::function<void(Form1&)>& whenShown = {});
 

@@ -22,21 +22,37 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-[[noreturn]] void Reject(std::string_view text, std::string_view boxName, std::string_view why) {
+// A text longer than this, in characters, is quoted by its beginning, so that
+// the message box stays the size of a message.
+constexpr std::size_t kQuotedCharacters = 24;
+
+bool StartsCharacter(char c) {
+  // UTF-8: every byte but the continuation bytes 10xxxxxx begins a character.
+  return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+}
+
+// The text as the message quotes it: whole, or its first characters and "…".
+std::string Quoted(std::string_view text) {
+  std::size_t characters = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (StartsCharacter(text[at]) && ++characters > kQuotedCharacters) {
+      return "\"" + std::string(text.substr(0, at)) + "…\"";
+    }
+  }
+  return "\"" + std::string(text) + "\"";
+}
+
+[[noreturn]] void Reject(std::string_view text, std::string_view boxName) {
   std::string message(boxName);
-  message += ": \"";
-  message += text;
-  message += "\" ";
-  message += why;
+  message += ": ";
+  message += Quoted(text);
+  message += " is not a number from -32768 to 32767";
   throw GameError(message);
 }
 
 }  // namespace
 
 std::int16_t SpeedFromText(std::string_view text, std::string_view boxName) {
-  static constexpr std::string_view kNotANumber =
-      "is not a number (write digits, an optional sign and an optional decimal fraction)";
-
   std::size_t at = 0;
   while (at < text.size() && IsBlank(text[at])) {
     ++at;
@@ -71,7 +87,7 @@ std::int16_t SpeedFromText(std::string_view text, std::string_view boxName) {
     ++at;
   }
   if (digits == 0 || at != text.size()) {
-    Reject(text, boxName, kNotANumber);
+    Reject(text, boxName);
   }
 
   const bool roundUp =
@@ -79,7 +95,7 @@ std::int16_t SpeedFromText(std::string_view text, std::string_view boxName) {
   const std::int32_t magnitude = whole + (roundUp ? 1 : 0);
   const std::int32_t value = negative ? -magnitude : magnitude;
   if (value < kLowest || value > kHighest) {
-    Reject(text, boxName, "is outside the range -32768 to 32767");
+    Reject(text, boxName);
   }
   return static_cast<std::int16_t>(value);
 }

@@ -11,10 +11,11 @@ namespace korrandel {
 // The number written in `text`: optional blanks (spaces, tabs), an optional
 // sign, decimal digits with an optional decimal fraction ("4", "-2", "+1.5",
 // ".5", "3."), optional blanks. A fraction goes to the nearest whole number, a
-// half to the even one (4.5 gives 4, 5.5 gives 6, -0.5 gives 0). Throws
-// GameError naming `boxName` and the text when the text is empty, is not such
-// a number (letters, an exponent, a thousands separator) or lies outside
-// -32768 to 32767 after rounding.
+// half to the even one (4.5 gives 4, 5.5 gives 6, -0.5 gives 0). When the
+// text is empty, is not such a number (letters, an exponent, a thousands
+// separator) or lies outside -32768 to 32767 after rounding, throws GameError
+// `<boxName>: "<text>" is not a number from -32768 to 32767`, quoting a text
+// of more than 24 characters by its first 24 and "…".
 std::int16_t SpeedFromText(std::string_view text, std::string_view boxName);
 
 }  // namespace korrandel

@@ -1,9 +1,12 @@
 // Bad input end to end: every case runs the whole program in a child process
 // on Qt's offscreen platform, in a scratch folder with its own maps, played by
 // bad_input_player (main()'s own code path with a player at the keyboard).
-// Each case either plays, or shows exactly one error message naming the file
-// or the box and the problem and ends with exit code 1. None may crash, hang
-// or take more than a few MB beyond a normal game.
+// Each case either plays; or shows exactly one error message naming the file
+// and the problem, writes it to standard error too and ends with exit code 1;
+// or, for a speed box, shows one message naming the box and its text, and
+// plays once the player has mended the boxes. None may crash, hang or take
+// more than a few MB beyond a normal game. Then the command line's options,
+// through the real program without a display.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,6 +50,8 @@ std::vector<std::string> Fields(const std::string& line) {
 //   problem    words the one error message must hold; empty: the game plays
 //   barSpeed, ballStep  for a game that plays: the speeds it read
 //   ordinaryUser  run as an ordinary user, for whom file permissions count
+//   refused    the problem refuses the start: after the message the player
+//              types 4 into both boxes, and the game plays
 struct BadInputCase {
   const char* name;
   std::function<void(const fs::path&)> arrange;
@@ -57,6 +62,7 @@ struct BadInputCase {
   int barSpeed = 4;
   int ballStep = 4;
   bool ordinaryUser = false;
+  bool refused = false;
 };
 
 // Qt's offscreen platform; a home of its own; the sanitizers' reports, if
@@ -120,27 +126,37 @@ TEST_P(BadInputTest, PlaysOrShowsOneMessageAndEnds) {
     }
   }
 
-  if (c.problem.empty()) {
-    EXPECT_EQ(run.exitCode, 0) << account;
-    EXPECT_TRUE(errors.empty()) << account;
-    ASSERT_EQ(played.size(), 4u) << account;
-    EXPECT_EQ(std::stoi(played[2]), c.barSpeed) << account;
-    EXPECT_EQ(std::abs(std::stoi(played[3])), c.ballStep) << account;
-  } else {
+  for (const char* part : c.problem) {
+    ASSERT_FALSE(errors.empty()) << account;
+    EXPECT_NE(errors[0][2].find(part), std::string::npos) << "lacks \"" << part << "\"\n"
+                                                          << account;
+  }
+  // Every message that ends the program is on standard error too, one line.
+  const bool fatal = !c.problem.empty() && !c.refused;
+  const bool onTerminal =
+      fatal && run.errors.find("korrandel: " + errors[0][2] + "\n") != std::string::npos;
+  EXPECT_EQ(onTerminal, fatal) << account;
+  if (fatal) {
     EXPECT_EQ(run.exitCode, 1) << account;
     ASSERT_EQ(errors.size(), 1u) << account;
     EXPECT_EQ(Fields(run.lines.back()), errors[0]) << "the error is the last thing shown\n"
                                                    << account;
-    for (const char* part : c.problem) {
-      EXPECT_NE(errors[0][2].find(part), std::string::npos) << "lacks \"" << part << "\"\n"
-                                                            << account;
-    }
     EXPECT_TRUE(played.empty()) << account;
+  } else {
+    EXPECT_EQ(run.exitCode, 0) << account;
+    EXPECT_EQ(errors.size(), c.refused ? 1u : 0u) << account;
+    EXPECT_EQ(run.errors.find("korrandel: "), std::string::npos) << account;
+    ASSERT_EQ(played.size(), 4u) << account;
+    EXPECT_EQ(std::stoi(played[2]), c.barSpeed) << account;
+    EXPECT_EQ(std::abs(std::stoi(played[3])), c.ballStep) << account;
   }
   EXPECT_LE(run.peakKilobytes, normalPeak + kMarginKb)
       << "a normal game peaks at " << normalPeak << " kB\n"
       << account;
 }
+
+// A text longer than the message quotes.
+const std::string kLongText(200, 'x');
 
 // Ball speed -20 loses the ball in the third frame: each Game Over and
 // restart moves the stage on, and the Game Over of stage n reads its map.
@@ -152,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "4",
                      "4",
                      0,
-                     {"men1.map", "cannot open", "No such file"}},
+                     {"men1.map", "cannot open", "No such file", "; looked for it in /",
+                      "korrandel-bad-input-"}},
         BadInputCase{"men2 missing",
                      RemoveMap("men2.map"),
                      "4",
@@ -216,6 +233,26 @@ INSTANTIATE_TEST_SUITE_P(
                      "4",
                      0,
                      {"men1.map", "line 1:", "more than 8 characters"}},
+        BadInputCase{
+            "men1 with a byte order mark",
+            WriteMap("men1.map", "\xEF\xBB\xBF" + MapOfLines(33, "\r\n")),
+            "4",
+            "4",
+            0,
+            {"men1.map, line 1: more than 8 characters (it has 10)", "UTF-8 byte order mark"}},
+        BadInputCase{"men1 with trailing blanks",
+                     WriteMap("men1.map", MapWithLine(5, "0000000  ")),
+                     "4",
+                     "4",
+                     0,
+                     {"men1.map, line 5: more than 8 characters (it has 9)", "ends in 2 blanks"}},
+        BadInputCase{
+            "men1 with a tab",
+            WriteMap("men1.map", MapWithLine(3, "0\t0000000")),
+            "4",
+            "4",
+            0,
+            {"men1.map, line 3: more than 8 characters (it has 9)", "character 2 is a tab"}},
         BadInputCase{"men1 with lines after the 33rd",
                      WriteMap("men1.map", MapOfLines(40, "\r\n") + "not a map line at all\r\n"),
                      "4",
@@ -234,36 +271,215 @@ INSTANTIATE_TEST_SUITE_P(
                      4,
                      4,
                      false},
-        BadInputCase{"bar speed empty", nullptr, "", "4", 0, {"バー速度", "\"\"", "not a number"}},
-        BadInputCase{
-            "ball speed letters", nullptr, "4", "fast", 0, {"玉速度", "\"fast\"", "not a number"}},
+        BadInputCase{"bar speed empty",
+                     nullptr,
+                     "",
+                     "4",
+                     0,
+                     {"バー速度: \"\" is not a number from -32768 to 32767"},
+                     4,
+                     4,
+                     false,
+                     true},
+        BadInputCase{"ball speed letters",
+                     nullptr,
+                     "4",
+                     "fast",
+                     0,
+                     {"玉速度: \"fast\" is not a number from -32768 to 32767"},
+                     4,
+                     4,
+                     false,
+                     true},
         BadInputCase{"ball speed with an exponent",
                      nullptr,
                      "4",
                      "1e3",
                      0,
-                     {"玉速度", "\"1e3\"", "not a number"}},
+                     {"玉速度: \"1e3\" is not a number"},
+                     4,
+                     4,
+                     false,
+                     true},
         BadInputCase{"bar speed with a thousands separator",
                      nullptr,
                      "1,000",
                      "4",
                      0,
-                     {"バー速度", "\"1,000\"", "not a number"}},
+                     {"バー速度: \"1,000\" is not a number"},
+                     4,
+                     4,
+                     false,
+                     true},
         BadInputCase{"bar speed above the range",
                      nullptr,
                      "40000",
                      "4",
                      0,
-                     {"バー速度", "\"40000\"", "outside the range"}},
+                     {"バー速度: \"40000\" is not a number from -32768 to 32767"},
+                     4,
+                     4,
+                     false,
+                     true},
         BadInputCase{"ball speed below the range",
                      nullptr,
                      "4",
                      "-32769",
                      0,
-                     {"玉速度", "\"-32769\"", "outside the range"}},
+                     {"玉速度: \"-32769\" is not a number from -32768 to 32767"},
+                     4,
+                     4,
+                     false,
+                     true},
+        BadInputCase{"ball speed of 200 characters",
+                     nullptr,
+                     "4",
+                     kLongText.c_str(),
+                     0,
+                     {"玉速度: \"xxxxxxxxxxxxxxxxxxxxxxxx…\" is not a number"},
+                     4,
+                     4,
+                     false,
+                     true},
         BadInputCase{"bar speed with blanks", nullptr, " 7 ", "4", 0, {}, 7, 4},
         BadInputCase{"ball speed with a half", nullptr, "4", "4.5", 0, {}, 4, 4},
         BadInputCase{"ball speed with a half above odd", nullptr, "4", "5.5", 0, {}, 4, 6}),
+    CaseName());
+
+// The command line, through the real program in a scratch folder, with no
+// display to open: none of these options needs one. The columns:
+//   name       the case
+//   arrange    changes to the scratch folder's three good maps
+//   arguments  after the program's name; "{folder}" is the scratch folder
+//   exitCode   what the program ends with
+//   out, err   pieces of its standard output and standard error, each found
+//              in order; "{folder}" as above
+struct CommandLineCase {
+  const char* name;
+  Arrange arrange;
+  std::vector<std::string> arguments;
+  int exitCode;
+  std::vector<std::string> out;
+  std::vector<std::string> err;
+};
+
+std::string WithFolder(std::string text, const fs::path& folder) {
+  const std::string token = "{folder}";
+  for (std::size_t at = text.find(token); at != std::string::npos; at = text.find(token, at)) {
+    text.replace(at, token.size(), folder.string());
+  }
+  return text;
+}
+
+// Each piece found in `text` after the one before it.
+void ExpectInOrder(const std::string& text, const std::vector<std::string>& pieces,
+                   const fs::path& folder, const std::string& account) {
+  std::size_t from = 0;
+  for (const std::string& piece : pieces) {
+    const std::size_t at = text.find(WithFolder(piece, folder), from);
+    EXPECT_NE(at, std::string::npos) << "lacks, in order, \"" << piece << "\"\n" << account;
+    if (at != std::string::npos) {
+      from = at + 1;
+    }
+  }
+}
+
+class CommandLineTest : public ::testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(CommandLineTest, AnswersWithoutADisplay) {
+  const CommandLineCase& c = GetParam();
+  ScratchFolder folder;
+  if (c.arrange) {
+    c.arrange(folder.Path());
+  }
+  ChildOptions options;
+  options.folder = folder.Path();
+  options.settings = ChildSettings(folder.Path());
+  options.settings["QT_QPA_PLATFORM"] = "xcb";
+  options.settings["DISPLAY"] = "";
+  options.settings["WAYLAND_DISPLAY"] = "";
+  std::vector<std::string> arguments = {KORRANDEL_PROGRAM};
+  for (const std::string& argument : c.arguments) {
+    arguments.push_back(WithFolder(argument, folder.Path()));
+  }
+  const ChildResult run = RunChild(arguments, options);
+  const std::string account = Describe(run);
+  ASSERT_FALSE(run.timedOut) << account;
+  EXPECT_EQ(run.exitCode, c.exitCode) << account;
+  std::string out;
+  for (const std::string& line : run.lines) {
+    out += line + "\n";
+  }
+  ExpectInOrder(out, c.out, folder.Path(), account);
+  ExpectInOrder(run.errors, c.err, folder.Path(), account);
+  if (c.err.empty()) {
+    EXPECT_EQ(run.errors.find("korrandel"), std::string::npos) << account;
+  }
+}
+
+const std::string kShippedMaps = KORRANDEL_MAPS;
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, CommandLineTest,
+    ::testing::Values(
+        CommandLineCase{"check the shipped maps",
+                        nullptr,
+                        {"--check-maps", kShippedMaps},
+                        0,
+                        {"men1.map: 36 bricks to remove (0 of them two-hit), 0 solid; stage 1 "
+                         "clears at 36\n",
+                         "men2.map: 30 bricks to remove (6 of them two-hit), 2 solid; stage 2 "
+                         "clears at 30\n",
+                         "men3.map: 28 bricks to remove (8 of them two-hit), 12 solid; stage 3 "
+                         "clears at 28\n"},
+                        {}},
+        CommandLineCase{"check the current folder",
+                        WriteMap("men2.map", MapWithLine(4, "0111666")),
+                        {"--check-maps"},
+                        0,
+                        {"men1.map: 0 bricks to remove (0 of them two-hit), 0 solid; stage 1 "
+                         "clears at 36: too few, the stage can never clear\n",
+                         "men2.map: 3 bricks to remove (3 of them two-hit), 3 solid; stage 2 "
+                         "clears at 30: too few",
+                         "men3.map: 0 bricks to remove"},
+                        {}},
+        CommandLineCase{"check a folder with a missing map and a bad one",
+                        [](const fs::path& folder) {
+                          RemoveMap("men1.map")(folder);
+                          WriteMap("men3.map", "\xEF\xBB\xBF" + MapOfLines(33, "\r\n"))(folder);
+                        },
+                        {"--check-maps", "{folder}"},
+                        1,
+                        {"men1.map: cannot open the map file (No such file or directory); "
+                         "looked for it in {folder}\n",
+                         "men2.map: 0 bricks to remove",
+                         "men3.map, line 1: more than 8 characters (it has 10); the file starts "
+                         "with a UTF-8 byte order mark"},
+                        {}},
+        CommandLineCase{"check a folder that is not there",
+                        nullptr,
+                        {"--check-maps", "nowhere"},
+                        1,
+                        {"men1.map: cannot open the map file (No such file or directory); "
+                         "looked for it in {folder}/nowhere\n",
+                         "men2.map: cannot open", "men3.map: cannot open"},
+                        {}},
+        CommandLineCase{
+            "help", nullptr, {"--help"}, 0, {"Usage: ", "--version", "--check-maps"}, {}},
+        CommandLineCase{
+            "version", nullptr, {"--version"}, 0, {"korrandel " KORRANDEL_VERSION "\n"}, {}},
+        CommandLineCase{"an unknown option",
+                        nullptr,
+                        {"--fast"},
+                        2,
+                        {},
+                        {"korrandel: Unknown option 'fast'.", "Usage: ", "--check-maps"}},
+        CommandLineCase{"a folder without --check-maps",
+                        nullptr,
+                        {"{folder}"},
+                        2,
+                        {},
+                        {"korrandel: Unexpected argument", "Usage: "}}),
     CaseName());
 
 }  // namespace

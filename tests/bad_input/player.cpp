@@ -1,9 +1,10 @@
 // bad_input_player: the whole program, run exactly as main() runs it, with a
 // player at the keyboard. It opens "option", types the two speeds into their
 // boxes and presses Enter; it answers every message box with OK and writes
-// what the box said to stdout; after each "Game Over" it presses Enter again
-// while restarts are left; once the given number of frames is on screen it
-// closes the window.
+// what the box said to stdout; when a start was refused it types 4 into both
+// boxes and presses Enter again; after each "Game Over" it presses Enter
+// again while restarts are left; once the given number of frames is on
+// screen it closes the window.
 //
 // Usage: bad_input_player <bar speed text> <ball speed text> <frames> <restarts>
 // Output, one line each, fields split by tabs:
@@ -65,7 +66,16 @@ int main(int argc, char* argv[]) {
       }
       const QString text = box->text();
       Print(QStringLiteral("message\t%1\t%2").arg(box->windowTitle(), text));
+      // A box titled "Korrandel" while the program goes on refused a start.
+      const bool refused = box->windowTitle() == QStringLiteral("Korrandel") && !form.Ending();
       box->button(QMessageBox::Ok)->click();
+      if (refused) {
+        QTimer::singleShot(0, &form, [&form] {
+          Type(form, "Text1", "4");
+          Type(form, "Text2", "4");
+          QTest::keyClick(form.findChild<QLineEdit*>(QStringLiteral("Text2")), Qt::Key_Return);
+        });
+      }
       if (text == QStringLiteral("Game Over") && restarts > 0) {
         --restarts;
         QTimer::singleShot(0, &form, [&form] { QTest::keyClick(&form, Qt::Key_Return); });

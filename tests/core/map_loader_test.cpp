@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "field/field.h"
 #include "game/game_error.h"
 #include "tests/support/case_names.h"
 #include "tests/support/core_test_support.h"
@@ -155,15 +156,39 @@ std::vector<BrokenMapCase> BrokenMaps() {
     lfOnly += "0222220\n";
   }
   std::string shortLf = "1\n2\n3\n";
+  // A good map as some editors save it: a UTF-8 byte order mark before line 1.
+  const std::string withMark = "\xEF\xBB\xBF" + MapText(MapLines({"0222220"}));
+  std::vector<std::string> trailing = MapLines({});
+  trailing[4] = "0555555  ";
+  std::vector<std::string> oneTrailing = MapLines({});
+  oneTrailing[6] = "02222222 ";
+  std::vector<std::string> tabbed = MapLines({});
+  tabbed[2] = "0\t2222220";
+  std::vector<std::string> trailingTab = MapLines({});
+  trailingTab[9] = "0444444\t\t";
   lines.resize(32);
   return {
       {"Empty", "", {"men1.map, line 1:", "ends before line 33"}},
       {"ThirtyTwoLines", MapText(lines), {"men1.map, line 33:", "ends before line 33"}},
-      {"NineCharacters", MapText(nine), {"men1.map, line 12: more than 8 characters"}},
+      {"NineCharacters", MapText(nine), {"men1.map, line 12: more than 8 characters (it has 9)"}},
       {"HugeLine", MapText(huge), {"men1.map, line 1: more than 8 characters"}},
       {"LineFeedsOnly", lfOnly, {"line 1: more than 8 characters", "CR LF or CR"}},
       {"ShortLineFeedsOnly", shortLf, {"line 2:", "ends before line 33", "CR LF or CR"}},
       {"Garbage", std::string("\x00\xff\x01\x7f\x80\x90zzzz\x00", 12), {"line 1: more than 8"}},
+      {"ByteOrderMark",
+       withMark,
+       {"men1.map, line 1: more than 8 characters (it has 10)",
+        "starts with a UTF-8 byte order mark"}},
+      {"TrailingBlanks",
+       MapText(trailing),
+       {"men1.map, line 5: more than 8 characters (it has 9)", "it ends in 2 blanks"}},
+      {"OneTrailingBlank",
+       MapText(oneTrailing),
+       {"line 7: more than 8 characters (it has 9)", "it ends in a blank"}},
+      {"Tab",
+       MapText(tabbed),
+       {"line 3: more than 8 characters (it has 9)", "character 2 is a tab"}},
+      {"TrailingTabs", MapText(trailingTab), {"line 10:", "it ends in 2 blanks and tabs"}},
   };
 }
 
@@ -197,6 +222,7 @@ TEST_F(MapLoader, MissingUnreadableOrDirectory) {
   } catch (const GameError& error) {
     EXPECT_THAT(error.what(), HasSubstr("men1.map: cannot open the map file"));
     EXPECT_THAT(error.what(), HasSubstr("No such file"));
+    EXPECT_THAT(error.what(), HasSubstr("; looked for it in " + directory.string()));
   }
   std::filesystem::create_directory(directory / "men1.map");
   try {
@@ -204,6 +230,7 @@ TEST_F(MapLoader, MissingUnreadableOrDirectory) {
     FAIL() << "no error";
   } catch (const GameError& error) {
     EXPECT_THAT(error.what(), HasSubstr("men1.map: cannot read the map file"));
+    EXPECT_THAT(error.what(), HasSubstr("; looked for it in " + directory.string()));
   }
   // A named pipe would keep the game waiting for a writer.
   std::filesystem::remove(directory / "men1.map");
@@ -220,6 +247,43 @@ TEST_F(MapLoader, MissingUnreadableOrDirectory) {
     std::filesystem::permissions(directory / "men1.map", std::filesystem::perms::none);
     EXPECT_THROW(game.LoadStageMap(), GameError);
   }
+}
+
+// A map that cannot be opened names where the installed game keeps its own,
+// when the window knows it; a map read from another folder names that one.
+TEST_F(MapLoader, MissingMapNamesTheInstalledMaps) {
+  game.SetInstalledMapsFolder("/usr/share/korrandel/maps");
+  game.state.stage = 2;
+  try {
+    game.LoadStageMap();
+    FAIL() << "no error";
+  } catch (const GameError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "men2.map: cannot open the map file (No such file or directory); looked for it in " +
+                  directory.string() +
+                  "; the installed game's maps are in /usr/share/korrandel/maps, where its "
+                  "launcher starts it");
+  }
+  std::filesystem::create_directory(directory / "mine");
+  GameState record;
+  try {
+    ReadStageMap(record, "mine", "men3.map", {});
+    FAIL() << "no error";
+  } catch (const GameError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "men3.map: cannot open the map file (No such file or directory); looked for it in " +
+                  (directory / "mine").string());
+  }
+}
+
+// A line of at most 8 characters stays good whatever it holds: the mark and
+// the blanks are only named when a line is too long.
+TEST_F(MapLoader, ByteOrderMarkOrBlanksInAShortLineStillLoad) {
+  std::vector<std::string> lines = MapLines({"0222 "});
+  lines[3] = "0\t3";
+  LoadStage1("\xEF\xBB\xBF" + MapText(lines));
+  EXPECT_EQ(Row(0), (std::array<std::int16_t, 9>{0, 0, 0, 0, 2, 2, 2, 0, 0}));
+  EXPECT_EQ(Row(3), (std::array<std::int16_t, 9>{0, 0, 3, 0, 9, 9, 9, 9, 9}));
 }
 
 }  // namespace

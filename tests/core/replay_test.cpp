@@ -213,7 +213,13 @@ TEST_P(Replays, MatchTheirSummaries) {
     }
   }
   Replay replay(folder / "script.txt");
-  const std::string summary = replay.Play();
+  std::string summary = replay.Play();
+  // A message naming the folder the game runs in names the same one each time.
+  const std::string scratch = directory.string();
+  for (std::size_t at = summary.find(scratch); at != std::string::npos;
+       at = summary.find(scratch, at)) {
+    summary.replace(at, scratch.size(), "<replay folder>");
+  }
   if (std::getenv("KORRANDEL_UPDATE_REPLAYS") != nullptr) {
     WriteFile(folder / "expected.txt", summary);
   }

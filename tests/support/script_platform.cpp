@@ -112,6 +112,9 @@ bool ScriptPlatform::KeyActive(Key key) {
 void ScriptPlatform::ShowMessage(std::string_view text, std::string_view title) {
   messages.emplace_back(text);
   Record(Op::ShowMessage, {}, text, title);
+  if (whileMessageShown) {
+    whileMessageShown();
+  }
 }
 
 std::int16_t ScriptPlatform::PumpEvents() {

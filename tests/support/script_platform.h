@@ -58,6 +58,8 @@ class ScriptPlatform : public Platform {
   void Between(int afterFrame, std::function<void()> action);
   // Runs inside every PumpEvents call, after the actions of that frame.
   std::function<void()> eachFrame;
+  // Runs inside every ShowMessage call, as ticks do while a real box is up.
+  std::function<void()> whileMessageShown;
   // PumpEvents returns 0 (the window was closed) from the call that ends
   // frame `lastFrame` on; also once EndProgram was called.
   void CloseAfterFrame(int lastFrame) { closeAfter = lastFrame; }

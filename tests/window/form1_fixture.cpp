@@ -81,7 +81,11 @@ void Form1Test::SetUp() {
     }
     messages.push_back({box->windowTitle(), box->text()});
     EXPECT_EQ(box->buttons().size(), 1) << "a message box has one button";
-    box->button(QMessageBox::Ok)->click();
+    if (answer) {
+      answer(*box);
+    } else {
+      box->button(QMessageBox::Ok)->click();
+    }
   });
   boxCloser.start();
 

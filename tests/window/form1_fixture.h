@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QMessageBox>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -72,7 +73,9 @@ class Form1Test : public ::testing::Test {
   GameState& State() { return form->TheGame().state; }
 
   std::unique_ptr<Form1> form;
-  std::vector<Message> messages;    // every message box shown, in order
+  std::vector<Message> messages;  // every message box shown, in order
+  // How the player answers a message box, once it is noted: OK clicked.
+  std::function<void(QMessageBox&)> answer;
   std::optional<int> programEnded;  // the exit code Form1 asked to end with
 
  private:

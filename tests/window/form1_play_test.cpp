@@ -7,6 +7,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -297,11 +300,227 @@ TEST_F(Form1PlayTest, ReadSpeedBoxNamesTheBoxAndItsText) {
     form->ReadSpeedBox(SpeedBox::Text2);
     FAIL() << "read \"1,5\"";
   } catch (const GameError& error) {
-    const std::string message = error.what();
-    EXPECT_NE(message.find("玉速度"), std::string::npos) << message;
-    EXPECT_NE(message.find("\"1,5\""), std::string::npos) << message;
+    EXPECT_STREQ(error.what(), "玉速度: \"1,5\" is not a number from -32768 to 32767");
   }
 }
+
+// How the player closes the message of a refused start.
+enum class Close { ClickOk, TapReturn, HoldReturn };
+
+// A start refused by a speed box's text, on the title screen and during
+// play. The columns:
+//   name        the case
+//   phase       title: Enter pressed on the title, or with the panel open in the
+//               box itself; play: "start" chosen after frame 2 of a game
+//   box         the box that holds the text
+//   text        what it holds
+//   message     the whole message
+//   close       how the player closes the message
+enum class Phase { Title, TitleWithPanel, Play };
+struct RefusalCase {
+  const char* name;
+  Phase phase;
+  const char* box;
+  const char* text;
+  const char* message;
+  Close close;
+};
+
+class Form1RefusalTest : public Form1Test, public ::testing::WithParamInterface<RefusalCase> {
+ protected:
+  void SetUp() override {
+    Form1Test::SetUp();
+    switch (GetParam().close) {
+      case Close::ClickOk:
+        break;
+      case Close::TapReturn:
+        answer = [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); };
+        break;
+      case Close::HoldReturn:
+        // Pressed once the box has the keyboard, as a player sees it first.
+        answer = [](QMessageBox& box) {
+          EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+          QTest::keyPress(&box, Qt::Key_Return);
+        };
+        break;
+    }
+  }
+};
+
+TEST_P(Form1RefusalTest, RefusesTheStartAndEndsNothing) {
+  const RefusalCase& c = GetParam();
+  OpenWindow();
+  auto* box = Control<QLineEdit>(c.box);
+  int titleTicks = 0;
+  QObject::connect(Timer("Timer2"), &QTimer::timeout, [&titleTicks] { ++titleTicks; });
+
+  if (c.phase == Phase::Play) {
+    MenuItem("ゲーム開始")->trigger();
+    GameState before;
+    GameState after;
+    AfterFrame(2, [&] {
+      box->setText(QString::fromUtf8(c.text));
+      before = State();
+      MenuItem("ゲーム開始")->trigger();
+      after = State();
+    });
+    // Mended, the box gives a start like any other: one stage on.
+    AfterFrame(4, [&] {
+      box->setText(QStringLiteral("3"));
+      MenuItem("ゲーム開始")->trigger();
+    });
+    AfterFrame(5, [this] { form->close(); });
+    ASSERT_TRUE(WaitUntilClosed());
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(form->FramesPresented(), 5);
+    EXPECT_EQ(State().stage, 2);
+    EXPECT_EQ(std::string(c.box) == "Text1" ? State().barSpeed : State().ballDX, 3);
+    EXPECT_FALSE(Control("Picture2")->isVisibleTo(form.get()));
+  } else {
+    if (c.phase == Phase::TitleWithPanel) {
+      MenuItem("設定変更")->trigger();
+    }
+    box->setText(QString::fromUtf8(c.text));
+    const GameState before = State();
+    QWidget* where = c.phase == Phase::TitleWithPanel ? static_cast<QWidget*>(box) : form.get();
+    where->setFocus();
+    QTest::keyClick(where, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !messages.empty(); }));
+    // The title keeps looking for Enter; the Enter that closed the message
+    // starts nothing, nor does one still held.
+    const int ticksAtMessage = titleTicks;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return titleTicks >= ticksAtMessage + 3; }));
+    if (c.close == Close::HoldReturn) {
+      QTest::keyRelease(form.get(), Qt::Key_Return);
+    }
+    EXPECT_EQ(State(), before);
+    EXPECT_TRUE(Control("Picture2")->isVisible());
+    EXPECT_TRUE(Control("Frame1")->isVisible());
+    EXPECT_EQ(form->focusWidget(), box);
+    EXPECT_EQ(box->selectedText(), QString::fromUtf8(c.text));
+    EXPECT_FALSE(Timer("Timer1")->isActive());
+    EXPECT_TRUE(Timer("Timer2")->isActive());
+    EXPECT_EQ(form->FramesPresented(), 0);
+
+    // Mended, Enter in the box starts the game.
+    box->setText(QStringLiteral("3"));
+    AfterFrame(1, [this] { form->close(); });
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_TRUE(WaitUntilClosed());
+    EXPECT_EQ(State().stage, 1);
+    EXPECT_EQ(std::string(c.box) == "Text1" ? State().barSpeed : State().ballDX, 3);
+  }
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].title, "Korrandel");
+  EXPECT_EQ(messages[0].text, QString::fromUtf8(c.message));
+  EXPECT_FALSE(programEnded.has_value());
+  EXPECT_FALSE(form->Ending());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Form1RefusalTest,
+    ::testing::Values(
+        RefusalCase{"letters, Enter on the title", Phase::Title, "Text2", "abc",
+                    "玉速度: \"abc\" is not a number from -32768 to 32767", Close::TapReturn},
+        RefusalCase{"nothing, Enter in the box", Phase::TitleWithPanel, "Text1", "",
+                    "バー速度: \"\" is not a number from -32768 to 32767", Close::ClickOk},
+        RefusalCase{"above the range, Return held to close", Phase::TitleWithPanel, "Text2",
+                    "40000", "玉速度: \"40000\" is not a number from -32768 to 32767",
+                    Close::HoldReturn},
+        RefusalCase{"a long text is quoted by its beginning", Phase::TitleWithPanel, "Text1",
+                    "1234567890abcdefghijklmnopqrstuvwxyz",
+                    "バー速度: \"1234567890abcdefghijklmn…\" is not a number from -32768 to 32767",
+                    Close::TapReturn},
+        RefusalCase{"an exponent during play", Phase::Play, "Text2", "1e3",
+                    "玉速度: \"1e3\" is not a number from -32768 to 32767", Close::TapReturn},
+        RefusalCase{"full-width digits during play", Phase::Play, "Text1", "４",
+                    "バー速度: \"４\" is not a number from -32768 to 32767", Close::ClickOk}),
+    CaseName());
+
+// A start refused during play leaves the panel closed; the next "option"
+// opens it at the box to mend.
+TEST_F(Form1PlayTest, OptionAfterARefusalDuringPlayOpensAtTheRefusedBox) {
+  OpenWindow();
+  auto* box = Control<QLineEdit>("Text2");
+  MenuItem("ゲーム開始")->trigger();
+  AfterFrame(2, [&] {
+    box->setText(QStringLiteral("fast"));
+    MenuItem("ゲーム開始")->trigger();
+  });
+  AfterFrame(3, [this] { MenuItem("設定変更")->trigger(); });
+  AfterFrame(4, [this] { form->close(); });
+  ASSERT_TRUE(WaitUntilClosed());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(form->focusWidget(), box);
+  EXPECT_EQ(box->selectedText(), QStringLiteral("fast"));
+}
+
+// The menu chosen with the keyboard (its Return belongs to the menu) and with
+// the mouse: what the window shows once the title timer has looked for Enter
+// a few times.
+struct MenuCase {
+  const char* name;
+  std::function<void(Form1Test&)> choose;
+  bool panelShown;
+  std::int16_t stage;
+};
+
+class Form1MenuTest : public Form1Test, public ::testing::WithParamInterface<MenuCase> {};
+
+// Opens メニュー with a click on the menu bar, as a player does.
+QMenu* OpenMenu(Form1Test& test) {
+  QMenuBar* bar = test.form->menuBar();
+  auto* menu = test.form->findChild<QMenu*>(QStringLiteral("メニュー"));
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+  EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+  return menu;
+}
+
+void ChooseWithKeys(Form1Test& test, int downs) {
+  QMenu* menu = OpenMenu(test);
+  for (int i = 0; i < downs; ++i) {
+    QTest::keyClick(menu, Qt::Key_Down);
+  }
+  QTest::keyClick(menu, Qt::Key_Return);
+}
+
+void ChooseWithTheMouse(Form1Test& test, const char* item) {
+  QMenu* menu = OpenMenu(test);
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(test.MenuItem(item)).center());
+}
+
+TEST_P(Form1MenuTest, TheKeyThatChoosesAnItemIsNotTheGamesEnter) {
+  const MenuCase& c = GetParam();
+  OpenWindow();
+  int titleTicks = 0;
+  QObject::connect(Timer("Timer2"), &QTimer::timeout, [&titleTicks] { ++titleTicks; });
+  c.choose(*this);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return titleTicks >= 3 || !Timer("Timer2")->isActive(); }));
+  QTest::qWait(0);
+  EXPECT_EQ(Control("Frame1")->isVisible(), c.panelShown);
+  EXPECT_EQ(State().stage, c.stage);
+  EXPECT_EQ(Timer("Timer1")->isActive(), c.stage > 0);
+  EXPECT_FALSE(form->KeyActive(Key::Enter));
+  EXPECT_TRUE(messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, Form1MenuTest,
+    ::testing::Values(MenuCase{"option by Down Down Return",
+                               [](Form1Test& test) { ChooseWithKeys(test, 2); }, true, 0},
+                      MenuCase{"option by a click",
+                               [](Form1Test& test) { ChooseWithTheMouse(test, "設定変更"); }, true,
+                               0},
+                      MenuCase{"start by Down Return",
+                               [](Form1Test& test) { ChooseWithKeys(test, 1); }, false, 1},
+                      MenuCase{"Return while the menu bar has the keyboard",
+                               [](Form1Test& test) {
+                                 QMenuBar* bar = test.form->menuBar();
+                                 bar->setFocus();
+                                 QTest::keyClick(bar, Qt::Key_Return);
+                               },
+                               false, 0}),
+    CaseName());
 
 // Errors: each ends the program with one message naming it and exit code 1.
 struct ErrorCase {
@@ -350,31 +569,24 @@ std::string MapWithLine(int line, const std::string& text) {
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, Form1ErrorTest,
-    ::testing::Values(
-        ErrorCase{"a map line of nine characters",
-                  [](Form1Test& test) { test.WriteFile("men1.map", MapWithLine(12, "000000000")); },
-                  nullptr,
-                  {"men1.map", "12"},
-                  0},
-        ErrorCase{"a missing map",
-                  [](Form1Test&) { QFile::remove(QStringLiteral("men1.map")); },
-                  nullptr,
-                  {"men1.map"},
-                  0},
-        ErrorCase{"a speed box that is not a number",
-                  [](Form1Test& test) { test.Control<QLineEdit>("Text1")->setText("x"); },
-                  nullptr,
-                  {"バー速度", "\"x\""},
-                  0},
-        // Nested in the game loop: the loop stops with the program.
-        ErrorCase{"a bad speed at a start during play",
-                  nullptr,
-                  [](Form1Test& test) {
-                    test.Control<QLineEdit>("Text2")->setText("");
-                    test.MenuItem("ゲーム開始")->trigger();
-                  },
-                  {"玉速度", "\"\""},
-                  2}),
+    ::testing::Values(ErrorCase{"a map line of nine characters",
+                                [](Form1Test& test) {
+                                  test.WriteFile("men1.map", MapWithLine(12, "000000000"));
+                                },
+                                nullptr,
+                                {"men1.map", "12"},
+                                0},
+                      ErrorCase{"a missing map",
+                                [](Form1Test&) { QFile::remove(QStringLiteral("men1.map")); },
+                                nullptr,
+                                {"men1.map"},
+                                0},
+                      // Nested in the game loop: the loop stops with the program.
+                      ErrorCase{"an overflow during play",
+                                nullptr,
+                                [](Form1Test& test) { test.State().ballX = 32767; },
+                                {"Overflow"},
+                                2}),
     CaseName());
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "game/game_error.h"
+#include "tests/support/case_names.h"
 
 namespace korrandel {
 namespace {
@@ -89,9 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Accepted{"-32768.5", -32768}, Accepted{"000000000000000001", 1}),
     SpelledText());
 
+// Texts that are not a number from -32768 to 32767 once rounded: every one
+// gives the same message, naming the box and quoting the text.
 struct Refused {
   const char* text;
-  const char* why;  // part of the message
 };
 
 class SpeedTextRefuses : public ::testing::TestWithParam<Refused> {};
@@ -99,31 +101,60 @@ class SpeedTextRefuses : public ::testing::TestWithParam<Refused> {};
 TEST_P(SpeedTextRefuses, ThrowsNamingTheBoxAndTheText) {
   const std::string text = GetParam().text;
   try {
-    SpeedFromText(text, "玉速度 (ball speed)");
+    SpeedFromText(text, "玉速度");
     FAIL() << "accepted \"" << text << "\"";
   } catch (const GameError& error) {
-    const std::string message = error.what();
-    EXPECT_NE(message.find("玉速度 (ball speed)"), std::string::npos) << message;
-    EXPECT_NE(message.find("\"" + text + "\""), std::string::npos) << message;
-    EXPECT_NE(message.find(GetParam().why), std::string::npos) << message;
+    EXPECT_EQ(std::string(error.what()),
+              "玉速度: \"" + text + "\" is not a number from -32768 to 32767");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SpeedTextRefuses,
+                         ::testing::Values(Refused{""}, Refused{"   "}, Refused{"abc"},
+                                           Refused{"4a"}, Refused{"x4"}, Refused{"-"}, Refused{"+"},
+                                           Refused{"."}, Refused{"1e3"}, Refused{"1E3"},
+                                           Refused{"1,000"}, Refused{"4,5"}, Refused{"1 000"},
+                                           Refused{"--4"}, Refused{"- 4"}, Refused{"4.5.6"},
+                                           Refused{"0x10"}, Refused{"４"}, Refused{"32768"},
+                                           Refused{"32767.5"}, Refused{"-32769"},
+                                           Refused{"-32768.6"}, Refused{"99999999999999999999"}),
+                         SpelledText());
+
+// A long text is quoted by its first 24 characters, never cut inside one.
+struct LongTextCase {
+  const char* name;
+  std::string text;
+  std::string quoted;
+};
+
+std::string Repeat(const std::string& piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) {
+    text += piece;
+  }
+  return text;
+}
+
+class SpeedTextQuotes : public ::testing::TestWithParam<LongTextCase> {};
+
+TEST_P(SpeedTextQuotes, ByItsBeginning) {
+  try {
+    SpeedFromText(GetParam().text, "バー速度");
+    FAIL() << "accepted";
+  } catch (const GameError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "バー速度: \"" + GetParam().quoted + "\" is not a number from -32768 to 32767");
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, SpeedTextRefuses,
-    ::testing::Values(Refused{"", "not a number"}, Refused{"   ", "not a number"},
-                      Refused{"abc", "not a number"}, Refused{"4a", "not a number"},
-                      Refused{"x4", "not a number"}, Refused{"-", "not a number"},
-                      Refused{"+", "not a number"}, Refused{".", "not a number"},
-                      Refused{"1e3", "not a number"}, Refused{"1E3", "not a number"},
-                      Refused{"1,000", "not a number"}, Refused{"4,5", "not a number"},
-                      Refused{"1 000", "not a number"}, Refused{"--4", "not a number"},
-                      Refused{"- 4", "not a number"}, Refused{"4.5.6", "not a number"},
-                      Refused{"0x10", "not a number"}, Refused{"４", "not a number"},
-                      Refused{"32768", "outside"}, Refused{"32767.5", "outside"},
-                      Refused{"-32769", "outside"}, Refused{"-32768.6", "outside"},
-                      Refused{"99999999999999999999", "outside"}),
-    SpelledText());
+    Texts, SpeedTextQuotes,
+    ::testing::Values(LongTextCase{"twenty four letters", Repeat("a", 24), Repeat("a", 24)},
+                      LongTextCase{"twenty five letters", Repeat("a", 25), Repeat("a", 24) + "…"},
+                      LongTextCase{"a long run of digits", Repeat("9", 100000),
+                                   Repeat("9", 24) + "…"},
+                      LongTextCase{"full-width digits", Repeat("４", 30), Repeat("４", 24) + "…"}),
+    CaseName());
 
 }  // namespace
 }  // namespace korrandel

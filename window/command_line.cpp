@@ -1,0 +1,133 @@
+#include "window/command_line.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QStringList>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "field/field.h"
+#include "game/game.h"
+#include "game/game_error.h"
+#include "game/game_state.h"
+
+namespace korrandel {
+
+namespace {
+
+constexpr int kExitUsage = 2;  // the command line itself is wrong
+
+void Print(std::FILE* stream, const QString& text) {
+  std::fputs(text.toUtf8().constData(), stream);
+  std::fflush(stream);
+}
+
+// What one loaded map holds, over the whole grid.
+struct MapCounts {
+  int removable = 0;  // codes 1 to 5; a two-hit brick once
+  int twoHit = 0;     // code 1
+  int solid = 0;      // codes 6 to 9, 7 to 9 never drawn
+};
+
+MapCounts Count(const FieldMap& grid) {
+  MapCounts counts;
+  for (const auto& column : grid) {
+    for (const std::int16_t code : column) {
+      if (code >= 1 && code <= 5) {
+        ++counts.removable;
+      }
+      if (code == 1) {
+        ++counts.twoHit;
+      }
+      if (code >= 6) {
+        ++counts.solid;
+      }
+    }
+  }
+  return counts;
+}
+
+}  // namespace
+
+int CheckMaps(const std::filesystem::path& folder) {
+  bool allLoad = true;
+  for (std::int16_t stage = 1; stage <= 3; ++stage) {
+    const char* name = StageMapFileName(stage);
+    // A fresh grid for each map: what it holds, not what an earlier stage left.
+    GameState record;
+    std::string line;
+    try {
+      ReadStageMap(record, folder, name, {});
+      const MapCounts counts = Count(record.fieldMap);
+      const int needed = StageClearCount(stage);
+      line = std::string(name) + ": " + std::to_string(counts.removable) + " bricks to remove (" +
+             std::to_string(counts.twoHit) + " of them two-hit), " + std::to_string(counts.solid) +
+             " solid; stage " + std::to_string(stage) + " clears at " + std::to_string(needed);
+      if (counts.removable < needed) {
+        line += ": too few, the stage can never clear";
+      }
+    } catch (const GameError& error) {
+      line = error.what();
+      allLoad = false;
+    }
+    Print(stdout, QString::fromStdString(line + "\n"));
+  }
+  return allLoad ? 0 : 1;
+}
+
+std::optional<int> AnswerCommandLine(int& argc, char* argv[]) {
+  // No display is opened for the options; the game's window gets its own
+  // application afterwards.
+  const QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("korrandel"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(KORRANDEL_VERSION));
+
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral(
+      "A small brick-breaking game. Started without options it opens its window and reads\n"
+      "the stage maps men1.map, men2.map and men3.map from the current folder."));
+  const QCommandLineOption help = parser.addHelpOption();
+  const QCommandLineOption version = parser.addVersionOption();
+  const QCommandLineOption checkMaps(
+      QStringLiteral("check-maps"),
+      QStringLiteral("Read the three stage maps from FOLDER (the current folder if none is "
+                     "given) as the game does, print what each holds or what is wrong with "
+                     "it, and exit: 0 when all three load, 1 otherwise. Opens no window."));
+  parser.addOption(checkMaps);
+  parser.addPositionalArgument(QStringLiteral("FOLDER"),
+                               QStringLiteral("With --check-maps: the folder of the maps."),
+                               QStringLiteral("[FOLDER]"));
+
+  const QStringList arguments = QCoreApplication::arguments();
+  bool understood = parser.parse(arguments);
+  QString error = parser.errorText();
+  const QStringList folders = parser.positionalArguments();
+  if (understood && !folders.isEmpty() && !(parser.isSet(checkMaps) && folders.size() == 1)) {
+    understood = false;
+    error = QStringLiteral("Unexpected argument '%1'.").arg(folders.last());
+  }
+  if (!understood) {
+    Print(stderr, QStringLiteral("korrandel: %1\n\n%2").arg(error, parser.helpText()));
+    return kExitUsage;
+  }
+  // Qt's --help-all adds its own options to the help; the program takes none.
+  if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+    Print(stdout, parser.helpText());
+    return 0;
+  }
+  if (parser.isSet(version)) {
+    Print(stdout, QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(),
+                                                QCoreApplication::applicationVersion()));
+    return 0;
+  }
+  if (parser.isSet(checkMaps)) {
+    // No folder: the current one, as the game reads it.
+    return CheckMaps(folders.isEmpty() ? std::filesystem::path()
+                                       : std::filesystem::path(folders.first().toStdString()));
+  }
+  return std::nullopt;
+}
+
+}  // namespace korrandel
