@@ -118,11 +118,11 @@ check "the changelog's newest entry is the package's version" \
 released=$(sed -n 's/.*<release version="[^"]*" date="\([^"]*\)".*/\1/p' "$metainfo" | head -1)
 check "the changelog's newest entry is of the metainfo's release date" \
   test "$(date -u -d "$(dpkg-parsechangelog -l "$work/changelog" -S Date)" +%F)" = "$released"
-# lintian says it is running as root where it is; only its tags count.
-lintian --fail-on error,warning "$deb" >"$work/lintian" 2>&1 || true
-cat "$work/lintian"
-check "lintian finds no error and no warning in the .deb" \
-  lintian --fail-on error,warning "$deb" >/dev/null 2>&1
+# Its tags are shown; its remark that it runs as root, where it does, is not.
+linted=0
+lintian --fail-on error,warning "$deb" >"$work/lintian" 2>&1 || linted=$?
+grep -v 'running with root privileges' "$work/lintian" || true
+check "lintian finds no error and no warning in the .deb" test "$linted" -eq 0
 
 echo "$failures failure(s)"
 [ "$failures" -eq 0 ]
