@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the game into a scratch prefix and checks what lands there: the
 # binary, the maps byte for byte, the icon at each size, the launcher and the
-# metainfo, both passed by their standard validators. Then starts the game
-# the way the launcher does (its Exec in its Path) in a virtual X server,
-# builds the .deb and looks at its contents and fields.
+# metainfo, both passed by their standard validators, the manual page and the
+# documents. Then starts the game the way the launcher does (its Exec in its
+# Path) in a virtual X server, builds the .deb, looks at its contents and
+# fields, and has lintian check it: any error or warning fails.
 #
 # Usage: check_install.sh <build folder> <source folder> <application id>
 #                         <korrandel_screenshot> [<Xvfb>]
@@ -34,6 +35,8 @@ need desktop-file-validate
 need appstreamcli
 need cpack
 need dpkg-deb
+need dpkg-parsechangelog
+need lintian
 
 cmake --install "$build" --prefix "$prefix" >"$work/install.log"
 
@@ -53,7 +56,12 @@ for size in 32 64 128 256; do
   check "the ${size}x$size icon is there and is $size pixels square" \
     test -f "$icon" -a "$(png_size "$icon" 2>/dev/null)" = "${size}x$size"
 done
-check "share/doc/korrandel/README.md" test -f "$prefix/share/doc/korrandel/README.md"
+for doc in README.md changelog.gz copyright; do
+  check "share/doc/korrandel/$doc" test -f "$prefix/share/doc/korrandel/$doc"
+done
+manual=$prefix/share/man/man6/korrandel.6.gz
+check "the manual page is there" test -f "$manual"
+check "the manual page names the installed maps folder" zgrep -qF "$maps" "$manual"
 
 check "the launcher is there" test -f "$desktop"
 check "the launcher passes desktop-file-validate" desktop-file-validate "$desktop"
@@ -66,6 +74,7 @@ check "the metainfo is there" test -f "$metainfo"
 check "the metainfo passes appstreamcli validate" appstreamcli validate --no-net "$metainfo"
 check "the metainfo launches the launcher" grep -q "<launchable type=\"desktop-id\">$id.desktop<" \
   "$metainfo"
+check "the metainfo gives the MIT licence" grep -q "<project_license>MIT<" "$metainfo"
 
 if [ -n "$xvfb" ]; then
   check "the launcher's command in its folder opens the game and plays" \
@@ -82,15 +91,17 @@ fi
 deb=$(ls "$work"/deb/korrandel_*.deb)
 echo "built $(basename "$deb")"
 dpkg-deb -c "$deb" | awk '{print $6}' >"$work/contents"
-for file in ./usr/bin/korrandel ./usr/share/korrandel/maps/men1.map \
+for file in ./usr/games/korrandel ./usr/share/korrandel/maps/men1.map \
   ./usr/share/korrandel/maps/men2.map ./usr/share/korrandel/maps/men3.map \
   "./usr/share/applications/$id.desktop" "./usr/share/metainfo/$id.metainfo.xml" \
-  "./usr/share/icons/hicolor/32x32/apps/$id.png" "./usr/share/icons/hicolor/256x256/apps/$id.png"; do
+  "./usr/share/icons/hicolor/32x32/apps/$id.png" "./usr/share/icons/hicolor/256x256/apps/$id.png" \
+  ./usr/share/man/man6/korrandel.6.gz ./usr/share/doc/korrandel/changelog.gz \
+  ./usr/share/doc/korrandel/copyright; do
   check "the .deb holds $file" grep -qxF "$file" "$work/contents"
 done
 dpkg-deb -x "$deb" "$work/unpacked"
 packed=$work/unpacked/usr/share/applications/$id.desktop
-check "the packed launcher starts /usr/bin/korrandel" grep -qx "Exec=/usr/bin/korrandel" "$packed"
+check "the packed launcher starts /usr/games/korrandel" grep -qx "Exec=/usr/games/korrandel" "$packed"
 check "the packed launcher works in /usr/share/korrandel/maps" \
   grep -qx "Path=/usr/share/korrandel/maps" "$packed"
 check "the packed launcher passes desktop-file-validate" desktop-file-validate "$packed"
@@ -99,6 +110,19 @@ echo "Depends: $depends"
 check "the .deb depends on the Japanese font" grep -q "fonts-ipafont-gothic" <<<"$depends"
 check "the .deb depends on Qt 6 Widgets" grep -q "libqt6widgets6" <<<"$depends"
 check "the .deb is in section games" test "$(dpkg-deb -f "$deb" Section)" = games
+# The newest entry of the changelog is the package's version, of the day the
+# metainfo gives for it.
+zcat "$work/unpacked/usr/share/doc/korrandel/changelog.gz" >"$work/changelog"
+check "the changelog's newest entry is the package's version" \
+  test "$(dpkg-parsechangelog -l "$work/changelog" -S Version)" = "$(dpkg-deb -f "$deb" Version)"
+released=$(sed -n 's/.*<release version="[^"]*" date="\([^"]*\)".*/\1/p' "$metainfo" | head -1)
+check "the changelog's newest entry is of the metainfo's release date" \
+  test "$(date -u -d "$(dpkg-parsechangelog -l "$work/changelog" -S Date)" +%F)" = "$released"
+# Its tags are shown; its remark that it runs as root, where it does, is not.
+linted=0
+lintian --fail-on error,warning "$deb" >"$work/lintian" 2>&1 || linted=$?
+grep -v 'running with root privileges' "$work/lintian" || true
+check "lintian finds no error and no warning in the .deb" test "$linted" -eq 0
 
 echo "$failures failure(s)"
 [ "$failures" -eq 0 ]
