@@ -17,8 +17,10 @@ const std::filesystem::path kMaps = KORRANDEL_MAPS;
 constexpr int kFramesPerSecond = 60;
 // Frames one stage may take with the ball kept under the bar.
 constexpr int kStageBudget = 15 * 60 * kFramesPerSecond;
-// Frames in which the player wins the game at the default speeds.
+// Frames in which the player wins the game at the default speeds, and at any
+// other speeds.
 constexpr int kDefaultGameBudget = 10 * 60 * kFramesPerSecond;
+constexpr int kGameBudget = 3 * kStageBudget;
 // The first line under the bricks: from here down the ball meets the bar.
 constexpr std::size_t kFirstEmptyRow = 24;
 
@@ -106,7 +108,10 @@ class ShippedGame : public GameTest {
   int stageStart = 0;            // the frame after which the current stage began
 };
 
-// Columns: the speed boxes; the frames in which the player must win.
+// Columns: the speed boxes; the frames in which the player must win. With the
+// bar at least as fast as the ball the player stays under it in stages 1 and
+// 2; stage 3, with its bar of one pixel a frame, must bring the ball down
+// where the player's bar can be.
 struct PlayerCase {
   std::int16_t barSpeed;
   std::int16_t ballSpeed;
@@ -129,14 +134,18 @@ TEST_P(PlayerOnShippedMaps, WinsWithoutLosingABall) {
     }
     return std::optional(held);
   };
-  Play(c.barSpeed, c.ballSpeed, c.frameBudget);
+  Play(c.barSpeed, c.ballSpeed, kStageBudget);
   EXPECT_THAT(platform.messages, ::testing::ElementsAre("２面", "３面", "クリア"));
   EXPECT_TRUE(platform.ended);
   EXPECT_LT(Frames(), c.frameBudget);
 }
 
-INSTANTIATE_TEST_SUITE_P(Speeds, PlayerOnShippedMaps,
-                         ::testing::Values(PlayerCase{4, 4, kDefaultGameBudget}));
+INSTANTIATE_TEST_SUITE_P(
+    Speeds, PlayerOnShippedMaps,
+    ::testing::Values(PlayerCase{4, 4, kDefaultGameBudget}, PlayerCase{4, 1, kGameBudget},
+                      PlayerCase{4, 2, kGameBudget}, PlayerCase{4, 3, kGameBudget},
+                      PlayerCase{5, 5, kGameBudget}, PlayerCase{6, 6, kGameBudget},
+                      PlayerCase{7, 7, kGameBudget}, PlayerCase{8, 8, kGameBudget}));
 
 // Columns: the ball speed, with the bar speed at its default 4.
 class ShippedStagesEnd : public ShippedGame, public ::testing::WithParamInterface<std::int16_t> {};
