@@ -11,8 +11,10 @@
 //   korrandel_playtest [folder [bar speed]]
 //
 // Exit code 0 when both hold, 1 when not, 2 when a map cannot be read.
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -106,6 +108,13 @@ class QuietPlatform : public Platform {
     closed = true;
   }
 
+  // A number of the game left the 16-bit range (a ball that slipped out of
+  // the field at a corner can fly on until it does): the game is lost.
+  void Overflowed() {
+    EndStage();
+    outcome.end = Outcome::End::GameOver;
+  }
+
  private:
   // The frame that shows a message is the last one of its stage.
   void EndStage() {
@@ -139,8 +148,7 @@ Outcome Play(bool keepBallUnderBar, std::int16_t barSpeed, std::int16_t ballSpee
     if (std::string_view(error.what()) != "Overflow") {
       throw;
     }
-    platform.outcome.stageFrames.push_back(0);
-    platform.outcome.end = Outcome::End::GameOver;
+    platform.Overflowed();
   }
   return platform.outcome;
 }
@@ -213,8 +221,15 @@ int Check(std::int16_t barSpeed) {
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   const fs::path folder = argc > 1 ? fs::path(argv[1]) : fs::current_path();
-  const std::int16_t barSpeed =
-      argc > 2 ? static_cast<std::int16_t>(std::stoi(argv[2])) : korrandel::kDefaultSpeed;
+  std::int16_t barSpeed = korrandel::kDefaultSpeed;
+  if (argc > 2) {
+    const char* end = argv[2] + std::strlen(argv[2]);
+    const auto [last, error] = std::from_chars(argv[2], end, barSpeed);
+    if (error != std::errc() || last != end || argc > 3) {
+      std::fprintf(stderr, "usage: korrandel_playtest [folder [bar speed]]\n");
+      return 2;
+    }
+  }
   try {
     // The game reads its maps from the working folder.
     fs::current_path(folder);
