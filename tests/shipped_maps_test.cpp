@@ -122,6 +122,8 @@ class PlayerOnShippedMaps : public ShippedGame, public ::testing::WithParamInter
 
 TEST_P(PlayerOnShippedMaps, WinsWithoutLosingABall) {
   const PlayerCase& c = GetParam();
+  SCOPED_TRACE("bar speed " + std::to_string(c.barSpeed) + ", ball speed " +
+               std::to_string(c.ballSpeed));
   Player player;
   platform.keyPolicy = [this, &player] {
     const PlayerKeys keys = player.Keys(game.state);
