@@ -428,9 +428,9 @@ INSTANTIATE_TEST_SUITE_P(
                         0,
                         {"men1.map: 36 bricks to remove (0 of them two-hit), 0 solid; stage 1 "
                          "clears at 36\n",
-                         "men2.map: 30 bricks to remove (6 of them two-hit), 2 solid; stage 2 "
+                         "men2.map: 30 bricks to remove (6 of them two-hit), 4 solid; stage 2 "
                          "clears at 30\n",
-                         "men3.map: 28 bricks to remove (8 of them two-hit), 12 solid; stage 3 "
+                         "men3.map: 28 bricks to remove (8 of them two-hit), 6 solid; stage 3 "
                          "clears at 28\n"},
                         {}},
         CommandLineCase{"check the current folder",

@@ -1,14 +1,30 @@
 // The three stage maps that ship with the game, read through the game's own
-// loader: each holds enough removable bricks for its stage's clear count,
-// keeps the side columns empty, and a whole game on them can be won.
+// loader and played by the core: each holds exactly its stage's clear count of
+// removable bricks and keeps the side columns and the bar's lines empty; the
+// player wins the game on them at the default speeds without losing a ball;
+// and at every ball speed no stage runs for ever.
+#include <optional>
+#include <set>
+
 #include "tests/support/core_test_support.h"
+#include "tests/support/player.h"
 
 namespace korrandel::testing {
 namespace {
 
 const std::filesystem::path kMaps = KORRANDEL_MAPS;
 
-// Columns: the stage; the clear count its map must reach.
+constexpr int kFramesPerSecond = 60;
+// Frames one stage may take with the ball kept under the bar.
+constexpr int kStageBudget = 15 * 60 * kFramesPerSecond;
+// Frames in which the player wins the game at the default speeds, and at any
+// other speeds.
+constexpr int kDefaultGameBudget = 10 * 60 * kFramesPerSecond;
+constexpr int kGameBudget = 3 * kStageBudget;
+// The first line under the bricks: from here down the ball meets the bar.
+constexpr std::size_t kFirstEmptyRow = 24;
+
+// Columns: the stage; the clear count its map must give exactly.
 struct ShippedMapCase {
   std::int16_t stage;
   int clearCount;
@@ -16,7 +32,7 @@ struct ShippedMapCase {
 
 class ShippedMap : public GameTest, public ::testing::WithParamInterface<ShippedMapCase> {};
 
-TEST_P(ShippedMap, IsClearable) {
+TEST_P(ShippedMap, HoldsExactlyTheClearCountAndKeepsItsEdgesEmpty) {
   const ShippedMapCase& c = GetParam();
   const std::string name = "men" + std::to_string(c.stage) + ".map";
   std::filesystem::copy_file(kMaps / name, directory / name);
@@ -30,37 +46,123 @@ TEST_P(ShippedMap, IsClearable) {
       removable += code >= 1 && code <= 5 ? 1 : 0;
       // The side columns are probed only at the walls: bricks there would
       // turn the ball against the wall's own turn.
-      if (col == 0 || col >= 7) {
+      if (col == 0 || col >= 7 || row >= kFirstEmptyRow) {
         EXPECT_EQ(code, 0) << name << " column " << col << " row " << row;
       }
-      EXPECT_LE(code, 6) << "no invisible walls in " << name;
     }
   }
-  EXPECT_GE(removable, c.clearCount) << name;
+  // No more than the count either: a frame that broke two bricks could step
+  // over it and leave the stage uncleared.
+  EXPECT_EQ(removable, c.clearCount) << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, ShippedMap,
                          ::testing::Values(ShippedMapCase{1, 36}, ShippedMapCase{2, 30},
                                            ShippedMapCase{3, 28}));
 
-TEST_F(GameTest, ShippedMapsCanBeWonWithTheDefaultSpeeds) {
-  for (const char* name : {"men1.map", "men2.map", "men3.map"}) {
-    std::filesystem::copy_file(kMaps / name, directory / name);
-  }
-  platform.recording = false;
-  // The player keeps the bar under the ball.
-  platform.eachFrame = [this] {
-    if (game.state.ballDX != 0) {
-      game.state.barX = static_cast<std::int16_t>(game.state.ballX - 26);
+// A whole game on the shipped maps from a fresh start, frames counted per
+// stage. The window is closed at the first Game Over or once a stage has run
+// for `stageBudget` frames.
+class ShippedGame : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    for (const char* name : {"men1.map", "men2.map", "men3.map"}) {
+      std::filesystem::copy_file(kMaps / name, directory / name);
     }
+    platform.recording = false;
+  }
+
+  // Plays the game; `eachFrame` runs after every frame, before the count.
+  void Play(std::int16_t barSpeed, std::int16_t ballSpeed, int stageBudget,
+            std::function<void()> eachFrame = {}) {
+    platform.speedBoxes = {barSpeed, ballSpeed};
+    platform.eachFrame = [this, stageBudget, eachFrame] {
+      if (eachFrame) {
+        eachFrame();
+      }
+      if (platform.messages.size() > stageFrames.size()) {
+        stageFrames.push_back(platform.frame - stageStart);
+        stageStart = platform.frame;
+        if (platform.messages.back() == "Game Over") {
+          platform.CloseAfterFrame(platform.frame - 1);
+        }
+      } else if (platform.frame - stageStart >= stageBudget) {
+        platform.CloseAfterFrame(platform.frame - 1);
+      }
+    };
+    game.Form_Load();
+    game.ゲーム開始_Click();
+    game.Timer1_Timer();
+  }
+
+  int Frames() const {
+    int sum = 0;
+    for (int frames : stageFrames) {
+      sum += frames;
+    }
+    return sum;
+  }
+
+  std::vector<int> stageFrames;  // frames of each stage that ended, in order
+  int stageStart = 0;            // the frame after which the current stage began
+};
+
+// Columns: the speed boxes; the frames in which the player must win. With the
+// bar at least as fast as the ball the player stays under it in stages 1 and
+// 2; stage 3, with its bar of one pixel a frame, must bring the ball down
+// where the player's bar can be.
+struct PlayerCase {
+  std::int16_t barSpeed;
+  std::int16_t ballSpeed;
+  int frameBudget;
+};
+
+class PlayerOnShippedMaps : public ShippedGame, public ::testing::WithParamInterface<PlayerCase> {};
+
+TEST_P(PlayerOnShippedMaps, WinsWithoutLosingABall) {
+  const PlayerCase& c = GetParam();
+  SCOPED_TRACE("bar speed " + std::to_string(c.barSpeed) + ", ball speed " +
+               std::to_string(c.ballSpeed));
+  Player player;
+  platform.keyPolicy = [this, &player] {
+    const PlayerKeys keys = player.Keys(game.state);
+    std::set<Key> held;
+    if (keys.left) {
+      held.insert(Key::Left);
+    }
+    if (keys.right) {
+      held.insert(Key::Right);
+    }
+    return std::optional(held);
   };
-  platform.CloseAfterFrame(500000);
-  game.Form_Load();
-  game.ゲーム開始_Click();
-  game.Timer1_Timer();
+  Play(c.barSpeed, c.ballSpeed, kStageBudget);
   EXPECT_THAT(platform.messages, ::testing::ElementsAre("２面", "３面", "クリア"));
   EXPECT_TRUE(platform.ended);
+  EXPECT_LT(Frames(), c.frameBudget);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Speeds, PlayerOnShippedMaps,
+    ::testing::Values(PlayerCase{4, 4, kDefaultGameBudget}, PlayerCase{4, 1, kGameBudget},
+                      PlayerCase{4, 2, kGameBudget}, PlayerCase{4, 3, kGameBudget},
+                      PlayerCase{5, 5, kGameBudget}, PlayerCase{6, 6, kGameBudget},
+                      PlayerCase{7, 7, kGameBudget}, PlayerCase{8, 8, kGameBudget}));
+
+// Columns: the ball speed, with the bar speed at its default 4.
+class ShippedStagesEnd : public ShippedGame, public ::testing::WithParamInterface<std::int16_t> {};
+
+TEST_P(ShippedStagesEnd, WithTheBallKeptUnderTheBar) {
+  // Only the maps decide here: the bar is put under the ball after every
+  // frame, so the ball is never lost and never turned across by the bar.
+  Play(4, GetParam(), kStageBudget, [this] {
+    game.state.barX = static_cast<std::int16_t>(game.state.ballX - Player::kUnderBall);
+  });
+  EXPECT_THAT(platform.messages, ::testing::ElementsAre("２面", "３面", "クリア"));
+  EXPECT_THAT(stageFrames, ::testing::Each(::testing::Le(kStageBudget)));
+}
+
+INSTANTIATE_TEST_SUITE_P(BallSpeeds, ShippedStagesEnd, ::testing::Range<std::int16_t>(1, 9));
 
 }  // namespace
 }  // namespace korrandel::testing
