@@ -125,17 +125,7 @@ TEST_P(PlayerOnShippedMaps, WinsWithoutLosingABall) {
   SCOPED_TRACE("bar speed " + std::to_string(c.barSpeed) + ", ball speed " +
                std::to_string(c.ballSpeed));
   Player player;
-  platform.keyPolicy = [this, &player] {
-    const PlayerKeys keys = player.Keys(game.state);
-    std::set<Key> held;
-    if (keys.left) {
-      held.insert(Key::Left);
-    }
-    if (keys.right) {
-      held.insert(Key::Right);
-    }
-    return std::optional(held);
-  };
+  platform.HandKeysTo(player, game.state);
   Play(c.barSpeed, c.ballSpeed, kStageBudget);
   EXPECT_THAT(platform.messages, ::testing::ElementsAre("２面", "３面", "クリア"));
   EXPECT_TRUE(platform.ended);

@@ -208,19 +208,7 @@ class WholeGame : public GameTest {
     game.Form_Load();
   }
   // From now on the player alone holds the keys.
-  void HandTheKeysToThePlayer() {
-    platform.keyPolicy = [this] {
-      const PlayerKeys keys = player.Keys(game.state);
-      std::set<Key> held;
-      if (keys.left) {
-        held.insert(Key::Left);
-      }
-      if (keys.right) {
-        held.insert(Key::Right);
-      }
-      return std::optional<std::set<Key>>(held);
-    };
-  }
+  void HandTheKeysToThePlayer() { platform.HandKeysTo(player, game.state); }
   Player player;
   std::vector<int> messagesAt;  // the frame of each message
 };

@@ -97,6 +97,20 @@ void ScriptPlatform::RefreshWindow() {
   Record(Op::RefreshWindow, {});
 }
 
+void ScriptPlatform::HandKeysTo(Player& player, const GameState& state) {
+  keyPolicy = [&player, &state] {
+    const PlayerKeys keys = player.Keys(state);
+    std::set<Key> held;
+    if (keys.left) {
+      held.insert(Key::Left);
+    }
+    if (keys.right) {
+      held.insert(Key::Right);
+    }
+    return std::optional(held);
+  };
+}
+
 bool ScriptPlatform::KeyActive(Key key) {
   Record(Op::KeyActive, {static_cast<int>(key)});
   if (keyPolicy) {

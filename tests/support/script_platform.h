@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "game/game_state.h"
 #include "game/platform.h"
+#include "tests/support/player.h"
 
 namespace korrandel::testing {
 
@@ -54,6 +56,9 @@ class ScriptPlatform : public Platform {
   // When set and it gives keys, they decide the poll instead, like a player
   // watching the screen.
   std::function<std::optional<std::set<Key>>()> keyPolicy;
+  // Sets keyPolicy so that `player`, watching `state`, holds the arrow keys
+  // from now on. Both must outlive the platform's use of them.
+  void HandKeysTo(Player& player, const GameState& state);
   // Runs `action` inside the PumpEvents call that ends frame `afterFrame`.
   void Between(int afterFrame, std::function<void()> action);
   // Runs inside every PumpEvents call, after the actions of that frame.
