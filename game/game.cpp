@@ -84,10 +84,7 @@ void Game::Form_Load() {
 }
 
 void Game::RunStartSequence() {
-  const std::int16_t stageBefore = state.stage;
-  const std::int16_t barSpeedBefore = state.barSpeed;
-  const std::int16_t ballDXBefore = state.ballDX;
-  const std::int16_t ballDYBefore = state.ballDY;
+  const GameState before = state;
   const bool titleWasShown = titleShown;
 
   // An overflow of the stage number is no typing error: it ends the program.
@@ -103,10 +100,7 @@ void Game::RunStartSequence() {
     // A speed box that is not a number refuses the start and ends nothing:
     // the start leaves no trace in the record, and the timers go on as they
     // were, so the title keeps looking for Enter and a game keeps playing.
-    state.stage = stageBefore;
-    state.barSpeed = barSpeedBefore;
-    state.ballDX = ballDXBefore;
-    state.ballDY = ballDYBefore;
+    state = before;
     RefuseStart(error.what(), titleWasShown);
     return;
   }
