@@ -25,6 +25,14 @@ const char* StageMapFileName(std::int16_t stage);
 void ReadStageMap(GameState& state, const std::filesystem::path& folder, const char* name,
                   std::string_view installedMaps);
 
+// What a loaded grid holds, over all its cells.
+struct BrickCounts {
+  int removable = 0;  // codes 1 to 5, which count towards the stage; a two-hit brick once
+  int twoHit = 0;     // code 1, among the removable ones
+  int solid = 0;      // codes 6 to 9, which never break; 7 to 9 are never drawn
+};
+BrickCounts CountBricks(const FieldMap& grid);
+
 // Longest map line, in characters; a longer one is an error.
 constexpr int kMapLineMaxLength = 8;
 // Lines a map file must hold; later lines are never read.

@@ -24,31 +24,6 @@ void Print(std::FILE* stream, const QString& text) {
   std::fflush(stream);
 }
 
-// What one loaded map holds, over the whole grid.
-struct MapCounts {
-  int removable = 0;  // codes 1 to 5; a two-hit brick once
-  int twoHit = 0;     // code 1
-  int solid = 0;      // codes 6 to 9, 7 to 9 never drawn
-};
-
-MapCounts Count(const FieldMap& grid) {
-  MapCounts counts;
-  for (const auto& column : grid) {
-    for (const std::int16_t code : column) {
-      if (code >= 1 && code <= 5) {
-        ++counts.removable;
-      }
-      if (code == 1) {
-        ++counts.twoHit;
-      }
-      if (code >= 6) {
-        ++counts.solid;
-      }
-    }
-  }
-  return counts;
-}
-
 }  // namespace
 
 int CheckMaps(const std::filesystem::path& folder) {
@@ -60,7 +35,7 @@ int CheckMaps(const std::filesystem::path& folder) {
     std::string line;
     try {
       ReadStageMap(record, folder, name, {});
-      const MapCounts counts = Count(record.fieldMap);
+      const BrickCounts counts = CountBricks(record.fieldMap);
       const int needed = StageClearCount(stage);
       line = std::string(name) + ": " + std::to_string(counts.removable) + " bricks to remove (" +
              std::to_string(counts.twoHit) + " of them two-hit), " + std::to_string(counts.solid) +

@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 
+#include "field/field.h"
 #include "tests/support/core_test_support.h"
 #include "tests/support/player.h"
 
@@ -38,12 +39,9 @@ TEST_P(ShippedMap, HoldsExactlyTheClearCountAndKeepsItsEdgesEmpty) {
   std::filesystem::copy_file(kMaps / name, directory / name);
   game.state.stage = c.stage;
   game.LoadStageMap();
-  int removable = 0;
   for (std::size_t col = 0; col < 9; ++col) {
     for (std::size_t row = 0; row < 33; ++row) {
       const std::int16_t code = game.state.fieldMap[col][row];
-      // A code-1 brick goes in two hits and counts once.
-      removable += code >= 1 && code <= 5 ? 1 : 0;
       // The side columns are probed only at the walls: bricks there would
       // turn the ball against the wall's own turn.
       if (col == 0 || col >= 7 || row >= kFirstEmptyRow) {
@@ -53,7 +51,7 @@ TEST_P(ShippedMap, HoldsExactlyTheClearCountAndKeepsItsEdgesEmpty) {
   }
   // No more than the count either: a frame that broke two bricks could step
   // over it and leave the stage uncleared.
-  EXPECT_EQ(removable, c.clearCount) << name;
+  EXPECT_EQ(CountBricks(game.state.fieldMap).removable, c.clearCount) << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, ShippedMap,
