@@ -39,7 +39,7 @@ int RunKorrandel(int& argc, char* argv[], const std::function<void(Form1&)>& whe
   QApplication::setApplicationName(QStringLiteral("Korrandel"));
   // The installed launcher's name, by which a desktop matches the window to
   // its launcher and icon.
-  QGuiApplication::setDesktopFileName(QStringLiteral("io.github.korrandel.Korrandel"));
+  QGuiApplication::setDesktopFileName(QStringLiteral(KORRANDEL_APP_ID));
 
   QString missing;
   const Pictures pictures = BuiltInPictures(&missing);
