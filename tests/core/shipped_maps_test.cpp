@@ -3,12 +3,9 @@
 // removable bricks and keeps the side columns and the bar's lines empty; the
 // player wins the game on them at the default speeds without losing a ball;
 // and at every ball speed no stage runs for ever.
-#include <optional>
-#include <set>
-
 #include "field/field.h"
 #include "tests/support/core_test_support.h"
-#include "tests/support/player.h"
+#include "tests/support/playthrough.h"
 
 namespace korrandel::testing {
 namespace {
@@ -58,9 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Stages, ShippedMap,
                          ::testing::Values(ShippedMapCase{1, 36}, ShippedMapCase{2, 30},
                                            ShippedMapCase{3, 28}));
 
-// A whole game on the shipped maps from a fresh start, frames counted per
-// stage. The window is closed at the first Game Over or once a stage has run
-// for `stageBudget` frames.
+// Whole games on the shipped maps, copied into the test's own folder.
 class ShippedGame : public GameTest {
  protected:
   void SetUp() override {
@@ -68,42 +63,7 @@ class ShippedGame : public GameTest {
     for (const char* name : {"men1.map", "men2.map", "men3.map"}) {
       std::filesystem::copy_file(kMaps / name, directory / name);
     }
-    platform.recording = false;
   }
-
-  // Plays the game; `eachFrame` runs after every frame, before the count.
-  void Play(std::int16_t barSpeed, std::int16_t ballSpeed, int stageBudget,
-            std::function<void()> eachFrame = {}) {
-    platform.speedBoxes = {barSpeed, ballSpeed};
-    platform.eachFrame = [this, stageBudget, eachFrame] {
-      if (eachFrame) {
-        eachFrame();
-      }
-      if (platform.messages.size() > stageFrames.size()) {
-        stageFrames.push_back(platform.frame - stageStart);
-        stageStart = platform.frame;
-        if (platform.messages.back() == "Game Over") {
-          platform.CloseAfterFrame(platform.frame - 1);
-        }
-      } else if (platform.frame - stageStart >= stageBudget) {
-        platform.CloseAfterFrame(platform.frame - 1);
-      }
-    };
-    game.Form_Load();
-    game.ゲーム開始_Click();
-    game.Timer1_Timer();
-  }
-
-  int Frames() const {
-    int sum = 0;
-    for (int frames : stageFrames) {
-      sum += frames;
-    }
-    return sum;
-  }
-
-  std::vector<int> stageFrames;  // frames of each stage that ended, in order
-  int stageStart = 0;            // the frame after which the current stage began
 };
 
 // Columns: the speed boxes; the frames in which the player must win. With the
@@ -122,12 +82,11 @@ TEST_P(PlayerOnShippedMaps, WinsWithoutLosingABall) {
   const PlayerCase& c = GetParam();
   SCOPED_TRACE("bar speed " + std::to_string(c.barSpeed) + ", ball speed " +
                std::to_string(c.ballSpeed));
-  Player player;
-  platform.HandKeysTo(player, game.state);
-  Play(c.barSpeed, c.ballSpeed, kStageBudget);
-  EXPECT_THAT(platform.messages, ::testing::ElementsAre("２面", "３面", "クリア"));
-  EXPECT_TRUE(platform.ended);
-  EXPECT_LT(Frames(), c.frameBudget);
+  const Playthrough played =
+      PlayWholeGame(BarHolder::Player, c.barSpeed, c.ballSpeed, kStageBudget);
+  EXPECT_THAT(played.messages, ::testing::ElementsAre("２面", "３面", "クリア"));
+  EXPECT_EQ(played.end, Playthrough::End::Won);
+  EXPECT_LT(played.Frames(), c.frameBudget);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -143,11 +102,9 @@ class ShippedStagesEnd : public ShippedGame, public ::testing::WithParamInterfac
 TEST_P(ShippedStagesEnd, WithTheBallKeptUnderTheBar) {
   // Only the maps decide here: the bar is put under the ball after every
   // frame, so the ball is never lost and never turned across by the bar.
-  Play(4, GetParam(), kStageBudget, [this] {
-    game.state.barX = static_cast<std::int16_t>(game.state.ballX - Player::kUnderBall);
-  });
-  EXPECT_THAT(platform.messages, ::testing::ElementsAre("２面", "３面", "クリア"));
-  EXPECT_THAT(stageFrames, ::testing::Each(::testing::Le(kStageBudget)));
+  const Playthrough played = PlayWholeGame(BarHolder::UnderTheBall, 4, GetParam(), kStageBudget);
+  EXPECT_THAT(played.messages, ::testing::ElementsAre("２面", "３面", "クリア"));
+  EXPECT_THAT(played.stageFrames, ::testing::Each(::testing::Le(kStageBudget)));
 }
 
 INSTANTIATE_TEST_SUITE_P(BallSpeeds, ShippedStagesEnd, ::testing::Range<std::int16_t>(1, 9));
