@@ -9,6 +9,7 @@
 #include "window/form1.h"
 #include "window/pictures.h"
 #include "window/standard_error.h"
+#include "window/window_watch.h"
 
 namespace korrandel {
 
@@ -58,6 +59,9 @@ int RunKorrandel(int& argc, char* argv[], const std::function<void(Form1&)>& whe
   if (form.Ending()) {
     return form.ExitCode();
   }
+  // A window destroyed by another program ends the program as closing does.
+  WindowWatch watch(form);
+  app.installNativeEventFilter(&watch);
   form.show();
   if (whenShown) {
     whenShown(form);
