@@ -1,8 +1,6 @@
 #include "window/run_korrandel.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QMessageBox>
 
 #include "window/command_line.h"
@@ -12,19 +10,6 @@
 #include "window/window_watch.h"
 
 namespace korrandel {
-
-namespace {
-
-// The maps folder of the installed game, found from the program's own place:
-// prefix/bin/korrandel beside prefix/share/korrandel/maps. Empty when there is
-// none, as for the game run from its build folder.
-QString InstalledMapsFolder() {
-  const QFileInfo folder(QDir(QCoreApplication::applicationDirPath())
-                             .filePath(QStringLiteral(KORRANDEL_MAPS_FROM_BINARY)));
-  return folder.isDir() ? folder.canonicalFilePath() : QString();
-}
-
-}  // namespace
 
 void ChooseQtSettings() {
   // Read by the xcb plugin when it connects; any value turns MIT-SHM off.
@@ -53,7 +38,7 @@ int RunKorrandel(int& argc, char* argv[], const std::function<void(Form1&)>& whe
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(pictures.icon)));
 
   Form1 form(pictures);
-  form.TheGame().SetInstalledMapsFolder(InstalledMapsFolder().toStdString());
+  form.TheGame().SetInstalledMapsFolder(InstalledMapsFolder().string());
   QObject::connect(&form, &Form1::programEnded, &app,
                    [](int exitCode) { QCoreApplication::exit(exitCode); });
   if (form.Ending()) {
