@@ -3,8 +3,9 @@
 // and installs once the lock is free, with apt told to wait for it too.
 //
 // The lock is one of the test's own: in a mount namespace of the script's
-// own, a scratch file stands at the place of dpkg's front-end lock, and the
-// test holds a lock on it as dpkg and apt do (fcntl). apt-get is a stand-in
+// own, scratch files stand at the places of the package database's three
+// locks, and the test holds the one of dpkg's front end as dpkg and apt do
+// (fcntl). apt-get is a stand-in
 // that notes how it was called; the package list names one package that is
 // not installed. Nothing of the machine's own package database is touched.
 // Needs root, for the mount namespace.
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +21,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/support/child_process.h"
 
@@ -29,7 +32,10 @@ namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-constexpr const char* kFrontEndLock = "/var/lib/dpkg/lock-frontend";
+// The locks setup looks at, in the order it looks; the test holds the second.
+constexpr std::array<const char*, 3> kLocks = {"/var/lib/dpkg/lock", "/var/lib/dpkg/lock-frontend",
+                                               "/var/lib/apt/lists/lock"};
+constexpr const char* kFrontEndLock = kLocks[1];
 constexpr const char* kAbsentPackage = "korrandel-no-such-package";
 constexpr auto kPatience = seconds(20);        // for each line awaited
 constexpr auto kHeldFor = milliseconds(1500);  // the lock held after setup says it waits
@@ -62,14 +68,17 @@ class ScratchSetup {
     WriteFile(folder / "bin" / "apt-get",
               "#!/bin/sh\necho \"apt-get $*\" >>\"" + AptLog().string() + "\"\n", true);
     WriteFile(folder / "bin" / "apt-cache", "#!/bin/sh\nexit 1\n", true);
-    WriteFile(Lock(), "");
+    for (std::size_t lock = 0; lock < kLocks.size(); ++lock) {
+      WriteFile(Lock(lock), "");
+    }
   }
   ~ScratchSetup() { fs::remove_all(folder); }
   ScratchSetup(const ScratchSetup&) = delete;
   ScratchSetup& operator=(const ScratchSetup&) = delete;
 
   fs::path Script() const { return folder / "scripts" / "setup"; }
-  fs::path Lock() const { return folder / "lock-frontend"; }
+  // The scratch file that stands for kLocks[lock].
+  fs::path Lock(std::size_t lock) const { return folder / ("lock-" + std::to_string(lock)); }
   fs::path AptLog() const { return folder / "apt-get.log"; }
   ChildOptions Options() const {
     ChildOptions options;
@@ -97,21 +106,38 @@ TEST(SetupTest, WaitsForAHeldPackageDatabaseAndSaysSo) {
   if (geteuid() != 0) {
     GTEST_SKIP() << "needs root, for a mount namespace of its own";
   }
-  if (!fs::exists(kFrontEndLock) || !fs::exists("/usr/bin/unshare")) {
-    GTEST_SKIP() << "no dpkg front-end lock or no unshare on this machine";
+  for (const char* lock : kLocks) {
+    if (!fs::exists(lock)) {
+      GTEST_SKIP() << "no " << lock << " on this machine";
+    }
+  }
+  if (!fs::exists("/usr/bin/unshare")) {
+    GTEST_SKIP() << "no unshare on this machine";
   }
   ScratchSetup scratch;
-  const int lock = open(scratch.Lock().c_str(), O_RDWR);
+  const int lock = open(scratch.Lock(1).c_str(), O_RDWR);
   ASSERT_GE(lock, 0);
   struct flock whole {};
   whole.l_type = F_WRLCK;
   whole.l_whence = SEEK_SET;
   ASSERT_EQ(fcntl(lock, F_SETLK, &whole), 0);
 
-  ChildProcess setup({"/usr/bin/unshare", "--mount", "--propagation", "private", "/bin/sh", "-c",
-                      "mount --bind \"$1\" \"$2\" && exec /bin/bash \"$3\" --play", "sh",
-                      scratch.Lock().string(), kFrontEndLock, scratch.Script().string()},
-                     scratch.Options());
+  std::vector<std::string> arguments = {
+      "/usr/bin/unshare",
+      "--mount",
+      "--propagation",
+      "private",
+      "/bin/sh",
+      "-c",
+      "while [ $# -gt 1 ]; do mount --bind \"$1\" \"$2\" || exit 1; shift 2; done; "
+      "exec /bin/bash \"$1\" --play",
+      "sh"};
+  for (std::size_t stand = 0; stand < kLocks.size(); ++stand) {
+    arguments.push_back(scratch.Lock(stand).string());
+    arguments.push_back(kLocks[stand]);
+  }
+  arguments.push_back(scratch.Script().string());
+  ChildProcess setup(arguments, scratch.Options());
   const std::optional<std::string> waiting = LineWith(setup, "Waiting");
   ASSERT_TRUE(waiting.has_value()) << Describe(setup.Stop(kPatience));
   EXPECT_EQ(*waiting, "Waiting for another package manager to finish: setup_tests (process " +
