@@ -2,18 +2,15 @@
 // it says that it waits and who holds the lock, runs no apt-get meanwhile,
 // and installs once the lock is free, with apt told to wait for it too.
 //
-// The lock is one of the test's own: in a mount namespace of the script's
-// own, scratch files stand at the places of the package database's three
-// locks, and the test holds the one of dpkg's front end as dpkg and apt do
-// (fcntl). apt-get is a stand-in
-// that notes how it was called; the package list names one package that is
-// not installed. Nothing of the machine's own package database is touched.
-// Needs root, for the mount namespace.
+// The package database is one of the test's own: apt's configuration
+// (APT_CONFIG) puts its state in a scratch folder, and the test holds the
+// lock of dpkg's front end there as dpkg and apt do (fcntl). apt-get is a
+// stand-in that notes how it was called; the package list names one package
+// that is not installed. Nothing of the machine's own packages is touched.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -21,7 +18,6 @@
 #include <sstream>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "tests/support/child_process.h"
 
@@ -32,10 +28,6 @@ namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-// The locks setup looks at, in the order it looks; the test holds the second.
-constexpr std::array<const char*, 3> kLocks = {"/var/lib/dpkg/lock", "/var/lib/dpkg/lock-frontend",
-                                               "/var/lib/apt/lists/lock"};
-constexpr const char* kFrontEndLock = kLocks[1];
 constexpr const char* kAbsentPackage = "korrandel-no-such-package";
 constexpr auto kPatience = seconds(20);        // for each line awaited
 constexpr auto kHeldFor = milliseconds(1500);  // the lock held after setup says it waits
@@ -68,22 +60,26 @@ class ScratchSetup {
     WriteFile(folder / "bin" / "apt-get",
               "#!/bin/sh\necho \"apt-get $*\" >>\"" + AptLog().string() + "\"\n", true);
     WriteFile(folder / "bin" / "apt-cache", "#!/bin/sh\nexit 1\n", true);
-    for (std::size_t lock = 0; lock < kLocks.size(); ++lock) {
-      WriteFile(Lock(lock), "");
-    }
+    fs::create_directories(folder / "dpkg");
+    fs::create_directories(folder / "lists");
+    WriteFile(folder / "apt.conf", "Dir::State::status \"" + (folder / "dpkg" / "status").string() +
+                                       "\";\nDir::State::Lists \"" + (folder / "lists").string() +
+                                       "/\";\n");
+    WriteFile(FrontEndLock(), "");
   }
   ~ScratchSetup() { fs::remove_all(folder); }
   ScratchSetup(const ScratchSetup&) = delete;
   ScratchSetup& operator=(const ScratchSetup&) = delete;
 
   fs::path Script() const { return folder / "scripts" / "setup"; }
-  // The scratch file that stands for kLocks[lock].
-  fs::path Lock(std::size_t lock) const { return folder / ("lock-" + std::to_string(lock)); }
+  // The lock that apt and the other front ends take before dpkg's own.
+  fs::path FrontEndLock() const { return folder / "dpkg" / "lock-frontend"; }
   fs::path AptLog() const { return folder / "apt-get.log"; }
   ChildOptions Options() const {
     ChildOptions options;
     options.folder = folder;
-    options.settings = {{"PATH", (folder / "bin").string() + ":/usr/sbin:/usr/bin:/sbin:/bin"}};
+    options.settings = {{"PATH", (folder / "bin").string() + ":/usr/sbin:/usr/bin:/sbin:/bin"},
+                        {"APT_CONFIG", (folder / "apt.conf").string()}};
     return options;
   }
 
@@ -103,45 +99,19 @@ std::optional<std::string> LineWith(ChildProcess& setup, const std::string& piec
 }
 
 TEST(SetupTest, WaitsForAHeldPackageDatabaseAndSaysSo) {
-  if (geteuid() != 0) {
-    GTEST_SKIP() << "needs root, for a mount namespace of its own";
-  }
-  for (const char* lock : kLocks) {
-    if (!fs::exists(lock)) {
-      GTEST_SKIP() << "no " << lock << " on this machine";
-    }
-  }
-  if (!fs::exists("/usr/bin/unshare")) {
-    GTEST_SKIP() << "no unshare on this machine";
-  }
   ScratchSetup scratch;
-  const int lock = open(scratch.Lock(1).c_str(), O_RDWR);
+  const int lock = open(scratch.FrontEndLock().c_str(), O_RDWR);
   ASSERT_GE(lock, 0);
   struct flock whole {};
   whole.l_type = F_WRLCK;
   whole.l_whence = SEEK_SET;
   ASSERT_EQ(fcntl(lock, F_SETLK, &whole), 0);
 
-  std::vector<std::string> arguments = {
-      "/usr/bin/unshare",
-      "--mount",
-      "--propagation",
-      "private",
-      "/bin/sh",
-      "-c",
-      "while [ $# -gt 1 ]; do mount --bind \"$1\" \"$2\" || exit 1; shift 2; done; "
-      "exec /bin/bash \"$1\" --play",
-      "sh"};
-  for (std::size_t stand = 0; stand < kLocks.size(); ++stand) {
-    arguments.push_back(scratch.Lock(stand).string());
-    arguments.push_back(kLocks[stand]);
-  }
-  arguments.push_back(scratch.Script().string());
-  ChildProcess setup(arguments, scratch.Options());
+  ChildProcess setup({"/bin/bash", scratch.Script().string(), "--play"}, scratch.Options());
   const std::optional<std::string> waiting = LineWith(setup, "Waiting");
   ASSERT_TRUE(waiting.has_value()) << Describe(setup.Stop(kPatience));
   EXPECT_EQ(*waiting, "Waiting for another package manager to finish: setup_tests (process " +
-                          std::to_string(getpid()) + ") holds " + kFrontEndLock +
+                          std::to_string(getpid()) + ") holds " + scratch.FrontEndLock().string() +
                           " (Ctrl-C to stop)");
   std::this_thread::sleep_for(kHeldFor);
   EXPECT_FALSE(fs::exists(scratch.AptLog())) << "apt-get ran while the lock was held";
