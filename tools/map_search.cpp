@@ -1,0 +1,307 @@
+// korrandel_map_search: a map author's helper that reworks a set of stage
+// maps until people can win them. It starts from the men1.map, men2.map and
+// men3.map of a folder (a designed layout) and climbs from there: it moves a
+// few bricks at a time, or turns one two-hit or back, always in mirrored
+// pairs so that the layout keeps its left-right shape and its counts; it
+// plays every candidate through the game's own core and keeps it when it
+// plays no worse. A candidate is scored by
+//   - the late player (tests/support/player.h) at every speed pair people
+//     should win at and every reaction time from 0 to 24 frames: a game won
+//     within its budget, with the stage-3 bar travelling enough, scores in
+//     full; a lost one by the stages and bricks it got through;
+//   - the ball kept under the bar at every ball speed from 1 to 8: each
+//     stage must end within 15 minutes.
+// The dark grey bricks and invisible walls stay where they are.
+//
+//   korrandel_map_search SEEDS OUT [STAGES [MINUTES [THREADS [SEED]]]]
+//
+// STAGES are the stages it may change (digits, "23" by default), MINUTES how
+// long it may search (10), THREADS how many games it plays at once (6), SEED
+// the random seed (1). It writes the best maps into OUT (CR LF, 33 lines) as
+// it goes, and stops early when every game passes. Exit code 0 when they all
+// pass, 1 when not, 2 for a bad command line or a map that cannot be read.
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "field/field.h"
+#include "game/game.h"
+#include "game/game_state.h"
+#include "tests/support/playthrough.h"
+
+namespace korrandel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::BarHolder;
+using testing::Playthrough;
+
+constexpr int kStages = 3;
+// The cells the search may change: columns 1 to 3 of lines 1 to 24, each
+// mirrored onto column 7 - col. The lines below are the bar's.
+constexpr int kFirstCol = 1;
+constexpr int kLastMirroredCol = 3;
+constexpr int kMirror = 7;  // col + mirrored col
+constexpr int kSearchRows = 24;
+// How far a brick may move in one step, in cells.
+constexpr int kRowReach = 2;
+constexpr int kColReach = 1;
+constexpr int kMostChangesPerStep = 3;
+constexpr double kFullScore = 100.0;  // a game that passes
+// A game with the ball kept under the bar weighs as much as the late games
+// of one reaction time: a stage that runs for ever is no small fault.
+constexpr double kUnderTheBallWeight = static_cast<double>(testing::kPeoplesSpeeds.size());
+constexpr std::int16_t kSlowestBall = 1;
+constexpr std::int16_t kFastestBall = 8;
+constexpr std::int16_t kDefaultBar = 4;
+
+using Maps = std::array<FieldMap, kStages>;
+
+bool IsBreakable(std::int16_t code) {
+  return code >= 1 && code <= 5;
+}
+
+// Writes the three maps into `folder`, each line the codes of columns 0 to 6.
+void WriteMaps(const Maps& maps, const fs::path& folder) {
+  for (int stage = 1; stage <= kStages; ++stage) {
+    const fs::path path = folder / StageMapFileName(static_cast<std::int16_t>(stage));
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const FieldMap& grid = maps[static_cast<std::size_t>(stage - 1)];
+    for (std::size_t row = 0; row < kFieldRows; ++row) {
+      for (std::size_t col = 0; col < kDrawnColumns; ++col) {
+        out.put(static_cast<char>('0' + grid[col][row]));
+      }
+      out << "\r\n";
+    }
+    if (!out) {
+      throw std::runtime_error("cannot write " + path.string());
+    }
+  }
+}
+
+// Points a game earns: full for one that passes, otherwise by the stages it
+// cleared and the bricks of the stage it ended in.
+double Points(const Playthrough& played, bool passes) {
+  if (passes) {
+    return kFullScore;
+  }
+  const double perStage = (kFullScore - 10) / kStages;
+  if (played.end == Playthrough::End::Won) {
+    return kFullScore - 10;  // won, but too slow or with too little for the slow bar
+  }
+  const auto cleared = static_cast<double>(played.stageFrames.size()) - 1;
+  const auto stage = static_cast<std::int16_t>(played.stageFrames.size());
+  const double bricks =
+      static_cast<double>(played.bricksBrokenInLastStage) / StageClearCount(stage);
+  return perStage * (cleared + std::min(bricks, 1.0) * 0.9);
+}
+
+struct Job {
+  BarHolder holder;
+  testing::SpeedPair speeds;
+  int reaction;
+};
+
+struct Score {
+  double points = 0;
+  int passed = 0;
+  int games = 0;
+  bool operator<(const Score& other) const { return points < other.points; }
+};
+
+class Search {
+ public:
+  Search(int threadCount, const fs::path& scratch) : threads(threadCount), folder(scratch) {
+    for (const testing::SpeedPair speeds : testing::kPeoplesSpeeds) {
+      for (int reaction = 0; reaction <= testing::kLatestReaction; ++reaction) {
+        jobs.push_back({BarHolder::Player, speeds, reaction});
+      }
+    }
+    for (std::int16_t ball = kSlowestBall; ball <= kFastestBall; ++ball) {
+      jobs.push_back({BarHolder::UnderTheBall, {kDefaultBar, ball}, 0});
+    }
+  }
+
+  // Plays every game on `maps`, the games shared among the threads.
+  Score Evaluate(const Maps& maps) {
+    WriteMaps(maps, folder);
+    std::vector<double> points(jobs.size());
+    std::vector<char> passes(jobs.size());
+    std::atomic<std::size_t> next = 0;
+    auto work = [&] {
+      for (std::size_t i = next++; i < jobs.size(); i = next++) {
+        const Job& job = jobs[i];
+        bool pass = false;
+        Playthrough played;
+        if (job.holder == BarHolder::Player) {
+          played =
+              testing::PlayWholeGame(job.holder, job.speeds.bar, job.speeds.ball,
+                                     testing::PeoplesGameBudget(job.speeds.ball), job.reaction);
+          pass = testing::WonAsPeopleNeed(played, job.speeds);
+        } else {
+          played = testing::PlayWholeGame(job.holder, job.speeds.bar, job.speeds.ball,
+                                          testing::kStageBudget);
+          pass = played.end == Playthrough::End::Won;
+        }
+        points[i] = Points(played, pass);
+        passes[i] = pass ? 1 : 0;
+      }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t) {
+      pool.emplace_back(work);
+    }
+    for (std::thread& thread : pool) {
+      thread.join();
+    }
+    Score score;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+      const double weight = jobs[i].holder == BarHolder::Player ? 1.0 : kUnderTheBallWeight;
+      score.points += weight * points[i];
+      score.passed += passes[i];
+    }
+    score.games = static_cast<int>(jobs.size());
+    return score;
+  }
+
+ private:
+  int threads;
+  fs::path folder;
+  std::vector<Job> jobs;
+};
+
+// One step of the climb on one stage's grid: a brick and its mirror image
+// moved to a nearby empty cell and its mirror, or both turned from two-hit to
+// one-hit or back. False when the step found nothing to do.
+bool Mutate(FieldMap& grid, std::mt19937& random) {
+  std::uniform_int_distribution<int> colOf(kFirstCol, kLastMirroredCol);
+  std::uniform_int_distribution<int> rowOf(0, kSearchRows - 1);
+  std::uniform_int_distribution<int> coin(0, 3);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const int col = colOf(random);
+    const int row = rowOf(random);
+    std::int16_t& cell = grid[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)];
+    std::int16_t& mirror =
+        grid[static_cast<std::size_t>(kMirror - col)][static_cast<std::size_t>(row)];
+    if (!IsBreakable(cell)) {
+      continue;
+    }
+    if (coin(random) == 0) {
+      // A two-hit brick turns red, any other blue: the path changes, the
+      // count stays.
+      const std::int16_t code = cell == 1 ? 2 : 1;
+      cell = code;
+      mirror = code;
+      return true;
+    }
+    std::uniform_int_distribution<int> rowStep(-kRowReach, kRowReach);
+    std::uniform_int_distribution<int> colStep(-kColReach, kColReach);
+    const int toCol = col + colStep(random);
+    const int toRow = row + rowStep(random);
+    if (toCol < kFirstCol || toCol > kLastMirroredCol || toRow < 0 || toRow >= kSearchRows) {
+      continue;
+    }
+    std::int16_t& to = grid[static_cast<std::size_t>(toCol)][static_cast<std::size_t>(toRow)];
+    std::int16_t& toMirror =
+        grid[static_cast<std::size_t>(kMirror - toCol)][static_cast<std::size_t>(toRow)];
+    if (to != 0 || toMirror != 0) {
+      continue;
+    }
+    to = cell;
+    toMirror = mirror;
+    cell = 0;
+    mirror = 0;
+    return true;
+  }
+  return false;
+}
+
+void Print(const char* what, const Score& score, double seconds) {
+  std::printf("%7.0f s  %s: %d of %d games pass, score %.1f\n", seconds, what, score.passed,
+              score.games, score.points);
+  std::fflush(stdout);
+}
+
+int Run(const fs::path& seeds, const fs::path& out, const std::string& stages, double minutes,
+        int threadCount, unsigned seed) {
+  Maps maps{};
+  for (int stage = 1; stage <= kStages; ++stage) {
+    GameState record;
+    ReadStageMap(record, seeds, StageMapFileName(static_cast<std::int16_t>(stage)), {});
+    maps[static_cast<std::size_t>(stage - 1)] = record.fieldMap;
+  }
+  fs::create_directories(out);
+  const fs::path scratch = fs::absolute(out) / ".search";
+  fs::create_directories(scratch);
+  // The game reads its maps from the working folder.
+  fs::current_path(scratch);
+
+  const auto began = std::chrono::steady_clock::now();
+  auto elapsed = [&] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  };
+  Search search(threadCount, scratch);
+  Score best = search.Evaluate(maps);
+  WriteMaps(maps, out);
+  Print("seeds", best, elapsed());
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> changesOf(1, kMostChangesPerStep);
+  std::uniform_int_distribution<std::size_t> stageOf(0, stages.size() - 1);
+  while (best.passed < best.games && elapsed() < minutes * 60) {
+    Maps candidate = maps;
+    const int changes = changesOf(random);
+    for (int change = 0; change < changes; ++change) {
+      const auto stage = static_cast<std::size_t>(stages[stageOf(random)] - '1');
+      Mutate(candidate[stage], random);
+    }
+    const Score score = search.Evaluate(candidate);
+    if (!(score < best)) {
+      if (best < score) {
+        Print("better", score, elapsed());
+      }
+      best = score;
+      maps = candidate;
+      WriteMaps(maps, out);
+    }
+  }
+  fs::remove_all(scratch);
+  Print("best", best, elapsed());
+  return best.passed == best.games ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace korrandel
+
+int main(int argc, char** argv) {
+  if (argc < 3 || argc > 7) {
+    std::fprintf(stderr,
+                 "usage: korrandel_map_search SEEDS OUT [STAGES [MINUTES [THREADS [SEED]]]]\n");
+    return 2;
+  }
+  try {
+    const std::string stages = argc > 3 ? argv[3] : "23";
+    const double minutes = argc > 4 ? std::stod(argv[4]) : 10;
+    const int threads = argc > 5 ? std::stoi(argv[5]) : 6;
+    const unsigned seed = argc > 6 ? static_cast<unsigned>(std::stoul(argv[6])) : 1;
+    if (stages.empty() || stages.find_first_not_of("123") != std::string::npos || threads < 1) {
+      std::fprintf(stderr, "korrandel_map_search: STAGES are digits 1 to 3, THREADS at least 1\n");
+      return 2;
+    }
+    return korrandel::Run(std::filesystem::absolute(argv[1]), std::filesystem::absolute(argv[2]),
+                          stages, minutes, threads, seed);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "korrandel_map_search: %s\n", error.what());
+    return 2;
+  }
+}
