@@ -59,6 +59,8 @@ constexpr int kRowReach = 2;
 constexpr int kColReach = 1;
 constexpr int kMostChangesPerStep = 3;
 constexpr double kFullScore = 100.0;  // a game that passes
+// Points the climb may step down at first, falling to none at the end.
+constexpr double kDownhill = 40.0;
 // A game with the ball kept under the bar weighs as much as the late games
 // of one reaction time: a stage that runs for ever is no small fault.
 constexpr double kUnderTheBallWeight = static_cast<double>(testing::kPeoplesSpeeds.size());
@@ -182,8 +184,8 @@ class Search {
 };
 
 // One step of the climb on one stage's grid: a brick and its mirror image
-// moved to a nearby empty cell and its mirror, or both turned from two-hit to
-// one-hit or back. False when the step found nothing to do.
+// moved to an empty cell (mostly a nearby one) and its mirror, or both turned
+// from two-hit to one-hit or back. False when the step found nothing to do.
 bool Mutate(FieldMap& grid, std::mt19937& random) {
   std::uniform_int_distribution<int> colOf(kFirstCol, kLastMirroredCol);
   std::uniform_int_distribution<int> rowOf(0, kSearchRows - 1);
@@ -205,10 +207,12 @@ bool Mutate(FieldMap& grid, std::mt19937& random) {
       mirror = code;
       return true;
     }
+    // Mostly a short step, now and then a jump anywhere in its half.
     std::uniform_int_distribution<int> rowStep(-kRowReach, kRowReach);
     std::uniform_int_distribution<int> colStep(-kColReach, kColReach);
-    const int toCol = col + colStep(random);
-    const int toRow = row + rowStep(random);
+    const bool jump = coin(random) == 1;
+    const int toCol = jump ? colOf(random) : col + colStep(random);
+    const int toRow = jump ? rowOf(random) : row + rowStep(random);
     if (toCol < kFirstCol || toCol > kLastMirroredCol || toRow < 0 || toRow >= kSearchRows) {
       continue;
     }
@@ -255,21 +259,29 @@ int Run(const fs::path& seeds, const fs::path& out, const std::string& stages, d
   Score best = search.Evaluate(maps);
   WriteMaps(maps, out);
   Print("seeds", best, elapsed());
+  // The climb's own place, which may step a little below the best found so
+  // far, less and less as the time runs out, to get off a plateau.
+  Maps current = maps;
+  Score here = best;
   std::mt19937 random(seed);
   std::uniform_int_distribution<int> changesOf(1, kMostChangesPerStep);
   std::uniform_int_distribution<std::size_t> stageOf(0, stages.size() - 1);
-  while (best.passed < best.games && elapsed() < minutes * 60) {
-    Maps candidate = maps;
+  const double limit = minutes * 60;
+  while (best.passed < best.games && elapsed() < limit) {
+    Maps candidate = current;
     const int changes = changesOf(random);
     for (int change = 0; change < changes; ++change) {
       const auto stage = static_cast<std::size_t>(stages[stageOf(random)] - '1');
       Mutate(candidate[stage], random);
     }
     const Score score = search.Evaluate(candidate);
-    if (!(score < best)) {
-      if (best < score) {
-        Print("better", score, elapsed());
-      }
+    const double slack = kDownhill * std::max(0.0, 1 - elapsed() / limit);
+    if (score.points >= here.points - slack) {
+      here = score;
+      current = candidate;
+    }
+    if (best < score || (score.passed == score.games)) {
+      Print("better", score, elapsed());
       best = score;
       maps = candidate;
       WriteMaps(maps, out);
