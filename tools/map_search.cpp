@@ -4,16 +4,17 @@
 // few bricks at a time, or turns one two-hit or back, always in mirrored
 // pairs so that the layout keeps its left-right shape and its counts; it
 // plays every candidate through the game's own core and keeps it when it
-// plays no worse. A candidate is scored by
+// plays better. A candidate is scored by
 //   - the late player (tests/support/player.h) at every speed pair people
 //     should win at and every reaction time from 0 to 24 frames: a game won
 //     within its budget, with the stage-3 bar travelling enough, scores in
 //     full; a lost one by the stages and bricks it got through;
 //   - the ball kept under the bar at every ball speed from 1 to 8: each
 //     stage must end within 15 minutes.
-// The dark grey bricks and invisible walls stay where they are.
+// The dark grey bricks and invisible walls stay where they are, unless
+// --solid lets them move too.
 //
-//   korrandel_map_search SEEDS OUT [STAGES [MINUTES [THREADS [SEED]]]]
+//   korrandel_map_search [--solid] SEEDS OUT [STAGES [MINUTES [THREADS [SEED]]]]
 //
 // STAGES are the stages it may change (digits, "23" by default), MINUTES how
 // long it may search (10), THREADS how many games it plays at once (6), SEED
@@ -59,8 +60,6 @@ constexpr int kRowReach = 2;
 constexpr int kColReach = 1;
 constexpr int kMostChangesPerStep = 3;
 constexpr double kFullScore = 100.0;  // a game that passes
-// Points the climb may step down at first, falling to none at the end.
-constexpr double kDownhill = 40.0;
 // A game with the ball kept under the bar weighs as much as the late games
 // of one reaction time: a stage that runs for ever is no small fault.
 constexpr double kUnderTheBallWeight = static_cast<double>(testing::kPeoplesSpeeds.size());
@@ -122,6 +121,12 @@ struct Score {
   bool operator<(const Score& other) const { return points < other.points; }
 };
 
+// Each game's points and whether it passes, by the index of its job.
+struct Results {
+  std::vector<double> points;
+  std::vector<char> passes;
+};
+
 class Search {
  public:
   Search(int threadCount, const fs::path& scratch) : threads(threadCount), folder(scratch) {
@@ -135,14 +140,18 @@ class Search {
     }
   }
 
-  // Plays every game on `maps`, the games shared among the threads.
-  Score Evaluate(const Maps& maps) {
+  std::size_t Games() const { return jobs.size(); }
+
+  // Plays the games `which` on `maps`, shared among the threads, into
+  // `results`.
+  void Play(const Maps& maps, const std::vector<std::size_t>& which, Results& results) {
     WriteMaps(maps, folder);
-    std::vector<double> points(jobs.size());
-    std::vector<char> passes(jobs.size());
+    results.points.resize(jobs.size());
+    results.passes.resize(jobs.size());
     std::atomic<std::size_t> next = 0;
     auto work = [&] {
-      for (std::size_t i = next++; i < jobs.size(); i = next++) {
+      for (std::size_t n = next++; n < which.size(); n = next++) {
+        const std::size_t i = which[n];
         const Job& job = jobs[i];
         bool pass = false;
         Playthrough played;
@@ -156,8 +165,8 @@ class Search {
                                           testing::kStageBudget);
           pass = played.end == Playthrough::End::Won;
         }
-        points[i] = Points(played, pass);
-        passes[i] = pass ? 1 : 0;
+        results.points[i] = Points(played, pass);
+        results.passes[i] = pass ? 1 : 0;
       }
     };
     std::vector<std::thread> pool;
@@ -167,13 +176,17 @@ class Search {
     for (std::thread& thread : pool) {
       thread.join();
     }
+  }
+
+  // The weighted points of the games `which`, and how many of them pass.
+  Score Total(const Results& results, const std::vector<std::size_t>& which) const {
     Score score;
-    for (std::size_t i = 0; i < jobs.size(); ++i) {
+    for (const std::size_t i : which) {
       const double weight = jobs[i].holder == BarHolder::Player ? 1.0 : kUnderTheBallWeight;
-      score.points += weight * points[i];
-      score.passed += passes[i];
+      score.points += weight * results.points[i];
+      score.passed += results.passes[i];
     }
-    score.games = static_cast<int>(jobs.size());
+    score.games = static_cast<int>(which.size());
     return score;
   }
 
@@ -186,7 +199,7 @@ class Search {
 // One step of the climb on one stage's grid: a brick and its mirror image
 // moved to an empty cell (mostly a nearby one) and its mirror, or both turned
 // from two-hit to one-hit or back. False when the step found nothing to do.
-bool Mutate(FieldMap& grid, std::mt19937& random) {
+bool Mutate(FieldMap& grid, bool movesSolids, std::mt19937& random) {
   std::uniform_int_distribution<int> colOf(kFirstCol, kLastMirroredCol);
   std::uniform_int_distribution<int> rowOf(0, kSearchRows - 1);
   std::uniform_int_distribution<int> coin(0, 3);
@@ -196,10 +209,11 @@ bool Mutate(FieldMap& grid, std::mt19937& random) {
     std::int16_t& cell = grid[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)];
     std::int16_t& mirror =
         grid[static_cast<std::size_t>(kMirror - col)][static_cast<std::size_t>(row)];
-    if (!IsBreakable(cell)) {
+    const bool solid = cell >= 6;
+    if (!IsBreakable(cell) && !(solid && movesSolids)) {
       continue;
     }
-    if (coin(random) == 0) {
+    if (!solid && coin(random) == 0) {
       // A two-hit brick turns red, any other blue: the path changes, the
       // count stays.
       const std::int16_t code = cell == 1 ? 2 : 1;
@@ -237,8 +251,8 @@ void Print(const char* what, const Score& score, double seconds) {
   std::fflush(stdout);
 }
 
-int Run(const fs::path& seeds, const fs::path& out, const std::string& stages, double minutes,
-        int threadCount, unsigned seed) {
+int Run(const fs::path& seeds, const fs::path& out, const std::string& stages, bool movesSolids,
+        double minutes, int threadCount, unsigned seed) {
   Maps maps{};
   for (int stage = 1; stage <= kStages; ++stage) {
     GameState record;
@@ -256,33 +270,44 @@ int Run(const fs::path& seeds, const fs::path& out, const std::string& stages, d
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   };
   Search search(threadCount, scratch);
-  Score best = search.Evaluate(maps);
+  std::vector<std::size_t> all(search.Games());
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    all[i] = i;
+  }
+  Results bestResults;
+  search.Play(maps, all, bestResults);
+  Score best = search.Total(bestResults, all);
   WriteMaps(maps, out);
   Print("seeds", best, elapsed());
-  // The climb's own place, which may step a little below the best found so
-  // far, less and less as the time runs out, to get off a plateau.
-  Maps current = maps;
-  Score here = best;
   std::mt19937 random(seed);
   std::uniform_int_distribution<int> changesOf(1, kMostChangesPerStep);
   std::uniform_int_distribution<std::size_t> stageOf(0, stages.size() - 1);
-  const double limit = minutes * 60;
-  while (best.passed < best.games && elapsed() < limit) {
-    Maps candidate = current;
+  while (best.passed < best.games && elapsed() < minutes * 60) {
+    Maps candidate = maps;
     const int changes = changesOf(random);
     for (int change = 0; change < changes; ++change) {
       const auto stage = static_cast<std::size_t>(stages[stageOf(random)] - '1');
-      Mutate(candidate[stage], random);
+      Mutate(candidate[stage], movesSolids, random);
     }
-    const Score score = search.Evaluate(candidate);
-    const double slack = kDownhill * std::max(0.0, 1 - elapsed() / limit);
-    if (score.points >= here.points - slack) {
-      here = score;
-      current = candidate;
+    // The games that fail first: a candidate that does no better on them
+    // cannot be better, as the others score in full already. Only one that
+    // does is played through.
+    std::vector<std::size_t> failing;
+    std::vector<std::size_t> passing;
+    for (const std::size_t i : all) {
+      (bestResults.passes[i] != 0 ? passing : failing).push_back(i);
     }
-    if (best < score || (score.passed == score.games)) {
+    Results results = bestResults;
+    search.Play(candidate, failing, results);
+    if (!(search.Total(bestResults, failing) < search.Total(results, failing))) {
+      continue;
+    }
+    search.Play(candidate, passing, results);
+    const Score score = search.Total(results, all);
+    if (best < score) {
       Print("better", score, elapsed());
       best = score;
+      bestResults = results;
       maps = candidate;
       WriteMaps(maps, out);
     }
@@ -296,22 +321,30 @@ int Run(const fs::path& seeds, const fs::path& out, const std::string& stages, d
 }  // namespace korrandel
 
 int main(int argc, char** argv) {
-  if (argc < 3 || argc > 7) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  const bool movesSolids = !arguments.empty() && arguments.front() == "--solid";
+  if (movesSolids) {
+    arguments.erase(arguments.begin());
+  }
+  if (arguments.size() < 2 || arguments.size() > 6) {
     std::fprintf(stderr,
-                 "usage: korrandel_map_search SEEDS OUT [STAGES [MINUTES [THREADS [SEED]]]]\n");
+                 "usage: korrandel_map_search [--solid] SEEDS OUT [STAGES [MINUTES [THREADS "
+                 "[SEED]]]]\n");
     return 2;
   }
   try {
-    const std::string stages = argc > 3 ? argv[3] : "23";
-    const double minutes = argc > 4 ? std::stod(argv[4]) : 10;
-    const int threads = argc > 5 ? std::stoi(argv[5]) : 6;
-    const unsigned seed = argc > 6 ? static_cast<unsigned>(std::stoul(argv[6])) : 1;
+    const std::string stages = arguments.size() > 2 ? arguments[2] : "23";
+    const double minutes = arguments.size() > 3 ? std::stod(arguments[3]) : 10;
+    const int threads = arguments.size() > 4 ? std::stoi(arguments[4]) : 6;
+    const unsigned seed =
+        arguments.size() > 5 ? static_cast<unsigned>(std::stoul(arguments[5])) : 1;
     if (stages.empty() || stages.find_first_not_of("123") != std::string::npos || threads < 1) {
       std::fprintf(stderr, "korrandel_map_search: STAGES are digits 1 to 3, THREADS at least 1\n");
       return 2;
     }
-    return korrandel::Run(std::filesystem::absolute(argv[1]), std::filesystem::absolute(argv[2]),
-                          stages, minutes, threads, seed);
+    return korrandel::Run(std::filesystem::absolute(arguments[0]),
+                          std::filesystem::absolute(arguments[1]), stages, movesSolids, minutes,
+                          threads, seed);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "korrandel_map_search: %s\n", error.what());
     return 2;
