@@ -4,7 +4,7 @@
 // few bricks at a time, or turns one two-hit or back, always in mirrored
 // pairs so that the layout keeps its left-right shape and its counts; it
 // plays every candidate through the game's own core and keeps it when it
-// plays better. A candidate is scored by
+// plays no worse. A candidate is scored by
 //   - the late player (tests/support/player.h) at every speed pair people
 //     should win at and every reaction time from 0 to 24 frames: a game won
 //     within its budget, with the stage-3 bar travelling enough, scores in
@@ -289,9 +289,9 @@ int Run(const fs::path& seeds, const fs::path& out, const std::string& stages, b
       const auto stage = static_cast<std::size_t>(stages[stageOf(random)] - '1');
       Mutate(candidate[stage], movesSolids, random);
     }
-    // The games that fail first: a candidate that does no better on them
-    // cannot be better, as the others score in full already. Only one that
-    // does is played through.
+    // The games that fail first: a candidate that does worse on them cannot
+    // be as good, as the others score in full already. Only one that does
+    // as well or better is played through.
     std::vector<std::size_t> failing;
     std::vector<std::size_t> passing;
     for (const std::size_t i : all) {
@@ -299,13 +299,16 @@ int Run(const fs::path& seeds, const fs::path& out, const std::string& stages, b
     }
     Results results = bestResults;
     search.Play(candidate, failing, results);
-    if (!(search.Total(bestResults, failing) < search.Total(results, failing))) {
+    if (search.Total(results, failing) < search.Total(bestResults, failing)) {
       continue;
     }
     search.Play(candidate, passing, results);
     const Score score = search.Total(results, all);
-    if (best < score) {
-      Print("better", score, elapsed());
+    // As good will do: the climb walks along a plateau to find a way up.
+    if (!(score < best)) {
+      if (best < score) {
+        Print("better", score, elapsed());
+      }
       best = score;
       bestResults = results;
       maps = candidate;
