@@ -63,6 +63,8 @@ constexpr double kFullScore = 100.0;  // a game that passes
 // A game with the ball kept under the bar weighs as much as the late games
 // of one reaction time: a stage that runs for ever is no small fault.
 constexpr double kUnderTheBallWeight = static_cast<double>(testing::kPeoplesSpeeds.size());
+// Games of the late player that play alike: bar 4 and bar 8 at each ball speed.
+constexpr double kAlikeGames = 2.0;
 constexpr std::int16_t kSlowestBall = 1;
 constexpr std::int16_t kFastestBall = 8;
 constexpr std::int16_t kDefaultBar = 4;
@@ -91,15 +93,17 @@ void WriteMaps(const Maps& maps, const fs::path& folder) {
   }
 }
 
-// Points a game earns: full for one that passes, otherwise by the stages it
-// cleared and the bricks of the stage it ended in.
+// Points a game earns: full for one that passes, otherwise at most
+// kMostPartial, by the stages it cleared and the bricks of the stage it ended
+// in. A game that passes outweighs any progress in the others.
 double Points(const Playthrough& played, bool passes) {
+  constexpr double kMostPartial = 30.0;
   if (passes) {
     return kFullScore;
   }
-  const double perStage = (kFullScore - 10) / kStages;
+  const double perStage = kMostPartial / kStages;
   if (played.end == Playthrough::End::Won) {
-    return kFullScore - 10;  // won, but too slow or with too little for the slow bar
+    return kMostPartial;  // won, but too slowly or with too little for the slow bar
   }
   const auto cleared = static_cast<double>(played.stageFrames.size()) - 1;
   const auto stage = static_cast<std::int16_t>(played.stageFrames.size());
@@ -112,6 +116,7 @@ struct Job {
   BarHolder holder;
   testing::SpeedPair speeds;
   int reaction;
+  bool alike;  // plays as a game with a slower bar does
 };
 
 struct Score {
@@ -132,12 +137,36 @@ class Search {
   Search(int threadCount, const fs::path& scratch) : threads(threadCount), folder(scratch) {
     for (const testing::SpeedPair speeds : testing::kPeoplesSpeeds) {
       for (int reaction = 0; reaction <= testing::kLatestReaction; ++reaction) {
-        jobs.push_back({BarHolder::Player, speeds, reaction});
+        jobs.push_back({BarHolder::Player, speeds, reaction, false});
       }
     }
     for (std::int16_t ball = kSlowestBall; ball <= kFastestBall; ++ball) {
-      jobs.push_back({BarHolder::UnderTheBall, {kDefaultBar, ball}, 0});
+      jobs.push_back({BarHolder::UnderTheBall, {kDefaultBar, ball}, 0, false});
     }
+    // A bar faster than the ball plays stages 1 and 2 as the slower bar does
+    // (the player stays under the ball either way), and stage 3 has the bar
+    // of 1: the climb plays the slowest bar of each ball speed only, twice
+    // weighted, and the last check plays them all.
+    for (Job& job : jobs) {
+      for (const Job& other : jobs) {
+        if (job.holder == BarHolder::Player && other.holder == job.holder &&
+            other.reaction == job.reaction && other.speeds.ball == job.speeds.ball &&
+            other.speeds.bar < job.speeds.bar) {
+          job.alike = true;
+        }
+      }
+    }
+  }
+
+  // The games the climb plays: one of each set of alike ones.
+  std::vector<std::size_t> Distinct() const {
+    std::vector<std::size_t> which;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+      if (!jobs[i].alike) {
+        which.push_back(i);
+      }
+    }
+    return which;
   }
 
   std::size_t Games() const { return jobs.size(); }
@@ -182,7 +211,7 @@ class Search {
   Score Total(const Results& results, const std::vector<std::size_t>& which) const {
     Score score;
     for (const std::size_t i : which) {
-      const double weight = jobs[i].holder == BarHolder::Player ? 1.0 : kUnderTheBallWeight;
+      const double weight = jobs[i].holder == BarHolder::Player ? kAlikeGames : kUnderTheBallWeight;
       score.points += weight * results.points[i];
       score.passed += results.passes[i];
     }
@@ -270,10 +299,7 @@ int Run(const fs::path& seeds, const fs::path& out, const std::string& stages, b
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   };
   Search search(threadCount, scratch);
-  std::vector<std::size_t> all(search.Games());
-  for (std::size_t i = 0; i < all.size(); ++i) {
-    all[i] = i;
-  }
+  const std::vector<std::size_t> all = search.Distinct();
   Results bestResults;
   search.Play(maps, all, bestResults);
   Score best = search.Total(bestResults, all);
@@ -315,6 +341,14 @@ int Run(const fs::path& seeds, const fs::path& out, const std::string& stages, b
       WriteMaps(maps, out);
     }
   }
+  // The last check: every game, the alike ones too.
+  std::vector<std::size_t> every(search.Games());
+  for (std::size_t i = 0; i < every.size(); ++i) {
+    every[i] = i;
+  }
+  Results last;
+  search.Play(maps, every, last);
+  best = search.Total(last, every);
   fs::remove_all(scratch);
   Print("best", best, elapsed());
   return best.passed == best.games ? 0 : 1;
