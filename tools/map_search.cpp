@@ -10,7 +10,9 @@
 //     within its budget, with the stage-3 bar travelling enough, scores in
 //     full; a lost one by the stages and bricks it got through;
 //   - the ball kept under the bar at every ball speed from 1 to 8: each
-//     stage must end within 15 minutes.
+//     stage must end within 15 minutes;
+//   - the player on time, who must win at bar 4 with ball 1 and with a ball
+//     as fast as the bar from 5 to 8.
 // The dark grey bricks and invisible walls stay where they are, unless
 // --solid lets them move too.
 //
@@ -116,7 +118,8 @@ struct Job {
   BarHolder holder;
   testing::SpeedPair speeds;
   int reaction;
-  bool alike;  // plays as a game with a slower bar does
+  bool alike;           // plays as a game with a slower bar does
+  bool anyWin = false;  // passes when won within three stages' budgets, however slowly
 };
 
 struct Score {
@@ -143,15 +146,21 @@ class Search {
     for (std::int16_t ball = kSlowestBall; ball <= kFastestBall; ++ball) {
       jobs.push_back({BarHolder::UnderTheBall, {kDefaultBar, ball}, 0, false});
     }
+    // The player on time wins at the other speeds that play well too: the
+    // slowest ball, and a ball as fast as the bar.
+    jobs.push_back({BarHolder::Player, {kDefaultBar, kSlowestBall}, 0, false, true});
+    for (std::int16_t speed = kDefaultBar + 1; speed <= kFastestBall; ++speed) {
+      jobs.push_back({BarHolder::Player, {speed, speed}, 0, false, true});
+    }
     // A bar faster than the ball plays stages 1 and 2 as the slower bar does
     // (the player stays under the ball either way), and stage 3 has the bar
     // of 1: the climb plays the slowest bar of each ball speed only, twice
     // weighted, and the last check plays them all.
     for (Job& job : jobs) {
       for (const Job& other : jobs) {
-        if (job.holder == BarHolder::Player && other.holder == job.holder &&
-            other.reaction == job.reaction && other.speeds.ball == job.speeds.ball &&
-            other.speeds.bar < job.speeds.bar) {
+        if (job.holder == BarHolder::Player && !job.anyWin && !other.anyWin &&
+            other.holder == job.holder && other.reaction == job.reaction &&
+            other.speeds.ball == job.speeds.ball && other.speeds.bar < job.speeds.bar) {
           job.alike = true;
         }
       }
@@ -184,7 +193,11 @@ class Search {
         const Job& job = jobs[i];
         bool pass = false;
         Playthrough played;
-        if (job.holder == BarHolder::Player) {
+        if (job.anyWin) {
+          played = testing::PlayWholeGame(job.holder, job.speeds.bar, job.speeds.ball,
+                                          testing::kStageBudget);
+          pass = played.end == Playthrough::End::Won;
+        } else if (job.holder == BarHolder::Player) {
           played =
               testing::PlayWholeGame(job.holder, job.speeds.bar, job.speeds.ball,
                                      testing::PeoplesGameBudget(job.speeds.ball), job.reaction);
