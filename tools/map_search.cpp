@@ -5,7 +5,7 @@
 // pairs so that the layout keeps its left-right shape and its counts; it
 // plays every candidate through the game's own core and keeps it when it
 // plays no worse. A candidate is scored by
-//   - the late player (tests/support/player.h) at every speed pair people
+//   - the late player (harness/player.h) at every speed pair people
 //     should win at and every reaction time from 0 to 24 frames: a game won
 //     within its budget, with the stage-3 bar travelling enough, scores in
 //     full; a lost one by the stages and bricks it got through;
@@ -41,7 +41,7 @@
 #include "field/field.h"
 #include "game/game.h"
 #include "game/game_state.h"
-#include "tests/support/playthrough.h"
+#include "harness/playthrough.h"
 
 namespace korrandel {
 namespace {

@@ -29,19 +29,19 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/support/player.h"
-#include "tests/support/playthrough.h"
+#include "harness/player.h"
+#include "harness/playthrough.h"
 
 namespace korrandel {
 namespace {
 
 using testing::BarHolder;
+using testing::kDefaultGameBudget;
 using testing::kFramesPerSecond;
 using testing::kStageBudget;
 using testing::Playthrough;
 
-constexpr int kGameBudget = 10 * 60 * kFramesPerSecond;  // frames for a game won at 4 and 4
-constexpr std::int16_t kDefaultSpeed = 4;                // pixels per frame, both boxes
+constexpr std::int16_t kDefaultSpeed = 4;  // pixels per frame, both boxes
 constexpr std::int16_t kSlowestBall = 1;
 constexpr std::int16_t kFastestBall = 8;
 constexpr std::size_t kStages = 3;
@@ -182,7 +182,7 @@ int Check(std::int16_t barSpeed, int reaction) {
           testing::PlayWholeGame(BarHolder::Player, barSpeed, ball, kStageBudget, late);
       PrintLine(ball, outcome);
       if (late == 0 && barSpeed == kDefaultSpeed && ball == kDefaultSpeed) {
-        fit = fit && outcome.end == Playthrough::End::Won && outcome.Frames() < kGameBudget;
+        fit = fit && outcome.end == Playthrough::End::Won && outcome.Frames() < kDefaultGameBudget;
       }
     }
     if (late == 0 && reaction == 0) {
@@ -190,7 +190,8 @@ int Check(std::int16_t barSpeed, int reaction) {
     }
   }
   if (barSpeed == kDefaultSpeed) {
-    std::printf("\nAt 4 and 4 the player should win within %s.\n", Clock(kGameBudget).c_str());
+    std::printf("\nAt 4 and 4 the player should win within %s.\n",
+                Clock(kDefaultGameBudget).c_str());
   }
   fit = CheckPeoplesSpeeds() && fit;
   std::printf("%s\n", fit ? "These maps play well." : "These maps need work.");

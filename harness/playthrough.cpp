@@ -1,12 +1,12 @@
-#include "tests/support/playthrough.h"
+#include "harness/playthrough.h"
 
 #include <cstdlib>
 #include <string_view>
 
 #include "game/game.h"
 #include "game/game_error.h"
-#include "game/platform.h"
-#include "tests/support/player.h"
+#include "harness/null_platform.h"
+#include "harness/player.h"
 
 namespace korrandel::testing {
 
@@ -47,7 +47,7 @@ void FindRepetition(const std::vector<FrameRecord>& trail, Playthrough& outcome)
 // A platform that draws nothing. It holds the player's keys or keeps the bar
 // under the ball, counts the frames and the bar's travel of each stage, and
 // closes the window at the first Game Over or when a stage overruns.
-class QuietPlatform : public Platform {
+class QuietPlatform : public NullPlatform {
  public:
   QuietPlatform(BarHolder bar, std::int16_t barSpeed, std::int16_t ballSpeed, int stageBudget,
                 int reactionFrames)
@@ -65,9 +65,6 @@ class QuietPlatform : public Platform {
     grid = state->fieldMap;
   }
 
-  void BlitSprite(std::int16_t, std::int16_t, std::int16_t, std::int16_t, std::int16_t,
-                  std::int16_t) override {}
-  void DrawLine(std::int16_t, std::int16_t, std::int16_t, std::int16_t, Colour) override {}
   // The end of MoveBar: the bar has made this frame's move.
   void RefreshWindow() override {
     travel += std::abs(state->barX - lastBarX);
@@ -109,8 +106,6 @@ class QuietPlatform : public Platform {
     }
     return closed ? 0 : 1;
   }
-  void SetTimerInterval(TimerId, std::int16_t) override {}
-  void SetVisible(ControlId, bool) override {}
   std::int16_t ReadSpeedBox(SpeedBox box) override {
     return box == SpeedBox::Text1 ? barSpeedBox : ballSpeedBox;
   }

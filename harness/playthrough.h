@@ -11,6 +11,17 @@
 
 namespace korrandel::testing {
 
+// The play-time budgets, in frames (the game draws 60 a second), that the
+// shipped maps' tests and korrandel_playtest hold the maps to.
+constexpr int kFramesPerSecond = 60;
+// One stage with the bar kept under the ball: a stage that runs longer runs
+// for ever, or nearly.
+constexpr int kStageBudget = 15 * 60 * kFramesPerSecond;
+// A whole game won by the player at the default speeds (4 and 4), and at any
+// other speeds.
+constexpr int kDefaultGameBudget = 10 * 60 * kFramesPerSecond;
+constexpr int kGameBudget = 3 * kStageBudget;
+
 // Who keeps the bar where it is needed.
 enum class BarHolder {
   Player,        // the tests' Player, at the arrow keys, with its reaction time
@@ -48,12 +59,6 @@ struct Playthrough {
 
   int Frames() const;
 };
-
-// What a set of stage maps must give, measured with these games.
-constexpr int kFramesPerSecond = 60;
-// Frames in which every stage must end with the ball kept under the bar, at
-// every ball speed from 1 to 8: 15 minutes.
-constexpr int kStageBudget = 15 * 60 * kFramesPerSecond;
 
 // Bar and ball speeds at which a person should win: the player wins the
 // whole game there at every reaction time from 0 to kLatestReaction frames.
