@@ -12,9 +12,9 @@ namespace korrandel {
 
 // Reads the command line with a plain QCoreApplication. Returns the exit code
 // when an option answered it (0; 1 after --check-maps found a map that does
-// not load; 2 for an option the program does not know or a --maps folder that
-// is not there, after the reason on standard error), or nothing when the game
-// is to start. The working folder is then the one whose maps the game plays:
+// not load or can never clear; 2 for an option the program does not know or a
+// --maps folder that is not there, after the reason on standard error), or
+// nothing when the game is to start. The working folder is then the one whose maps the game plays:
 // the folder of --maps; else, when the current folder holds none of the three
 // maps and the installed game's maps folder exists, that one (said once on
 // standard error); else the current folder, as it was.
@@ -28,7 +28,9 @@ std::filesystem::path InstalledMapsFolder();
 
 // Reads men1.map, men2.map and men3.map from `folder` with the game's own
 // loader and prints for each, on standard output, its error or what it holds
-// against its stage's clear count. 0 when all three load, 1 otherwise.
+// against its stage's clear count, then a warning for each cell that plays
+// badly (CheckLayout). 0 when all three load and hold enough bricks to clear,
+// 1 otherwise; warnings do not change it.
 int CheckMaps(const std::filesystem::path& folder);
 
 }  // namespace korrandel
