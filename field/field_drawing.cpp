@@ -13,6 +13,9 @@ void Game::DrawStage() {
 
 void Game::DrawField() {
   for (state.mapRow = 0; state.mapRow < kFieldRows; ++state.mapRow) {
+    // Kept: columns 7 and 8 hold cells like the others but are never drawn,
+    // so the eighth column's place (x 448 to 511) keeps whatever the ball or
+    // the bar drew there last.
     for (state.mapCol = 0; state.mapCol < kDrawnColumns; ++state.mapCol) {
       const std::int16_t code = state.fieldMap[static_cast<std::size_t>(state.mapCol)]
                                               [static_cast<std::size_t>(state.mapRow)];

@@ -258,8 +258,9 @@ void ReadStageMap(GameState& state, const std::filesystem::path& folder, const c
                  std::to_string(kLengthLimit - 1) + ")" + TooLongHints(line));
     }
     const auto length = static_cast<std::int16_t>(line.length);
-    // One pass more than the line has characters: the column just right of
-    // the line's end is set to 0.
+    // Kept: one pass more than the line has characters, so the column just
+    // right of the line's end is set to 0 and the columns beyond keep what
+    // they held.
     for (state.mapCol = 0; state.mapCol <= length; ++state.mapCol) {
       if (state.mapCol >= kFieldColumns) {
         FailAt(map, state.mapRow, TooLongCauses(line, state.mapRow),
@@ -275,6 +276,8 @@ void ReadStageMap(GameState& state, const std::filesystem::path& folder, const c
 
 void Game::LoadStageMap() {
   if (state.mapLoaded == 0) {
+    // Kept: stage 4 and above have no map, so nothing is read and the field
+    // keeps the grid as the last stage left it.
     if (const char* name = StageMapFileName(state.stage)) {
       // The bare name, in the folder the game was started in.
       ReadStageMap(state, {}, name, installedMapsFolder);

@@ -65,6 +65,9 @@ void Game::PutBarAndBallAtStart() {
 
 void Game::EnterStage(std::int16_t next) {
   state.stage = next;
+  // Kept: the ball keeps its steps over a stage change, so it leaves the bar
+  // in the direction it had when the stage cleared (one going up is turned
+  // down at once by the bar it rests on).
   PutBarAndBallAtStart();
   state.bricksBroken = 0;
   state.mapLoaded = 0;
@@ -179,6 +182,9 @@ void Game::設定変更_Click() {
   if (state.stage > 1) {
     state.stage = 1;
   }
+  // Kept: "option" runs the whole reset, also in the middle of a game: the
+  // score goes back to 0 and the loop goes on behind the title with all
+  // speeds 0.
   Form_Load();
   platform.SetVisible(ControlId::Frame1, true);
 }
@@ -200,8 +206,8 @@ void Game::Command1_Click() {
 void Game::CheckStageClear() {
   // Kept: the counts are tested for equality once a frame, so a frame that
   // takes bricksBroken past the count leaves the stage uncleared.
-  // A new stage keeps the ball's steps, the score and the timers; its map is
-  // read on the next frame, after the message.
+  // A new stage keeps the score and the timers; its map is read on the next
+  // frame, after the message.
   if (state.stage == 1 && state.bricksBroken == kStage1ClearCount) {
     EnterStage(2);
     platform.ShowMessage("２面", kMessageTitle);
@@ -212,6 +218,7 @@ void Game::CheckStageClear() {
     platform.ShowMessage("３面", kMessageTitle);
   } else if (state.stage == 3 && state.bricksBroken == kStage3ClearCount) {
     platform.ShowMessage("クリア", kMessageTitle);
+    // Kept: the win ends the program; there is no way back to the title.
     EndProgram();
   }
 }

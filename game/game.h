@@ -42,10 +42,12 @@ class Game {
   void 終了_Click();        // menu "exit"
   void Command1_Click();    // settings panel button "設定終了"
 
-  // One frame of the game loop: the five steps below, in this order.
+  // One frame of the game loop: the five frame steps below (DrawStage,
+  // MoveBall, HitBricks, MoveBar, CheckStageClear), in this order.
   void RunFrame();
 
-  // Frame steps, in the order RunFrame runs them.
+  // The frame steps and the two that DrawStage calls (LoadStageMap, which
+  // calls DrawField), in the order a frame runs them.
   void DrawStage();        // field/
   void LoadStageMap();     // field/
   void DrawField();        // field/

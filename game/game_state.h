@@ -1,4 +1,4 @@
-// GameState: every variable of a game in one record, owned by the main window
+// GameState: every variable of a game in one record, owned by Game (Game::state)
 // for the whole run. All members are 16-bit signed and start at 0; Form_Load
 // gives the positions their start values.
 #pragma once

@@ -33,8 +33,9 @@ void Game::MoveBall() {
     } else if (ballBottom > kMissLine) {
       platform.ShowMessage("Game Over", kMessageTitle);
       ShowTitle(true);
-      // Kept: the reset leaves the stage number as it is; the next start
-      // adds one to it.
+      // Kept: Game Over runs the whole reset, the score back to 0 and the
+      // stage's map marked to be read again; it leaves the stage number as
+      // it is, and the next start adds one to it.
       Form_Load();
     }
   }

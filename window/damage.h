@@ -1,6 +1,7 @@
-// Damage: which parts of the backing image a frame really changed, worked
-// out from the copies and lines alone, without looking at pixels, so that
-// the window repaints only those. Standard C++ only.
+// Damage: which parts of the backing image a frame may have changed, noted
+// from its copies and lines, and within those the pixels that really differ
+// from what the screen shows, so that the window repaints only those.
+// Standard C++ only.
 #pragma once
 
 #include <array>

@@ -32,6 +32,9 @@ void KeyLatch::ReleaseAll() {
 
 bool KeyLatch::Poll(Key key) {
   KeyState& state = keys[Slot(key)];
+  // Kept: a press made since the previous poll counts even when the key is up
+  // again, so an Enter pressed during play, or the one that closed the
+  // "Game Over" box, starts the next game at the title's first tick.
   const bool active = state.down || state.pressedSincePoll;
   state.pressedSincePoll = false;
   return active;

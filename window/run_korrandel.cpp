@@ -1,29 +1,15 @@
 #include "window/run_korrandel.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QMessageBox>
 
 #include "window/command_line.h"
 #include "window/form1.h"
 #include "window/pictures.h"
 #include "window/standard_error.h"
+#include "window/window_watch.h"
 
 namespace korrandel {
-
-namespace {
-
-// The maps folder of the installed game, found from the program's own place:
-// prefix/bin/korrandel beside prefix/share/korrandel/maps. Empty when there is
-// none, as for the game run from its build folder.
-QString InstalledMapsFolder() {
-  const QFileInfo folder(QDir(QCoreApplication::applicationDirPath())
-                             .filePath(QStringLiteral(KORRANDEL_MAPS_FROM_BINARY)));
-  return folder.isDir() ? folder.canonicalFilePath() : QString();
-}
-
-}  // namespace
 
 void ChooseQtSettings() {
   // Read by the xcb plugin when it connects; any value turns MIT-SHM off.
@@ -52,12 +38,15 @@ int RunKorrandel(int& argc, char* argv[], const std::function<void(Form1&)>& whe
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(pictures.icon)));
 
   Form1 form(pictures);
-  form.TheGame().SetInstalledMapsFolder(InstalledMapsFolder().toStdString());
+  form.TheGame().SetInstalledMapsFolder(InstalledMapsFolder().string());
   QObject::connect(&form, &Form1::programEnded, &app,
                    [](int exitCode) { QCoreApplication::exit(exitCode); });
   if (form.Ending()) {
     return form.ExitCode();
   }
+  // A window destroyed by another program ends the program as closing does.
+  WindowWatch watch(form);
+  app.installNativeEventFilter(&watch);
   form.show();
   if (whenShown) {
     whenShown(form);

@@ -348,6 +348,177 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"ball speed with a half above odd", nullptr, "4", "5.5", 0, {}, 4, 6}),
     CaseName());
 
+// Where the game finds its maps, and Qt's own options, through main()'s code
+// path with the player, who starts a game and closes the window after a few
+// frames. The columns:
+//   name       the case
+//   arrange    changes to the scratch folder's three good maps, the working
+//              folder
+//   installed  run as the installed game: the player copied to prefix/bin,
+//              the shipped maps in prefix/share/korrandel/maps
+//   arguments  the program's options; "{maps}" is the shipped maps folder
+//   platform   QT_QPA_PLATFORM; "xcb" with no display fails unless an option
+//              chooses another platform
+//   plays      the game plays; otherwise it shows one error holding `problem`
+//   problem    words of that error
+//   note       a line standard error holds exactly once; "{folder}" is the
+//              working folder, "{installed}" the installed maps folder
+struct StartCase {
+  const char* name;
+  Arrange arrange;
+  bool installed;
+  std::vector<std::string> arguments;
+  const char* platform;
+  bool plays;
+  const char* problem;
+  const char* note;
+};
+
+Arrange RemoveAllMaps() {
+  return [](const fs::path& folder) {
+    for (const char* name : {"men1.map", "men2.map", "men3.map"}) {
+      fs::remove(folder / name);
+    }
+  };
+}
+
+std::string Replaced(std::string text, const std::string& token, const std::string& by) {
+  for (std::size_t at = text.find(token); at != std::string::npos; at = text.find(token, at)) {
+    text.replace(at, token.size(), by);
+    at += by.size();
+  }
+  return text;
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& piece) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+class StartTest : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(StartTest, PlaysTheMapsOfTheChosenFolder) {
+  const StartCase& c = GetParam();
+  ScratchFolder folder;
+  if (c.arrange) {
+    c.arrange(folder.Path());
+  }
+  ScratchFolder prefix;
+  const fs::path installedMaps = prefix.Path() / "share" / "korrandel" / "maps";
+  std::string program = KORRANDEL_PLAYER;
+  if (c.installed) {
+    RemoveAllMaps()(prefix.Path());
+    fs::create_directories(prefix.Path() / "bin");
+    fs::create_directories(installedMaps);
+    fs::copy_file(KORRANDEL_PLAYER, prefix.Path() / "bin" / "korrandel");
+    program = (prefix.Path() / "bin" / "korrandel").string();
+    for (const char* name : {"men1.map", "men2.map", "men3.map"}) {
+      fs::copy_file(fs::path(KORRANDEL_MAPS) / name, installedMaps / name);
+    }
+  }
+  ChildOptions options;
+  options.folder = folder.Path();
+  options.settings = ChildSettings(folder.Path());
+  options.settings["QT_QPA_PLATFORM"] = c.platform;
+  options.settings["DISPLAY"] = "";
+  options.settings["WAYLAND_DISPLAY"] = "";
+  std::vector<std::string> arguments = {program, "4", "4", std::to_string(kFrames), "0"};
+  for (const std::string& argument : c.arguments) {
+    arguments.push_back(Replaced(argument, "{maps}", KORRANDEL_MAPS));
+  }
+  const ChildResult run = RunChild(arguments, options);
+  const std::string account = Describe(run);
+  ASSERT_FALSE(run.timedOut) << account;
+  std::vector<std::string> errors;  // the error messages shown
+  bool played = false;
+  for (const std::string& line : run.lines) {
+    const std::vector<std::string> fields = Fields(line);
+    if (fields[0] == "message" && fields.size() == 3 && fields[1] == "Korrandel") {
+      errors.push_back(fields[2]);
+    }
+    played = played || fields[0] == "played";
+  }
+  EXPECT_EQ(played, c.plays) << account;
+  if (c.plays) {
+    EXPECT_EQ(run.exitCode, 0) << account;
+    EXPECT_TRUE(errors.empty()) << account;
+  } else {
+    EXPECT_EQ(run.exitCode, 1) << account;
+    ASSERT_EQ(errors.size(), 1u) << account;
+    EXPECT_NE(errors[0].find(Replaced(c.problem, "{folder}", folder.Path().string())),
+              std::string::npos)
+        << "lacks \"" << c.problem << "\"\n"
+        << account;
+  }
+  if (c.note != nullptr) {
+    const std::string note = Replaced(Replaced(c.note, "{folder}", folder.Path().string()),
+                                      "{installed}", installedMaps.string());
+    EXPECT_EQ(Occurrences(run.errors, note), 1u) << "\"" << note << "\" once\n" << account;
+  } else {
+    EXPECT_EQ(run.errors.find("installed maps"), std::string::npos) << account;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, StartTest,
+    ::testing::Values(
+        StartCase{"Qt's own options",
+                  nullptr,
+                  false,
+                  {"-platform", "offscreen", "-style", "fusion", "-qwindowgeometry",
+                   "600x600+10+10", "-display", ":99", "-reverse"},
+                  "xcb",
+                  true,
+                  nullptr,
+                  nullptr},
+        StartCase{"the maps of --maps FOLDER",
+                  RemoveAllMaps(),
+                  false,
+                  {"--maps", "{maps}"},
+                  "offscreen",
+                  true,
+                  nullptr,
+                  nullptr},
+        StartCase{"the installed maps when here are none",
+                  RemoveAllMaps(),
+                  true,
+                  {},
+                  "offscreen",
+                  true,
+                  nullptr,
+                  "korrandel: no stage maps in {folder}; playing the installed maps in "
+                  "{installed}\n"},
+        StartCase{"the maps here before the installed ones",
+                  nullptr,
+                  true,
+                  {},
+                  "offscreen",
+                  true,
+                  nullptr,
+                  nullptr},
+        StartCase{"some maps here but not men1: the error",
+                  RemoveMap("men1.map"),
+                  true,
+                  {},
+                  "offscreen",
+                  false,
+                  "men1.map: cannot open the map file (No such file or directory); looked for "
+                  "it in {folder}",
+                  nullptr},
+        StartCase{"--maps FOLDER without maps: the error",
+                  RemoveAllMaps(),
+                  true,
+                  {"--maps", "."},
+                  "offscreen",
+                  false,
+                  "men1.map: cannot open the map file (No such file or directory); looked for "
+                  "it in {folder}",
+                  nullptr}),
+    CaseName());
+
 // The command line, through the real program in a scratch folder, with no
 // display to open: none of these options needs one. The columns:
 //   name       the case
@@ -505,8 +676,37 @@ INSTANTIATE_TEST_SUITE_P(
                          "looked for it in {folder}/nowhere\n",
                          "men2.map: cannot open", "men3.map: cannot open"},
                         {}},
-        CommandLineCase{
-            "help", nullptr, {"--help"}, 0, {"Usage: ", "--version", "--check-maps"}, {}},
+        CommandLineCase{"help",
+                        nullptr,
+                        {"--help"},
+                        0,
+                        {"Usage: ", "--version", "--check-maps", "--maps <FOLDER>"},
+                        {}},
+        CommandLineCase{"help with Qt's options",
+                        nullptr,
+                        {"--help-all"},
+                        0,
+                        {"Usage: ", "--check-maps", "--maps <FOLDER>", "--platform <",
+                         "--qwindowgeometry <geometry>", "--display <display>", "--style <style>"},
+                        {}},
+        CommandLineCase{"Qt's options before another",
+                        nullptr,
+                        {"-platform", "offscreen", "-style", "fusion", "--version"},
+                        0,
+                        {"korrandel " KORRANDEL_VERSION "\n"},
+                        {}},
+        CommandLineCase{"check the maps of --maps FOLDER",
+                        RemoveMap("men1.map"),
+                        {"--maps", kShippedMaps, "--check-maps"},
+                        0,
+                        {"men1.map: 36 bricks to remove"},
+                        {}},
+        CommandLineCase{"--maps FOLDER that is not there",
+                        nullptr,
+                        {"--maps", "nowhere"},
+                        2,
+                        {},
+                        {"korrandel: --maps: 'nowhere' is not a folder\n"}},
         CommandLineCase{
             "version", nullptr, {"--version"}, 0, {"korrandel " KORRANDEL_VERSION "\n"}, {}},
         CommandLineCase{"an unknown option",

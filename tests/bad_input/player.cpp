@@ -7,6 +7,7 @@
 // screen it closes the window.
 //
 // Usage: bad_input_player <bar speed text> <ball speed text> <frames> <restarts>
+//                         [<the program's own options>...]
 // Output, one line each, fields split by tabs:
 //   message <title> <text>          for every message box, in order
 //   played <frames> <bar speed> <ball x step>   when it closes the window
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "window/form1.h"
 #include "window/run_korrandel.h"
@@ -46,8 +48,9 @@ void Type(korrandel::Form1& form, const char* box, const char* text) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: %s <bar speed> <ball speed> <frames> <restarts>\n", argv[0]);
+  if (argc < 5) {
+    std::fprintf(stderr, "usage: %s <bar speed> <ball speed> <frames> <restarts> [options]\n",
+                 argv[0]);
     return 2;
   }
   const char* barText = argv[1];
@@ -55,8 +58,12 @@ int main(int argc, char* argv[]) {
   const int frames = std::atoi(argv[3]);
   int restarts = std::atoi(argv[4]);
 
-  int programArgc = 1;  // the program itself has no command line
-  return korrandel::RunKorrandel(programArgc, argv, [&](korrandel::Form1& form) {
+  // The program's command line: its name, then the options after the player's.
+  std::vector<char*> programArgv{argv[0]};
+  programArgv.insert(programArgv.end(), argv + 5, argv + argc);
+  programArgv.push_back(nullptr);
+  int programArgc = argc - 4;
+  return korrandel::RunKorrandel(programArgc, programArgv.data(), [&](korrandel::Form1& form) {
     // Message boxes are modal: this timer ticks inside their own event loop.
     auto* boxWatch = new QTimer(&form);
     QObject::connect(boxWatch, &QTimer::timeout, &form, [&form, &restarts] {

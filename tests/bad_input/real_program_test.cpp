@@ -68,13 +68,9 @@ struct Outcome {
   int boxes = 0;  // message boxes seen at once
 };
 
-Outcome RunProgram(const RealProgramCase& c) {
+// The real program on the test's X server, in `folder`.
+ChildOptions OnTheServer(const ScratchFolder& folder) {
   const XServer& server = Server();
-  Display* display = server.Connection();
-  ScratchFolder folder;
-  if (c.arrange) {
-    c.arrange(folder.Path());
-  }
   ChildOptions options;
   options.folder = folder.Path();
   options.settings = {{"QT_QPA_PLATFORM", "xcb"},
@@ -85,9 +81,17 @@ Outcome RunProgram(const RealProgramCase& c) {
     const char* given = std::getenv(name);
     options.settings[name] = std::string(given != nullptr ? given : "") + ":exitcode=86";
   }
+  return options;
+}
 
+Outcome RunProgram(const RealProgramCase& c) {
+  Display* display = Server().Connection();
+  ScratchFolder folder;
+  if (c.arrange) {
+    c.arrange(folder.Path());
+  }
   Outcome outcome;
-  ChildProcess program({KORRANDEL_PROGRAM}, options);
+  ChildProcess program({KORRANDEL_PROGRAM}, OnTheServer(folder));
   const Window window = x11::WaitForGameWindow(display);
   outcome.windowOpened = window != 0;
   if (outcome.windowOpened) {
@@ -152,6 +156,51 @@ INSTANTIATE_TEST_SUITE_P(
         RealProgramCase{"men1 with no line end after the 33rd",
                         WriteMap("men1.map", MapOfLines(33, "\r\n", false)), true}),
     CaseName());
+
+// The window gone, by its close button or destroyed by another program
+// (xdotool windowclose), on the title or during play: the program ends as
+// closing ends it, with exit code 0, and leaves no window behind. The columns:
+// the case's name; whether Enter starts a game first; whether the window is
+// destroyed rather than closed.
+struct WindowGoneCase {
+  const char* name;
+  bool playing;
+  bool destroyed;
+};
+
+class WindowGoneTest : public ::testing::TestWithParam<WindowGoneCase> {};
+
+TEST_P(WindowGoneTest, EndsTheProgramAsClosingDoes) {
+  const WindowGoneCase& c = GetParam();
+  Display* display = Server().Connection();
+  ASSERT_NE(display, nullptr) << "Xvfb did not start";
+  ScratchFolder folder;
+  ChildProcess program({KORRANDEL_PROGRAM}, OnTheServer(folder));
+  const Window window = x11::WaitForGameWindow(display);
+  ASSERT_NE(window, 0u) << Describe(program.Stop(x11::kPatience));
+  std::this_thread::sleep_for(milliseconds(300));
+  if (c.playing) {
+    x11::PressKey(display, window, XK_Return);
+    std::this_thread::sleep_for(kPlayFor);
+  }
+  if (c.destroyed) {
+    x11::DestroyWindow(display, window);
+  } else {
+    x11::CloseWindow(display, window);
+  }
+  const ChildResult result = program.FinishWithin(x11::kPatience);
+  const std::string account = Describe(result);
+  ASSERT_FALSE(result.timedOut) << account;
+  EXPECT_EQ(result.exitCode, 0) << account;
+  EXPECT_TRUE(x11::GameWindows(display).empty()) << account;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, WindowGoneTest,
+                         ::testing::Values(WindowGoneCase{"closed on the title", false, false},
+                                           WindowGoneCase{"closed during play", true, false},
+                                           WindowGoneCase{"destroyed on the title", false, true},
+                                           WindowGoneCase{"destroyed during play", true, true}),
+                         CaseName());
 
 }  // namespace
 }  // namespace korrandel

@@ -337,9 +337,18 @@ class Form1RefusalTest : public Form1Test, public ::testing::WithParamInterface<
         answer = [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); };
         break;
       case Close::HoldReturn:
-        // Pressed once the box has the keyboard, as a player sees it first.
-        answer = [](QMessageBox& box) {
+        // Pressed once the box has the keyboard and the window has seen
+        // itself lose it, as on a desktop, where the box takes the keyboard
+        // as it opens and the player sees it first: the window's own release
+        // of every key at that moment is long past, and the Return still held
+        // when the box has gone must not count as held down.
+        answer = [this](QMessageBox& box) {
           EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+          EXPECT_TRUE(QTest::qWaitFor([this] {
+            QCoreApplication::sendPostedEvents();
+            return !form->isActiveWindow();
+          }));
+          QCoreApplication::processEvents();
           QTest::keyPress(&box, Qt::Key_Return);
         };
         break;

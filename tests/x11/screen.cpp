@@ -95,6 +95,11 @@ void CloseWindow(Display* display, Window window) {
   XFlush(display);
 }
 
+void DestroyWindow(Display* display, Window window) {
+  XDestroyWindow(display, window);
+  XFlush(display);
+}
+
 void Focus(Display* display, Window window) {
   XSetInputFocus(display, window, RevertToParent, CurrentTime);
   XFlush(display);

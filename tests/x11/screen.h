@@ -56,6 +56,8 @@ std::vector<Window> GameWindows(Display* display);
 Window WaitForGameWindow(Display* display);
 // Asks the window to close, as a window manager's close button does.
 void CloseWindow(Display* display, Window window);
+// Destroys the window outright, as another program may (xdotool windowclose).
+void DestroyWindow(Display* display, Window window);
 
 // Keys through XTest, each sent at once.
 void Focus(Display* display, Window window);
