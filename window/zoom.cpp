@@ -62,6 +62,20 @@ void SaveZoomChoice(const ZoomChoice& choice) {
   settings.setValue(kFullScreenKey, choice.fullScreen);
 }
 
+ZoomChoice StartZoomChoice(std::optional<int> asked, const std::optional<ZoomChoice>& saved,
+                           QSize window, QSize available) {
+  ZoomChoice choice;
+  if (saved) {
+    choice = *saved;
+  } else {
+    choice.zoom = FirstStartZoom(window, available);
+  }
+  if (asked) {
+    choice.zoom = ClampZoom(*asked);
+  }
+  return choice;
+}
+
 void ZoomedControls::Add(QWidget* control, QRect where) {
   placed.push_back({control, where, nullptr, {}});
 }

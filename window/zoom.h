@@ -43,6 +43,12 @@ struct ZoomChoice {
 std::optional<ZoomChoice> SavedZoomChoice();
 void SaveZoomChoice(const ZoomChoice& choice);
 
+// What a run starts with: the zoom `asked` on the command line (fullscreen
+// as last chosen), else the player's last choice, else the first start's
+// zoom for a window of `window` pixels at ×1 on a screen of `available`.
+ZoomChoice StartZoomChoice(std::optional<int> asked, const std::optional<ZoomChoice>& saved,
+                           QSize window, QSize available);
+
 // The controls of the window at their places at ×1, laid out again at any
 // zoom: their rectangles, their pictures enlarged pixel for pixel, and the
 // fonts given in pixels enlarged with them.
