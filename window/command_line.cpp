@@ -12,6 +12,7 @@
 #include "game/game.h"
 #include "game/game_error.h"
 #include "game/game_state.h"
+#include "window/zoom.h"
 
 namespace korrandel {
 
@@ -52,7 +53,7 @@ int CheckMaps(const std::filesystem::path& folder) {
   return allLoad ? 0 : 1;
 }
 
-std::optional<int> AnswerCommandLine(int& argc, char* argv[]) {
+std::optional<int> AnswerCommandLine(int& argc, char* argv[], std::optional<int>* zoom) {
   // No display is opened for the options; the game's window gets its own
   // application afterwards.
   const QCoreApplication app(argc, argv);
@@ -71,6 +72,14 @@ std::optional<int> AnswerCommandLine(int& argc, char* argv[]) {
                      "given) as the game does, print what each holds or what is wrong with "
                      "it, and exit: 0 when all three load, 1 otherwise. Opens no window."));
   parser.addOption(checkMaps);
+  const QCommandLineOption zoomOption(
+      QStringLiteral("zoom"),
+      QStringLiteral("Show the whole window N times as large, N from %1 to %2; Ctrl+Plus and "
+                     "Ctrl+Minus change it while the game runs.")
+          .arg(kMinZoom)
+          .arg(kMaxZoom),
+      QStringLiteral("N"));
+  parser.addOption(zoomOption);
   parser.addPositionalArgument(QStringLiteral("FOLDER"),
                                QStringLiteral("With --check-maps: the folder of the maps."),
                                QStringLiteral("[FOLDER]"));
@@ -82,6 +91,20 @@ std::optional<int> AnswerCommandLine(int& argc, char* argv[]) {
   if (understood && !folders.isEmpty() && !(parser.isSet(checkMaps) && folders.size() == 1)) {
     understood = false;
     error = QStringLiteral("Unexpected argument '%1'.").arg(folders.last());
+  }
+  std::optional<int> zoomAsked;
+  if (understood && parser.isSet(zoomOption)) {
+    bool number = false;
+    const int asked = parser.value(zoomOption).toInt(&number);
+    if (number && asked >= kMinZoom && asked <= kMaxZoom) {
+      zoomAsked = asked;
+    } else {
+      understood = false;
+      error = QStringLiteral("--zoom takes a whole number from %1 to %2, not '%3'.")
+                  .arg(kMinZoom)
+                  .arg(kMaxZoom)
+                  .arg(parser.value(zoomOption));
+    }
   }
   if (!understood) {
     Print(stderr, QStringLiteral("korrandel: %1\n\n%2").arg(error, parser.helpText()));
@@ -101,6 +124,9 @@ std::optional<int> AnswerCommandLine(int& argc, char* argv[]) {
     // No folder: the current one, as the game reads it.
     return CheckMaps(folders.isEmpty() ? std::filesystem::path()
                                        : std::filesystem::path(folders.first().toStdString()));
+  }
+  if (zoom != nullptr) {
+    *zoom = zoomAsked;
   }
   return std::nullopt;
 }

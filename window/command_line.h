@@ -1,6 +1,6 @@
 // The program's command line. --help, --version and --check-maps answer on
-// the terminal and open no window, so they need no display; without options
-// the game starts. RunKorrandel asks here first.
+// the terminal and open no window, so they need no display; without them
+// the game starts, at the zoom --zoom asks for. RunKorrandel asks here first.
 #pragma once
 
 #include <filesystem>
@@ -11,8 +11,9 @@ namespace korrandel {
 // Reads the command line with a plain QCoreApplication. Returns the exit code
 // when an option answered it (0; 1 after --check-maps found a map that does
 // not load; 2 for an option the program does not know, after the usage on
-// standard error), or nothing when the game is to start.
-std::optional<int> AnswerCommandLine(int& argc, char* argv[]);
+// standard error, also for a --zoom out of range), or nothing when the game
+// is to start; then `zoom`, if given, receives the zoom asked with --zoom N.
+std::optional<int> AnswerCommandLine(int& argc, char* argv[], std::optional<int>* zoom = nullptr);
 
 // Reads men1.map, men2.map and men3.map from `folder` with the game's own
 // loader and prints for each, on standard output, its error or what it holds
