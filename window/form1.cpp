@@ -331,7 +331,9 @@ void Form1::changeEvent(QEvent* event) {
   // this one, so no key may stay down once the window loses activation.
   if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
     keys.ReleaseAll();
-    pause->FocusLost([this] { return !isActiveWindow(); });
+    // The open menu has the keyboard without taking it from the window.
+    pause->FocusLost(
+        [this] { return !isActiveWindow() && QApplication::activePopupWidget() == nullptr; });
   }
   if (event->type() == QEvent::WindowStateChange && isMinimized()) {
     pause->Begin(Pause::Cause::Minimised);
