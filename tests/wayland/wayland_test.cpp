@@ -88,8 +88,11 @@ class Weston {
 ChildOptions PlayerOptions(const fs::path& settings) {
   ChildOptions options;
   options.folder = KORRANDEL_MAPS;
-  options.settings = {{"XDG_CONFIG_HOME", settings.string()},
-                      {"LSAN_OPTIONS", "suppressions=" KORRANDEL_LSAN_SUPPRESSIONS}};
+  options.settings = {
+      {"XDG_CONFIG_HOME", settings.string()},
+      // Whole stacks, so that the suppressions find Qt's
+      // Wayland plugin beneath the libraries it calls.
+      {"LSAN_OPTIONS", "suppressions=" KORRANDEL_LSAN_SUPPRESSIONS ":fast_unwind_on_malloc=0"}};
   for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
     const char* given = std::getenv(name);
     options.settings[name] = std::string(given != nullptr ? given : "") + ":exitcode=86";
