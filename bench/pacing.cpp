@@ -31,8 +31,8 @@
 #include <vector>
 
 #include "bench/start_probe.h"
+#include "harness/player.h"
 #include "tests/support/allocation_count.h"
-#include "tests/support/player.h"
 #include "tests/x11/virtual_server.h"
 #include "window/form1.h"
 #include "window/pictures.h"

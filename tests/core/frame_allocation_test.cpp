@@ -4,8 +4,8 @@
 // frame that is not Qt's own painting: the copies, lines and damage record.
 #include <gtest/gtest.h>
 
+#include "harness/mid_stage.h"
 #include "tests/support/allocation_count.h"
-#include "tests/support/mid_stage.h"
 #include "window/raster.h"
 
 namespace korrandel::testing {

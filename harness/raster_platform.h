@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "game/game_state.h"
-#include "game/platform.h"
-#include "tests/support/player.h"
+#include "harness/null_platform.h"
+#include "harness/player.h"
 #include "window/damage.h"
 #include "window/raster.h"
 
@@ -23,7 +23,7 @@ struct CopiedRow {
   std::size_t bytes;
 };
 
-class RasterPlatform : public Platform {
+class RasterPlatform : public NullPlatform {
  public:
   static constexpr int kImageSize = 512;  // pixels, both ways
 
@@ -52,11 +52,6 @@ class RasterPlatform : public Platform {
   void RefreshWindow() override;
   bool KeyActive(Key key) override;
   void ShowMessage(std::string_view, std::string_view) override { ++messages; }
-  std::int16_t PumpEvents() override { return 1; }
-  void SetTimerInterval(TimerId, std::int16_t) override {}
-  void SetVisible(ControlId, bool) override {}
-  std::int16_t ReadSpeedBox(SpeedBox) override { return 4; }
-  void EndProgram() override {}
 
  private:
   void NoteRows(int dx, int dy, int w, int h, int sx, int sy);
