@@ -1,13 +1,16 @@
 // wayland_player: the whole program, run exactly as main() runs it, with a
 // player who starts a game and closes the window after some frames. It says
 // on which of Qt's platforms it runs, the size of its window once the window
-// is on screen, and the frames it played.
+// is on screen, and the frames it played. A compositor may take the keyboard
+// from the window (its shell's own surfaces come and go); the game pauses
+// then, and the player plays on with P, as a player would.
 //
 // Usage: wayland_player <frames> [the program's own options]
 // Output, one line each: "platform <name>", "shown <width>x<height>",
-// "played <frames>".
+// "played <frames>"; "played on after a pause" when it had to.
 #include <QGuiApplication>
 #include <QTest>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -16,6 +19,8 @@
 #include "window/run_korrandel.h"
 
 namespace {
+
+constexpr int kPauseLookMs = 100;  // how often the player looks for a pause
 
 void Print(const QString& line) {
   std::printf("%s\n", line.toUtf8().constData());
@@ -52,6 +57,14 @@ int main(int argc, char* argv[]) {
         form.close();
       }
     });
+    auto* pauseLook = new QTimer(&form);
+    QObject::connect(pauseLook, &QTimer::timeout, &form, [&form] {
+      if (form.Paused()) {
+        Print(QStringLiteral("played on after a pause"));
+        QTest::keyClick(&form, Qt::Key_P);
+      }
+    });
+    pauseLook->start(kPauseLookMs);
     // Enter on the title: the next title tick starts a game.
     QTest::keyClick(&form, Qt::Key_Return);
   });
