@@ -184,6 +184,20 @@ TEST_F(Form1ViewTest, NothingPausesAtTheTitleAndAMenuCommandEndsThePause) {
   EXPECT_EQ(form->FramesPresented(), 2);
 }
 
+TEST_F(Form1ViewTest, ClosingTheWindowWhilePausedEndsTheLoop) {
+  OpenWindow();
+  MenuItem("ゲーム開始")->trigger();
+  AfterFrame(2, [this] {
+    QTest::keyClick(form.get(), Qt::Key_P);
+    QTimer::singleShot(kAwayMs, form.get(), [this] { form->close(); });
+  });
+  ASSERT_TRUE(WaitUntilClosed());
+  EXPECT_EQ(form->FramesPresented(), 2);
+  EXPECT_EQ(form->HandlersRunning(), 0) << "the game loop did not end";
+  EXPECT_FALSE(form->Paused());
+  EXPECT_EQ(form->PumpEvents(), 0);
+}
+
 // The field at ×2 and ×3, stepped by the keys during play, is the ×1 field
 // enlarged pixel for pixel, the score label with it; the game goes on.
 TEST_F(Form1ViewTest, ZoomEnlargesTheFieldPixelForPixel) {
