@@ -335,8 +335,13 @@ void Form1::changeEvent(QEvent* event) {
     pause->FocusLost(
         [this] { return !isActiveWindow() && QApplication::activePopupWidget() == nullptr; });
   }
-  if (event->type() == QEvent::WindowStateChange && isMinimized()) {
-    pause->Begin(Pause::Cause::Minimised);
+  if (event->type() == QEvent::WindowStateChange) {
+    if (isMinimized()) {
+      pause->Begin(Pause::Cause::Minimised);
+    } else {
+      // Fullscreen chosen through the window manager is the game's own.
+      FollowFullScreen(isFullScreen());
+    }
   }
   QMainWindow::changeEvent(event);
 }

@@ -100,6 +100,8 @@ class Form1 : public QMainWindow, public Platform {
   // for the next run.
   void StepZoom(int step);
   void ToggleFullScreen();
+  // The window manager made the window fullscreen, or ended it.
+  void FollowFullScreen(bool on);
   void ApplyZoom();
   int FullScreenZoom() const;
   bool InPlay() const;

@@ -80,6 +80,12 @@ void Form1::ToggleFullScreen() {
   SaveZoomChoice({windowedZoom, fullScreen});
 }
 
+void Form1::FollowFullScreen(bool on) {
+  if (on != fullScreen) {
+    SetFullScreen(on);
+  }
+}
+
 void Form1::SetZoom(int wanted) {
   if (fullScreen) {
     zoom = std::clamp(wanted, kMinZoom, FullScreenZoom());

@@ -260,6 +260,18 @@ TEST_F(Form1ViewTest, FullScreenCentresTheLargestFittingZoomOnBlack) {
   EXPECT_FALSE(form->FullScreen());
   EXPECT_EQ(form->size(), windowAtOne);
   EXPECT_FALSE(form->KeyActive(Key::Enter)) << "Alt+Return is no Enter of the game";
+
+  // Fullscreen by the window manager's hand: centred all the same.
+  form->showFullScreen();
+  ASSERT_TRUE(QTest::qWaitFor([this] { return form->isFullScreen(); }));
+  QApplication::processEvents();
+  EXPECT_TRUE(form->FullScreen());
+  EXPECT_EQ(Control("Picture2")->geometry().topLeft(), origin);
+  form->showNormal();
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !form->isFullScreen(); }));
+  QApplication::processEvents();
+  EXPECT_FALSE(form->FullScreen());
+  EXPECT_EQ(form->size(), windowAtOne);
 }
 
 TEST_F(Form1ViewTest, TheZoomAndFullScreenAreKeptForTheNextRun) {
