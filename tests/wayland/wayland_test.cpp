@@ -1,14 +1,19 @@
 // The program on Wayland: a headless weston of its own (its pixman renderer,
-// its own runtime folder and socket), the player of wayland_player starting
-// a game in a native Wayland window and closing it after some frames; and,
-// with no compositor to be found, the same player on X11 instead.
+// its own runtime folder and socket). The real program shows its window
+// there, as weston's record of the Wayland requests tells; the player of
+// wayland_player starts a game in a native Wayland window and closes it
+// after some frames; and, with no compositor to be found, the same player
+// plays on X11 instead.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -48,14 +53,16 @@ class Scratch {
 };
 
 // weston on its headless backend, drawing with pixman, its socket in a
-// runtime folder of its own; stopped with the object.
+// runtime folder of its own, every Wayland request and event of its clients
+// written to its log; stopped with the object.
 class Weston {
  public:
   Weston()
       : runtime("wayland"),
         socket("korrandel-" + std::to_string(getpid())),
         server({KORRANDEL_WESTON, "--backend=headless-backend.so", "--use-pixman",
-                "--socket=" + socket, "--no-config", "--idle-time=0"},
+                "--socket=" + socket, "--no-config", "--idle-time=0", "--logger-scopes=proto",
+                "--log=" + Log().string()},
                Options(runtime.Path())) {
     ready = x11::WaitFor([this] { return fs::exists(runtime.Path() / socket); });
   }
@@ -66,6 +73,12 @@ class Weston {
   bool Ready() const { return ready; }
   const fs::path& Runtime() const { return runtime.Path(); }
   const std::string& Socket() const { return socket; }
+  fs::path Log() const { return runtime.Path() / "weston.log"; }
+  std::string LogText() const {
+    std::ostringstream text;
+    text << std::ifstream(Log()).rdbuf();
+    return text.str();
+  }
 
  private:
   static ChildOptions Options(const fs::path& runtime) {
@@ -101,6 +114,14 @@ ChildOptions PlayerOptions(const fs::path& settings) {
   return options;
 }
 
+// The settings of a program of the game on `weston`, with Wayland only.
+void OnWeston(ChildOptions& options, const Weston& weston) {
+  options.settings["XDG_RUNTIME_DIR"] = weston.Runtime().string();
+  options.settings["WAYLAND_DISPLAY"] = weston.Socket();
+  options.settings["QT_QPA_PLATFORM"] = "wayland";
+  options.settings["DISPLAY"] = "";  // no X11 to fall back on: Wayland or nothing
+}
+
 bool Has(const ChildResult& run, const std::string& line) {
   for (const std::string& one : run.lines) {
     if (one == line) {
@@ -125,10 +146,7 @@ TEST_P(WaylandTest, PlaysInANativeWindowAndEndsCleanly) {
   ASSERT_TRUE(weston.Ready()) << "weston did not open its socket";
   Scratch settings("settings");
   ChildOptions options = PlayerOptions(settings.Path());
-  options.settings["XDG_RUNTIME_DIR"] = weston.Runtime().string();
-  options.settings["WAYLAND_DISPLAY"] = weston.Socket();
-  options.settings["QT_QPA_PLATFORM"] = "wayland";
-  options.settings["DISPLAY"] = "";  // no X11 to fall back on: Wayland or nothing
+  OnWeston(options, weston);
   std::vector<std::string> arguments{KORRANDEL_PLAYER, std::to_string(kFrames)};
   arguments.insert(arguments.end(), c.options.begin(), c.options.end());
   const ChildResult run = RunChild(arguments, options);
@@ -147,6 +165,31 @@ INSTANTIATE_TEST_SUITE_P(Zooms, WaylandTest,
                          ::testing::Values(WaylandCase{"at x1", {"--zoom", "1"}, 512},
                                            WaylandCase{"at x2", {"--zoom", "2"}, 1024}),
                          CaseName());
+
+// The real program, as a player starts it: its window, titled and as wide as
+// the zoom asked, reaches weston with a picture in it, and the program stays
+// until it is told to end. (Nothing can type into a headless weston: the
+// player above plays.)
+TEST(WaylandRealProgramTest, ShowsItsWindowOnWeston) {
+  Weston weston;
+  ASSERT_TRUE(weston.Ready()) << "weston did not open its socket";
+  Scratch settings("settings");
+  ChildOptions options = PlayerOptions(settings.Path());
+  OnWeston(options, weston);
+  options.inheritErrors = true;
+  ChildProcess program({KORRANDEL_PROGRAM, "--zoom", "2"}, options);
+  const bool shown = x11::WaitFor([&weston] {
+    const std::string log = weston.LogText();
+    const std::size_t title = log.find(".set_title(\"Korrandel\")");
+    return title != std::string::npos && log.find(".set_max_size(1024, ") != std::string::npos &&
+           log.find(".attach(wl_buffer@", title) != std::string::npos &&
+           log.find(".commit()", title) != std::string::npos;
+  });
+  EXPECT_TRUE(shown) << "no window of the program on weston:\n" << weston.LogText();
+  const ChildResult run = program.Stop(std::chrono::seconds(10));
+  EXPECT_FALSE(run.exitCode.has_value()) << "it ended by itself: " << Describe(run);
+  EXPECT_EQ(run.signal, SIGTERM) << Describe(run);
+}
 
 TEST(WaylandFallbackTest, WithNoCompositorTheGamePlaysOnX11) {
   const x11::VirtualServer server(KORRANDEL_XVFB);
