@@ -10,8 +10,8 @@ namespace korrandel {
 
 namespace {
 
-// The band across the field, in field pixels: between the two side lines'
-// neighbourhood, below the bricks of most maps and above the bar.
+// The band across the whole field, in field pixels: across its middle, where
+// the ball is often and the bar never is.
 constexpr int kBandTop = 216;     // pixels from the field's top
 constexpr int kBandHeight = 80;   // pixels
 constexpr int kFieldWidth = 512;  // pixels
