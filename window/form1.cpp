@@ -331,9 +331,7 @@ void Form1::changeEvent(QEvent* event) {
   // this one, so no key may stay down once the window loses activation.
   if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
     keys.ReleaseAll();
-    // The open menu has the keyboard without taking it from the window.
-    pause->FocusLost(
-        [this] { return !isActiveWindow() && QApplication::activePopupWidget() == nullptr; });
+    pause->FocusLost([this] { return AwayFromTheWindow(); });
   }
   if (event->type() == QEvent::WindowStateChange) {
     if (isMinimized()) {
@@ -392,6 +390,7 @@ bool Form1::KeyActive(Key key) {
 void Form1::ShowMessage(std::string_view text, std::string_view title) {
   QMessageBox box(QMessageBox::NoIcon, FromUtf8(title), FromUtf8(text), QMessageBox::Ok, this);
   box.exec();
+  boxClosedAt = FramePacer::Clock::now();
   // The box had the keyboard: a key still held as it closes counts as
   // released, as when the window loses the keyboard, but its press is still
   // reported once. So the Enter that closed the box is no Enter held down.

@@ -11,6 +11,7 @@
 #include <QShortcut>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 
 #include "window/field_view.h"
 #include "window/form1.h"
@@ -27,6 +28,15 @@ bool Form1::InPlay() const {
   // hidden; a message box of the game holds the frame by itself.
   return Open() && handlersRunning > 0 && Timer1 != nullptr && Timer1->isActive() &&
          Picture2->isHidden() && QApplication::activeModalWidget() == nullptr;
+}
+
+bool Form1::AwayFromTheWindow() const {
+  // A message box that has just closed hands the keyboard back to the window
+  // a moment later; the window may hear of the box's taking it only then.
+  constexpr auto kBoxHandsBack = std::chrono::seconds(1);
+  // The open menu has the keyboard without taking it from the window.
+  return !isActiveWindow() && QApplication::activePopupWidget() == nullptr &&
+         FramePacer::Clock::now() - boxClosedAt >= kBoxHandsBack;
 }
 
 void Form1::BuildPause() {
