@@ -10,14 +10,17 @@ namespace korrandel {
 
 // Reads the command line with a plain QCoreApplication. Returns the exit code
 // when an option answered it (0; 1 after --check-maps found a map that does
-// not load; 2 for an option the program does not know, after the usage on
-// standard error, also for a --zoom out of range), or nothing when the game
-// is to start; then `zoom`, if given, receives the zoom asked with --zoom N.
+// not load or can never clear; 2 for an option the program does not know,
+// after the usage on standard error, also for a --zoom out of range), or
+// nothing when the game is to start; then `zoom`, if given, receives the
+// zoom asked with --zoom N.
 std::optional<int> AnswerCommandLine(int& argc, char* argv[], std::optional<int>* zoom = nullptr);
 
 // Reads men1.map, men2.map and men3.map from `folder` with the game's own
 // loader and prints for each, on standard output, its error or what it holds
-// against its stage's clear count. 0 when all three load, 1 otherwise.
+// against its stage's clear count, then a warning for each cell that plays
+// badly (CheckLayout). 0 when all three load and hold enough bricks to clear,
+// 1 otherwise; warnings do not change it.
 int CheckMaps(const std::filesystem::path& folder);
 
 }  // namespace korrandel
