@@ -6,7 +6,10 @@
 //    player at the arrow keys, notes the moment of every presented frame, and
 //    prints frames per second, the median and 99th-percentile frame interval,
 //    the CPU time used per second of play (this process, and the X server
-//    apart), the operator new calls per frame and the peak resident memory.
+//    apart), the operator new calls per frame and the peak resident memory;
+//  - then pauses the game with P and measures the paused window's CPU and
+//    wake-ups (voluntary context switches) per second, beside those of a bare
+//    Qt program that shows nothing, measured first in this process.
 //
 // Usage: korrandel_pacing <path of korrandel> <path of Xvfb> [<seconds of play>]
 
@@ -22,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,6 +55,7 @@ constexpr int kDefaultSeconds = 10;                // of play measured
 constexpr int kFramesPerSecondCap = 120;           // room noted for frame times, per second of play
 constexpr int kKeyPulseMs = 150;    // how long Enter stays down, longer than a title tick
 constexpr int kMessageLookMs = 20;  // between looks for a message box
+constexpr int kIdleMs = 3000;       // of the paused game and of the bare program, measured
 
 double Seconds(const timeval& time) {
   return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
@@ -58,6 +63,34 @@ double Seconds(const timeval& time) {
 
 double CpuSeconds(const rusage& usage) {
   return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+}
+
+// What this process used over a stretch of time.
+struct IdleFigures {
+  double seconds = 0;
+  double cpuSeconds = 0;
+  long wakeUps = 0;  // voluntary context switches: each a sleep that ended
+};
+
+class IdleMeter {
+ public:
+  IdleMeter() : start(Clock::now()) { getrusage(RUSAGE_SELF, &before); }
+  IdleFigures Done() const {
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    return {std::chrono::duration<double>(Clock::now() - start).count(),
+            CpuSeconds(after) - CpuSeconds(before), after.ru_nvcsw - before.ru_nvcsw};
+  }
+
+ private:
+  Clock::time_point start;
+  rusage before{};
+};
+
+void PrintIdle(const char* what, const IdleFigures& idle) {
+  const double seconds = idle.seconds > 0 ? idle.seconds : 1;
+  std::printf("  %-22s  %.3f %% of a core, %.1f wake-ups a second\n", what,
+              100 * idle.cpuSeconds / seconds, static_cast<double>(idle.wakeUps) / seconds);
 }
 
 // CPU seconds used so far by another process, from /proc.
@@ -126,6 +159,8 @@ struct PlayFigures {
   double serverCpuSeconds = 0;
   std::uint64_t allocations = 0;
   int messages = 0;
+  IdleFigures paused;
+  int framesWhilePaused = 0;
 };
 
 void SendKey(Form1& form, QEvent::Type type, Qt::Key key) {
@@ -153,6 +188,8 @@ PlayFigures Play(QApplication& app, Form1& form, pid_t server, std::chrono::seco
                        [&form] { SendKey(form, QEvent::KeyRelease, Qt::Key_Return); });
   };
 
+  QTimer messageCloser;
+  QTimer closedWatch;
   QObject::connect(&form, &Form1::framePresented, &form, [&] {
     const auto now = Clock::now();
     if (!firstFrame) {
@@ -175,7 +212,22 @@ PlayFigures Play(QApplication& app, Form1& form, pid_t server, std::chrono::seco
         figures.cpuSeconds = CpuSeconds(usageAfter) - CpuSeconds(usageBefore);
         figures.serverCpuSeconds = ProcessCpuSeconds(server) - serverBefore;
         figures.allocations = AllocationCount() - allocationsBefore;
-        QTimer::singleShot(0, &form, [&form] { form.close(); });
+        // Between two frames: P pauses the game. This program's own timers
+        // stop, so that only the paused window's wake-ups are counted.
+        QTimer::singleShot(0, &form, [&] {
+          messageCloser.stop();
+          closedWatch.stop();
+          SendKey(form, QEvent::KeyPress, Qt::Key_P);
+          SendKey(form, QEvent::KeyRelease, Qt::Key_P);
+          const int framesAtPause = form.FramesPresented();
+          auto meter = std::make_shared<IdleMeter>();
+          QTimer::singleShot(kIdleMs, &form, [&, meter, framesAtPause] {
+            figures.paused = meter->Done();
+            figures.framesWhilePaused = form.FramesPresented() - framesAtPause;
+            closedWatch.start(kMessageLookMs);
+            form.close();
+          });
+        });
       }
     }
     // The keys the player holds for the next frame's poll.
@@ -194,7 +246,6 @@ PlayFigures Play(QApplication& app, Form1& form, pid_t server, std::chrono::seco
 
   // Messages (a stage cleared, a lost ball) are answered at once; after a
   // Game Over, Enter starts the next game.
-  QTimer messageCloser;
   QObject::connect(&messageCloser, &QTimer::timeout, &form, [&] {
     if (QWidget* box = QApplication::activeModalWidget()) {
       ++figures.messages;
@@ -214,7 +265,6 @@ PlayFigures Play(QApplication& app, Form1& form, pid_t server, std::chrono::seco
       app.quit();
     }
   });
-  QTimer closedWatch;
   QObject::connect(&closedWatch, &QTimer::timeout, &app, [&] {
     if (phase == Phase::Done && !form.isVisible() && form.HandlersRunning() == 0) {
       app.quit();
@@ -289,6 +339,14 @@ int Main(int argc, char* argv[]) {
   // As the real program runs its window.
   ChooseQtSettings();
   QApplication app(argc, argv);
+  // A bare Qt program at rest: no window, nothing to do.
+  IdleFigures bare;
+  {
+    const IdleMeter meter;
+    QTimer::singleShot(kIdleMs, &app, [&app] { app.quit(); });
+    QApplication::exec();
+    bare = meter.Done();
+  }
   PlayFigures play;
   {
     Form1 form(pictures);
@@ -314,6 +372,10 @@ int Main(int argc, char* argv[]) {
   std::printf("  messages answered       %d\n", play.messages);
   std::printf("  peak resident memory    %.1f MB (this process)\n",
               static_cast<double>(self.ru_maxrss) / 1024);
+  std::printf("Paused with P, %.1f s, %d frames meanwhile:\n", play.paused.seconds,
+              play.framesWhilePaused);
+  PrintIdle("the paused game", play.paused);
+  PrintIdle("a bare Qt program", bare);
   std::printf("The real program, %d starts:\n", kStartRuns);
   std::printf("  exec to window mapped   median %.1f ms (min %.1f, max %.1f)\n",
               Percentile(mapped, 0.5), Percentile(mapped, 0.0), Percentile(mapped, 1.0));

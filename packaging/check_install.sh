@@ -109,6 +109,8 @@ depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 check "the .deb depends on the Japanese font" grep -q "fonts-ipafont-gothic" <<<"$depends"
 check "the .deb depends on Qt 6 Widgets" grep -q "libqt6widgets6" <<<"$depends"
+check "the .deb recommends Qt's Wayland plugin" \
+  grep -q "qt6-wayland" <<<"$(dpkg-deb -f "$deb" Recommends)"
 check "the .deb is in section games" test "$(dpkg-deb -f "$deb" Section)" = games
 # The newest entry of the changelog is the package's version, of the day the
 # metainfo gives for it.

@@ -15,6 +15,7 @@
 #include "game/game.h"
 #include "game/game_error.h"
 #include "game/game_state.h"
+#include "window/zoom.h"
 
 namespace korrandel {
 
@@ -62,6 +63,7 @@ constexpr std::array kQtOptions = {
 constexpr const char* kCheckMaps = "check-maps";
 constexpr const char* kMaps = "maps";
 constexpr const char* kHelpAll = "help-all";
+constexpr const char* kZoom = "zoom";
 
 void Print(std::FILE* stream, const QString& text) {
   std::fputs(text.toUtf8().constData(), stream);
@@ -89,6 +91,13 @@ void AddOptions(QCommandLineParser& parser, bool qtOptionsShown) {
       QString::fromLatin1(kMaps),
       QStringLiteral("Play the stage maps of FOLDER instead of those of the current folder."),
       QStringLiteral("FOLDER")));
+  parser.addOption(QCommandLineOption(
+      QString::fromLatin1(kZoom),
+      QStringLiteral("Show the whole window N times as large, N from %1 to %2; Ctrl+Plus and "
+                     "Ctrl+Minus change it while the game runs.")
+          .arg(kMinZoom)
+          .arg(kMaxZoom),
+      QStringLiteral("N")));
   for (const QtOption& qt : kQtOptions) {
     QCommandLineOption option(
         QString::fromLatin1(qt.name), QString::fromLatin1(qt.description),
@@ -154,7 +163,7 @@ int CheckMaps(const std::filesystem::path& folder) {
   return allClear ? 0 : 1;
 }
 
-std::optional<int> AnswerCommandLine(int& argc, char* argv[]) {
+std::optional<int> AnswerCommandLine(int& argc, char* argv[], std::optional<int>* zoom) {
   // No display is opened for the options; the game's window gets its own
   // application afterwards, which takes Qt's options.
   const QCoreApplication app(argc, argv);
@@ -163,6 +172,7 @@ std::optional<int> AnswerCommandLine(int& argc, char* argv[]) {
 
   QCommandLineParser parser;
   AddOptions(parser, false);
+  const QString zoomOption = QString::fromLatin1(kZoom);
   const QStringList arguments = QCoreApplication::arguments();
   bool understood = parser.parse(arguments);
   QString error = parser.errorText();
@@ -171,6 +181,20 @@ std::optional<int> AnswerCommandLine(int& argc, char* argv[]) {
       !(parser.isSet(QString::fromLatin1(kCheckMaps)) && folders.size() == 1)) {
     understood = false;
     error = QStringLiteral("Unexpected argument '%1'.").arg(folders.last());
+  }
+  std::optional<int> zoomAsked;
+  if (understood && parser.isSet(zoomOption)) {
+    bool number = false;
+    const int asked = parser.value(zoomOption).toInt(&number);
+    if (number && asked >= kMinZoom && asked <= kMaxZoom) {
+      zoomAsked = asked;
+    } else {
+      understood = false;
+      error = QStringLiteral("--zoom takes a whole number from %1 to %2, not '%3'.")
+                  .arg(kMinZoom)
+                  .arg(kMaxZoom)
+                  .arg(parser.value(zoomOption));
+    }
   }
   if (!understood) {
     Print(stderr, QStringLiteral("korrandel: %1\n\n%2").arg(error, parser.helpText()));
@@ -203,6 +227,9 @@ std::optional<int> AnswerCommandLine(int& argc, char* argv[]) {
     return CheckMaps(std::filesystem::path(folder.toStdString()));
   }
 
+  if (zoom != nullptr) {
+    *zoom = zoomAsked;
+  }
   // The game reads its maps from the working folder: make it the one whose
   // maps it plays.
   if (mapsGiven) {

@@ -2,7 +2,7 @@
 // answer on the terminal and open no window, so they need no display; Qt's
 // own options (-platform, -display, -style, -qwindowgeometry …) are left for
 // the application object; otherwise the game starts, in the folder of the
-// maps it plays. RunKorrandel asks here first.
+// maps it plays and at the zoom --zoom asks for. RunKorrandel asks here first.
 #pragma once
 
 #include <filesystem>
@@ -12,13 +12,15 @@ namespace korrandel {
 
 // Reads the command line with a plain QCoreApplication. Returns the exit code
 // when an option answered it (0; 1 after --check-maps found a map that does
-// not load or can never clear; 2 for an option the program does not know or a
-// --maps folder that is not there, after the reason on standard error), or
-// nothing when the game is to start. The working folder is then the one whose maps the game plays:
-// the folder of --maps; else, when the current folder holds none of the three
-// maps and the installed game's maps folder exists, that one (said once on
-// standard error); else the current folder, as it was.
-std::optional<int> AnswerCommandLine(int& argc, char* argv[]);
+// not load or can never clear; 2 for an option the program does not know, a
+// --zoom out of range or a --maps folder that is not there, after the reason
+// on standard error), or nothing when the game is to start. `zoom`, if given,
+// then receives the zoom asked with --zoom N. The working folder is then the
+// one whose maps the game plays: the folder of --maps; else, when the current
+// folder holds none of the three maps and the installed game's maps folder
+// exists, that one (said once on standard error); else the current folder,
+// as it was.
+std::optional<int> AnswerCommandLine(int& argc, char* argv[], std::optional<int>* zoom = nullptr);
 
 // The maps folder of the installed game, found from the program's own place:
 // prefix/bin/korrandel beside prefix/share/korrandel/maps. Empty when there is

@@ -2,6 +2,8 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
+#include <algorithm>
 
 namespace korrandel {
 
@@ -14,13 +16,82 @@ FieldView::FieldView(const Raster& image, QWidget* parent)
   setFixedSize(image.Width(), image.Height());
 }
 
+void FieldView::SetZoom(int newZoom, bool fill) {
+  zoom = newZoom;
+  filling = fill;
+  if (filling) {
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  } else {
+    setFixedSize(view.size() * zoom);
+  }
+  Place();
+  update();
+}
+
+void FieldView::RepaintImage(const QRegion& changed) {
+  if (zoom == 1 && origin.isNull()) {
+    repaint(changed);
+    return;
+  }
+  QRegion onView;
+  for (const QRect& rect : changed) {
+    onView += OnView(rect);
+  }
+  repaint(onView);
+}
+
+void FieldView::SetOverlay(std::function<void(QPainter&)> draw) {
+  overlay = std::move(draw);
+  update();
+}
+
+void FieldView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  Place();
+}
+
+void FieldView::Place() {
+  const QSize shown = view.size() * zoom;
+  origin = filling ? QPoint(std::max(0, (width() - shown.width()) / 2),
+                            std::max(0, (height() - shown.height()) / 2))
+                   : QPoint();
+  if (laidOut) {
+    laidOut();
+  }
+}
+
+QRect FieldView::OnView(const QRect& imagePixels) const {
+  return QRect(imagePixels.topLeft() * zoom + origin, imagePixels.size() * zoom);
+}
+
 void FieldView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  // Logical pixels map to device pixels by the screen's ratio; sampling the
-  // nearest pixel keeps the bricks' edges sharp.
+  // Logical pixels map to device pixels by the zoom and the screen's ratio;
+  // sampling the nearest pixel keeps the bricks' edges sharp.
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  const QRect image = OnView(view.rect());
   for (const QRect& rect : event->region()) {
-    painter.drawImage(rect, view, rect);
+    const QRect inside = rect & image;
+    if (inside != rect) {
+      // Fullscreen: black around the field.
+      painter.fillRect(rect, Qt::black);
+    }
+    if (inside.isEmpty()) {
+      continue;
+    }
+    // The image pixels under the rectangle, whole ones, drawn as squares.
+    // (QPoint's own division rounds; these are whole, non-negative pixels.)
+    const QPoint from = inside.topLeft() - origin;
+    const QPoint to = inside.bottomRight() - origin;
+    const QRect source(QPoint(from.x() / zoom, from.y() / zoom),
+                       QPoint(to.x() / zoom, to.y() / zoom));
+    painter.drawImage(OnView(source), view, source);
+  }
+  if (overlay) {
+    painter.translate(origin);
+    painter.scale(zoom, zoom);
+    overlay(painter);
   }
 }
 

@@ -1,12 +1,18 @@
 // FieldView: the window's client area. It paints the backing image, as it
-// stands, beneath the child controls; on a high-DPI screen every pixel of the
-// image becomes a crisp square of device pixels.
+// stands, beneath the child controls, enlarged by the window's zoom with every
+// pixel a crisp square; fullscreen it centres the image on black. Form1 owns
+// it and lays the controls out on it.
 #pragma once
 
 #include <QImage>
+#include <QPoint>
+#include <QRegion>
 #include <QWidget>
+#include <functional>
 
 #include "window/raster.h"
+
+class QPainter;
 
 namespace korrandel {
 
@@ -15,11 +21,35 @@ class FieldView : public QWidget {
   // Shows `image`, which must outlive the view; its pixels are read in place.
   FieldView(const Raster& image, QWidget* parent);
 
+  // Each pixel of the image becomes a `zoom` by `zoom` square. With `fill`
+  // the view takes whatever size its window gives it (fullscreen) and
+  // centres the image on black; otherwise it is exactly the image's size.
+  void SetZoom(int zoom, bool fill);
+  int Zoom() const { return zoom; }
+  // Where the image's top-left corner lies in the view.
+  QPoint Origin() const { return origin; }
+  // Paints again, at once, the pixels of the image in `changed` (in the
+  // image's own pixels).
+  void RepaintImage(const QRegion& changed);
+  // Run after the view's size or zoom changed, to place the controls on it.
+  void OnLayout(std::function<void()> layOut) { laidOut = std::move(layOut); }
+  // Drawn over the image, never into it, in the image's pixels; none when empty.
+  void SetOverlay(std::function<void(QPainter&)> draw);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void Place();
+  QRect OnView(const QRect& imagePixels) const;
+
   QImage view;  // wraps the raster's buffer, no copy
+  int zoom = 1;
+  bool filling = false;
+  QPoint origin;
+  std::function<void()> laidOut;
+  std::function<void(QPainter&)> overlay;
 };
 
 }  // namespace korrandel

@@ -23,6 +23,7 @@
 
 #include "game/game_error.h"
 #include "window/field_view.h"
+#include "window/pause.h"
 #include "window/speed_text.h"
 #include "window/standard_error.h"
 
@@ -85,7 +86,8 @@ bool MenuHasTheKeyboard() {
 // the Return that chooses a menu item belongs to the menu, not to the game.
 class Form1::KeyWatcher : public QObject {
  public:
-  KeyWatcher(KeyLatch& latch, QObject* parent) : QObject(parent), keys(latch) {}
+  KeyWatcher(KeyLatch& latch, const Pause& pause, QObject* parent)
+      : QObject(parent), keys(latch), paused(pause) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -95,7 +97,11 @@ class Form1::KeyWatcher : public QObject {
       const std::optional<Key> key = GameKey(keyEvent->key());
       if (key && !keyEvent->isAutoRepeat()) {
         if (type == QEvent::KeyPress) {
-          if (*key != Key::Enter || !MenuHasTheKeyboard()) {
+          // A key typed while paused never reaches the game, and Alt+Return
+          // is the window's fullscreen key.
+          const bool windowsOwn =
+              paused.Held() || (*key == Key::Enter && (keyEvent->modifiers() & Qt::AltModifier));
+          if (!windowsOwn && (*key != Key::Enter || !MenuHasTheKeyboard())) {
             keys.Press(*key);
           }
         } else {
@@ -108,6 +114,7 @@ class Form1::KeyWatcher : public QObject {
 
  private:
   KeyLatch& keys;
+  const Pause& paused;
 };
 
 Form1::Form1(const Pictures& pictures, QWidget* parent)
@@ -129,6 +136,7 @@ Form1::Form1(const Pictures& pictures, QWidget* parent)
   setPalette(background);
 
   BuildControls(pictures);
+  BuildPause();
   BuildMenu();
   // The window is exactly the menu bar above the 512 by 512 client area.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -143,14 +151,18 @@ Form1::Form1(const Pictures& pictures, QWidget* parent)
   paceTimer->setSingleShot(true);
   paceTimer->setTimerType(Qt::PreciseTimer);
 
-  keyWatcher = new KeyWatcher(keys, this);
+  keyWatcher = new KeyWatcher(keys, *pause, this);
   QCoreApplication::instance()->installEventFilter(keyWatcher);
+  BuildZoomKeys();
 
   Dispatch(&Game::Form_Load);
 }
 
 Form1::~Form1() {
   QCoreApplication::instance()->removeEventFilter(keyWatcher);
+  if (QApplication::font() != unzoomedFont) {
+    QApplication::setFont(unzoomedFont);
+  }
 }
 
 void Form1::BuildControls(const Pictures& pictures) {
@@ -164,12 +176,14 @@ void Form1::BuildControls(const Pictures& pictures) {
   Picture1->setObjectName(QStringLiteral("Picture1"));
   Picture1->setPixmap(QPixmap::fromImage(pictures.score));
   Picture1->setGeometry(0, 0, 62, 20);
+  zoomed.AddPicture(Picture1, Picture1->geometry(), pictures.score);
 
   Picture2 = new QLabel(field);
   Picture2->setObjectName(QStringLiteral("Picture2"));
   Picture2->setPixmap(QPixmap::fromImage(pictures.title));
   Picture2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Picture2->setGeometry(0, 0, kClientWidth, kClientHeight);
+  zoomed.AddPicture(Picture2, Picture2->geometry(), pictures.title);
 
   gazou = new QLabel(field);
   gazou->setObjectName(QStringLiteral("gazou"));
@@ -177,6 +191,7 @@ void Form1::BuildControls(const Pictures& pictures) {
   gazou->setLineWidth(2);
   gazou->setPixmap(QPixmap::fromImage(pictures.sprites));
   gazou->setGeometry(32, 240, 452, 94);
+  zoomed.AddPicture(gazou, gazou->geometry(), pictures.sprites);
   gazou->hide();
 
   // The settings panel, on the title picture's top-left corner. Its font is
@@ -191,6 +206,7 @@ void Form1::BuildControls(const Pictures& pictures) {
   QFont panelFont = Frame1->font();
   panelFont.setPixelSize(12);
   Frame1->setFont(panelFont);
+  zoomed.AddFont(Frame1, panelFont);
   Frame1->hide();
 
   Label1 = new QLabel(QStringLiteral("バー速度"), Frame1);
@@ -212,6 +228,12 @@ void Form1::BuildControls(const Pictures& pictures) {
   Command1 = new QPushButton(QStringLiteral("設定終了"), Frame1);
   Command1->setObjectName(QStringLiteral("Command1"));
   Command1->setGeometry(24, 152, 97, 25);
+  for (QWidget* control : {static_cast<QWidget*>(Frame1), static_cast<QWidget*>(Label1),
+                           static_cast<QWidget*>(Text1), static_cast<QWidget*>(Label2),
+                           static_cast<QWidget*>(Text2), static_cast<QWidget*>(Command1)}) {
+    zoomed.Add(control, control->geometry());
+  }
+  field->OnLayout([this] { zoomed.LayOut(field->Zoom(), field->Origin(), field); });
   connect(Command1, &QPushButton::clicked, this, [this] { Dispatch(&Game::Command1_Click); });
 
   // Picture boxes take the focus like the panel's controls; the tab order
@@ -231,15 +253,28 @@ void Form1::BuildMenu() {
   menuBar()->setNativeMenuBar(false);
   QMenu* menu = menuBar()->addMenu(QStringLiteral("メニュー"));
   menu->setObjectName(QStringLiteral("メニュー"));
+  // The open menu pauses a game in play; a command ends any pause before it
+  // runs, the menu closing only the menu's own.
+  connect(menu, &QMenu::aboutToShow, pause, [this] { pause->Begin(Pause::Cause::Menu); });
+  connect(menu, &QMenu::aboutToHide, pause, &Pause::MenuClosed);
   ゲーム開始 = menu->addAction(QStringLiteral("start"));
   ゲーム開始->setObjectName(QStringLiteral("ゲーム開始"));
-  connect(ゲーム開始, &QAction::triggered, this, [this] { Dispatch(&Game::ゲーム開始_Click); });
+  connect(ゲーム開始, &QAction::triggered, this, [this] {
+    pause->End();
+    Dispatch(&Game::ゲーム開始_Click);
+  });
   設定変更 = menu->addAction(QStringLiteral("option"));
   設定変更->setObjectName(QStringLiteral("設定変更"));
-  connect(設定変更, &QAction::triggered, this, [this] { Dispatch(&Game::設定変更_Click); });
+  connect(設定変更, &QAction::triggered, this, [this] {
+    pause->End();
+    Dispatch(&Game::設定変更_Click);
+  });
   終了 = menu->addAction(QStringLiteral("exit"));
   終了->setObjectName(QStringLiteral("終了"));
-  connect(終了, &QAction::triggered, this, [this] { Dispatch(&Game::終了_Click); });
+  connect(終了, &QAction::triggered, this, [this] {
+    pause->End();
+    Dispatch(&Game::終了_Click);
+  });
 }
 
 void Form1::Dispatch(void (Game::*handler)()) {
@@ -287,6 +322,7 @@ void Form1::End(int code) {
 
 void Form1::closeEvent(QCloseEvent* event) {
   open = false;
+  pause->End();
   QMainWindow::closeEvent(event);
 }
 
@@ -295,6 +331,15 @@ void Form1::changeEvent(QEvent* event) {
   // this one, so no key may stay down once the window loses activation.
   if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
     keys.ReleaseAll();
+    pause->FocusLost([this] { return AwayFromTheWindow(); });
+  }
+  if (event->type() == QEvent::WindowStateChange) {
+    if (isMinimized()) {
+      pause->Begin(Pause::Cause::Minimised);
+    } else {
+      // Fullscreen chosen through the window manager is the game's own.
+      FollowFullScreen(isFullScreen());
+    }
   }
   QMainWindow::changeEvent(event);
 }
@@ -332,7 +377,7 @@ void Form1::RefreshWindow() {
   }
   damage.Clear();
   if (!changed.isEmpty()) {
-    field->repaint(changed);
+    field->RepaintImage(changed);
   }
   ++framesPresented;
   emit framePresented();
@@ -345,6 +390,7 @@ bool Form1::KeyActive(Key key) {
 void Form1::ShowMessage(std::string_view text, std::string_view title) {
   QMessageBox box(QMessageBox::NoIcon, FromUtf8(title), FromUtf8(text), QMessageBox::Ok, this);
   box.exec();
+  boxClosedAt = FramePacer::Clock::now();
   // The box had the keyboard: a key still held as it closes counts as
   // released, as when the window loses the keyboard, but its press is still
   // reported once. So the Enter that closed the box is no Enter held down.
@@ -369,6 +415,8 @@ std::int16_t Form1::PumpEvents() {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   paceTimer->stop();
+  // A pause holds the game here, between two frames.
+  pause->Wait([this] { return Open(); });
   return Open() ? 1 : 0;
 }
 

@@ -17,6 +17,7 @@
 #include "window/key_latch.h"
 #include "window/pictures.h"
 #include "window/raster.h"
+#include "window/zoom.h"
 
 class QAction;
 class QGroupBox;
@@ -28,6 +29,7 @@ class QTimer;
 namespace korrandel {
 
 class FieldView;
+class Pause;
 
 class Form1 : public QMainWindow, public Platform {
   Q_OBJECT
@@ -67,6 +69,17 @@ class Form1 : public QMainWindow, public Platform {
   // (the game loop runs inside a tick of Timer1, the others inside it).
   int HandlersRunning() const { return handlersRunning; }
 
+  // The window's own features, outside the game (window/form1_view.cpp).
+  // The whole window enlarged by a whole number, kMinZoom to kMaxZoom; the
+  // game goes on where it was. Fullscreen, at most the largest zoom that fits.
+  void SetZoom(int zoom);
+  int Zoom() const { return zoom; }
+  // Fullscreen: the largest zoom that fits the screen, centred on black.
+  void SetFullScreen(bool on);
+  bool FullScreen() const { return fullScreen; }
+  // True while the game in play is paused (window/pause.h).
+  bool Paused() const;
+
  signals:
   // Each frame, once the backing image is on screen.
   void framePresented();
@@ -79,6 +92,22 @@ class Form1 : public QMainWindow, public Platform {
 
  private:
   class KeyWatcher;
+
+  // window/form1_view.cpp: the pause's and the zoom's hooks.
+  void BuildPause();
+  void BuildZoomKeys();
+  // The player's keys: the zoom one step, fullscreen on or off; both kept
+  // for the next run.
+  void StepZoom(int step);
+  void ToggleFullScreen();
+  // The window manager made the window fullscreen, or ended it.
+  void FollowFullScreen(bool on);
+  void ApplyZoom();
+  int FullScreenZoom() const;
+  bool InPlay() const;
+  // The keyboard went to another program, not to the game's own menu or
+  // message box.
+  bool AwayFromTheWindow() const;
 
   void BuildControls(const Pictures& pictures);
   void BuildMenu();
@@ -115,6 +144,14 @@ class Form1 : public QMainWindow, public Platform {
   QAction* 設定変更 = nullptr;
   QAction* 終了 = nullptr;
   KeyWatcher* keyWatcher = nullptr;
+  Pause* pause = nullptr;
+  ZoomedControls zoomed;
+  QFont unzoomedFont;           // the application's font at ×1: menus, message boxes
+  int zoom = kMinZoom;          // what the window shows now
+  int windowedZoom = kMinZoom;  // the zoom of the window when not fullscreen
+  bool fullScreen = false;
+  bool timer1Held = false;                      // Timer1 was running when the pause began
+  FramePacer::Clock::time_point boxClosedAt{};  // when the last message box closed
   // The box whose text could not be read at the last start; the panel opens
   // with the focus in it.
   std::optional<SpeedBox> refusedBox;

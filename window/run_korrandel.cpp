@@ -2,22 +2,34 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
 
 #include "window/command_line.h"
+#include "window/fonts.h"
 #include "window/form1.h"
 #include "window/pictures.h"
 #include "window/standard_error.h"
 #include "window/window_watch.h"
+#include "window/zoom.h"
 
 namespace korrandel {
 
 void ChooseQtSettings() {
   // Read by the xcb plugin when it connects; any value turns MIT-SHM off.
   qputenv("QT_XCB_NO_MITSHM", "1");
+  // On a Wayland desktop the window is a native Wayland one; where Qt's
+  // Wayland plugin is missing or finds no compositor, Qt tries X11 next
+  // (through XWayland) instead of ending the program.
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  if (platform == "wayland" ||
+      (platform.isEmpty() && qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))) {
+    qputenv("QT_QPA_PLATFORM", "wayland;xcb");
+  }
 }
 
 int RunKorrandel(int& argc, char* argv[], const std::function<void(Form1&)>& whenShown) {
-  if (const std::optional<int> answered = AnswerCommandLine(argc, argv)) {
+  std::optional<int> zoomAsked;
+  if (const std::optional<int> answered = AnswerCommandLine(argc, argv, &zoomAsked)) {
     return *answered;
   }
   ChooseQtSettings();
@@ -26,6 +38,13 @@ int RunKorrandel(int& argc, char* argv[], const std::function<void(Form1&)>& whe
   // The installed launcher's name, by which a desktop matches the window to
   // its launcher and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral(KORRANDEL_APP_ID));
+  // Built from source on a machine without a Japanese font, the menu and the
+  // panel would show empty boxes: say what to install.
+  if (!FontsDraw(WindowJapaneseTexts(), QApplication::font())) {
+    PrintWarning(QStringLiteral("no installed font draws the window's Japanese texts (the menu, "
+                                "the settings panel, the messages); install the package %1")
+                     .arg(QLatin1String(kJapaneseFontPackage)));
+  }
 
   QString missing;
   const Pictures pictures = BuiltInPictures(&missing);
@@ -47,6 +66,13 @@ int RunKorrandel(int& argc, char* argv[], const std::function<void(Form1&)>& whe
   // A window destroyed by another program ends the program as closing does.
   WindowWatch watch(form);
   app.installNativeEventFilter(&watch);
+  // The zoom asked for, or the player's last, or one that fits the screen.
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const ZoomChoice zoom =
+      StartZoomChoice(zoomAsked, SavedZoomChoice(), form.sizeHint(),
+                      screen != nullptr ? screen->availableSize() : form.sizeHint());
+  form.SetZoom(zoom.zoom);
+  form.SetFullScreen(zoom.fullScreen);
   form.show();
   if (whenShown) {
     whenShown(form);

@@ -4,6 +4,10 @@
 
 namespace korrandel {
 
+void PrintWarning(const QString& text) {
+  PrintFatalMessage(text);
+}
+
 void PrintFatalMessage(const QString& text) {
   QString line = text;
   line.replace(QLatin1Char('\n'), QLatin1Char(' '));

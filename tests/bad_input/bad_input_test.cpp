@@ -6,7 +6,8 @@
 // or, for a speed box, shows one message naming the box and its text, and
 // plays once the player has mended the boxes. None may crash, hang or take
 // more than a few MB beyond a normal game. Then the command line's options,
-// through the real program without a display.
+// through the real program without a display, and a machine without a font
+// for the Japanese texts.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -680,7 +681,7 @@ INSTANTIATE_TEST_SUITE_P(
                         nullptr,
                         {"--help"},
                         0,
-                        {"Usage: ", "--version", "--check-maps", "--maps <FOLDER>"},
+                        {"Usage: ", "--version", "--check-maps", "--maps <FOLDER>", "--zoom <N>"},
                         {}},
         CommandLineCase{"help with Qt's options",
                         nullptr,
@@ -708,6 +709,19 @@ INSTANTIATE_TEST_SUITE_P(
                         {},
                         {"korrandel: --maps: 'nowhere' is not a folder\n"}},
         CommandLineCase{
+            "a zoom too large",
+            nullptr,
+            {"--zoom", "5"},
+            2,
+            {},
+            {"korrandel: --zoom takes a whole number from 1 to 4, not '5'.", "Usage: "}},
+        CommandLineCase{"a zoom that is no number",
+                        nullptr,
+                        {"--zoom=big"},
+                        2,
+                        {},
+                        {"korrandel: --zoom takes a whole number from 1 to 4, not 'big'."}},
+        CommandLineCase{
             "version", nullptr, {"--version"}, 0, {"korrandel " KORRANDEL_VERSION "\n"}, {}},
         CommandLineCase{"an unknown option",
                         nullptr,
@@ -722,6 +736,35 @@ INSTANTIATE_TEST_SUITE_P(
                         {},
                         {"korrandel: Unexpected argument", "Usage: "}}),
     CaseName());
+
+// A machine whose fonts have no Japanese letters (fontconfig given only the
+// DejaVu fonts): the game plays, and says at start-up which package to
+// install. With the machine's own fonts it says nothing of the kind.
+TEST(MissingFontTest, StartUpNamesTheFontPackageOnlyWhenNoFontDrawsTheTexts) {
+  const std::string warning =
+      "korrandel: no installed font draws the window's Japanese texts (the menu, the settings "
+      "panel, the messages); install the package fonts-ipafont-gothic\n";
+  const fs::path latinOnly = "/usr/share/fonts/truetype/dejavu";
+  ASSERT_TRUE(fs::is_directory(latinOnly)) << "fonts-dejavu-core is not installed";
+  for (const bool japanese : {false, true}) {
+    SCOPED_TRACE(japanese ? "the machine's fonts" : "DejaVu alone");
+    ScratchFolder folder;
+    ChildOptions options;
+    options.folder = folder.Path();
+    options.settings = ChildSettings(folder.Path());
+    if (!japanese) {
+      const fs::path config = folder.Path() / "fonts.conf";
+      std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << latinOnly.string()
+                            << "</dir><cachedir>" << (folder.Path() / "font-cache").string()
+                            << "</cachedir></fontconfig>\n";
+      options.settings["FONTCONFIG_FILE"] = config.string();
+    }
+    const ChildResult run = RunChild({KORRANDEL_PLAYER, "4", "4", "3", "0"}, options);
+    const std::string account = Describe(run);
+    EXPECT_EQ(run.exitCode, 0) << account;
+    EXPECT_EQ(run.errors.find(warning) != std::string::npos, !japanese) << account;
+  }
+}
 
 }  // namespace
 }  // namespace korrandel

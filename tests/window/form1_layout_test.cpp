@@ -2,19 +2,17 @@
 // texts, stacking and tab order, the timers and the Japanese texts' font.
 #include <QAction>
 #include <QApplication>
-#include <QGlyphRun>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QRawFont>
-#include <QTextLayout>
 #include <QTimer>
 #include <vector>
 
 #include "tests/window/form1_fixture.h"
+#include "window/fonts.h"
 
 namespace korrandel {
 namespace {
@@ -157,23 +155,15 @@ TEST_F(Form1LayoutTest, LoadRanTheResetBeforeTheWindowShowed) {
 
 TEST_F(Form1LayoutTest, JapaneseTextsHaveAFontThatDrawsThem) {
   OpenWindow();
-  const QString texts = QStringLiteral("設定バー速度玉速度設定終了メニュー確認２面３面クリア");
   // The panel's font and the menu's and message boxes' default font, with
-  // Qt's fallback to other fonts: glyph 0 is the "missing" box.
+  // Qt's fallback to other fonts.
   for (const QFont& font : {Control("Frame1")->font(), QApplication::font()}) {
-    QTextLayout layout(texts, font);
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    int glyphs = 0;
-    for (const QGlyphRun& run : layout.glyphRuns()) {
-      for (const quint32 glyph : run.glyphIndexes()) {
-        EXPECT_NE(glyph, 0u) << "no glyph in " << run.rawFont().familyName().toStdString();
-        ++glyphs;
-      }
-    }
-    EXPECT_EQ(glyphs, texts.size());
+    EXPECT_TRUE(FontsDraw(WindowJapaneseTexts(), font)) << font.family().toStdString();
   }
+  // A character of a private-use plane, which no font draws: the check of
+  // the start-up's warning sees the missing glyph.
+  EXPECT_FALSE(
+      FontsDraw(WindowJapaneseTexts() + QString::fromUcs4(U"\U0010FFFD"), QApplication::font()));
 }
 
 // Run with QT_SCALE_FACTOR=2 (a test of its own in CTest): each pixel of the

@@ -1,14 +1,21 @@
 // Runs the window's tests in a QApplication on Qt's offscreen platform, so
 // that they need no screen. The window tests close windows at will; that
-// must not end the application.
+// must not end the application. The zoom the window keeps between runs goes
+// to a scratch settings folder, never the user's own ~/.config.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 int main(int argc, char* argv[]) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
+  const QTemporaryDir settings;
+  if (!settings.isValid()) {
+    return 1;
+  }
+  qputenv("XDG_CONFIG_HOME", settings.path().toUtf8());
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   ::testing::InitGoogleTest(&argc, argv);

@@ -47,7 +47,10 @@ VirtualServer::~VirtualServer() {
 ChildOptions GameOnDisplay(const std::filesystem::path& folder) {
   ChildOptions options;
   options.folder = folder;
-  options.settings = {{"QT_QPA_PLATFORM", "xcb"}};
+  // The zoom the game keeps between runs goes to the folder, never to the
+  // user's own settings, and none kept there changes what the harness sees.
+  options.settings = {{"QT_QPA_PLATFORM", "xcb"},
+                      {"XDG_CONFIG_HOME", (folder / ".config").string()}};
   options.deadline = std::chrono::hours(1);
   // Qt's complaints go where the harness's own do.
   options.inheritErrors = true;

@@ -42,7 +42,8 @@ class VirtualServer {
 };
 
 // How the harness starts the game on $DISPLAY: in `folder`, with Qt's X11
-// platform, its stderr shown with the harness's own.
+// platform and its settings kept in the folder, its stderr shown with the
+// harness's own.
 ChildOptions GameOnDisplay(const std::filesystem::path& folder);
 
 }  // namespace korrandel::x11

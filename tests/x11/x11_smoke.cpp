@@ -1,8 +1,11 @@
 // Smoke test of the real program in a real X server: starts build/korrandel
 // in a scratch folder with small stage maps, presses Enter, and checks the
 // pixels of the window on screen: the field's colours, the two white lines,
-// the score digits and the bar. Then closes the window and expects exit code
-// 0. A second run with a broken map expects the error message and exit code 1.
+// the score digits and the bar. Then takes the keyboard away from the window
+// and expects the pause's band on screen, gives it back with P and expects
+// the band gone, and makes the window twice as large with Ctrl+=. Then closes
+// the window and expects exit code 0. A second run with a broken map expects
+// the error message and exit code 1.
 //
 // Usage: x11_smoke <path of korrandel> [<path of Xvfb>]
 // With Xvfb given, it starts its own virtual X server on a display number
@@ -39,6 +42,7 @@ constexpr unsigned long kGrey = 0xC1C1C1;  // the sprite sheet's background
 constexpr unsigned long kCyan = 0x00FFFF;  // the digits
 constexpr unsigned long kBarRed = 0xFF0000;
 constexpr unsigned long kYellow = 0xFFFF00;  // "SCORE"
+constexpr unsigned long kBlack = 0x000000;   // the pause's band
 constexpr std::array<unsigned long, 6> kBrickFaces{0x0000CB, 0xCB0000, 0x0088CB,
                                                    0x00CB88, 0x8800CB, 0x333333};
 
@@ -162,6 +166,40 @@ void PlayAndLook(Display* display, const std::string& program) {
   Check(count(0, 0, 62, 20, kYellow) > 20, "the score label above the digits");
   Check(count(303, 481, 64, 15, kBarRed) > 20, "the bar at (300, 480)");
   Check(count(300, 480, 3, 16, kGrey) == 48, "the bar's three background columns");
+
+  // Another window takes the keyboard: the game pauses, its band over the
+  // field's empty middle rows; P, back in the game's window, plays on.
+  const auto band = [&] {
+    const Shot now(display, window);
+    return now.Count(ox + 100, oy + 220, 300, 8, kBlack);
+  };
+  const Window other =
+      XCreateSimpleWindow(display, DefaultRootWindow(display), 600, 0, 100, 100, 0, 0, 0);
+  XMapWindow(display, other);
+  XSync(display, False);
+  std::this_thread::sleep_for(milliseconds(100));
+  korrandel::x11::Focus(display, other);
+  Check(WaitFor([&] { return band() == 300 * 8; }),
+        "losing the keyboard pauses the game: the band shows");
+  PressKey(display, window, XK_p);
+  Check(WaitFor([&] { return band() == 0; }), "P plays on: the band is gone");
+  XDestroyWindow(display, other);
+  XSync(display, False);
+
+  // Ctrl+= (Ctrl+Plus without Shift): the whole window twice as large (and
+  // taller than the screen, so its size is asked for, not its picture).
+  const auto width = [&] {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, window, &attributes);
+    return attributes.width;
+  };
+  const int widthAtOne = width();
+  korrandel::x11::Focus(display, window);
+  korrandel::x11::SetKey(display, XK_Control_L, true);
+  PressKey(display, XK_equal);
+  korrandel::x11::SetKey(display, XK_Control_L, false);
+  Check(WaitFor([&] { return width() == 2 * widthAtOne; }),
+        "Ctrl+= makes the window twice as wide (" + std::to_string(widthAtOne) + " at x1)");
 
   // Closing the window ends the program with exit code 0.
   korrandel::x11::CloseWindow(display, window);

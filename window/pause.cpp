@@ -1,0 +1,129 @@
+#include "window/pause.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFont>
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace korrandel {
+
+namespace {
+
+// The band across the whole field, in field pixels: across its middle, where
+// the ball is often and the bar never is.
+constexpr int kBandTop = 216;     // pixels from the field's top
+constexpr int kBandHeight = 80;   // pixels
+constexpr int kFieldWidth = 512;  // pixels
+constexpr int kTitlePixels = 32;  // the height of "PAUSE", in field pixels
+constexpr int kHintPixels = 14;   // the height of "P: play on", in field pixels
+// How long the keyboard must stay away before a pause: longer than a window
+// system takes to give it back from a closed message box, short enough that
+// the ball has not gone far.
+constexpr int kFocusGraceMs = 150;
+
+bool PauseKey(const QKeyEvent& key) {
+  return (key.key() == Qt::Key_P || key.key() == Qt::Key_Pause) &&
+         (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
+}
+
+}  // namespace
+
+Pause::Pause(std::function<bool()> playing, QObject* parent)
+    : QObject(parent), inPlay(std::move(playing)) {
+  focusGrace.setSingleShot(true);
+  focusGrace.setInterval(kFocusGraceMs);
+  connect(&focusGrace, &QTimer::timeout, this, [this] {
+    if (away && away()) {
+      Begin(Cause::FocusLost);
+    }
+  });
+  QCoreApplication::instance()->installEventFilter(this);
+}
+
+Pause::~Pause() {
+  QCoreApplication::instance()->removeEventFilter(this);
+}
+
+void Pause::Begin(Cause cause) {
+  if (held) {
+    // A menu opened on a pause of the player's own leaves it his; losing the
+    // keyboard while the menu is open makes the pause his.
+    byMenuOnly = byMenuOnly && cause == Cause::Menu;
+    return;
+  }
+  if (!inPlay()) {
+    return;
+  }
+  held = true;
+  byMenuOnly = cause == Cause::Menu;
+  emit began();
+}
+
+void Pause::FocusLost(std::function<bool()> stillAway) {
+  if (!held && inPlay()) {
+    away = std::move(stillAway);
+    focusGrace.start();
+  }
+}
+
+void Pause::MenuClosed() {
+  if (held && byMenuOnly) {
+    End();
+  }
+}
+
+void Pause::End() {
+  if (!held) {
+    return;
+  }
+  held = false;
+  byMenuOnly = false;
+  emit ended();
+}
+
+void Pause::Wait(const std::function<bool()>& open) {
+  while (held && open()) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+}
+
+bool Pause::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    // The key of a pause is the window's, not the focused control's: it
+    // types no "p" anywhere. Auto-repeats of a held P do nothing.
+    if (PauseKey(*key) && (held || inPlay())) {
+      if (!key->isAutoRepeat()) {
+        if (held) {
+          End();
+        } else {
+          Begin(Cause::Player);
+        }
+      }
+      return true;
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void DrawPauseBand(QPainter& painter) {
+  painter.save();
+  painter.fillRect(0, kBandTop, kFieldWidth, kBandHeight, Qt::black);
+  painter.setPen(Qt::white);
+  QFont font = painter.font();
+  font.setBold(true);
+  font.setPixelSize(kTitlePixels);
+  painter.setFont(font);
+  painter.drawText(QRect(0, kBandTop + 8, kFieldWidth, kTitlePixels + 8), Qt::AlignCenter,
+                   QStringLiteral("PAUSE"));
+  font.setBold(false);
+  font.setPixelSize(kHintPixels);
+  painter.setFont(font);
+  painter.drawText(
+      QRect(0, kBandTop + kBandHeight - kHintPixels - 16, kFieldWidth, kHintPixels + 8),
+      Qt::AlignCenter, QStringLiteral("P: play on"));
+  painter.restore();
+}
+
+}  // namespace korrandel

@@ -1,0 +1,86 @@
+// Zoom: the whole window enlarged by a whole number, 1 to 4, and the player's
+// choice of it kept between runs. Form1 lays its controls out through
+// ZoomedControls; RunKorrandel picks the zoom a run starts with.
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QWidget;
+
+namespace korrandel {
+
+constexpr int kMinZoom = 1;  // the window as the game has always had it
+constexpr int kMaxZoom = 4;  // a 512 by 512 field becomes 2048 by 2048 pixels
+
+// The part of the screen's height a window chosen at the first start may
+// take: a window that fills the screen is hard to move and hides the rest.
+constexpr double kFirstStartHeightShare = 2.0 / 3.0;
+
+int ClampZoom(int zoom);
+
+// The largest zoom at which `window` (its size at ×1, in pixels) fits in
+// `room`; kMinZoom when not even ×1 fits.
+int LargestZoomFitting(QSize window, QSize room);
+
+// The zoom of a first start: the largest whose window fits on the screen's
+// `available` area and takes at most kFirstStartHeightShare of its height.
+int FirstStartZoom(QSize window, QSize available);
+
+// What the player chose last, kept in the settings file of the usual place
+// (~/.config/korrandel/korrandel.conf): the zoom of the window and whether
+// it played fullscreen. Nothing when the game never ran here before.
+struct ZoomChoice {
+  int zoom = kMinZoom;
+  bool fullScreen = false;
+};
+std::optional<ZoomChoice> SavedZoomChoice();
+void SaveZoomChoice(const ZoomChoice& choice);
+
+// What a run starts with: the zoom `asked` on the command line (fullscreen
+// as last chosen), else the player's last choice, else the first start's
+// zoom for a window of `window` pixels at ×1 on a screen of `available`.
+ZoomChoice StartZoomChoice(std::optional<int> asked, const std::optional<ZoomChoice>& saved,
+                           QSize window, QSize available);
+
+// The controls of the window at their places at ×1, laid out again at any
+// zoom: their rectangles, their pictures enlarged pixel for pixel, and the
+// fonts given in pixels enlarged with them.
+class ZoomedControls {
+ public:
+  // `where` is its rectangle at ×1 within its parent.
+  void Add(QWidget* control, QRect where);
+  // As Add, and the label shows `picture` enlarged.
+  void AddPicture(QLabel* label, QRect where, const QImage& picture);
+  // A control whose own font is `font` at ×1, given in pixels.
+  void AddFont(QWidget* control, const QFont& font);
+
+  // Places every control at `zoom`. Controls whose parent is the field are
+  // shifted by `origin`, the field's top-left corner in its view.
+  void LayOut(int zoom, QPoint origin, const QWidget* field) const;
+
+ private:
+  struct Placed {
+    QWidget* control;
+    QRect where;
+    QLabel* label;  // the same control when it shows a picture, else null
+    QImage picture;
+  };
+  struct Lettered {
+    QWidget* control;
+    QFont font;
+  };
+  std::vector<Placed> placed;
+  std::vector<Lettered> lettered;
+};
+
+// `picture` enlarged `zoom` times, each pixel a square of zoom by zoom.
+QImage Enlarged(const QImage& picture, int zoom);
+
+}  // namespace korrandel
