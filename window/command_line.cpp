@@ -52,7 +52,7 @@ int CheckMaps(const std::filesystem::path& folder) {
   return allLoad ? 0 : 1;
 }
 
-std::optional<int> AnswerCommandLine(int& argc, char* argv[]) {
+std::optional<int> AnswerCommandLine(int& argc, char* argv[], StartOptions* start) {
   // No display is opened for the options; the game's window gets its own
   // application afterwards.
   const QCoreApplication app(argc, argv);
@@ -71,6 +71,13 @@ std::optional<int> AnswerCommandLine(int& argc, char* argv[]) {
                      "given) as the game does, print what each holds or what is wrong with "
                      "it, and exit: 0 when all three load, 1 otherwise. Opens no window."));
   parser.addOption(checkMaps);
+  const QCommandLineOption noRunAhead(
+      QStringLiteral("no-run-ahead"),
+      QStringLiteral("Show each frame as the game draws it, one frame after the keys it reads, "
+                     "rather than the next frame played ahead on a copy. The game plays the "
+                     "same either way. The setting run-ahead=false under [window] in "
+                     "~/.config/korrandel/korrandel.conf does the same."));
+  parser.addOption(noRunAhead);
   parser.addPositionalArgument(QStringLiteral("FOLDER"),
                                QStringLiteral("With --check-maps: the folder of the maps."),
                                QStringLiteral("[FOLDER]"));
@@ -101,6 +108,9 @@ std::optional<int> AnswerCommandLine(int& argc, char* argv[]) {
     // No folder: the current one, as the game reads it.
     return CheckMaps(folders.isEmpty() ? std::filesystem::path()
                                        : std::filesystem::path(folders.first().toStdString()));
+  }
+  if (start != nullptr) {
+    start->runAhead = !parser.isSet(noRunAhead);
   }
   return std::nullopt;
 }

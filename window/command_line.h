@@ -8,11 +8,17 @@
 
 namespace korrandel {
 
+// How the window plays, as the command line asks.
+struct StartOptions {
+  bool runAhead = true;  // off with --no-run-ahead
+};
+
 // Reads the command line with a plain QCoreApplication. Returns the exit code
 // when an option answered it (0; 1 after --check-maps found a map that does
 // not load; 2 for an option the program does not know, after the usage on
-// standard error), or nothing when the game is to start.
-std::optional<int> AnswerCommandLine(int& argc, char* argv[]);
+// standard error), or nothing when the game is to start, as `start` (when
+// given) then says.
+std::optional<int> AnswerCommandLine(int& argc, char* argv[], StartOptions* start = nullptr);
 
 // Reads men1.map, men2.map and men3.map from `folder` with the game's own
 // loader and prints for each, on standard output, its error or what it holds

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QSettings>
 
 #include "window/command_line.h"
 #include "window/form1.h"
@@ -23,6 +24,14 @@ QString InstalledMapsFolder() {
   return folder.isDir() ? folder.canonicalFilePath() : QString();
 }
 
+// Whether the player's settings file, ~/.config/korrandel/korrandel.conf, turns
+// the run-ahead off (run-ahead=false under [window]). Only read: the game
+// writes nothing.
+bool RunAheadSetting() {
+  const QSettings settings(QStringLiteral("korrandel"), QStringLiteral("korrandel"));
+  return settings.value(QStringLiteral("window/run-ahead"), true).toBool();
+}
+
 }  // namespace
 
 void ChooseQtSettings() {
@@ -31,7 +40,8 @@ void ChooseQtSettings() {
 }
 
 int RunKorrandel(int& argc, char* argv[], const std::function<void(Form1&)>& whenShown) {
-  if (const std::optional<int> answered = AnswerCommandLine(argc, argv)) {
+  StartOptions start;
+  if (const std::optional<int> answered = AnswerCommandLine(argc, argv, &start)) {
     return *answered;
   }
   ChooseQtSettings();
@@ -51,7 +61,7 @@ int RunKorrandel(int& argc, char* argv[], const std::function<void(Form1&)>& whe
   }
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(pictures.icon)));
 
-  Form1 form(pictures);
+  Form1 form(pictures, Form1::Options{.runAhead = start.runAhead && RunAheadSetting()});
   form.TheGame().SetInstalledMapsFolder(InstalledMapsFolder().toStdString());
   QObject::connect(&form, &Form1::programEnded, &app,
                    [](int exitCode) { QCoreApplication::exit(exitCode); });
