@@ -464,8 +464,12 @@ INSTANTIATE_TEST_SUITE_P(
                          "looked for it in {folder}/nowhere\n",
                          "men2.map: cannot open", "men3.map: cannot open"},
                         {}},
-        CommandLineCase{
-            "help", nullptr, {"--help"}, 0, {"Usage: ", "--version", "--check-maps"}, {}},
+        CommandLineCase{"help",
+                        nullptr,
+                        {"--help"},
+                        0,
+                        {"Usage: ", "--version", "--check-maps", "--no-run-ahead"},
+                        {}},
         CommandLineCase{
             "version", nullptr, {"--version"}, 0, {"korrandel " KORRANDEL_VERSION "\n"}, {}},
         CommandLineCase{"an unknown option",

@@ -48,7 +48,9 @@ void RasterPlatform::RefreshWindow() {
   if (screen == nullptr) {
     canvas.Forget();
   } else if (runAhead && game != nullptr) {
-    runAhead->Present(canvas, *game, *screen);
+    if (runAhead->Present(canvas, *game, *screen)) {
+      ++picturesAhead;
+    }
   } else {
     canvas.PresentTo(*screen);
   }

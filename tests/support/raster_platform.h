@@ -50,6 +50,7 @@ class RasterPlatform : public Platform {
   std::vector<CopiedRow> rows;
   Raster floor;  // where the noted rows' targets lie
   int refreshes = 0;
+  int picturesAhead = 0;  // presents that showed the run-ahead's picture
   int messages = 0;
 
   void BlitSprite(std::int16_t dx, std::int16_t dy, std::int16_t w, std::int16_t h, std::int16_t sx,
