@@ -331,7 +331,7 @@ int Main(int argc, char* argv[]) {
     std::printf("  %-26s p50 %5.1f ms [%.1f-%.1f]  p90 %5.1f ms  p99 %5.1f ms", subjects[s].name,
                 figures.p50, Percentile(p50s, 0), Percentile(p50s, 1), figures.p90, figures.p99);
     if (s > 0) {
-      std::printf("  = floor x%.2f / x%.2f / x%.2f, +%.1f / +%.1f / +%.1f ms",
+      std::printf("  = floor x%.2f / x%.2f / x%.2f, %+.1f / %+.1f / %+.1f ms",
                   figures.p50 / floor.p50, figures.p90 / floor.p90, figures.p99 / floor.p99,
                   figures.p50 - floor.p50, figures.p90 - floor.p90, figures.p99 - floor.p99);
     }
