@@ -50,21 +50,44 @@ void Canvas::CatchUp(const Canvas& other) {
   damage.Clear();
 }
 
+namespace {
+
+bool Overlap(const Damage::Rect& a, const Damage::Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+         b.y < a.y + a.height;
+}
+
+// Grows `into` to hold `rect` as well.
+void Join(Damage::Rect& into, const Damage::Rect& rect) {
+  const int left = std::min(into.x, rect.x);
+  const int top = std::min(into.y, rect.y);
+  const int right = std::max(into.x + into.width, rect.x + rect.width);
+  const int bottom = std::max(into.y + into.height, rect.y + rect.height);
+  into = {left, top, right - left, bottom - top};
+}
+
+}  // namespace
+
 void ScreenImage::Show(const Raster& image, const Damage::Rect& rect) {
   const Damage::Rect changed = Damage::Changed(image, pixels, rect);
   if (changed.Empty()) {
     return;
   }
+  // A change that overlaps one noted already joins it: the ball or the bar
+  // where it was and where it is now, as the frame and the run-ahead's frame
+  // both note them. The window then repaints a few pixels that did not
+  // change, but with fewer parts to join.
+  for (std::size_t i = 0; i < count; ++i) {
+    if (Overlap(changes[i], changed)) {
+      Join(changes[i], changed);
+      return;
+    }
+  }
   if (count < kMaxChanges) {
     changes[count++] = changed;
     return;
   }
-  Damage::Rect& last = changes[count - 1];
-  const int left = std::min(last.x, changed.x);
-  const int top = std::min(last.y, changed.y);
-  const int right = std::max(last.x + last.width, changed.x + changed.width);
-  const int bottom = std::max(last.y + last.height, changed.y + changed.height);
-  last = {left, top, right - left, bottom - top};
+  Join(changes[count - 1], changed);
 }
 
 }  // namespace korrandel
