@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "harness/mid_stage.h"
 #include "tests/support/allocation_count.h"
-#include "tests/support/mid_stage.h"
 #include "window/canvas.h"
 
 namespace korrandel::bench {

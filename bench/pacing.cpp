@@ -30,8 +30,8 @@
 
 #include "bench/figures.h"
 #include "bench/start_probe.h"
+#include "harness/player.h"
 #include "tests/support/allocation_count.h"
-#include "tests/support/player.h"
 #include "tests/x11/virtual_server.h"
 #include "window/form1.h"
 #include "window/pictures.h"

@@ -13,40 +13,30 @@
 #include "game/game.h"
 #include "game/game_error.h"
 #include "game/platform.h"
+#include "harness/null_platform.h"
 
 namespace {
 
-using korrandel::ControlId;
 using korrandel::Key;
 using korrandel::SpeedBox;
-using korrandel::TimerId;
 
 constexpr int kFrames = 40;  // frames played on each map
 
 // A platform that draws nowhere, holds keys from the input's first byte and
 // closes the window after kFrames.
-class FuzzPlatform : public korrandel::Platform {
+class FuzzPlatform : public korrandel::testing::NullPlatform {
  public:
   FuzzPlatform(std::uint8_t keys, std::int16_t barSpeed, std::int16_t ballSpeed)
       : keyBits(keys), speeds{barSpeed, ballSpeed} {}
 
-  void BlitSprite(std::int16_t, std::int16_t, std::int16_t, std::int16_t, std::int16_t,
-                  std::int16_t) override {}
-  void DrawLine(std::int16_t, std::int16_t, std::int16_t, std::int16_t,
-                korrandel::Colour) override {}
-  void RefreshWindow() override {}
   bool KeyActive(Key key) override {
     const int bit = key == Key::Left ? 0 : key == Key::Right ? 1 : 2;
     return ((keyBits >> ((bit + frame) % 8)) & 1) != 0;
   }
-  void ShowMessage(std::string_view, std::string_view) override {}
   std::int16_t PumpEvents() override { return ++frame < kFrames ? 1 : 0; }
-  void SetTimerInterval(TimerId, std::int16_t) override {}
-  void SetVisible(ControlId, bool) override {}
   std::int16_t ReadSpeedBox(SpeedBox box) override {
     return speeds[box == SpeedBox::Text1 ? 0 : 1];
   }
-  void EndProgram() override {}
 
  private:
   std::uint8_t keyBits;

@@ -19,18 +19,18 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/support/playthrough.h"
+#include "harness/playthrough.h"
 
 namespace korrandel {
 namespace {
 
 using testing::BarHolder;
+using testing::kDefaultGameBudget;
+using testing::kFramesPerSecond;
+using testing::kStageBudget;
 using testing::Playthrough;
 
-constexpr int kFramesPerSecond = 60;
-constexpr int kStageBudget = 15 * 60 * kFramesPerSecond;  // frames one stage may take
-constexpr int kGameBudget = 10 * 60 * kFramesPerSecond;   // frames for a game won at 4 and 4
-constexpr std::int16_t kDefaultSpeed = 4;                 // pixels per frame, both boxes
+constexpr std::int16_t kDefaultSpeed = 4;  // pixels per frame, both boxes
 constexpr std::int16_t kSlowestBall = 1;
 constexpr std::int16_t kFastestBall = 8;
 constexpr std::size_t kStages = 3;
@@ -89,11 +89,12 @@ int Check(std::int16_t barSpeed) {
         testing::PlayWholeGame(BarHolder::Player, barSpeed, ball, kStageBudget);
     PrintLine(ball, outcome);
     if (barSpeed == kDefaultSpeed && ball == kDefaultSpeed) {
-      fit = fit && outcome.end == Playthrough::End::Won && outcome.Frames() < kGameBudget;
+      fit = fit && outcome.end == Playthrough::End::Won && outcome.Frames() < kDefaultGameBudget;
     }
   }
   if (barSpeed == kDefaultSpeed) {
-    std::printf("\nAt 4 and 4 the player should win within %s.\n", Clock(kGameBudget).c_str());
+    std::printf("\nAt 4 and 4 the player should win within %s.\n",
+                Clock(kDefaultGameBudget).c_str());
   }
   std::printf("%s\n", fit ? "These maps play well." : "These maps need work.");
   return fit ? 0 : 1;

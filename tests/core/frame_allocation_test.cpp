@@ -7,9 +7,9 @@
 
 #include <optional>
 
+#include "harness/mid_stage.h"
 #include "tests/support/allocation_count.h"
 #include "tests/support/case_names.h"
-#include "tests/support/mid_stage.h"
 #include "window/canvas.h"
 
 namespace korrandel::testing {

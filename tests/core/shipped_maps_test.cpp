@@ -4,21 +4,14 @@
 // player wins the game on them at the default speeds without losing a ball;
 // and at every ball speed no stage runs for ever.
 #include "field/field.h"
+#include "harness/playthrough.h"
 #include "tests/support/core_test_support.h"
-#include "tests/support/playthrough.h"
 
 namespace korrandel::testing {
 namespace {
 
 const std::filesystem::path kMaps = KORRANDEL_MAPS;
 
-constexpr int kFramesPerSecond = 60;
-// Frames one stage may take with the ball kept under the bar.
-constexpr int kStageBudget = 15 * 60 * kFramesPerSecond;
-// Frames in which the player wins the game at the default speeds, and at any
-// other speeds.
-constexpr int kDefaultGameBudget = 10 * 60 * kFramesPerSecond;
-constexpr int kGameBudget = 3 * kStageBudget;
 // The first line under the bricks: from here down the ball meets the bar.
 constexpr std::size_t kFirstEmptyRow = 24;
 

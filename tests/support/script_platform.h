@@ -14,7 +14,7 @@
 
 #include "game/game_state.h"
 #include "game/platform.h"
-#include "tests/support/player.h"
+#include "harness/player.h"
 
 namespace korrandel::testing {
 

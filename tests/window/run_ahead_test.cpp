@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "game/game.h"
+#include "harness/raster_platform.h"
 #include "tests/support/case_names.h"
 #include "tests/support/core_test_support.h"
-#include "tests/support/raster_platform.h"
 #include "tests/support/replay.h"
 #include "window/canvas.h"
 #include "window/run_ahead.h"

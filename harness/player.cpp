@@ -1,4 +1,4 @@
-#include "tests/support/player.h"
+#include "harness/player.h"
 
 #include <cstdlib>
 

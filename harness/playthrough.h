@@ -10,6 +10,17 @@
 
 namespace korrandel::testing {
 
+// The play-time budgets, in frames (the game draws 60 a second), that the
+// shipped maps' tests and korrandel_playtest hold the maps to.
+constexpr int kFramesPerSecond = 60;
+// One stage with the bar kept under the ball: a stage that runs longer runs
+// for ever, or nearly.
+constexpr int kStageBudget = 15 * 60 * kFramesPerSecond;
+// A whole game won by the player at the default speeds (4 and 4), and at any
+// other speeds.
+constexpr int kDefaultGameBudget = 10 * 60 * kFramesPerSecond;
+constexpr int kGameBudget = 3 * kStageBudget;
+
 // Who keeps the bar where it is needed.
 enum class BarHolder {
   Player,        // the tests' Player, at the arrow keys

@@ -11,8 +11,8 @@
 
 #include "game/game.h"
 #include "game/game_state.h"
-#include "game/platform.h"
-#include "tests/support/player.h"
+#include "harness/null_platform.h"
+#include "harness/player.h"
 #include "window/canvas.h"
 #include "window/raster.h"
 #include "window/run_ahead.h"
@@ -27,7 +27,7 @@ struct CopiedRow {
   std::size_t bytes;
 };
 
-class RasterPlatform : public Platform {
+class RasterPlatform : public NullPlatform {
  public:
   static constexpr int kImageSize = 512;  // pixels, both ways
 
@@ -60,11 +60,6 @@ class RasterPlatform : public Platform {
   void RefreshWindow() override;
   bool KeyActive(Key key) override;
   void ShowMessage(std::string_view, std::string_view) override { ++messages; }
-  std::int16_t PumpEvents() override { return 1; }
-  void SetTimerInterval(TimerId, std::int16_t) override {}
-  void SetVisible(ControlId, bool) override {}
-  std::int16_t ReadSpeedBox(SpeedBox) override { return 4; }
-  void EndProgram() override {}
 
  private:
   void NoteRows(const Damage::Rect& copied, int dx, int dy, int sx, int sy);

@@ -1,4 +1,4 @@
-#include "tests/support/raster_platform.h"
+#include "harness/raster_platform.h"
 
 #include <algorithm>
 

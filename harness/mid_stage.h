@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/game.h"
-#include "tests/support/raster_platform.h"
+#include "harness/raster_platform.h"
 
 namespace korrandel::testing {
 

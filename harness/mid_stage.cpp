@@ -1,4 +1,4 @@
-#include "tests/support/mid_stage.h"
+#include "harness/mid_stage.h"
 
 #include <filesystem>
 

@@ -1,11 +1,11 @@
-#include "tests/support/playthrough.h"
+#include "harness/playthrough.h"
 
 #include <string_view>
 
 #include "game/game.h"
 #include "game/game_error.h"
-#include "game/platform.h"
-#include "tests/support/player.h"
+#include "harness/null_platform.h"
+#include "harness/player.h"
 
 namespace korrandel::testing {
 
@@ -14,7 +14,7 @@ namespace {
 // A platform that draws nothing. It holds the player's keys or keeps the bar
 // under the ball, counts the frames of each stage, and closes the window at
 // the first Game Over or when a stage overruns.
-class QuietPlatform : public Platform {
+class QuietPlatform : public NullPlatform {
  public:
   QuietPlatform(BarHolder bar, std::int16_t barSpeed, std::int16_t ballSpeed, int stageBudget)
       : holder(bar), barSpeedBox(barSpeed), ballSpeedBox(ballSpeed), budget(stageBudget) {}
@@ -22,10 +22,6 @@ class QuietPlatform : public Platform {
   GameState* state = nullptr;  // the record of the game being played
   Playthrough outcome;
 
-  void BlitSprite(std::int16_t, std::int16_t, std::int16_t, std::int16_t, std::int16_t,
-                  std::int16_t) override {}
-  void DrawLine(std::int16_t, std::int16_t, std::int16_t, std::int16_t, Colour) override {}
-  void RefreshWindow() override {}
   bool KeyActive(Key key) override {
     if (holder != BarHolder::Player || key == Key::Enter) {
       return false;
@@ -57,8 +53,6 @@ class QuietPlatform : public Platform {
     }
     return closed ? 0 : 1;
   }
-  void SetTimerInterval(TimerId, std::int16_t) override {}
-  void SetVisible(ControlId, bool) override {}
   std::int16_t ReadSpeedBox(SpeedBox box) override {
     return box == SpeedBox::Text1 ? barSpeedBox : ballSpeedBox;
   }
