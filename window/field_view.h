@@ -1,6 +1,6 @@
-// FieldView: the window's client area. It paints the backing image, as it
-// stands, beneath the child controls; on a high-DPI screen every pixel of the
-// image becomes a crisp square of device pixels.
+// FieldView: the window's client area. It paints the screen image, the
+// picture Form1 last presented, beneath the child controls; on a high-DPI
+// screen every pixel of the image becomes a crisp square of device pixels.
 #pragma once
 
 #include <QImage>
