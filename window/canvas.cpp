@@ -40,8 +40,11 @@ void Canvas::PresentTo(ScreenImage& screen) {
 void Canvas::CatchUp(const Canvas& other) {
   // Outside what either drew since, both images hold what `other` held at its
   // last present.
-  for (const Damage* drawn : {static_cast<const Damage*>(&damage), &other.damage}) {
-    for (const Damage::Rect& rect : *drawn) {
+  for (const Damage::Rect& rect : damage) {
+    image.Blit(other.image, rect.x, rect.y, rect.width, rect.height, rect.x, rect.y);
+  }
+  for (const Damage::Rect& rect : other.damage) {
+    if (!NotedAmong(rect, damage.begin(), damage.end())) {
       image.Blit(other.image, rect.x, rect.y, rect.width, rect.height, rect.x, rect.y);
     }
   }
@@ -53,8 +56,7 @@ void Canvas::CatchUp(const Canvas& other) {
 namespace {
 
 bool Overlap(const Damage::Rect& a, const Damage::Rect& b) {
-  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
-         b.y < a.y + a.height;
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
 // Grows `into` to hold `rect` as well.

@@ -18,6 +18,19 @@ namespace korrandel {
 
 class ScreenImage;
 
+// Whether `rect` is one of [first, last): the same part noted twice, as the
+// two white lines are by every frame, need be copied or compared only once.
+inline bool NotedAmong(const Damage::Rect& rect, const Damage::Rect* first,
+                       const Damage::Rect* last) {
+  for (; first != last; ++first) {
+    if (first->x == rect.x && first->y == rect.y && first->width == rect.width &&
+        first->height == rect.height) {
+      return true;
+    }
+  }
+  return false;
+}
+
 class Canvas {
  public:
   // A width by height image, every pixel `fill`, drawn on from `sheet`, which

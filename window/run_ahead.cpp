@@ -74,16 +74,24 @@ bool RunAhead::Present(Canvas& real, const Game& game, ScreenImage& screen) {
   // drew since the last present, and the picture to show differs from the
   // real image only where the copy drew now.
   const Raster& shown = speculated ? copy.Image() : real.Image();
+  // A part noted in an earlier list shows `shown` already.
+  const Damage::Rect* before = drawnBefore.data();
+  const Damage::Rect* beforeEnd = before + drawnBeforeCount;
   screen.Begin();
-  for (std::size_t i = 0; i < drawnBeforeCount; ++i) {
-    screen.Show(shown, drawnBefore[i]);
+  for (const Damage::Rect* rect = before; rect != beforeEnd; ++rect) {
+    screen.Show(shown, *rect);
   }
   for (const Damage::Rect& rect : real.Drawn()) {
-    screen.Show(shown, rect);
+    if (!NotedAmong(rect, before, beforeEnd)) {
+      screen.Show(shown, rect);
+    }
   }
   if (speculated) {
     for (const Damage::Rect& rect : copy.Drawn()) {
-      screen.Show(shown, rect);
+      if (!NotedAmong(rect, before, beforeEnd) &&
+          !NotedAmong(rect, real.Drawn().begin(), real.Drawn().end())) {
+        screen.Show(shown, rect);
+      }
     }
   }
   real.Forget();
