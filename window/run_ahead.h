@@ -19,8 +19,8 @@ namespace korrandel {
 
 class RunAhead {
  public:
-  // For a game drawing on `real`, which must be as the window starts (or a
-  // canvas the run-ahead caught up with at each present since).
+  // For a game drawing on `real`, copied as it stands; from then on every
+  // present of `real` must go through Present, which keeps the copy in step.
   explicit RunAhead(const Canvas& real);
   RunAhead(const RunAhead&) = delete;
   RunAhead& operator=(const RunAhead&) = delete;
