@@ -472,6 +472,13 @@ INSTANTIATE_TEST_SUITE_P(
                         {}},
         CommandLineCase{
             "version", nullptr, {"--version"}, 0, {"korrandel " KORRANDEL_VERSION "\n"}, {}},
+        // Known to the parser, so the version answers rather than the usage.
+        CommandLineCase{"the run-ahead turned off",
+                        nullptr,
+                        {"--no-run-ahead", "--version"},
+                        0,
+                        {"korrandel " KORRANDEL_VERSION "\n"},
+                        {}},
         CommandLineCase{"an unknown option",
                         nullptr,
                         {"--fast"},
