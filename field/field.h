@@ -1,12 +1,15 @@
-// The playfield: the stage map files that fill GameState::fieldMap, and the
-// field drawing that copies every cell out of the sprite sheet each frame.
-// LoadStageMap and DrawField are members of Game; this header holds their data.
+// The playfield: the stage map files that fill GameState::fieldMap, the
+// field drawing that copies every cell out of the sprite sheet each frame,
+// and the map check's look at a loaded grid. LoadStageMap and DrawField are
+// members of Game; this header holds their data.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/game_state.h"
 #include "game/platform.h"
@@ -32,6 +35,25 @@ struct BrickCounts {
   int solid = 0;      // codes 6 to 9, which never break; 7 to 9 are never drawn
 };
 BrickCounts CountBricks(const FieldMap& grid);
+
+// A cell of a loaded grid that a map author had better change: the stage
+// still loads and may still clear, but it plays badly there.
+struct LayoutWarning {
+  enum class Kind {
+    SideColumn,  // any code in column 0 or 7, outside the walls
+    BarLines,    // any code on lines 25 to 33, where the ball meets the bar
+    ClosedIn,    // a breakable brick that solid cells cut off from the ball
+  };
+  Kind kind;
+  int line;       // of the map file, from 1
+  int character;  // of that line, from 1
+};
+// Every such cell of `grid`, line by line from the top and left to right in
+// each line.
+std::vector<LayoutWarning> CheckLayout(const FieldMap& grid);
+// The warning as the map check prints it after `fileName`, without a line
+// end.
+std::string DescribeWarning(const LayoutWarning& warning, std::string_view fileName);
 
 // Longest map line, in characters; a longer one is an error.
 constexpr int kMapLineMaxLength = 8;

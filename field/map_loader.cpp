@@ -37,8 +37,13 @@ constexpr char kLF = '\n';
 // more characters of the first line.
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-const std::string kLineEndHint =
-    "; map lines must end in CR LF or CR (a line feed on its own is read as part of the line)";
+// The causes an editor leaves behind, each with its fix: they lead the
+// message, before the line where the loader noticed.
+const std::string kLoneLineFeeds =
+    "the lines end in LF alone; map lines must end in CR LF (convert with unix2dos)";
+const std::string kMarkAtStart =
+    "the file starts with a UTF-8 byte order mark (3 bytes that count as characters); save it "
+    "without one";
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t';
@@ -160,20 +165,33 @@ class MapFile {
   bool seenLoneLF = false;
 };
 
-std::string Where(const MapFile& map, std::int16_t row) {
-  return map.Name() + ", line " + std::to_string(row + 1) + ": ";
+// The message of a map that does not load: its causes and their fixes first,
+// when the loader knows them, then the line and what is wrong there.
+[[noreturn]] void FailAt(const MapFile& map, std::int16_t row, const std::string& causes,
+                         const std::string& detail) {
+  const std::string line = "line " + std::to_string(row + 1) + ": ";
+  throw GameError(causes.empty() ? map.Name() + ", " + line + detail
+                                 : map.Name() + ": " + causes + "; " + line + detail);
 }
 
-// What a line of more than 8 characters holds that a map author may not see.
-std::string TooLongHints(const MapLine& line, std::int16_t row) {
-  std::string hints;
+// What made a line of more than 8 characters: a byte order mark, line feeds
+// on their own.
+std::string TooLongCauses(const MapLine& line, std::int16_t row) {
+  std::string causes;
   const std::string_view head(
       line.head.data(), static_cast<std::size_t>(std::min<long>(line.length, kKeptCharacters)));
   if (row == 0 && head.starts_with(kByteOrderMark)) {
-    hints +=
-        "; the file starts with a UTF-8 byte order mark (3 bytes that count as characters): "
-        "save it without one";
+    causes = kMarkAtStart;
   }
+  if (line.holdsLoneLF) {
+    causes += (causes.empty() ? "" : "; ") + kLoneLineFeeds;
+  }
+  return causes;
+}
+
+// What a line of more than 8 characters holds that a map author may not see.
+std::string TooLongHints(const MapLine& line) {
+  std::string hints;
   if (line.trailingBlanks > 0) {
     const char* what = line.trailingTabs ? (line.trailingBlanks == 1 ? "tab" : "blanks and tabs")
                                          : (line.trailingBlanks == 1 ? "blank" : "blanks");
@@ -183,9 +201,6 @@ std::string TooLongHints(const MapLine& line, std::int16_t row) {
   } else if (line.firstBlankAt != 0) {
     hints += "; character " + std::to_string(line.firstBlankAt) + " is a " +
              (line.firstBlank == '\t' ? "tab" : "blank") + ", which counts as a character";
-  }
-  if (line.holdsLoneLF) {
-    hints += kLineEndHint;
   }
   return hints;
 }
@@ -233,23 +248,23 @@ void ReadStageMap(GameState& state, const std::filesystem::path& folder, const c
   MapLine line;
   for (state.mapRow = 0; state.mapRow < kMapLines; ++state.mapRow) {
     if (!map.ReadLine(line)) {
-      throw GameError(Where(map, state.mapRow) + "the file ends before line " +
-                      std::to_string(kMapLines) + "; a map needs " + std::to_string(kMapLines) +
-                      " lines" + (map.SeenLoneLF() ? kLineEndHint : ""));
+      FailAt(map, state.mapRow, map.SeenLoneLF() ? kLoneLineFeeds : "",
+             "the file ends before line " + std::to_string(kMapLines) + "; a map needs " +
+                 std::to_string(kMapLines) + " lines");
     }
     if (line.length >= kLengthLimit) {
-      throw GameError(Where(map, state.mapRow) + "more than " + std::to_string(kMapLineMaxLength) +
-                      " characters (over " + std::to_string(kLengthLimit - 1) + ")" +
-                      TooLongHints(line, state.mapRow));
+      FailAt(map, state.mapRow, TooLongCauses(line, state.mapRow),
+             "more than " + std::to_string(kMapLineMaxLength) + " characters (over " +
+                 std::to_string(kLengthLimit - 1) + ")" + TooLongHints(line));
     }
     const auto length = static_cast<std::int16_t>(line.length);
     // One pass more than the line has characters: the column just right of
     // the line's end is set to 0.
     for (state.mapCol = 0; state.mapCol <= length; ++state.mapCol) {
       if (state.mapCol >= kFieldColumns) {
-        throw GameError(Where(map, state.mapRow) + "more than " +
-                        std::to_string(kMapLineMaxLength) + " characters (it has " +
-                        std::to_string(length) + ")" + TooLongHints(line, state.mapRow));
+        FailAt(map, state.mapRow, TooLongCauses(line, state.mapRow),
+               "more than " + std::to_string(kMapLineMaxLength) + " characters (it has " +
+                   std::to_string(length) + ")" + TooLongHints(line));
       }
       const auto col = static_cast<std::size_t>(state.mapCol);
       const char c = state.mapCol < length ? line.head[col] : '\0';

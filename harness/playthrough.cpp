@@ -1,5 +1,6 @@
 #include "harness/playthrough.h"
 
+#include <cstdlib>
 #include <string_view>
 
 #include "game/game.h"
@@ -11,17 +12,64 @@ namespace korrandel::testing {
 
 namespace {
 
+// The ball and the bar at the end of a frame: while the grid stays as it is,
+// the same record twice means the same path again.
+struct FrameRecord {
+  std::int16_t ballX = 0;
+  std::int16_t ballY = 0;
+  std::int16_t ballDX = 0;
+  std::int16_t ballDY = 0;
+  std::int16_t barX = 0;
+
+  bool operator==(const FrameRecord&) const = default;
+};
+
+// The period of the path at the end of `trail` and how many frames it has
+// been repeating: the shortest p with the last record seen p frames earlier
+// too, then back as long as every record matches the one p before it.
+void FindRepetition(const std::vector<FrameRecord>& trail, Playthrough& outcome) {
+  const auto n = static_cast<long>(trail.size());
+  for (long period = 1; period < n; ++period) {
+    if (trail[static_cast<std::size_t>(n - 1)] != trail[static_cast<std::size_t>(n - 1 - period)]) {
+      continue;
+    }
+    long first = n - 1 - period;
+    while (first > 0 && trail[static_cast<std::size_t>(first - 1)] ==
+                            trail[static_cast<std::size_t>(first - 1 + period)]) {
+      --first;
+    }
+    outcome.repeatPeriod = static_cast<int>(period);
+    outcome.repeatFrames = static_cast<int>(n - first - period);
+    return;
+  }
+}
+
 // A platform that draws nothing. It holds the player's keys or keeps the bar
-// under the ball, counts the frames of each stage, and closes the window at
-// the first Game Over or when a stage overruns.
+// under the ball, counts the frames and the bar's travel of each stage, and
+// closes the window at the first Game Over or when a stage overruns.
 class QuietPlatform : public NullPlatform {
  public:
-  QuietPlatform(BarHolder bar, std::int16_t barSpeed, std::int16_t ballSpeed, int stageBudget)
-      : holder(bar), barSpeedBox(barSpeed), ballSpeedBox(ballSpeed), budget(stageBudget) {}
+  QuietPlatform(BarHolder bar, std::int16_t barSpeed, std::int16_t ballSpeed, int stageBudget,
+                int reactionFrames)
+      : holder(bar),
+        barSpeedBox(barSpeed),
+        ballSpeedBox(ballSpeed),
+        budget(stageBudget),
+        player(reactionFrames) {}
 
   GameState* state = nullptr;  // the record of the game being played
   Playthrough outcome;
 
+  void Begin() {
+    lastBarX = state->barX;
+    grid = state->fieldMap;
+  }
+
+  // The end of MoveBar: the bar has made this frame's move.
+  void RefreshWindow() override {
+    travel += std::abs(state->barX - lastBarX);
+    lastBarX = state->barX;
+  }
   bool KeyActive(Key key) override {
     if (holder != BarHolder::Player || key == Key::Enter) {
       return false;
@@ -35,6 +83,7 @@ class QuietPlatform : public NullPlatform {
   }
   void ShowMessage(std::string_view text, std::string_view) override {
     outcome.messages.emplace_back(text);
+    outcome.bricksBrokenInLastStage = state->bricksBroken;
     EndStage();
     if (text == "Game Over") {
       outcome.end = Playthrough::End::GameOver;
@@ -46,9 +95,13 @@ class QuietPlatform : public NullPlatform {
     if (holder == BarHolder::UnderTheBall) {
       state->barX = static_cast<std::int16_t>(state->ballX - Player::kUnderBall);
     }
+    NotePath();
     if (!closed && frame - stageStart >= budget) {
       outcome.stageFrames.push_back(frame - stageStart);
+      outcome.stageBarTravel.push_back(travel);
       outcome.end = Playthrough::End::TooLong;
+      outcome.bricksBrokenInLastStage = state->bricksBroken;
+      NoteStageLeft();
       closed = true;
     }
     return closed ? 0 : 1;
@@ -63,15 +116,43 @@ class QuietPlatform : public NullPlatform {
 
   // A number of the game left the 16-bit range: the game is lost.
   void Overflowed() {
+    outcome.bricksBrokenInLastStage = state->bricksBroken;
     EndStage();
     outcome.end = Playthrough::End::GameOver;
   }
 
  private:
-  // The frame that shows a message is the last one of its stage.
+  // The frame that shows a message is the last one of its stage. The bar
+  // stands at its start place again.
   void EndStage() {
     outcome.stageFrames.push_back(frame + 1 - stageStart);
+    outcome.stageBarTravel.push_back(travel);
     stageStart = frame + 1;
+    travel = 0;
+    lastBarX = state->barX;
+  }
+
+  // The ball's path since the grid last changed.
+  void NotePath() {
+    if (state->fieldMap != grid) {
+      grid = state->fieldMap;
+      trail.clear();
+      gridChanged = frame;
+    }
+    trail.push_back({state->ballX, state->ballY, state->ballDX, state->ballDY, state->barX});
+  }
+
+  void NoteStageLeft() {
+    for (std::size_t row = 0; row < grid[0].size(); ++row) {
+      for (std::size_t col = 0; col < grid.size(); ++col) {
+        const std::int16_t code = grid[col][row];
+        if (code >= 1 && code <= 5) {
+          outcome.bricksLeft.push_back({static_cast<int>(row) + 1, static_cast<int>(col) + 1});
+        }
+      }
+    }
+    outcome.framesSinceGridChanged = frame - gridChanged;
+    FindRepetition(trail, outcome);
   }
 
   BarHolder holder;
@@ -83,6 +164,11 @@ class QuietPlatform : public NullPlatform {
   int keysFrame = -1;
   int frame = 0;  // frames played so far
   int stageStart = 0;
+  int travel = 0;  // pixels the bar moved in this stage
+  std::int16_t lastBarX = 0;
+  FieldMap grid{};
+  int gridChanged = 0;  // the frame after which the grid last changed
+  std::vector<FrameRecord> trail;
   bool closed = false;
 };
 
@@ -96,12 +182,25 @@ int Playthrough::Frames() const {
   return sum;
 }
 
+int PeoplesGameBudget(std::int16_t ballSpeed) {
+  constexpr int kSlowBall = 2;  // pixels per frame: from here down, the longer budget
+  return (ballSpeed <= kSlowBall ? 15 : 10) * 60 * kFramesPerSecond;
+}
+
+bool WonAsPeopleNeed(const Playthrough& played, SpeedPair speeds) {
+  constexpr std::size_t kStages = 3;
+  return played.end == Playthrough::End::Won && played.stageFrames.size() == kStages &&
+         played.Frames() < PeoplesGameBudget(speeds.ball) &&
+         played.stageBarTravel[kStages - 1] >= kStage3BarTravel;
+}
+
 Playthrough PlayWholeGame(BarHolder bar, std::int16_t barSpeed, std::int16_t ballSpeed,
-                          int stageBudget) {
-  QuietPlatform platform(bar, barSpeed, ballSpeed, stageBudget);
+                          int stageBudget, int reactionFrames) {
+  QuietPlatform platform(bar, barSpeed, ballSpeed, stageBudget, reactionFrames);
   Game game(platform);
   platform.state = &game.state;
   game.Form_Load();
+  platform.Begin();
   game.ゲーム開始_Click();
   try {
     game.Timer1_Timer();

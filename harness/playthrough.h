@@ -4,6 +4,7 @@
 // authors, measured the same way.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,7 +24,7 @@ constexpr int kGameBudget = 3 * kStageBudget;
 
 // Who keeps the bar where it is needed.
 enum class BarHolder {
-  Player,        // the tests' Player, at the arrow keys
+  Player,        // the tests' Player, at the arrow keys, with its reaction time
   UnderTheBall,  // the bar put under the ball after every frame: only the maps decide
 };
 
@@ -34,18 +35,56 @@ struct Playthrough {
   // Frames of each stage, in order; the last is the stage in which the game
   // ended.
   std::vector<int> stageFrames;
+  // Pixels the bar moved in each stage, in order, its jumps to the start
+  // place not counted.
+  std::vector<int> stageBarTravel;
   // Every message the game showed, in order.
   std::vector<std::string> messages;
 
+  // When a stage did not end (End::TooLong): its bricks still to remove,
+  // each by its map's line and character (both from 1), top to bottom; and
+  // the ball's path since the grid last changed, which repeats every
+  // `repeatPeriod` frames and has done so for `repeatFrames` (both 0 when it
+  // does not repeat).
+  struct Cell {
+    int line = 0;
+    int character = 0;
+  };
+  std::vector<Cell> bricksLeft;
+  int framesSinceGridChanged = 0;
+  // Bricks removed in the stage in which the game ended, before any reset.
+  int bricksBrokenInLastStage = 0;
+  int repeatPeriod = 0;
+  int repeatFrames = 0;
+
   int Frames() const;
 };
+
+// Bar and ball speeds at which a person should win: the player wins the
+// whole game there at every reaction time from 0 to kLatestReaction frames.
+struct SpeedPair {
+  std::int16_t bar;
+  std::int16_t ball;
+};
+inline constexpr std::array<SpeedPair, 6> kPeoplesSpeeds = {
+    {{4, 4}, {4, 3}, {4, 2}, {8, 4}, {8, 3}, {8, 2}}};
+constexpr int kLatestReaction = 24;  // frames: 400 ms
+// Pixels the bar must at least travel in stage 3 of every such game won: the
+// slow bar has work to do.
+constexpr int kStage3BarTravel = 800;
+// Frames in which such a game must be won: 10 minutes, 15 at ball speed 2 or
+// slower.
+int PeoplesGameBudget(std::int16_t ballSpeed);
+// Won within that budget, with the stage-3 bar's travel.
+bool WonAsPeopleNeed(const Playthrough& played, SpeedPair speeds);
 
 // One game from a fresh start, as the window runs it: reset, start, loop. It
 // ends at the win, at the first Game Over (or when a number of the game leaves
 // the 16-bit range, as a ball that slipped out at a corner can make it), or
 // once a stage has run for `stageBudget` frames. A map that cannot be read
-// throws its GameError.
+// throws its GameError. The player, when it holds the bar, has a reaction
+// time of `reactionFrames`.
 Playthrough PlayWholeGame(BarHolder bar, std::int16_t barSpeed, std::int16_t ballSpeed,
-                          int stageBudget);
+                          int stageBudget, int reactionFrames = 0);
 
 }  // namespace korrandel::testing

@@ -4,13 +4,21 @@
 //   - with the ball kept under the bar, so that only the maps decide: a stage
 //     that does not end within 15 minutes of play runs for ever, or nearly;
 //   - with the test player, who holds the arrow keys as a person would, and
-//     has the stage-3 bar of one pixel a frame.
+//     has the stage-3 bar of one pixel a frame;
+//   - with the same player reacting late, as a person does (12 frames,
+//     200 ms, unless told otherwise);
+// and then the late player at the speeds people play at, at every reaction
+// time from 0 to 24 frames. A stage that does not end is reported with the
+// bricks it has left and how long the ball's path has been repeating.
 // A set of maps is fit to ship when every stage ends at every ball speed with
-// the ball kept under the bar, and the player wins at the default speeds.
+// the ball kept under the bar, the player wins at the default speeds, and the
+// late player wins at every one of those speeds and reaction times.
 //
-//   korrandel_playtest [folder [bar speed]]
+//   korrandel_playtest [--reaction FRAMES] [folder [bar speed]]
 //
-// Exit code 0 when both hold, 1 when not, 2 when a map cannot be read.
+// Exit code 0 when all hold, 1 when not, 2 for a bad command line or when a
+// map cannot be read.
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -18,7 +26,10 @@
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "harness/player.h"
 #include "harness/playthrough.h"
 
 namespace korrandel {
@@ -42,6 +53,27 @@ std::string Clock(int frames) {
   return text;
 }
 
+// What is left of a stage that did not end: its bricks by line and character,
+// and how the ball has been going round since the grid last changed.
+void PrintStageLeft(const Playthrough& outcome) {
+  std::printf("%11s bricks left: ", "");
+  int line = 0;
+  for (const Playthrough::Cell& cell : outcome.bricksLeft) {
+    if (cell.line != line) {
+      std::printf("%sline %d character %d", line == 0 ? "" : "; ", cell.line, cell.character);
+      line = cell.line;
+    } else {
+      std::printf(", %d", cell.character);
+    }
+  }
+  std::printf("\n%11s no brick hit for %s", "", Clock(outcome.framesSinceGridChanged).c_str());
+  if (outcome.repeatPeriod > 0) {
+    std::printf("; the ball's path has repeated every %d frames for %s", outcome.repeatPeriod,
+                Clock(outcome.repeatFrames).c_str());
+  }
+  std::printf("\n");
+}
+
 // One line of the report: the time of each stage, then how the game ended.
 void PrintLine(std::int16_t ballSpeed, const Playthrough& outcome) {
   std::printf("%10d ", ballSpeed);
@@ -63,6 +95,7 @@ void PrintLine(std::int16_t ballSpeed, const Playthrough& outcome) {
     case Playthrough::End::TooLong:
       std::printf("  stage %zu did not end within %s\n", outcome.stageFrames.size(),
                   Clock(kStageBudget).c_str());
+      PrintStageLeft(outcome);
       break;
   }
 }
@@ -71,7 +104,61 @@ void PrintHeader() {
   std::printf("ball speed  stage 1 frames  stage 2 frames  stage 3 frames\n");
 }
 
-int Check(std::int16_t barSpeed) {
+// The late player at every speed pair people should win at, every reaction
+// time from 0 to the latest: one line a pair, naming the reaction times lost.
+bool CheckPeoplesSpeeds() {
+  bool fit = true;
+  std::printf(
+      "\nThe player at the speeds people play at, reacting 0 to %d frames late\n"
+      "(each game won within %s, %s at ball speed 2, the bar travelling at least %d\n"
+      "pixels in stage 3):\n",
+      testing::kLatestReaction, Clock(testing::PeoplesGameBudget(4)).c_str(),
+      Clock(testing::PeoplesGameBudget(2)).c_str(), testing::kStage3BarTravel);
+  for (const testing::SpeedPair speeds : testing::kPeoplesSpeeds) {
+    // Runs of reaction times that ended alike: "6 to 11 (Game Over in stage 3)".
+    std::string failed;
+    std::string runHow;
+    int runFirst = 0;
+    auto closeRun = [&](int last) {
+      if (!runHow.empty()) {
+        failed += (failed.empty() ? "" : ", ") + std::to_string(runFirst) +
+                  (last > runFirst ? " to " + std::to_string(last) : "") + " (" + runHow + ")";
+      }
+    };
+    int slowest = 0;
+    for (int reaction = 0; reaction <= testing::kLatestReaction; ++reaction) {
+      const Playthrough outcome = testing::PlayWholeGame(BarHolder::Player, speeds.bar, speeds.ball,
+                                                         kStageBudget, reaction);
+      std::string how;
+      if (testing::WonAsPeopleNeed(outcome, speeds)) {
+        slowest = std::max(slowest, outcome.Frames());
+      } else if (outcome.end == Playthrough::End::Won) {
+        how = outcome.Frames() >= testing::PeoplesGameBudget(speeds.ball)
+                  ? "won too slowly"
+                  : "won with too little for the slow bar";
+      } else {
+        how = std::string(outcome.end == Playthrough::End::GameOver ? "Game Over" : "did not end") +
+              " in stage " + std::to_string(outcome.stageFrames.size());
+      }
+      if (how != runHow) {
+        closeRun(reaction - 1);
+        runHow = how;
+        runFirst = reaction;
+      }
+    }
+    closeRun(testing::kLatestReaction);
+    std::printf("  bar %d, ball %d: ", speeds.bar, speeds.ball);
+    if (failed.empty()) {
+      std::printf("won at every reaction time, the longest game %s\n", Clock(slowest).c_str());
+    } else {
+      std::printf("lost at %s\n", failed.c_str());
+      fit = false;
+    }
+  }
+  return fit;
+}
+
+int Check(std::int16_t barSpeed, int reaction) {
   bool fit = true;
   std::printf("The ball kept under the bar (every stage must end within %s):\n",
               Clock(kStageBudget).c_str());
@@ -82,22 +169,44 @@ int Check(std::int16_t barSpeed) {
     PrintLine(ball, outcome);
     fit = fit && outcome.end == Playthrough::End::Won;
   }
-  std::printf("\nThe player, bar speed %d (1 in stage 3):\n", barSpeed);
-  PrintHeader();
-  for (std::int16_t ball = kSlowestBall; ball <= kFastestBall; ++ball) {
-    const Playthrough outcome =
-        testing::PlayWholeGame(BarHolder::Player, barSpeed, ball, kStageBudget);
-    PrintLine(ball, outcome);
-    if (barSpeed == kDefaultSpeed && ball == kDefaultSpeed) {
-      fit = fit && outcome.end == Playthrough::End::Won && outcome.Frames() < kDefaultGameBudget;
+  for (const int late : {0, reaction}) {
+    if (late == 0) {
+      std::printf("\nThe player, bar speed %d (1 in stage 3):\n", barSpeed);
+    } else {
+      std::printf("\nThe player reacting %d frames (%d ms) late, bar speed %d (1 in stage 3):\n",
+                  late, late * 1000 / kFramesPerSecond, barSpeed);
+    }
+    PrintHeader();
+    for (std::int16_t ball = kSlowestBall; ball <= kFastestBall; ++ball) {
+      const Playthrough outcome =
+          testing::PlayWholeGame(BarHolder::Player, barSpeed, ball, kStageBudget, late);
+      PrintLine(ball, outcome);
+      if (late == 0 && barSpeed == kDefaultSpeed && ball == kDefaultSpeed) {
+        fit = fit && outcome.end == Playthrough::End::Won && outcome.Frames() < kDefaultGameBudget;
+      }
+    }
+    if (late == 0 && reaction == 0) {
+      break;
     }
   }
   if (barSpeed == kDefaultSpeed) {
     std::printf("\nAt 4 and 4 the player should win within %s.\n",
                 Clock(kDefaultGameBudget).c_str());
   }
+  fit = CheckPeoplesSpeeds() && fit;
   std::printf("%s\n", fit ? "These maps play well." : "These maps need work.");
   return fit ? 0 : 1;
+}
+
+constexpr std::string_view kUsage =
+    "usage: korrandel_playtest [--reaction FRAMES] [folder [bar speed]]\n";
+
+// A whole number of the command line, or false.
+template <typename Number>
+bool ReadNumber(const char* text, Number& number) {
+  const char* end = text + std::strlen(text);
+  const auto [last, error] = std::from_chars(text, end, number);
+  return error == std::errc() && last == end;
 }
 
 }  // namespace
@@ -105,21 +214,31 @@ int Check(std::int16_t barSpeed) {
 
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
-  const fs::path folder = argc > 1 ? fs::path(argv[1]) : fs::current_path();
-  std::int16_t barSpeed = korrandel::kDefaultSpeed;
-  if (argc > 2) {
-    const char* end = argv[2] + std::strlen(argv[2]);
-    const auto [last, error] = std::from_chars(argv[2], end, barSpeed);
-    if (error != std::errc() || last != end || argc > 3) {
-      std::fprintf(stderr, "usage: korrandel_playtest [folder [bar speed]]\n");
+  std::vector<const char*> arguments(argv + 1, argv + argc);
+  int reaction = korrandel::testing::Player::kOrdinaryReaction;
+  // Reaction times beyond a second are no person's.
+  constexpr int kMostReaction = 60;  // frames
+  if (!arguments.empty() && std::string_view(arguments.front()) == "--reaction") {
+    if (arguments.size() < 2 || !korrandel::ReadNumber(arguments[1], reaction) || reaction < 0 ||
+        reaction > kMostReaction) {
+      std::fputs(korrandel::kUsage.data(), stderr);
+      std::fprintf(stderr, "FRAMES is a whole number from 0 to %d.\n", kMostReaction);
       return 2;
     }
+    arguments.erase(arguments.begin(), arguments.begin() + 2);
   }
+  std::int16_t barSpeed = korrandel::kDefaultSpeed;
+  if (arguments.size() > 2 ||
+      (arguments.size() == 2 && !korrandel::ReadNumber(arguments[1], barSpeed))) {
+    std::fputs(korrandel::kUsage.data(), stderr);
+    return 2;
+  }
+  const fs::path folder = arguments.empty() ? fs::current_path() : fs::path(arguments[0]);
   try {
     // The game reads its maps from the working folder.
     fs::current_path(folder);
     std::printf("Maps in %s\n\n", folder.c_str());
-    return korrandel::Check(barSpeed);
+    return korrandel::Check(barSpeed, reaction);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "korrandel_playtest: %s\n", error.what());
     return 2;

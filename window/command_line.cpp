@@ -27,29 +27,34 @@ void Print(std::FILE* stream, const QString& text) {
 }  // namespace
 
 int CheckMaps(const std::filesystem::path& folder) {
-  bool allLoad = true;
+  bool allClear = true;
   for (std::int16_t stage = 1; stage <= 3; ++stage) {
     const char* name = StageMapFileName(stage);
     // A fresh grid for each map: what it holds, not what an earlier stage left.
     GameState record;
-    std::string line;
+    std::string text;
     try {
       ReadStageMap(record, folder, name, {});
       const BrickCounts counts = CountBricks(record.fieldMap);
       const int needed = StageClearCount(stage);
-      line = std::string(name) + ": " + std::to_string(counts.removable) + " bricks to remove (" +
+      text = std::string(name) + ": " + std::to_string(counts.removable) + " bricks to remove (" +
              std::to_string(counts.twoHit) + " of them two-hit), " + std::to_string(counts.solid) +
              " solid; stage " + std::to_string(stage) + " clears at " + std::to_string(needed);
       if (counts.removable < needed) {
-        line += ": too few, the stage can never clear";
+        text += ": too few, the stage can never clear";
+        allClear = false;
+      }
+      text += "\n";
+      for (const LayoutWarning& warning : CheckLayout(record.fieldMap)) {
+        text += DescribeWarning(warning, name) + "\n";
       }
     } catch (const GameError& error) {
-      line = error.what();
-      allLoad = false;
+      text = std::string(error.what()) + "\n";
+      allClear = false;
     }
-    Print(stdout, QString::fromStdString(line + "\n"));
+    Print(stdout, QString::fromStdString(text));
   }
-  return allLoad ? 0 : 1;
+  return allClear ? 0 : 1;
 }
 
 std::optional<int> AnswerCommandLine(int& argc, char* argv[], StartOptions* start) {
@@ -69,7 +74,8 @@ std::optional<int> AnswerCommandLine(int& argc, char* argv[], StartOptions* star
       QStringLiteral("check-maps"),
       QStringLiteral("Read the three stage maps from FOLDER (the current folder if none is "
                      "given) as the game does, print what each holds or what is wrong with "
-                     "it, and exit: 0 when all three load, 1 otherwise. Opens no window."));
+                     "it and warn of bricks that play badly, and exit: 0 when all three load "
+                     "with enough bricks to clear, 1 otherwise. Opens no window."));
   parser.addOption(checkMaps);
   const QCommandLineOption noRunAhead(
       QStringLiteral("no-run-ahead"),

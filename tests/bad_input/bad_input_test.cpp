@@ -220,7 +220,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "4",
                      "4",
                      0,
-                     {"men1.map", "line 1:", "more than 8 characters", "CR LF"}},
+                     {"men1.map: the lines end in LF alone; map lines must end in CR LF (convert "
+                      "with unix2dos); line 1: more than 8 characters"}},
         BadInputCase{"men1 one line of 100 MB",
                      WriteHugeLine("men1.map", 100 << 20),
                      "4",
@@ -233,13 +234,14 @@ INSTANTIATE_TEST_SUITE_P(
                      "4",
                      0,
                      {"men1.map", "line 1:", "more than 8 characters"}},
-        BadInputCase{
-            "men1 with a byte order mark",
-            WriteMap("men1.map", "\xEF\xBB\xBF" + MapOfLines(33, "\r\n")),
-            "4",
-            "4",
-            0,
-            {"men1.map, line 1: more than 8 characters (it has 10)", "UTF-8 byte order mark"}},
+        BadInputCase{"men1 with a byte order mark",
+                     WriteMap("men1.map", "\xEF\xBB\xBF" + MapOfLines(33, "\r\n")),
+                     "4",
+                     "4",
+                     0,
+                     {"men1.map: the file starts with a UTF-8 byte order mark",
+                      "save it without one; line 1: "
+                      "more than 8 characters (it has 10)"}},
         BadInputCase{"men1 with trailing blanks",
                      WriteMap("men1.map", MapWithLine(5, "0000000  ")),
                      "4",
@@ -426,22 +428,53 @@ INSTANTIATE_TEST_SUITE_P(
                         nullptr,
                         {"--check-maps", kShippedMaps},
                         0,
-                        {"men1.map: 36 bricks to remove (0 of them two-hit), 0 solid; stage 1 "
-                         "clears at 36\n",
-                         "men2.map: 30 bricks to remove (6 of them two-hit), 4 solid; stage 2 "
-                         "clears at 30\n",
-                         "men3.map: 28 bricks to remove (8 of them two-hit), 6 solid; stage 3 "
-                         "clears at 28\n"},
+                        {"men1.map: 36 bricks to remove", "; stage 1 clears at 36\n",
+                         "men2.map: 30 bricks to remove", "; stage 2 clears at 30\n",
+                         "men3.map: 28 bricks to remove", "; stage 3 clears at 28\n"},
                         {}},
         CommandLineCase{"check the current folder",
                         WriteMap("men2.map", MapWithLine(4, "0111666")),
                         {"--check-maps"},
-                        0,
+                        1,
                         {"men1.map: 0 bricks to remove (0 of them two-hit), 0 solid; stage 1 "
                          "clears at 36: too few, the stage can never clear\n",
                          "men2.map: 3 bricks to remove (3 of them two-hit), 3 solid; stage 2 "
                          "clears at 30: too few",
                          "men3.map: 0 bricks to remove"},
+                        {}},
+        CommandLineCase{"enough bricks to clear",
+                        ClearableMaps({}),
+                        {"--check-maps"},
+                        0,
+                        {"men1.map: 36 bricks to remove (0 of them two-hit), 0 solid; stage 1 "
+                         "clears at 36\nmen2.map: 36 bricks",
+                         "stage 2 clears at 30\nmen3.map: 36 bricks", "stage 3 clears at 28\n"},
+                        {}},
+        CommandLineCase{"one map short of its count",
+                        ClearableMaps({{"men3.map", 5, "0000000"}, {"men3.map", 6, "0000000"}}),
+                        {"--check-maps"},
+                        1,
+                        {"men1.map: 36 bricks", "men2.map: 36 bricks",
+                         "men3.map: 24 bricks to remove (0 of them two-hit), 0 solid; stage 3 "
+                         "clears at 28: too few, the stage can never clear\n"},
+                        {}},
+        CommandLineCase{"warnings leave the exit code at 0",
+                        ClearableMaps({{"men1.map", 8, "2000000"},
+                                       {"men2.map", 26, "0003000"},
+                                       {"men3.map", 9, "0060000"},
+                                       {"men3.map", 10, "0626000"},
+                                       {"men3.map", 11, "0060000"}}),
+                        {"--check-maps"},
+                        0,
+                        {"men1.map: 37 bricks",
+                         "men1.map, line 8, character 1: warning: a brick left of the left wall",
+                         "men2.map: 37 bricks",
+                         "\nmen2.map, line 26, character 4: warning: a "
+                         "brick on the bar's lines (25 to 33), where the ball meets the bar",
+                         "men3.map: 37 bricks",
+                         "\nmen3.map, line 10, character 3: warning: a brick closed in by "
+                         "solid ones",
+                         "\n"},
                         {}},
         CommandLineCase{"check a folder with a missing map and a bad one",
                         [](const fs::path& folder) {
@@ -453,8 +486,16 @@ INSTANTIATE_TEST_SUITE_P(
                         {"men1.map: cannot open the map file (No such file or directory); "
                          "looked for it in {folder}\n",
                          "men2.map: 0 bricks to remove",
-                         "men3.map, line 1: more than 8 characters (it has 10); the file starts "
-                         "with a UTF-8 byte order mark"},
+                         "men3.map: the file starts with a UTF-8 byte order mark (3 bytes that "
+                         "count as characters); save it without one; line 1: more than 8 "
+                         "characters (it has 10)\n"},
+                        {}},
+        CommandLineCase{"check Unix line ends",
+                        WriteMap("men2.map", MapOfLines(33, "\n")),
+                        {"--check-maps"},
+                        1,
+                        {"men2.map: the lines end in LF alone; map lines must end in CR LF "
+                         "(convert with unix2dos); line 1: more than 8 characters (it has 264)\n"},
                         {}},
         CommandLineCase{"check a folder that is not there",
                         nullptr,

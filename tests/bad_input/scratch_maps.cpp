@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -90,6 +91,26 @@ std::string MapWithLine(int line, const std::string& text) {
     map += (row == line ? text : "0000000") + "\r\n";
   }
   return map;
+}
+
+Arrange ClearableMaps(const std::vector<MapLineChange>& changes) {
+  return [changes](const fs::path& folder) {
+    constexpr int kRedLines = 6;
+    for (const char* name : {"men1.map", "men2.map", "men3.map"}) {
+      std::vector<std::string> lines(33, "0000000");
+      std::fill_n(lines.begin(), kRedLines, "0222222");
+      for (const MapLineChange& change : changes) {
+        if (change.map == name) {
+          lines[static_cast<std::size_t>(change.line - 1)] = change.text;
+        }
+      }
+      std::string map;
+      for (const std::string& line : lines) {
+        map += line + "\r\n";
+      }
+      WriteMap(name, map)(folder);
+    }
+  };
 }
 
 std::string Garbage(int bytes) {

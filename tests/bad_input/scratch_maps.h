@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace korrandel {
 
@@ -32,6 +33,15 @@ Arrange RemoveMap(const std::string& name);
 Arrange LockMap(const std::string& name);
 Arrange FolderInsteadOfMap(const std::string& name);
 Arrange WriteMap(const std::string& name, const std::string& bytes);
+// A line of a map to write over the one there.
+struct MapLineChange {
+  std::string map;   // men1.map, men2.map or men3.map
+  int line;          // from 1
+  std::string text;  // without its line end
+};
+// All three maps with lines 1 to 6 of red bricks (36, enough for any stage)
+// and the rest empty, then the `changes`.
+Arrange ClearableMaps(const std::vector<MapLineChange>& changes);
 // One line of `bytes` digits 0 and no line end, written piece by piece.
 Arrange WriteHugeLine(const std::string& name, long bytes);
 

@@ -172,13 +172,19 @@ std::vector<BrokenMapCase> BrokenMaps() {
       {"ThirtyTwoLines", MapText(lines), {"men1.map, line 33:", "ends before line 33"}},
       {"NineCharacters", MapText(nine), {"men1.map, line 12: more than 8 characters (it has 9)"}},
       {"HugeLine", MapText(huge), {"men1.map, line 1: more than 8 characters"}},
-      {"LineFeedsOnly", lfOnly, {"line 1: more than 8 characters", "CR LF or CR"}},
-      {"ShortLineFeedsOnly", shortLf, {"line 2:", "ends before line 33", "CR LF or CR"}},
+      {"LineFeedsOnly",
+       lfOnly,
+       {"men1.map: the lines end in LF alone; map lines must end in CR LF (convert with "
+        "unix2dos); line 1: more than 8 characters (it has 264)"}},
+      {"ShortLineFeedsOnly",
+       shortLf,
+       {"men1.map: the lines end in LF alone; map lines must end in CR LF (convert with "
+        "unix2dos); line 2: the file ends before line 33"}},
       {"Garbage", std::string("\x00\xff\x01\x7f\x80\x90zzzz\x00", 12), {"line 1: more than 8"}},
       {"ByteOrderMark",
        withMark,
-       {"men1.map, line 1: more than 8 characters (it has 10)",
-        "starts with a UTF-8 byte order mark"}},
+       {"men1.map: the file starts with a UTF-8 byte order mark (3 bytes that count as "
+        "characters); save it without one; line 1: more than 8 characters (it has 10)"}},
       {"TrailingBlanks",
        MapText(trailing),
        {"men1.map, line 5: more than 8 characters (it has 9)", "it ends in 2 blanks"}},

@@ -1,0 +1,402 @@
+// korrandel_map_search: a map author's helper that reworks a set of stage
+// maps until people can win them. It starts from the men1.map, men2.map and
+// men3.map of a folder (a designed layout) and climbs from there: it moves a
+// few bricks at a time, or turns one two-hit or back, always in mirrored
+// pairs so that the layout keeps its left-right shape and its counts; it
+// plays every candidate through the game's own core and keeps it when it
+// plays no worse. A candidate is scored by
+//   - the late player (harness/player.h) at every speed pair people
+//     should win at and every reaction time from 0 to 24 frames: a game won
+//     within its budget, with the stage-3 bar travelling enough, scores in
+//     full; a lost one by the stages and bricks it got through;
+//   - the ball kept under the bar at every ball speed from 1 to 8: each
+//     stage must end within 15 minutes;
+//   - the player on time, who must win at bar 4 with ball 1 and with a ball
+//     as fast as the bar from 5 to 8.
+// The dark grey bricks and invisible walls stay where they are, unless
+// --solid lets them move too.
+//
+//   korrandel_map_search [--solid] SEEDS OUT [STAGES [MINUTES [THREADS [SEED]]]]
+//
+// STAGES are the stages it may change (digits, "23" by default), MINUTES how
+// long it may search (10), THREADS how many games it plays at once (6), SEED
+// the random seed (1). It writes the best maps into OUT (CR LF, 33 lines) as
+// it goes, and stops early when every game passes. Exit code 0 when they all
+// pass, 1 when not, 2 for a bad command line or a map that cannot be read.
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "field/field.h"
+#include "game/game.h"
+#include "game/game_state.h"
+#include "harness/playthrough.h"
+
+namespace korrandel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::BarHolder;
+using testing::Playthrough;
+
+constexpr int kStages = 3;
+// The cells the search may change: columns 1 to 3 of lines 1 to 24, each
+// mirrored onto column 7 - col. The lines below are the bar's.
+constexpr int kFirstCol = 1;
+constexpr int kLastMirroredCol = 3;
+constexpr int kMirror = 7;  // col + mirrored col
+constexpr int kSearchRows = 24;
+// How far a brick may move in one step, in cells.
+constexpr int kRowReach = 2;
+constexpr int kColReach = 1;
+constexpr int kMostChangesPerStep = 3;
+constexpr double kFullScore = 100.0;  // a game that passes
+// A game with the ball kept under the bar weighs as much as the late games
+// of one reaction time: a stage that runs for ever is no small fault.
+constexpr double kUnderTheBallWeight = static_cast<double>(testing::kPeoplesSpeeds.size());
+// Games of the late player that play alike: bar 4 and bar 8 at each ball speed.
+constexpr double kAlikeGames = 2.0;
+constexpr std::int16_t kSlowestBall = 1;
+constexpr std::int16_t kFastestBall = 8;
+constexpr std::int16_t kDefaultBar = 4;
+
+using Maps = std::array<FieldMap, kStages>;
+
+bool IsBreakable(std::int16_t code) {
+  return code >= 1 && code <= 5;
+}
+
+// Writes the three maps into `folder`, each line the codes of columns 0 to 6.
+void WriteMaps(const Maps& maps, const fs::path& folder) {
+  for (int stage = 1; stage <= kStages; ++stage) {
+    const fs::path path = folder / StageMapFileName(static_cast<std::int16_t>(stage));
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const FieldMap& grid = maps[static_cast<std::size_t>(stage - 1)];
+    for (std::size_t row = 0; row < kFieldRows; ++row) {
+      for (std::size_t col = 0; col < kDrawnColumns; ++col) {
+        out.put(static_cast<char>('0' + grid[col][row]));
+      }
+      out << "\r\n";
+    }
+    if (!out) {
+      throw std::runtime_error("cannot write " + path.string());
+    }
+  }
+}
+
+// Points a game earns: full for one that passes, otherwise at most
+// kMostPartial, by the stages it cleared and the bricks of the stage it ended
+// in. A game that passes outweighs any progress in the others.
+double Points(const Playthrough& played, bool passes) {
+  constexpr double kMostPartial = 30.0;
+  if (passes) {
+    return kFullScore;
+  }
+  const double perStage = kMostPartial / kStages;
+  if (played.end == Playthrough::End::Won) {
+    return kMostPartial;  // won, but too slowly or with too little for the slow bar
+  }
+  const auto cleared = static_cast<double>(played.stageFrames.size()) - 1;
+  const auto stage = static_cast<std::int16_t>(played.stageFrames.size());
+  const double bricks =
+      static_cast<double>(played.bricksBrokenInLastStage) / StageClearCount(stage);
+  return perStage * (cleared + std::min(bricks, 1.0) * 0.9);
+}
+
+struct Job {
+  BarHolder holder;
+  testing::SpeedPair speeds;
+  int reaction;
+  bool alike;           // plays as a game with a slower bar does
+  bool anyWin = false;  // passes when won within three stages' budgets, however slowly
+};
+
+struct Score {
+  double points = 0;
+  int passed = 0;
+  int games = 0;
+  bool operator<(const Score& other) const { return points < other.points; }
+};
+
+// Each game's points and whether it passes, by the index of its job.
+struct Results {
+  std::vector<double> points;
+  std::vector<char> passes;
+};
+
+class Search {
+ public:
+  Search(int threadCount, const fs::path& scratch) : threads(threadCount), folder(scratch) {
+    for (const testing::SpeedPair speeds : testing::kPeoplesSpeeds) {
+      for (int reaction = 0; reaction <= testing::kLatestReaction; ++reaction) {
+        jobs.push_back({BarHolder::Player, speeds, reaction, false});
+      }
+    }
+    for (std::int16_t ball = kSlowestBall; ball <= kFastestBall; ++ball) {
+      jobs.push_back({BarHolder::UnderTheBall, {kDefaultBar, ball}, 0, false});
+    }
+    // The player on time wins at the other speeds that play well too: the
+    // slowest ball, and a ball as fast as the bar.
+    jobs.push_back({BarHolder::Player, {kDefaultBar, kSlowestBall}, 0, false, true});
+    for (std::int16_t speed = kDefaultBar + 1; speed <= kFastestBall; ++speed) {
+      jobs.push_back({BarHolder::Player, {speed, speed}, 0, false, true});
+    }
+    // A bar faster than the ball plays stages 1 and 2 as the slower bar does
+    // (the player stays under the ball either way), and stage 3 has the bar
+    // of 1: the climb plays the slowest bar of each ball speed only, twice
+    // weighted, and the last check plays them all.
+    for (Job& job : jobs) {
+      for (const Job& other : jobs) {
+        if (job.holder == BarHolder::Player && !job.anyWin && !other.anyWin &&
+            other.holder == job.holder && other.reaction == job.reaction &&
+            other.speeds.ball == job.speeds.ball && other.speeds.bar < job.speeds.bar) {
+          job.alike = true;
+        }
+      }
+    }
+  }
+
+  // The games the climb plays: one of each set of alike ones.
+  std::vector<std::size_t> Distinct() const {
+    std::vector<std::size_t> which;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+      if (!jobs[i].alike) {
+        which.push_back(i);
+      }
+    }
+    return which;
+  }
+
+  std::size_t Games() const { return jobs.size(); }
+
+  // Plays the games `which` on `maps`, shared among the threads, into
+  // `results`.
+  void Play(const Maps& maps, const std::vector<std::size_t>& which, Results& results) {
+    WriteMaps(maps, folder);
+    results.points.resize(jobs.size());
+    results.passes.resize(jobs.size());
+    std::atomic<std::size_t> next = 0;
+    auto work = [&] {
+      for (std::size_t n = next++; n < which.size(); n = next++) {
+        const std::size_t i = which[n];
+        const Job& job = jobs[i];
+        bool pass = false;
+        Playthrough played;
+        if (job.anyWin) {
+          played = testing::PlayWholeGame(job.holder, job.speeds.bar, job.speeds.ball,
+                                          testing::kStageBudget);
+          pass = played.end == Playthrough::End::Won;
+        } else if (job.holder == BarHolder::Player) {
+          played =
+              testing::PlayWholeGame(job.holder, job.speeds.bar, job.speeds.ball,
+                                     testing::PeoplesGameBudget(job.speeds.ball), job.reaction);
+          pass = testing::WonAsPeopleNeed(played, job.speeds);
+        } else {
+          played = testing::PlayWholeGame(job.holder, job.speeds.bar, job.speeds.ball,
+                                          testing::kStageBudget);
+          pass = played.end == Playthrough::End::Won;
+        }
+        results.points[i] = Points(played, pass);
+        results.passes[i] = pass ? 1 : 0;
+      }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t) {
+      pool.emplace_back(work);
+    }
+    for (std::thread& thread : pool) {
+      thread.join();
+    }
+  }
+
+  // The weighted points of the games `which`, and how many of them pass.
+  Score Total(const Results& results, const std::vector<std::size_t>& which) const {
+    Score score;
+    for (const std::size_t i : which) {
+      const double weight = jobs[i].holder == BarHolder::Player ? kAlikeGames : kUnderTheBallWeight;
+      score.points += weight * results.points[i];
+      score.passed += results.passes[i];
+    }
+    score.games = static_cast<int>(which.size());
+    return score;
+  }
+
+ private:
+  int threads;
+  fs::path folder;
+  std::vector<Job> jobs;
+};
+
+// One step of the climb on one stage's grid: a brick and its mirror image
+// moved to an empty cell (mostly a nearby one) and its mirror, or both turned
+// from two-hit to one-hit or back. False when the step found nothing to do.
+bool Mutate(FieldMap& grid, bool movesSolids, std::mt19937& random) {
+  std::uniform_int_distribution<int> colOf(kFirstCol, kLastMirroredCol);
+  std::uniform_int_distribution<int> rowOf(0, kSearchRows - 1);
+  std::uniform_int_distribution<int> coin(0, 3);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const int col = colOf(random);
+    const int row = rowOf(random);
+    std::int16_t& cell = grid[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)];
+    std::int16_t& mirror =
+        grid[static_cast<std::size_t>(kMirror - col)][static_cast<std::size_t>(row)];
+    const bool solid = cell >= 6;
+    if (!IsBreakable(cell) && !(solid && movesSolids)) {
+      continue;
+    }
+    if (!solid && coin(random) == 0) {
+      // A two-hit brick turns red, any other blue: the path changes, the
+      // count stays.
+      const std::int16_t code = cell == 1 ? 2 : 1;
+      cell = code;
+      mirror = code;
+      return true;
+    }
+    // Mostly a short step, now and then a jump anywhere in its half.
+    std::uniform_int_distribution<int> rowStep(-kRowReach, kRowReach);
+    std::uniform_int_distribution<int> colStep(-kColReach, kColReach);
+    const bool jump = coin(random) == 1;
+    const int toCol = jump ? colOf(random) : col + colStep(random);
+    const int toRow = jump ? rowOf(random) : row + rowStep(random);
+    if (toCol < kFirstCol || toCol > kLastMirroredCol || toRow < 0 || toRow >= kSearchRows) {
+      continue;
+    }
+    std::int16_t& to = grid[static_cast<std::size_t>(toCol)][static_cast<std::size_t>(toRow)];
+    std::int16_t& toMirror =
+        grid[static_cast<std::size_t>(kMirror - toCol)][static_cast<std::size_t>(toRow)];
+    if (to != 0 || toMirror != 0) {
+      continue;
+    }
+    to = cell;
+    toMirror = mirror;
+    cell = 0;
+    mirror = 0;
+    return true;
+  }
+  return false;
+}
+
+void Print(const char* what, const Score& score, double seconds) {
+  std::printf("%7.0f s  %s: %d of %d games pass, score %.1f\n", seconds, what, score.passed,
+              score.games, score.points);
+  std::fflush(stdout);
+}
+
+int Run(const fs::path& seeds, const fs::path& out, const std::string& stages, bool movesSolids,
+        double minutes, int threadCount, unsigned seed) {
+  Maps maps{};
+  for (int stage = 1; stage <= kStages; ++stage) {
+    GameState record;
+    ReadStageMap(record, seeds, StageMapFileName(static_cast<std::int16_t>(stage)), {});
+    maps[static_cast<std::size_t>(stage - 1)] = record.fieldMap;
+  }
+  fs::create_directories(out);
+  const fs::path scratch = fs::absolute(out) / ".search";
+  fs::create_directories(scratch);
+  // The game reads its maps from the working folder.
+  fs::current_path(scratch);
+
+  const auto began = std::chrono::steady_clock::now();
+  auto elapsed = [&] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  };
+  Search search(threadCount, scratch);
+  const std::vector<std::size_t> all = search.Distinct();
+  Results bestResults;
+  search.Play(maps, all, bestResults);
+  Score best = search.Total(bestResults, all);
+  WriteMaps(maps, out);
+  Print("seeds", best, elapsed());
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> changesOf(1, kMostChangesPerStep);
+  std::uniform_int_distribution<std::size_t> stageOf(0, stages.size() - 1);
+  while (best.passed < best.games && elapsed() < minutes * 60) {
+    Maps candidate = maps;
+    const int changes = changesOf(random);
+    for (int change = 0; change < changes; ++change) {
+      const auto stage = static_cast<std::size_t>(stages[stageOf(random)] - '1');
+      Mutate(candidate[stage], movesSolids, random);
+    }
+    // The games that fail first: a candidate that does worse on them cannot
+    // be as good, as the others score in full already. Only one that does
+    // as well or better is played through.
+    std::vector<std::size_t> failing;
+    std::vector<std::size_t> passing;
+    for (const std::size_t i : all) {
+      (bestResults.passes[i] != 0 ? passing : failing).push_back(i);
+    }
+    Results results = bestResults;
+    search.Play(candidate, failing, results);
+    if (search.Total(results, failing) < search.Total(bestResults, failing)) {
+      continue;
+    }
+    search.Play(candidate, passing, results);
+    const Score score = search.Total(results, all);
+    // As good will do: the climb walks along a plateau to find a way up.
+    if (!(score < best)) {
+      if (best < score) {
+        Print("better", score, elapsed());
+      }
+      best = score;
+      bestResults = results;
+      maps = candidate;
+      WriteMaps(maps, out);
+    }
+  }
+  // The last check: every game, the alike ones too.
+  std::vector<std::size_t> every(search.Games());
+  for (std::size_t i = 0; i < every.size(); ++i) {
+    every[i] = i;
+  }
+  Results last;
+  search.Play(maps, every, last);
+  best = search.Total(last, every);
+  fs::remove_all(scratch);
+  Print("best", best, elapsed());
+  return best.passed == best.games ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace korrandel
+
+int main(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  const bool movesSolids = !arguments.empty() && arguments.front() == "--solid";
+  if (movesSolids) {
+    arguments.erase(arguments.begin());
+  }
+  if (arguments.size() < 2 || arguments.size() > 6) {
+    std::fprintf(stderr,
+                 "usage: korrandel_map_search [--solid] SEEDS OUT [STAGES [MINUTES [THREADS "
+                 "[SEED]]]]\n");
+    return 2;
+  }
+  try {
+    const std::string stages = arguments.size() > 2 ? arguments[2] : "23";
+    const double minutes = arguments.size() > 3 ? std::stod(arguments[3]) : 10;
+    const int threads = arguments.size() > 4 ? std::stoi(arguments[4]) : 6;
+    const unsigned seed =
+        arguments.size() > 5 ? static_cast<unsigned>(std::stoul(arguments[5])) : 1;
+    if (stages.empty() || stages.find_first_not_of("123") != std::string::npos || threads < 1) {
+      std::fprintf(stderr, "korrandel_map_search: STAGES are digits 1 to 3, THREADS at least 1\n");
+      return 2;
+    }
+    return korrandel::Run(std::filesystem::absolute(arguments[0]),
+                          std::filesystem::absolute(arguments[1]), stages, movesSolids, minutes,
+                          threads, seed);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "korrandel_map_search: %s\n", error.what());
+    return 2;
+  }
+}
