@@ -1,6 +1,7 @@
-// Benchmarks of the game's own work, without Qt: one whole frame mid-stage
-// beside the floor of plain memcpy of the very rows that frame copies, the
-// field drawing alone, and a map load.
+// Benchmarks of the game's own work, without Qt, drawn through the window's
+// own canvas: one whole frame mid-stage beside the floor of plain memcpy of
+// the very rows that frame copies, a frame presented to a screen image
+// without and with the run-ahead, the field drawing alone, and a map load.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -9,6 +10,7 @@
 
 #include "harness/mid_stage.h"
 #include "tests/support/allocation_count.h"
+#include "window/canvas.h"
 
 namespace korrandel::bench {
 
@@ -87,6 +89,35 @@ void BM_Frame(benchmark::State& state) {
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / iterations;
 }
 BENCHMARK(BM_Frame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// One frame as the window presents it, onto a screen image, without and with
+// the run-ahead's frame on its copy (argument 1), which the window pays for
+// each frame on top.
+void BM_FramePresented(benchmark::State& state) {
+  MidStage play(KORRANDEL_MAPS);
+  ScreenImage screen(play.platform.canvas.Image());
+  play.platform.screen = &screen;
+  if (state.range(0) != 0) {
+    play.platform.runAhead.emplace(play.platform.canvas);
+    play.platform.game = &play.game;
+  }
+  int inStretch = 0;
+  const int aheadBefore = play.platform.picturesAhead;
+  for (auto _ : state) {
+    play.game.RunFrame();
+    benchmark::ClobberMemory();
+    if (++inStretch == MidStage::kStretch) {
+      inStretch = 0;
+      play.Rewind();
+    }
+  }
+  if (!play.Undisturbed()) {
+    state.SkipWithError("a message interrupted the frames");
+  }
+  state.counters["ahead_share"] = static_cast<double>(play.platform.picturesAhead - aheadBefore) /
+                                  static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_FramePresented)->Arg(0)->Arg(1)->ArgName("run_ahead")->Unit(benchmark::kMicrosecond);
 
 // The floor alone: memcpy of the rows of one frame.
 void BM_FrameFloor(benchmark::State& state) {

@@ -11,7 +11,9 @@
 //    wake-ups (voluntary context switches) per second, beside those of a bare
 //    Qt program that shows nothing, measured first in this process.
 //
-// Usage: korrandel_pacing <path of korrandel> <path of Xvfb> [<seconds of play>]
+// Usage: korrandel_pacing [--no-run-ahead] <path of korrandel> <path of Xvfb> [<seconds of play>]
+// The played window has its run-ahead on, as the program starts it, unless
+// --no-run-ahead is given.
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -30,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/figures.h"
 #include "bench/start_probe.h"
 #include "harness/player.h"
 #include "tests/support/allocation_count.h"
@@ -91,39 +94,6 @@ void PrintIdle(const char* what, const IdleFigures& idle) {
   const double seconds = idle.seconds > 0 ? idle.seconds : 1;
   std::printf("  %-22s  %.3f %% of a core, %.1f wake-ups a second\n", what,
               100 * idle.cpuSeconds / seconds, static_cast<double>(idle.wakeUps) / seconds);
-}
-
-// CPU seconds used so far by another process, from /proc.
-double ProcessCpuSeconds(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  const std::size_t end = text.rfind(')');
-  if (end == std::string::npos) {
-    return 0;
-  }
-  // After the name: state, then fields 4 on; utime and stime are fields 14 and 15.
-  std::vector<std::string> fields;
-  std::size_t at = end + 2;
-  while (at < text.size()) {
-    const std::size_t space = text.find(' ', at);
-    fields.push_back(text.substr(at, space - at));
-    at = space == std::string::npos ? text.size() : space + 1;
-  }
-  if (fields.size() < 13) {
-    return 0;
-  }
-  const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
-  return (std::stod(fields[11]) + std::stod(fields[12])) / ticks;
-}
-
-double Percentile(std::vector<double> values, double share) {
-  if (values.empty()) {
-    return 0;
-  }
-  std::sort(values.begin(), values.end());
-  // Nearest rank.
-  const auto rank = static_cast<std::size_t>(share * static_cast<double>(values.size()) + 0.999999);
-  return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
 }
 
 // A scratch folder holding the shipped maps; removed with the object.
@@ -286,8 +256,16 @@ PlayFigures Play(QApplication& app, Form1& form, pid_t server, std::chrono::seco
 }  // namespace
 
 int Main(int argc, char* argv[]) {
+  const bool runAhead = argc < 2 || std::string(argv[1]) != "--no-run-ahead";
+  if (!runAhead) {
+    argv[1] = argv[0];
+    --argc;
+    ++argv;
+  }
   if (argc != 3 && argc != 4) {
-    std::fprintf(stderr, "usage: %s <path of korrandel> <path of Xvfb> [<seconds of play>]\n",
+    std::fprintf(stderr,
+                 "usage: %s [--no-run-ahead] <path of korrandel> <path of Xvfb> [<seconds of "
+                 "play>]\n",
                  argv[0]);
     return 2;
   }
@@ -349,16 +327,17 @@ int Main(int argc, char* argv[]) {
   }
   PlayFigures play;
   {
-    Form1 form(pictures);
+    Form1 form(pictures, Form1::Options{.runAhead = runAhead});
     play = Play(app, form, server.Pid(), measured);
   }
   rusage self{};
   getrusage(RUSAGE_SELF, &self);
 
   const double fps = play.seconds > 0 ? (play.frames - 1) / play.seconds : 0;
-  std::printf("Korrandel pacing on %s (Xvfb), %lld s of play after %lld s warm-up\n",
+  std::printf("Korrandel pacing on %s (Xvfb), %lld s of play after %lld s warm-up, run-ahead %s\n",
               server.Name().c_str(), static_cast<long long>(measured.count()),
-              static_cast<long long>(std::chrono::seconds(kWarmUp).count()));
+              static_cast<long long>(std::chrono::seconds(kWarmUp).count()),
+              runAhead ? "on" : "off");
   std::printf("  frames presented        %d in %.3f s\n", play.frames, play.seconds);
   std::printf("  frames per second       %.2f\n", fps);
   std::printf("  frame interval median   %.3f ms\n", Percentile(play.intervalsMs, 0.5));

@@ -56,6 +56,15 @@ std::int16_t StageClearCount(std::int16_t stage) {
   }
 }
 
+void Game::CopyFrom(const Game& other) {
+  state = other.state;
+  loopRunning = other.loopRunning;
+  programEnded = other.programEnded;
+  titleShown = other.titleShown;
+  refusingStart = other.refusingStart;
+  installedMapsFolder = other.installedMapsFolder;
+}
+
 void Game::PutBarAndBallAtStart() {
   state.barX = kBarStartX;
   state.barY = kBarStartY;

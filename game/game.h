@@ -31,6 +31,12 @@ class Game {
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
+  // Takes over the record and every flag of `other` as they stand, so that
+  // this game plays on from there on a platform of its own (the window's
+  // run-ahead). No platform call is made; after the first time, no memory is
+  // allocated either.
+  void CopyFrom(const Game& other);
+
   GameState state;
 
   // Window events (game/).

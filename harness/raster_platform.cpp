@@ -26,59 +26,66 @@ Raster SpriteSheet() {
 }
 
 RasterPlatform::RasterPlatform()
-    : backing(kImageSize, kImageSize, PixelFromRgb(0, 0, 0)),
-      sprites(SpriteSheet()),
-      damage(kImageSize, kImageSize) {}
+    : sprites(SpriteSheet()),
+      canvas(sprites, kImageSize, kImageSize, PixelFromRgb(0, 0, 0)),
+      floor(kImageSize, kImageSize, PixelFromRgb(0, 0, 0)) {}
 
 void RasterPlatform::BlitSprite(std::int16_t dx, std::int16_t dy, std::int16_t w, std::int16_t h,
                                 std::int16_t sx, std::int16_t sy) {
+  const Damage::Rect copied = canvas.Blit(dx, dy, w, h, sx, sy);
   if (noting) {
-    NoteRows(dx, dy, w, h, sx, sy);
+    NoteRows(copied, dx, dy, sx, sy);
   }
-  damage.Blit(dx, dy, w, h, sx, sy);
-  backing.Blit(sprites, dx, dy, w, h, sx, sy);
 }
 
 void RasterPlatform::DrawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
                               Colour colour) {
-  damage.Line(x1, y1, x2, y2);
-  backing.DrawLine(x1, y1, x2, y2, PixelFromRgb(colour.red, colour.green, colour.blue));
+  canvas.Line(x1, y1, x2, y2, colour);
 }
 
 void RasterPlatform::RefreshWindow() {
   ++refreshes;
-  if (shown != nullptr) {
-    for (const Damage::Rect& rect : damage) {
-      Damage::Changed(backing, *shown, rect);
+  if (screen == nullptr) {
+    canvas.Forget();
+  } else if (runAhead && game != nullptr) {
+    if (runAhead->Present(canvas, *game, *screen)) {
+      ++picturesAhead;
     }
+  } else {
+    canvas.PresentTo(*screen);
   }
-  damage.Clear();
 }
 
 bool RasterPlatform::KeyActive(Key key) {
-  if (watched == nullptr || key == Key::Enter) {
-    return false;
+  bool active = false;
+  if (watched != nullptr && key != Key::Enter) {
+    // Both polls of a frame come before the bar moves, so they get one answer.
+    const PlayerKeys keys = player.Keys(*watched);
+    active = key == Key::Left ? keys.left : keys.right;
   }
-  // Both polls of a frame come before the bar moves, so they get one answer.
-  const PlayerKeys keys = player.Keys(*watched);
-  return key == Key::Left ? keys.left : keys.right;
+  if (runAhead) {
+    runAhead->NoteKey(key, active);
+  }
+  return active;
 }
 
-void RasterPlatform::NoteRows(int dx, int dy, int w, int h, int sx, int sy) {
-  // The same clipping as Raster::Blit, for the rectangles the game uses.
-  const int left = std::max({0, -dx, -sx});
-  const int top = std::max({0, -dy, -sy});
-  const int width =
-      std::min({w - left, backing.Width() - (dx + left), sprites.Width() - (sx + left)});
-  const int height =
-      std::min({h - top, backing.Height() - (dy + top), sprites.Height() - (sy + top)});
+void RasterPlatform::NoteRows(const Damage::Rect& copied, int dx, int dy, int sx, int sy) {
+  // The canvas copied `copied` from the same offset in the sheet, clipped to
+  // the sheet as Raster::Blit clips it.
+  const int fromX = sx + (copied.x - dx);
+  const int fromY = sy + (copied.y - dy);
+  const int width = std::min(copied.width, kSheetWidth - fromX);
+  const int height = std::min(copied.height, kSheetHeight - fromY);
+  if (fromX < 0 || fromY < 0 || width <= 0) {
+    return;
+  }
   for (int row = 0; row < height; ++row) {
     const auto to =
-        static_cast<std::size_t>(dy + top + row) * kImageSize + static_cast<std::size_t>(dx + left);
-    const auto from = static_cast<std::size_t>(sy + top + row) * kSheetWidth +
-                      static_cast<std::size_t>(sx + left);
-    rows.push_back(CopiedRow{backing.Data() + to, sprites.Data() + from,
-                             static_cast<std::size_t>(std::max(width, 0)) * sizeof(Pixel)});
+        static_cast<std::size_t>(copied.y + row) * kImageSize + static_cast<std::size_t>(copied.x);
+    const auto from =
+        static_cast<std::size_t>(fromY + row) * kSheetWidth + static_cast<std::size_t>(fromX);
+    rows.push_back(CopiedRow{floor.Data() + to, sprites.Data() + from,
+                             static_cast<std::size_t>(width) * sizeof(Pixel)});
   }
 }
 

@@ -1,22 +1,26 @@
-// RasterPlatform: the game's platform for measuring. It draws with the real
-// Qt-free Raster onto a 512 by 512 backing image from the real sprite sheet,
-// notes what changed as the window does, holds the keys of the tests' player,
-// and can note the rows each copy touches.
+// RasterPlatform: the game's platform for measuring. It draws and presents
+// through the window's own Qt-free Canvas onto a 512 by 512 backing image from
+// the real sprite sheet, with the window's run-ahead when asked, holds the
+// keys of the tests' player, and can note the rows each copy writes.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "game/game.h"
 #include "game/game_state.h"
 #include "harness/null_platform.h"
 #include "harness/player.h"
-#include "window/damage.h"
+#include "window/canvas.h"
 #include "window/raster.h"
+#include "window/run_ahead.h"
 
 namespace korrandel::testing {
 
-// One row of one sprite copy, clipped as Raster::Blit clips it.
+// One row of one sprite copy as the canvas wrote it, with the target in a
+// scratch image of the backing image's size.
 struct CopiedRow {
   Pixel* to;
   const Pixel* from;
@@ -29,20 +33,24 @@ class RasterPlatform : public NullPlatform {
 
   RasterPlatform();
 
-  Raster backing;
   Raster sprites;
-  // What the frame changed, worked out as the window does it.
-  Damage damage;
+  Canvas canvas;
   // The record the player watches; set before the first frame.
   const GameState* watched = nullptr;
   Player player;
-  // When set, RefreshWindow first brings it up to date through the damage,
-  // as the window brings its screen copy.
-  Raster* shown = nullptr;
+  // When set, RefreshWindow brings it up to date as the window brings its
+  // screen image.
+  ScreenImage* screen = nullptr;
+  // When set (with `screen`), RefreshWindow presents through it, the next
+  // frame played ahead from `game`, as the window's run-ahead does.
+  std::optional<RunAhead> runAhead;
+  const Game* game = nullptr;
   // While true, every copied row is appended to `rows`.
   bool noting = false;
   std::vector<CopiedRow> rows;
+  Raster floor;  // where the noted rows' targets lie
   int refreshes = 0;
+  int picturesAhead = 0;  // presents that showed the run-ahead's picture
   int messages = 0;
 
   void BlitSprite(std::int16_t dx, std::int16_t dy, std::int16_t w, std::int16_t h, std::int16_t sx,
@@ -54,7 +62,7 @@ class RasterPlatform : public NullPlatform {
   void ShowMessage(std::string_view, std::string_view) override { ++messages; }
 
  private:
-  void NoteRows(int dx, int dy, int w, int h, int sx, int sy);
+  void NoteRows(const Damage::Rect& copied, int dx, int dy, int sx, int sy);
 };
 
 // The sprite sheet of the game as a Raster.

@@ -64,6 +64,7 @@ constexpr const char* kCheckMaps = "check-maps";
 constexpr const char* kMaps = "maps";
 constexpr const char* kHelpAll = "help-all";
 constexpr const char* kZoom = "zoom";
+constexpr const char* kNoRunAhead = "no-run-ahead";
 
 void Print(std::FILE* stream, const QString& text) {
   std::fputs(text.toUtf8().constData(), stream);
@@ -98,6 +99,12 @@ void AddOptions(QCommandLineParser& parser, bool qtOptionsShown) {
           .arg(kMinZoom)
           .arg(kMaxZoom),
       QStringLiteral("N")));
+  parser.addOption(QCommandLineOption(
+      QString::fromLatin1(kNoRunAhead),
+      QStringLiteral("Show each frame as the game draws it, one frame after the keys it reads, "
+                     "rather than the next frame played ahead on a copy. The game plays the "
+                     "same either way. The setting run-ahead=false under [window] in "
+                     "~/.config/korrandel/korrandel.conf does the same.")));
   for (const QtOption& qt : kQtOptions) {
     QCommandLineOption option(
         QString::fromLatin1(qt.name), QString::fromLatin1(qt.description),
@@ -163,7 +170,7 @@ int CheckMaps(const std::filesystem::path& folder) {
   return allClear ? 0 : 1;
 }
 
-std::optional<int> AnswerCommandLine(int& argc, char* argv[], std::optional<int>* zoom) {
+std::optional<int> AnswerCommandLine(int& argc, char* argv[], StartOptions* start) {
   // No display is opened for the options; the game's window gets its own
   // application afterwards, which takes Qt's options.
   const QCoreApplication app(argc, argv);
@@ -227,8 +234,9 @@ std::optional<int> AnswerCommandLine(int& argc, char* argv[], std::optional<int>
     return CheckMaps(std::filesystem::path(folder.toStdString()));
   }
 
-  if (zoom != nullptr) {
-    *zoom = zoomAsked;
+  if (start != nullptr) {
+    start->zoom = zoomAsked;
+    start->runAhead = !parser.isSet(QString::fromLatin1(kNoRunAhead));
   }
   // The game reads its maps from the working folder: make it the one whose
   // maps it plays.

@@ -2,7 +2,7 @@
 // answer on the terminal and open no window, so they need no display; Qt's
 // own options (-platform, -display, -style, -qwindowgeometry …) are left for
 // the application object; otherwise the game starts, in the folder of the
-// maps it plays and at the zoom --zoom asks for. RunKorrandel asks here first.
+// maps it plays. RunKorrandel asks here first.
 #pragma once
 
 #include <filesystem>
@@ -10,17 +10,22 @@
 
 namespace korrandel {
 
+// How the window plays, as the command line asks.
+struct StartOptions {
+  bool runAhead = true;     // off with --no-run-ahead
+  std::optional<int> zoom;  // --zoom N: the window N times as large
+};
+
 // Reads the command line with a plain QCoreApplication. Returns the exit code
 // when an option answered it (0; 1 after --check-maps found a map that does
 // not load or can never clear; 2 for an option the program does not know, a
 // --zoom out of range or a --maps folder that is not there, after the reason
-// on standard error), or nothing when the game is to start. `zoom`, if given,
-// then receives the zoom asked with --zoom N. The working folder is then the
-// one whose maps the game plays: the folder of --maps; else, when the current
-// folder holds none of the three maps and the installed game's maps folder
-// exists, that one (said once on standard error); else the current folder,
-// as it was.
-std::optional<int> AnswerCommandLine(int& argc, char* argv[], std::optional<int>* zoom = nullptr);
+// on standard error), or nothing when the game is to start, as `start` (when
+// given) then says. The working folder is then the one whose maps the game
+// plays: the folder of --maps; else, when the current folder holds none of the
+// three maps and the installed game's maps folder exists, that one (said once
+// on standard error); else the current folder, as it was.
+std::optional<int> AnswerCommandLine(int& argc, char* argv[], StartOptions* start = nullptr);
 
 // The maps folder of the installed game, found from the program's own place:
 // prefix/bin/korrandel beside prefix/share/korrandel/maps. Empty when there is

@@ -1,7 +1,7 @@
-// FieldView: the window's client area. It paints the backing image, as it
-// stands, beneath the child controls, enlarged by the window's zoom with every
-// pixel a crisp square; fullscreen it centres the image on black. Form1 owns
-// it and lays the controls out on it.
+// FieldView: the window's client area. It paints the screen image, the
+// picture Form1 last presented, beneath the child controls, enlarged by the
+// window's zoom with every pixel a crisp square; fullscreen it centres the
+// image on black. Form1 owns it and lays the controls out on it.
 #pragma once
 
 #include <QImage>

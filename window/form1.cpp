@@ -117,13 +117,17 @@ class Form1::KeyWatcher : public QObject {
   const Pause& paused;
 };
 
-Form1::Form1(const Pictures& pictures, QWidget* parent)
+Form1::Form1(const Pictures& pictures, QWidget* parent) : Form1(pictures, Options{}, parent) {}
+
+Form1::Form1(const Pictures& pictures, Options options, QWidget* parent)
     : QMainWindow(parent),
-      backing(kClientWidth, kClientHeight, MenuColour()),
       sprites(RasterFromImage(pictures.sprites)),
-      damage(kClientWidth, kClientHeight),
-      shown(backing),
+      canvas(sprites, kClientWidth, kClientHeight, MenuColour()),
+      screen(canvas.Image()),
       game(*this) {
+  if (options.runAhead) {
+    runAhead.emplace(canvas);
+  }
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Korrandel"));
   setWindowIcon(QIcon(QPixmap::fromImage(pictures.icon)));
@@ -166,7 +170,7 @@ Form1::~Form1() {
 }
 
 void Form1::BuildControls(const Pictures& pictures) {
-  field = new FieldView(backing, this);
+  field = new FieldView(screen.Pixels(), this);
   field->setObjectName(QStringLiteral("Form1Client"));
   setCentralWidget(field);
 
@@ -346,36 +350,28 @@ void Form1::changeEvent(QEvent* event) {
 
 void Form1::BlitSprite(std::int16_t dx, std::int16_t dy, std::int16_t w, std::int16_t h,
                        std::int16_t sx, std::int16_t sy) {
-  // A cell of the field drawn again as it was is left alone: copying it anew
-  // every frame, from caches the wait between frames leaves cold, was a
-  // quarter of the CPU the window used while playing.
-  const Damage::Rect stale = damage.Blit(dx, dy, w, h, sx, sy);
-  if (!stale.Empty()) {
-    backing.Blit(sprites, stale.x, stale.y, stale.width, stale.height, sx + (stale.x - dx),
-                 sy + (stale.y - dy));
-  }
+  canvas.Blit(dx, dy, w, h, sx, sy);
 }
 
 void Form1::DrawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
                      Colour colour) {
-  damage.Line(x1, y1, x2, y2);
-  backing.DrawLine(x1, y1, x2, y2, PixelFromRgb(colour.red, colour.green, colour.blue));
+  canvas.Line(x1, y1, x2, y2, colour);
 }
 
 void Form1::RefreshWindow() {
-  // Only the pixels the frame changed are painted again (the ball and the
-  // bar where they were and are, a changed cell or digit); the rest of the
-  // window shows them already. Painting the whole field every frame cost the
-  // X server a megabyte a frame, and Qt's painting threads a wake-up per
-  // thin line.
-  QRegion changed;
-  for (const Damage::Rect& rect : damage) {
-    const Damage::Rect pixels = Damage::Changed(backing, shown, rect);
-    if (!pixels.Empty()) {
-      changed += QRect(pixels.x, pixels.y, pixels.width, pixels.height);
-    }
+  if (runAhead) {
+    runAhead->Present(canvas, game, screen);
+  } else {
+    canvas.PresentTo(screen);
   }
-  damage.Clear();
+  // Only the pixels that changed on the screen image are painted again; the
+  // rest of the window shows them already. Painting the whole field every
+  // frame cost the X server a megabyte a frame, and Qt's painting threads a
+  // wake-up per thin line.
+  QRegion changed;
+  for (const Damage::Rect& rect : screen) {
+    changed += QRect(rect.x, rect.y, rect.width, rect.height);
+  }
   if (!changed.isEmpty()) {
     field->RepaintImage(changed);
   }
@@ -384,7 +380,11 @@ void Form1::RefreshWindow() {
 }
 
 bool Form1::KeyActive(Key key) {
-  return keys.Poll(key);
+  const bool active = keys.Poll(key);
+  if (runAhead) {
+    runAhead->NoteKey(key, active);
+  }
+  return active;
 }
 
 void Form1::ShowMessage(std::string_view text, std::string_view title) {
@@ -402,9 +402,16 @@ std::int16_t Form1::PumpEvents() {
   if (!Open()) {
     return 0;
   }
+  const FramePacer::TimePoint next = pacer.NextFrame(FramePacer::Clock::now());
+  if (Picture2->isVisibleTo(this)) {
+    // The title picture covers the whole field, and behind it every speed is
+    // 0: the frames show nothing new. So the next one waits for an event
+    // too (the title timer's poll, a command, typing), and the program
+    // sleeps between the title's polls.
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
   // Wait for the next frame's moment, handling the window's events as they
   // come (menus, typing, closing) and sleeping otherwise.
-  const FramePacer::TimePoint next = pacer.NextFrame(FramePacer::Clock::now());
   for (;;) {
     const auto now = FramePacer::Clock::now();
     if (now >= next || !Open()) {

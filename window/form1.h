@@ -1,6 +1,7 @@
 // Form1: the game's one window and the real Platform of the game. It owns the
-// Game, the backing image and the sprite sheet, the controls, the menu and the
-// two timers, and forwards the window's events to the game's handlers.
+// Game, the canvas it draws on with the sprite sheet, the screen image, the
+// run-ahead, the controls, the menu and the two timers, and forwards the
+// window's events to the game's handlers.
 #pragma once
 
 #include <QMainWindow>
@@ -12,11 +13,12 @@
 
 #include "game/game.h"
 #include "game/platform.h"
-#include "window/damage.h"
+#include "window/canvas.h"
 #include "window/frame_pacer.h"
 #include "window/key_latch.h"
 #include "window/pictures.h"
 #include "window/raster.h"
+#include "window/run_ahead.h"
 #include "window/zoom.h"
 
 class QAction;
@@ -38,9 +40,16 @@ class Form1 : public QMainWindow, public Platform {
   static constexpr int kClientWidth = 512;   // pixels, the field and the title picture
   static constexpr int kClientHeight = 512;  // pixels, below the menu bar
 
+  struct Options {
+    // Each frame's picture is the next frame's, played ahead on a copy
+    // (window/run_ahead.h); off, the real frame's own.
+    bool runAhead = true;
+  };
+
   // Builds the window with its controls and runs the game's Form_Load; the
   // window is not shown yet.
   explicit Form1(const Pictures& pictures, QWidget* parent = nullptr);
+  Form1(const Pictures& pictures, Options options, QWidget* parent = nullptr);
   ~Form1() override;
 
   // The platform operations of the game.
@@ -58,7 +67,10 @@ class Form1 : public QMainWindow, public Platform {
   void EndProgram() override;
 
   Game& TheGame() { return game; }
-  const Raster& BackingImage() const { return backing; }
+  const Raster& BackingImage() const { return canvas.Image(); }
+  // The picture the screen shows: the backing image as presented, or the
+  // run-ahead's picture of the next frame.
+  const Raster& ScreenPicture() const { return screen.Pixels(); }
   // True once the program is ending: by "exit", after the last clear, or
   // after an error. No handler of the game runs any more.
   bool Ending() const { return ending; }
@@ -119,11 +131,11 @@ class Form1 : public QMainWindow, public Platform {
   bool Open() const { return open && !ending; }
   QLineEdit* Box(SpeedBox box) const { return box == SpeedBox::Text1 ? Text1 : Text2; }
 
-  Raster backing;  // the persistent image all drawing goes onto
-  Raster sprites;  // the sprite sheet, the source of BlitSprite
-  Damage damage;   // what may have changed on the backing image since the last present
-  Raster shown;    // the backing image as the screen shows it
+  Raster sprites;      // the sprite sheet, the source of BlitSprite
+  Canvas canvas;       // the persistent backing image all drawing goes onto
+  ScreenImage screen;  // what the field shows
   Game game;
+  std::optional<RunAhead> runAhead;  // none when it is off
   KeyLatch keys;
   FramePacer pacer;
 

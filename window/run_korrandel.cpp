@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSettings>
 
 #include "window/command_line.h"
 #include "window/fonts.h"
@@ -13,6 +14,18 @@
 #include "window/zoom.h"
 
 namespace korrandel {
+
+namespace {
+
+// Whether the player's settings file, ~/.config/korrandel/korrandel.conf, turns
+// the run-ahead off (run-ahead=false under [window]). The game only reads it;
+// what it writes there is the player's last zoom and fullscreen.
+bool RunAheadSetting() {
+  const QSettings settings(QStringLiteral("korrandel"), QStringLiteral("korrandel"));
+  return settings.value(QStringLiteral("window/run-ahead"), true).toBool();
+}
+
+}  // namespace
 
 void ChooseQtSettings() {
   // Read by the xcb plugin when it connects; any value turns MIT-SHM off.
@@ -28,8 +41,8 @@ void ChooseQtSettings() {
 }
 
 int RunKorrandel(int& argc, char* argv[], const std::function<void(Form1&)>& whenShown) {
-  std::optional<int> zoomAsked;
-  if (const std::optional<int> answered = AnswerCommandLine(argc, argv, &zoomAsked)) {
+  StartOptions start;
+  if (const std::optional<int> answered = AnswerCommandLine(argc, argv, &start)) {
     return *answered;
   }
   ChooseQtSettings();
@@ -56,7 +69,7 @@ int RunKorrandel(int& argc, char* argv[], const std::function<void(Form1&)>& whe
   }
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(pictures.icon)));
 
-  Form1 form(pictures);
+  Form1 form(pictures, Form1::Options{.runAhead = start.runAhead && RunAheadSetting()});
   form.TheGame().SetInstalledMapsFolder(InstalledMapsFolder().string());
   QObject::connect(&form, &Form1::programEnded, &app,
                    [](int exitCode) { QCoreApplication::exit(exitCode); });
@@ -69,7 +82,7 @@ int RunKorrandel(int& argc, char* argv[], const std::function<void(Form1&)>& whe
   // The zoom asked for, or the player's last, or one that fits the screen.
   const QScreen* screen = QGuiApplication::primaryScreen();
   const ZoomChoice zoom =
-      StartZoomChoice(zoomAsked, SavedZoomChoice(), form.sizeHint(),
+      StartZoomChoice(start.zoom, SavedZoomChoice(), form.sizeHint(),
                       screen != nullptr ? screen->availableSize() : form.sizeHint());
   form.SetZoom(zoom.zoom);
   form.SetFullScreen(zoom.fullScreen);

@@ -681,7 +681,8 @@ INSTANTIATE_TEST_SUITE_P(
                         nullptr,
                         {"--help"},
                         0,
-                        {"Usage: ", "--version", "--check-maps", "--maps <FOLDER>", "--zoom <N>"},
+                        {"Usage: ", "--version", "--check-maps", "--maps <FOLDER>", "--zoom <N>",
+                         "--no-run-ahead"},
                         {}},
         CommandLineCase{"help with Qt's options",
                         nullptr,
@@ -723,6 +724,13 @@ INSTANTIATE_TEST_SUITE_P(
                         {"korrandel: --zoom takes a whole number from 1 to 4, not 'big'."}},
         CommandLineCase{
             "version", nullptr, {"--version"}, 0, {"korrandel " KORRANDEL_VERSION "\n"}, {}},
+        // Known to the parser, so the version answers rather than the usage.
+        CommandLineCase{"the run-ahead turned off",
+                        nullptr,
+                        {"--no-run-ahead", "--version"},
+                        0,
+                        {"korrandel " KORRANDEL_VERSION "\n"},
+                        {}},
         CommandLineCase{"an unknown option",
                         nullptr,
                         {"--fast"},

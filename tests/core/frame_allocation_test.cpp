@@ -1,18 +1,44 @@
 // Nothing in a frame allocates: a game mid-stage on the Qt-free platform,
-// with the damage record the window keeps, plays frames while a counting
-// operator new (allocation_count.cpp) watches. Also the window's share of a
-// frame that is not Qt's own painting: the copies, lines and damage record.
+// drawing and presenting through the window's own canvas, plays frames while
+// a counting operator new (allocation_count.cpp) watches. Also the window's
+// share of a frame that is not Qt's own painting: the copies, lines, damage
+// record and screen image, and the run-ahead's frame on its copy.
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include "harness/mid_stage.h"
 #include "tests/support/allocation_count.h"
-#include "window/raster.h"
+#include "tests/support/case_names.h"
+#include "window/canvas.h"
 
 namespace korrandel::testing {
 namespace {
 
-TEST(FrameAllocationTest, FramesMidStageAllocateNothing) {
+// name: how the frames are presented
+// screen: to a screen image, as the window does
+// runAhead: with the next frame played ahead on a copy
+struct Presenting {
+  const char* name;
+  bool screen;
+  bool runAhead;
+};
+
+class FrameAllocationTest : public ::testing::TestWithParam<Presenting> {};
+
+TEST_P(FrameAllocationTest, FramesMidStageAllocateNothing) {
   MidStage play(KORRANDEL_MAPS);
+  std::optional<ScreenImage> screen;
+  if (GetParam().screen) {
+    screen.emplace(play.platform.canvas.Image());
+    play.platform.screen = &*screen;
+  }
+  if (GetParam().runAhead) {
+    play.platform.runAhead.emplace(play.platform.canvas);
+    play.platform.game = &play.game;
+    // The first speculative frame takes the game's strings once.
+    play.game.RunFrame();
+  }
   const std::uint64_t before = AllocationCount();
   for (int frame = 0; frame < MidStage::kStretch; ++frame) {
     play.game.RunFrame();
@@ -21,18 +47,13 @@ TEST(FrameAllocationTest, FramesMidStageAllocateNothing) {
   EXPECT_TRUE(play.Undisturbed());
 }
 
-TEST(FrameAllocationTest, WorkingOutWhatChangedAllocatesNothing) {
-  MidStage play(KORRANDEL_MAPS);
-  Raster shown(play.platform.backing);
-  play.platform.shown = &shown;
-  const std::uint64_t before = AllocationCount();
-  for (int frame = 0; frame < MidStage::kStretch; ++frame) {
-    play.game.RunFrame();
-  }
-  EXPECT_EQ(AllocationCount() - before, 0u);
-}
+INSTANTIATE_TEST_SUITE_P(Presents, FrameAllocationTest,
+                         ::testing::Values(Presenting{"not presented", false, false},
+                                           Presenting{"to a screen image", true, false},
+                                           Presenting{"with run-ahead", true, true}),
+                         CaseName{});
 
-TEST(FrameAllocationTest, TheCounterSeesAnAllocation) {
+TEST(AllocationCounterTest, SeesAnAllocation) {
   const std::uint64_t before = AllocationCount();
   auto* value = new int(3);
   EXPECT_EQ(AllocationCount() - before, 1u);

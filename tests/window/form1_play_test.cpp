@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -597,6 +598,58 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"Overflow"},
                                 2}),
     CaseName());
+
+// name: the window's setting
+// runAhead: whether the next frame is played ahead
+// barOnScreen: where the screen shows the bar's left edge once the frame that
+//   read Right is presented
+struct RunAheadCase {
+  const char* name;
+  bool runAhead;
+  int barOnScreen;
+};
+
+class Form1RunAheadTest : public Form1Test, public ::testing::WithParamInterface<RunAheadCase> {};
+
+TEST_P(Form1RunAheadTest, TheScreenShowsAKeyOneFrameSooner) {
+  const RunAheadCase& c = GetParam();
+  OpenWindow(Form1::Options{.runAhead = c.runAhead});
+  MenuItem("ゲーム開始")->trigger();
+  std::optional<Raster> shown4, backing4, backing5;
+  QImage painted4;
+  // Right goes down before frame 4, whose bar is drawn at 300 and then moves.
+  AfterFrame(3, [this] { QTest::keyPress(form.get(), Qt::Key_Right); });
+  AfterFrame(4, [&] {
+    shown4.emplace(form->ScreenPicture());
+    backing4.emplace(form->BackingImage());
+    painted4 = form->centralWidget()->grab().toImage();
+  });
+  AfterFrame(5, [&] {
+    backing5.emplace(form->BackingImage());
+    form->close();
+  });
+  ASSERT_TRUE(WaitUntilClosed());
+  ASSERT_TRUE(shown4 && backing4 && backing5);
+
+  const Raster& expected = c.runAhead ? *backing5 : *backing4;
+  int differing = 0;
+  for (int y = 0; y < expected.Height(); ++y) {
+    for (int x = 0; x < expected.Width(); ++x) {
+      differing += shown4->At(x, y) != expected.At(x, y) ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(differing, 0) << "pixels of the screen unlike the frame it should show";
+  EXPECT_EQ(shown4->At(c.barOnScreen + 3, 481), kBarRed);
+  EXPECT_EQ(shown4->At(c.barOnScreen + 1, 481), kSheetGrey);
+  // The window paints what its screen image holds.
+  EXPECT_EQ(painted4.pixel(c.barOnScreen + 3, 490), kBarRed);
+  EXPECT_EQ(painted4.pixel(c.barOnScreen + 1, 490), kSheetGrey);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, Form1RunAheadTest,
+                         ::testing::Values(RunAheadCase{"run-ahead on", true, 304},
+                                           RunAheadCase{"run-ahead off", false, 300}),
+                         CaseName());
 
 }  // namespace
 }  // namespace korrandel

@@ -1,0 +1,127 @@
+#include "window/run_ahead.h"
+
+#include <exception>
+
+#include "field/field.h"
+
+namespace korrandel {
+
+void RunAhead::Window::BlitSprite(std::int16_t dx, std::int16_t dy, std::int16_t w, std::int16_t h,
+                                  std::int16_t sx, std::int16_t sy) {
+  if (Drawing()) {
+    canvas.Blit(dx, dy, w, h, sx, sy);
+  }
+}
+
+void RunAhead::Window::DrawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
+                                Colour colour) {
+  if (Drawing()) {
+    canvas.Line(x1, y1, x2, y2, colour);
+  }
+}
+
+void RunAhead::Window::RefreshWindow() {
+  if (!dropped) {
+    presented = true;
+  }
+}
+
+bool RunAhead::Window::KeyActive(Key key) {
+  // Read from the real polls, never from the keyboard: a press the real
+  // game has not polled yet stays for the real game.
+  return answers[Slot(key)];
+}
+
+std::int16_t RunAhead::Window::PumpEvents() {
+  Drop();
+  return 0;
+}
+
+std::int16_t RunAhead::Window::ReadSpeedBox(SpeedBox) {
+  Drop();
+  return 0;
+}
+
+void RunAhead::Window::Drop() {
+  if (!presented) {
+    dropped = true;
+  }
+}
+
+std::size_t RunAhead::Slot(Key key) {
+  switch (key) {
+    case Key::Enter:
+      return 0;
+    case Key::Left:
+      return 1;
+    case Key::Right:
+      return 2;
+  }
+  return 0;
+}
+
+RunAhead::RunAhead(const Canvas& real) : copy(real), window(copy, answers), ahead(window) {}
+
+bool RunAhead::Present(Canvas& real, const Game& game, ScreenImage& screen) {
+  // What the copy drew last time, to put back and to take off the screen.
+  drawnBeforeCount = 0;
+  for (const Damage::Rect& rect : copy.Drawn()) {
+    drawnBefore[drawnBeforeCount++] = rect;
+  }
+  copy.CatchUp(real);
+  const bool speculated = Speculate(game);
+  // The screen shows the real image but where the real frame or the copy
+  // drew since the last present, and the picture to show differs from the
+  // real image only where the copy drew now.
+  const Raster& shown = speculated ? copy.Image() : real.Image();
+  // A part noted in an earlier list shows `shown` already.
+  const Damage::Rect* before = drawnBefore.data();
+  const Damage::Rect* beforeEnd = before + drawnBeforeCount;
+  screen.Begin();
+  for (const Damage::Rect* rect = before; rect != beforeEnd; ++rect) {
+    screen.Show(shown, *rect);
+  }
+  for (const Damage::Rect& rect : real.Drawn()) {
+    if (!NotedAmong(rect, before, beforeEnd)) {
+      screen.Show(shown, rect);
+    }
+  }
+  if (speculated) {
+    for (const Damage::Rect& rect : copy.Drawn()) {
+      if (!NotedAmong(rect, before, beforeEnd) &&
+          !NotedAmong(rect, real.Drawn().begin(), real.Drawn().end())) {
+        screen.Show(shown, rect);
+      }
+    }
+  }
+  real.Forget();
+  return speculated;
+}
+
+bool RunAhead::Speculate(const Game& game) {
+  ahead.CopyFrom(game);
+  window.Arm();
+  try {
+    // The rest of the frame being presented, then the next one up to its
+    // present, as the game loop would run them.
+    if (ahead.state.stage < 1) {
+      // Before the first start no game loop runs: no frame follows.
+      return false;
+    }
+    ahead.CheckStageClear();
+    if (window.Dropped() || ahead.ProgramEnded()) {
+      return false;
+    }
+    // The next frame would read its stage's map: no file is read ahead.
+    if (ahead.state.mapLoaded == 0 && StageMapFileName(ahead.state.stage) != nullptr) {
+      return false;
+    }
+    ahead.RunFrame();
+  } catch (const std::exception&) {
+    // An overflow ahead is the real game's to meet, in its own frame.
+    return false;
+  }
+  return window.Presented();
+}
+
+}  // namespace korrandel

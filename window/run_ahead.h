@@ -1,0 +1,93 @@
+// RunAhead: a key on screen one frame sooner. The game draws the bar where it
+// stands, then reads the keys and moves it, so a key read in one frame shows
+// in the next. After each real frame's present, the window plays the next
+// frame once more on a copy of the game, on a platform of its own that draws
+// into a copy of the backing image, and shows that picture instead. The real
+// game, its backing image and its calls to the window are never touched.
+// Used by Form1 and the tests' and benchmarks' platforms. Standard C++ only.
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include "game/game.h"
+#include "game/platform.h"
+#include "window/canvas.h"
+#include "window/damage.h"
+
+namespace korrandel {
+
+class RunAhead {
+ public:
+  // For a game drawing on `real`, copied as it stands; from then on every
+  // present of `real` must go through Present, which keeps the copy in step.
+  explicit RunAhead(const Canvas& real);
+  RunAhead(const RunAhead&) = delete;
+  RunAhead& operator=(const RunAhead&) = delete;
+
+  // The real game's poll of `key` answered `active`: the speculative frame
+  // answers that key so.
+  void NoteKey(Key key, bool active) { answers[Slot(key)] = active; }
+
+  // The body of RefreshWindow with run-ahead: plays `game`'s next frame on
+  // the copy, from the rest of the frame now being presented to the next
+  // present, and brings `screen` up to date with its picture; when that
+  // frame would do anything but draw, poll keys and present (a message, a
+  // timer, a control, a speed box, the end, a map to read, an error), with
+  // `real`'s own. Forgets what `real` drew, as its PresentTo does.
+  // Returns whether the speculative picture was shown.
+  bool Present(Canvas& real, const Game& game, ScreenImage& screen);
+
+ private:
+  // The speculative frame's window: draws on the copy, answers the keys
+  // from the real polls, and notes any other call as the frame's end.
+  class Window : public Platform {
+   public:
+    Window(Canvas& copy, const std::array<bool, 3>& keyAnswers)
+        : canvas(copy), answers(keyAnswers) {}
+
+    // Ready for the next frame.
+    void Arm() { presented = dropped = false; }
+    bool Presented() const { return presented && !dropped; }
+    bool Dropped() const { return dropped; }
+
+    void BlitSprite(std::int16_t dx, std::int16_t dy, std::int16_t w, std::int16_t h,
+                    std::int16_t sx, std::int16_t sy) override;
+    void DrawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
+                  Colour colour) override;
+    void RefreshWindow() override;
+    bool KeyActive(Key key) override;
+    void ShowMessage(std::string_view, std::string_view) override { Drop(); }
+    std::int16_t PumpEvents() override;
+    void SetTimerInterval(TimerId, std::int16_t) override { Drop(); }
+    void SetVisible(ControlId, bool) override { Drop(); }
+    std::int16_t ReadSpeedBox(SpeedBox) override;
+    void EndProgram() override { Drop(); }
+
+   private:
+    // Anything but drawing and polling before the present drops the frame;
+    // after it, the frame's rest is of no interest and is left to run.
+    void Drop();
+    bool Drawing() const { return !presented && !dropped; }
+
+    Canvas& canvas;
+    const std::array<bool, 3>& answers;
+    bool presented = false;
+    bool dropped = false;
+  };
+
+  static std::size_t Slot(Key key);
+  // Plays the speculative frame; true when it reached its present and did
+  // nothing else before.
+  bool Speculate(const Game& game);
+
+  Canvas copy;
+  std::array<bool, 3> answers{};  // Enter, Left, Right
+  Window window;
+  Game ahead;
+  // What the copy drew in the speculative frame before, to put back.
+  std::array<Damage::Rect, Damage::kMaxRects> drawnBefore{};
+  std::size_t drawnBeforeCount = 0;
+};
+
+}  // namespace korrandel
