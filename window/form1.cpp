@@ -123,7 +123,7 @@ Form1::Form1(const Pictures& pictures, Options options, QWidget* parent)
     : QMainWindow(parent),
       sprites(RasterFromImage(pictures.sprites)),
       canvas(sprites, kClientWidth, kClientHeight, MenuColour()),
-      screen(canvas.Image()),
+      shown(canvas.Image()),
       game(*this) {
   if (options.runAhead) {
     runAhead.emplace(canvas);
@@ -170,7 +170,7 @@ Form1::~Form1() {
 }
 
 void Form1::BuildControls(const Pictures& pictures) {
-  field = new FieldView(screen.Pixels(), this);
+  field = new FieldView(shown.Pixels(), this);
   field->setObjectName(QStringLiteral("Form1Client"));
   setCentralWidget(field);
 
@@ -360,16 +360,16 @@ void Form1::DrawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int
 
 void Form1::RefreshWindow() {
   if (runAhead) {
-    runAhead->Present(canvas, game, screen);
+    runAhead->Present(canvas, game, shown);
   } else {
-    canvas.PresentTo(screen);
+    canvas.PresentTo(shown);
   }
   // Only the pixels that changed on the screen image are painted again; the
   // rest of the window shows them already. Painting the whole field every
   // frame cost the X server a megabyte a frame, and Qt's painting threads a
   // wake-up per thin line.
   QRegion changed;
-  for (const Damage::Rect& rect : screen) {
+  for (const Damage::Rect& rect : shown) {
     changed += QRect(rect.x, rect.y, rect.width, rect.height);
   }
   if (!changed.isEmpty()) {

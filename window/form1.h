@@ -70,7 +70,7 @@ class Form1 : public QMainWindow, public Platform {
   const Raster& BackingImage() const { return canvas.Image(); }
   // The picture the screen shows: the backing image as presented, or the
   // run-ahead's picture of the next frame.
-  const Raster& ScreenPicture() const { return screen.Pixels(); }
+  const Raster& ScreenPicture() const { return shown.Pixels(); }
   // True once the program is ending: by "exit", after the last clear, or
   // after an error. No handler of the game runs any more.
   bool Ending() const { return ending; }
@@ -133,7 +133,7 @@ class Form1 : public QMainWindow, public Platform {
 
   Raster sprites;      // the sprite sheet, the source of BlitSprite
   Canvas canvas;       // the persistent backing image all drawing goes onto
-  ScreenImage screen;  // what the field shows
+  ScreenImage shown;   // what the field shows: the screen image
   Game game;
   std::optional<RunAhead> runAhead;  // none when it is off
   KeyLatch keys;
