@@ -131,9 +131,9 @@ class Form1 : public QMainWindow, public Platform {
   bool Open() const { return open && !ending; }
   QLineEdit* Box(SpeedBox box) const { return box == SpeedBox::Text1 ? Text1 : Text2; }
 
-  Raster sprites;      // the sprite sheet, the source of BlitSprite
-  Canvas canvas;       // the persistent backing image all drawing goes onto
-  ScreenImage shown;   // what the field shows: the screen image
+  Raster sprites;     // the sprite sheet, the source of BlitSprite
+  Canvas canvas;      // the persistent backing image all drawing goes onto
+  ScreenImage shown;  // what the field shows: the screen image
   Game game;
   std::optional<RunAhead> runAhead;  // none when it is off
   KeyLatch keys;
