@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 #include "game/platform.h"
 
@@ -20,14 +21,17 @@ class KeyLatch {
   // True while the key is down, or once after a press since its previous poll.
   bool Poll(Key key);
 
+  // The game's keys as places in a table: Enter, Left, Right.
+  static constexpr std::size_t kKeys = 3;
+  static std::size_t Slot(Key key);
+
  private:
   struct KeyState {
     bool down = false;
     bool pressedSincePoll = false;
   };
-  static std::size_t Slot(Key key);
 
-  std::array<KeyState, 3> keys{};
+  std::array<KeyState, kKeys> keys{};
 };
 
 }  // namespace korrandel

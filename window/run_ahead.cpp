@@ -29,7 +29,7 @@ void RunAhead::Window::RefreshWindow() {
 bool RunAhead::Window::KeyActive(Key key) {
   // Read from the real polls, never from the keyboard: a press the real
   // game has not polled yet stays for the real game.
-  return answers[Slot(key)];
+  return answers[KeyLatch::Slot(key)];
 }
 
 std::int16_t RunAhead::Window::PumpEvents() {
@@ -46,18 +46,6 @@ void RunAhead::Window::Drop() {
   if (!presented) {
     dropped = true;
   }
-}
-
-std::size_t RunAhead::Slot(Key key) {
-  switch (key) {
-    case Key::Enter:
-      return 0;
-    case Key::Left:
-      return 1;
-    case Key::Right:
-      return 2;
-  }
-  return 0;
 }
 
 RunAhead::RunAhead(const Canvas& real) : copy(real), window(copy, answers), ahead(window) {}

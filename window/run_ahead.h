@@ -14,6 +14,7 @@
 #include "game/platform.h"
 #include "window/canvas.h"
 #include "window/damage.h"
+#include "window/key_latch.h"
 
 namespace korrandel {
 
@@ -27,7 +28,7 @@ class RunAhead {
 
   // The real game's poll of `key` answered `active`: the speculative frame
   // answers that key so.
-  void NoteKey(Key key, bool active) { answers[Slot(key)] = active; }
+  void NoteKey(Key key, bool active) { answers[KeyLatch::Slot(key)] = active; }
 
   // The body of RefreshWindow with run-ahead: plays `game`'s next frame on
   // the copy, from the rest of the frame now being presented to the next
@@ -43,7 +44,7 @@ class RunAhead {
   // from the real polls, and notes any other call as the frame's end.
   class Window : public Platform {
    public:
-    Window(Canvas& copy, const std::array<bool, 3>& keyAnswers)
+    Window(Canvas& copy, const std::array<bool, KeyLatch::kKeys>& keyAnswers)
         : canvas(copy), answers(keyAnswers) {}
 
     // Ready for the next frame.
@@ -71,18 +72,17 @@ class RunAhead {
     bool Drawing() const { return !presented && !dropped; }
 
     Canvas& canvas;
-    const std::array<bool, 3>& answers;
+    const std::array<bool, KeyLatch::kKeys>& answers;
     bool presented = false;
     bool dropped = false;
   };
 
-  static std::size_t Slot(Key key);
   // Plays the speculative frame; true when it reached its present and did
   // nothing else before.
   bool Speculate(const Game& game);
 
   Canvas copy;
-  std::array<bool, 3> answers{};  // Enter, Left, Right
+  std::array<bool, KeyLatch::kKeys> answers{};  // Enter, Left, Right
   Window window;
   Game ahead;
   // What the copy drew in the speculative frame before, to put back.
