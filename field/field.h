@@ -28,6 +28,15 @@ const char* StageMapFileName(std::int16_t stage);
 void ReadStageMap(GameState& state, const std::filesystem::path& folder, const char* name,
                   std::string_view installedMaps);
 
+// Cell codes by what the ball does to them: a removable brick (1 to 5) breaks
+// and counts towards the stage; a solid cell (6 to 9) never breaks.
+constexpr bool IsRemovable(std::int16_t code) {
+  return code >= 1 && code <= 5;
+}
+constexpr bool IsSolid(std::int16_t code) {
+  return code >= 6;
+}
+
 // What a loaded grid holds, over all its cells.
 struct BrickCounts {
   int removable = 0;  // codes 1 to 5, which count towards the stage; a two-hit brick once

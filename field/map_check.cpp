@@ -23,14 +23,6 @@ constexpr int kFirstBarRow = 24;
 constexpr int kBallStartCol = 5;
 constexpr int kBallStartRow = 29;
 
-bool IsBreakable(std::int16_t code) {
-  return code >= 1 && code <= 5;
-}
-
-bool IsSolid(std::int16_t code) {
-  return code >= 6;
-}
-
 // The cells of the playing field the ball can reach from its start cell,
 // going through empty and breakable cells (it breaks its way), not solid ones.
 using Reached = std::array<std::array<bool, kFieldRows>, kFieldColumns>;
@@ -72,7 +64,7 @@ std::vector<LayoutWarning> CheckLayout(const FieldMap& grid) {
       if (code == 0) {
         continue;
       }
-      const bool breakable = IsBreakable(code);
+      const bool breakable = IsRemovable(code);
       LayoutWarning::Kind kind;
       if (col < kFirstFieldCol || col > kLastFieldCol) {
         kind = LayoutWarning::Kind::SideColumn;

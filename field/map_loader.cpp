@@ -228,13 +228,13 @@ BrickCounts CountBricks(const FieldMap& grid) {
   BrickCounts counts;
   for (const auto& column : grid) {
     for (const std::int16_t code : column) {
-      if (code >= 1 && code <= 5) {
+      if (IsRemovable(code)) {
         ++counts.removable;
       }
       if (code == 1) {
         ++counts.twoHit;
       }
-      if (code >= 6) {
+      if (IsSolid(code)) {
         ++counts.solid;
       }
     }
