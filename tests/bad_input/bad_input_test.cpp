@@ -29,8 +29,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kFrames = 30;           // a played game is closed after these
-constexpr long kMarginKb = 8 * 1024;  // memory allowed beyond a normal game
+constexpr int kFrames = 30;  // a played game is closed after these
+// Memory allowed beyond a normal game. The peak of the same game varies by a
+// few MB from machine to machine (thread arenas, fonts touched); what this
+// guards against, a map line or a box text read whole, would add 100 MB.
+constexpr long kMarginKb = 16 * 1024;
 
 std::vector<std::string> Fields(const std::string& line) {
   std::vector<std::string> fields;
@@ -92,14 +95,24 @@ ChildResult Play(const BadInputCase& c) {
       options);
 }
 
-// A normal game's peak memory, once per test program.
-long NormalPeakKilobytes() {
-  static const long peak = [] {
-    const ChildResult normal = Play({"normal game", nullptr, "4", "4", 0, {}, 4, 4, false});
-    EXPECT_EQ(normal.exitCode, 0) << Describe(normal);
-    return normal.peakKilobytes;
-  }();
-  return peak;
+// The peak memory of a normal game, and of one whose start is refused once
+// before it plays: a message box brings its dialog and the font of the box's
+// name, some 8 MB, so a case that shows a message is measured against the
+// game that showed one too. Each is taken once per test program.
+long NormalPeakKilobytes(bool withMessage) {
+  static const long peaks[2] = {
+      [] {
+        const ChildResult normal = Play({"normal game", nullptr, "4", "4", 0, {}, 4, 4, false});
+        EXPECT_EQ(normal.exitCode, 0) << Describe(normal);
+        return normal.peakKilobytes;
+      }(),
+      [] {
+        const ChildResult refused =
+            Play({"refused once", nullptr, "4", "x", 0, {"玉速度"}, 4, 4, false, true});
+        EXPECT_EQ(refused.exitCode, 0) << Describe(refused);
+        return refused.peakKilobytes;
+      }()};
+  return peaks[withMessage ? 1 : 0];
 }
 
 class BadInputTest : public ::testing::TestWithParam<BadInputCase> {};
@@ -110,7 +123,7 @@ TEST_P(BadInputTest, PlaysOrShowsOneMessageAndEnds) {
     GTEST_SKIP() << "run by root, and the ordinary user " << kOrdinaryUser
                  << " cannot reach the test program, so file permissions cannot be tried";
   }
-  const long normalPeak = NormalPeakKilobytes();
+  const long normalPeak = NormalPeakKilobytes(!c.problem.empty());
   const ChildResult run = Play(c);
   const std::string account = Describe(run);
   ASSERT_FALSE(run.timedOut) << account;
@@ -152,7 +165,8 @@ TEST_P(BadInputTest, PlaysOrShowsOneMessageAndEnds) {
     EXPECT_EQ(std::abs(std::stoi(played[3])), c.ballStep) << account;
   }
   EXPECT_LE(run.peakKilobytes, normalPeak + kMarginKb)
-      << "a normal game peaks at " << normalPeak << " kB\n"
+      << "a normal game" << (c.problem.empty() ? "" : " with a message") << " peaks at "
+      << normalPeak << " kB\n"
       << account;
 }
 
