@@ -59,6 +59,8 @@ class QuietPlatform : public NullPlatform {
 
   GameState* state = nullptr;  // the record of the game being played
   Playthrough outcome;
+  // Where the starts of later stages go, if anywhere.
+  std::vector<StageStart>* stageStarts = nullptr;
 
   void Begin() {
     lastBarX = state->barX;
@@ -85,6 +87,7 @@ class QuietPlatform : public NullPlatform {
     outcome.messages.emplace_back(text);
     outcome.bricksBrokenInLastStage = state->bricksBroken;
     EndStage();
+    newStage = text == "２面" || text == "３面";
     if (text == "Game Over") {
       outcome.end = Playthrough::End::GameOver;
       closed = true;
@@ -104,6 +107,10 @@ class QuietPlatform : public NullPlatform {
       NoteStageLeft();
       closed = true;
     }
+    if (newStage && !closed) {
+      newStage = false;
+      SaveStageStart();
+    }
     return closed ? 0 : 1;
   }
   std::int16_t ReadSpeedBox(SpeedBox box) override {
@@ -122,6 +129,10 @@ class QuietPlatform : public NullPlatform {
   }
 
  private:
+  // The first frame of a stage is next: the game as it stands is one to go
+  // on from.
+  void SaveStageStart();
+
   // The frame that shows a message is the last one of its stage. The bar
   // stands at its start place again.
   void EndStage() {
@@ -170,7 +181,40 @@ class QuietPlatform : public NullPlatform {
   int gridChanged = 0;  // the frame after which the grid last changed
   std::vector<FrameRecord> trail;
   bool closed = false;
+  bool newStage = false;  // a stage was cleared in the frame just played
 };
+
+}  // namespace
+
+struct SavedGame {
+  QuietPlatform platform;
+  GameState state;
+};
+
+namespace {
+
+void QuietPlatform::SaveStageStart() {
+  if (stageStarts == nullptr) {
+    return;
+  }
+  auto saved = std::make_shared<SavedGame>(SavedGame{*this, *state});
+  saved->platform.state = nullptr;
+  saved->platform.stageStarts = nullptr;
+  stageStarts->push_back({state->stage, std::move(saved)});
+}
+
+// Plays the game's loop from the first frame of `game`'s record as it stands.
+void PlayLoop(Game& game, QuietPlatform& platform) {
+  try {
+    game.Timer1_Timer();
+  } catch (const GameError& error) {
+    // A map error ends the whole check; an overflow only this game.
+    if (std::string_view(error.what()) != "Overflow") {
+      throw;
+    }
+    platform.Overflowed();
+  }
+}
 
 }  // namespace
 
@@ -195,22 +239,30 @@ bool WonAsPeopleNeed(const Playthrough& played, SpeedPair speeds) {
 }
 
 Playthrough PlayWholeGame(BarHolder bar, std::int16_t barSpeed, std::int16_t ballSpeed,
-                          int stageBudget, int reactionFrames) {
+                          int stageBudget, int reactionFrames,
+                          std::vector<StageStart>* stageStarts) {
   QuietPlatform platform(bar, barSpeed, ballSpeed, stageBudget, reactionFrames);
   Game game(platform);
   platform.state = &game.state;
+  platform.stageStarts = stageStarts;
   game.Form_Load();
   platform.Begin();
   game.ゲーム開始_Click();
-  try {
-    game.Timer1_Timer();
-  } catch (const GameError& error) {
-    // A map error ends the whole check; an overflow only this game.
-    if (std::string_view(error.what()) != "Overflow") {
-      throw;
-    }
-    platform.Overflowed();
-  }
+  PlayLoop(game, platform);
+  return platform.outcome;
+}
+
+Playthrough PlayOnFrom(const StageStart& start, std::vector<StageStart>* laterStarts) {
+  QuietPlatform platform = start.saved->platform;
+  Game game(platform);
+  platform.state = &game.state;
+  platform.stageStarts = laterStarts;
+  // A game started as any other, then put where the saved one stood, with
+  // its loop about to play the stage's first frame.
+  game.Form_Load();
+  game.ゲーム開始_Click();
+  game.state = start.saved->state;
+  PlayLoop(game, platform);
   return platform.outcome;
 }
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,8 @@ struct Playthrough {
   struct Cell {
     int line = 0;
     int character = 0;
+
+    bool operator==(const Cell&) const = default;
   };
   std::vector<Cell> bricksLeft;
   int framesSinceGridChanged = 0;
@@ -58,6 +61,8 @@ struct Playthrough {
   int repeatFrames = 0;
 
   int Frames() const;
+
+  bool operator==(const Playthrough&) const = default;
 };
 
 // Bar and ball speeds at which a person should win: the player wins the
@@ -84,7 +89,28 @@ bool WonAsPeopleNeed(const Playthrough& played, SpeedPair speeds);
 // once a stage has run for `stageBudget` frames. A map that cannot be read
 // throws its GameError. The player, when it holds the bar, has a reaction
 // time of `reactionFrames`.
+//
+// With `stageStarts`, the game as it stood when stages 2 and 3 began is added
+// there, in order, for PlayOnFrom.
+struct StageStart;
 Playthrough PlayWholeGame(BarHolder bar, std::int16_t barSpeed, std::int16_t ballSpeed,
-                          int stageBudget, int reactionFrames = 0);
+                          int stageBudget, int reactionFrames = 0,
+                          std::vector<StageStart>* stageStarts = nullptr);
+
+// A game as it stood in the first frame of a stage: the record, the player's
+// memory, and what the playthrough has counted so far. Played on from there,
+// on maps whose earlier stages are the same, it goes exactly as the whole
+// game would; a map author's search that changes only a later stage plays
+// only that stage again.
+struct SavedGame;
+struct StageStart {
+  std::int16_t stage = 0;
+  std::shared_ptr<const SavedGame> saved;
+};
+
+// The rest of the game from `start`, on the stage maps of the working folder,
+// as PlayWholeGame would have played it, adding the starts of later stages to
+// `laterStarts`.
+Playthrough PlayOnFrom(const StageStart& start, std::vector<StageStart>* laterStarts = nullptr);
 
 }  // namespace korrandel::testing

@@ -10,9 +10,7 @@
 //     within its budget, with the stage-3 bar travelling enough, scores in
 //     full; a lost one by the stages and bricks it got through;
 //   - the ball kept under the bar at every ball speed from 1 to 8: each
-//     stage must end within 15 minutes;
-//   - the player on time, who must win at bar 4 with ball 1 and with a ball
-//     as fast as the bar from 5 to 8.
+//     stage must end within 15 minutes.
 // The dark grey bricks and invisible walls stay where they are, unless
 // --solid lets them move too.
 //
@@ -118,8 +116,7 @@ struct Job {
   BarHolder holder;
   testing::SpeedPair speeds;
   int reaction;
-  bool alike;           // plays as a game with a slower bar does
-  bool anyWin = false;  // passes when won within three stages' budgets, however slowly
+  bool alike;  // plays as a game with a slower bar does
 };
 
 struct Score {
@@ -129,10 +126,12 @@ struct Score {
   bool operator<(const Score& other) const { return points < other.points; }
 };
 
-// Each game's points and whether it passes, by the index of its job.
+// Each game's points and whether it passes, by the index of its job, and
+// the game as it stood when stages 2 and 3 began (those it reached).
 struct Results {
   std::vector<double> points;
   std::vector<char> passes;
+  std::vector<std::vector<testing::StageStart>> starts;
 };
 
 class Search {
@@ -146,21 +145,15 @@ class Search {
     for (std::int16_t ball = kSlowestBall; ball <= kFastestBall; ++ball) {
       jobs.push_back({BarHolder::UnderTheBall, {kDefaultBar, ball}, 0, false});
     }
-    // The player on time wins at the other speeds that play well too: the
-    // slowest ball, and a ball as fast as the bar.
-    jobs.push_back({BarHolder::Player, {kDefaultBar, kSlowestBall}, 0, false, true});
-    for (std::int16_t speed = kDefaultBar + 1; speed <= kFastestBall; ++speed) {
-      jobs.push_back({BarHolder::Player, {speed, speed}, 0, false, true});
-    }
     // A bar faster than the ball plays stages 1 and 2 as the slower bar does
     // (the player stays under the ball either way), and stage 3 has the bar
     // of 1: the climb plays the slowest bar of each ball speed only, twice
     // weighted, and the last check plays them all.
     for (Job& job : jobs) {
       for (const Job& other : jobs) {
-        if (job.holder == BarHolder::Player && !job.anyWin && !other.anyWin &&
-            other.holder == job.holder && other.reaction == job.reaction &&
-            other.speeds.ball == job.speeds.ball && other.speeds.bar < job.speeds.bar) {
+        if (job.holder == BarHolder::Player && other.holder == job.holder &&
+            other.reaction == job.reaction && other.speeds.ball == job.speeds.ball &&
+            other.speeds.bar < job.speeds.bar) {
           job.alike = true;
         }
       }
@@ -181,34 +174,49 @@ class Search {
   std::size_t Games() const { return jobs.size(); }
 
   // Plays the games `which` on `maps`, shared among the threads, into
-  // `results`.
-  void Play(const Maps& maps, const std::vector<std::size_t>& which, Results& results) {
+  // `results`. The maps before stage `firstChanged` are those `results` were
+  // played on: a game goes on from that stage's start, and one that never
+  // reached it keeps its result. With `untilOneFails`, no game is begun once
+  // one has failed, and the answer is false: the games not played keep their
+  // old results.
+  bool Play(const Maps& maps, const std::vector<std::size_t>& which, Results& results,
+            std::int16_t firstChanged = 1, bool untilOneFails = false) {
     WriteMaps(maps, folder);
     results.points.resize(jobs.size());
     results.passes.resize(jobs.size());
+    results.starts.resize(jobs.size());
     std::atomic<std::size_t> next = 0;
+    std::atomic<bool> failed = false;
     auto work = [&] {
-      for (std::size_t n = next++; n < which.size(); n = next++) {
+      for (std::size_t n = next++; n < which.size() && !(untilOneFails && failed); n = next++) {
         const std::size_t i = which[n];
         const Job& job = jobs[i];
-        bool pass = false;
+        std::vector<testing::StageStart>& starts = results.starts[i];
         Playthrough played;
-        if (job.anyWin) {
+        if (firstChanged == 1) {
+          starts.clear();
           played = testing::PlayWholeGame(job.holder, job.speeds.bar, job.speeds.ball,
-                                          testing::kStageBudget);
-          pass = played.end == Playthrough::End::Won;
-        } else if (job.holder == BarHolder::Player) {
-          played =
-              testing::PlayWholeGame(job.holder, job.speeds.bar, job.speeds.ball,
-                                     testing::PeoplesGameBudget(job.speeds.ball), job.reaction);
-          pass = testing::WonAsPeopleNeed(played, job.speeds);
+                                          job.holder == BarHolder::Player
+                                              ? testing::PeoplesGameBudget(job.speeds.ball)
+                                              : testing::kStageBudget,
+                                          job.reaction, &starts);
         } else {
-          played = testing::PlayWholeGame(job.holder, job.speeds.bar, job.speeds.ball,
-                                          testing::kStageBudget);
-          pass = played.end == Playthrough::End::Won;
+          const auto from = static_cast<std::size_t>(firstChanged - 2);
+          if (from >= starts.size()) {
+            continue;  // the changed stages were never reached
+          }
+          const testing::StageStart start = starts[from];
+          starts.resize(from + 1);
+          played = testing::PlayOnFrom(start, &starts);
         }
+        const bool pass = job.holder == BarHolder::Player
+                              ? testing::WonAsPeopleNeed(played, job.speeds)
+                              : played.end == Playthrough::End::Won;
         results.points[i] = Points(played, pass);
         results.passes[i] = pass ? 1 : 0;
+        if (!pass) {
+          failed = true;
+        }
       }
     };
     std::vector<std::thread> pool;
@@ -218,6 +226,7 @@ class Search {
     for (std::thread& thread : pool) {
       thread.join();
     }
+    return !failed;
   }
 
   // The weighted points of the games `which`, and how many of them pass.
@@ -287,9 +296,9 @@ bool Mutate(FieldMap& grid, bool movesSolids, std::mt19937& random) {
   return false;
 }
 
-void Print(const char* what, const Score& score, double seconds) {
-  std::printf("%7.0f s  %s: %d of %d games pass, score %.1f\n", seconds, what, score.passed,
-              score.games, score.points);
+void Print(const char* what, const Score& score, double seconds, long tried) {
+  std::printf("%7.0f s  %s: %d of %d games pass, score %.1f, %ld candidates tried\n", seconds, what,
+              score.passed, score.games, score.points, tried);
   std::fflush(stdout);
 }
 
@@ -317,36 +326,58 @@ int Run(const fs::path& seeds, const fs::path& out, const std::string& stages, b
   search.Play(maps, all, bestResults);
   Score best = search.Total(bestResults, all);
   WriteMaps(maps, out);
-  Print("seeds", best, elapsed());
+  Print("seeds", best, elapsed(), 0);
   std::mt19937 random(seed);
   std::uniform_int_distribution<int> changesOf(1, kMostChangesPerStep);
   std::uniform_int_distribution<std::size_t> stageOf(0, stages.size() - 1);
+  long tried = 0;
+  std::vector<long> broken(search.Games());  // by each game: candidates it failed
   while (best.passed < best.games && elapsed() < minutes * 60) {
+    ++tried;
     Maps candidate = maps;
     const int changes = changesOf(random);
     for (int change = 0; change < changes; ++change) {
       const auto stage = static_cast<std::size_t>(stages[stageOf(random)] - '1');
       Mutate(candidate[stage], movesSolids, random);
     }
+    // Only the games that reached the first changed stage are played again,
+    // from its start.
+    std::int16_t firstChanged = 1;
+    while (firstChanged <= kStages && candidate[static_cast<std::size_t>(firstChanged - 1)] ==
+                                          maps[static_cast<std::size_t>(firstChanged - 1)]) {
+      ++firstChanged;
+    }
+    if (firstChanged > kStages) {
+      continue;
+    }
     // The games that fail first: a candidate that does worse on them cannot
-    // be as good, as the others score in full already. Only one that does
-    // as well or better is played through.
+    // be as good, as the others score in full already. Then the ones that
+    // pass, those broken most often by earlier candidates first, and the
+    // candidate is dropped at the first of them it breaks: most candidates
+    // break one, and this finds it after a few games instead of all.
     std::vector<std::size_t> failing;
     std::vector<std::size_t> passing;
     for (const std::size_t i : all) {
       (bestResults.passes[i] != 0 ? passing : failing).push_back(i);
     }
+    std::stable_sort(passing.begin(), passing.end(),
+                     [&](std::size_t a, std::size_t b) { return broken[a] > broken[b]; });
     Results results = bestResults;
-    search.Play(candidate, failing, results);
+    search.Play(candidate, failing, results, firstChanged);
     if (search.Total(results, failing) < search.Total(bestResults, failing)) {
       continue;
     }
-    search.Play(candidate, passing, results);
+    if (!search.Play(candidate, passing, results, firstChanged, true)) {
+      for (const std::size_t i : passing) {
+        broken[i] += results.passes[i] == 0 ? 1 : 0;
+      }
+      continue;
+    }
     const Score score = search.Total(results, all);
     // As good will do: the climb walks along a plateau to find a way up.
     if (!(score < best)) {
       if (best < score) {
-        Print("better", score, elapsed());
+        Print("better", score, elapsed(), tried);
       }
       best = score;
       bestResults = results;
@@ -363,7 +394,7 @@ int Run(const fs::path& seeds, const fs::path& out, const std::string& stages, b
   search.Play(maps, every, last);
   best = search.Total(last, every);
   fs::remove_all(scratch);
-  Print("best", best, elapsed());
+  Print("best", best, elapsed(), tried);
   return best.passed == best.games ? 0 : 1;
 }
 

@@ -160,6 +160,44 @@ INSTANTIATE_TEST_SUITE_P(PeoplesSpeeds, LatePlayerOnShippedMaps, ::testing::Valu
                                   std::to_string(param.param.reaction);
                          });
 
+// Columns: who holds the bar; the speed boxes; the player's reaction time.
+struct StageStartCase {
+  const char* name;
+  BarHolder holder;
+  SpeedPair speeds;
+  int reaction;
+};
+
+class GameFromAStageStart : public ShippedGame,
+                            public ::testing::WithParamInterface<StageStartCase> {};
+
+// A game played on from the first frame of stage 2 or 3 goes exactly as the
+// whole game did: the search for maps relies on it to play only the stages
+// it changed.
+TEST_P(GameFromAStageStart, GoesOnAsTheWholeGame) {
+  const StageStartCase& c = GetParam();
+  std::vector<StageStart> starts;
+  const Playthrough whole =
+      PlayWholeGame(c.holder, c.speeds.bar, c.speeds.ball, kStageBudget, c.reaction, &starts);
+  ASSERT_EQ(starts.size(), 2u);
+  EXPECT_EQ(starts[0].stage, 2);
+  EXPECT_EQ(starts[1].stage, 3);
+  std::vector<StageStart> later;
+  EXPECT_EQ(PlayOnFrom(starts[0], &later), whole);
+  ASSERT_EQ(later.size(), 1u);
+  EXPECT_EQ(later[0].stage, 3);
+  EXPECT_EQ(PlayOnFrom(later[0]), whole);
+  EXPECT_EQ(PlayOnFrom(starts[1]), whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Games, GameFromAStageStart,
+    ::testing::Values(StageStartCase{"bar4_ball4_on_time", BarHolder::Player, {4, 4}, 0},
+                      StageStartCase{"bar8_ball3_late", BarHolder::Player, {8, 3}, 12},
+                      StageStartCase{"bar4_ball3_on_time", BarHolder::Player, {4, 3}, 0},
+                      StageStartCase{"ball8_under_the_bar", BarHolder::UnderTheBall, {4, 8}, 0}),
+    [](const ::testing::TestParamInfo<StageStartCase>& param) { return param.param.name; });
+
 // Columns: the ball speed, with the bar speed at its default 4; whether every
 // stage ends (false: a known failure, kept as such until a map mends it).
 struct StagesEndCase {
