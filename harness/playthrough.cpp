@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string_view>
+#include <unordered_set>
 
 #include "game/game.h"
 #include "game/game_error.h"
@@ -98,11 +99,11 @@ class QuietPlatform : public NullPlatform {
     if (holder == BarHolder::UnderTheBall) {
       state->barX = static_cast<std::int16_t>(state->ballX - Player::kUnderBall);
     }
-    NotePath();
-    if (!closed && frame - stageStart >= budget) {
+    const bool cameRound = NotePath();
+    if (!closed && (cameRound || frame - stageStart >= budget)) {
       outcome.stageFrames.push_back(frame - stageStart);
       outcome.stageBarTravel.push_back(travel);
-      outcome.end = Playthrough::End::TooLong;
+      outcome.end = cameRound ? Playthrough::End::RunsForEver : Playthrough::End::TooLong;
       outcome.bricksBrokenInLastStage = state->bricksBroken;
       NoteStageLeft();
       closed = true;
@@ -143,14 +144,27 @@ class QuietPlatform : public NullPlatform {
     lastBarX = state->barX;
   }
 
-  // The ball's path since the grid last changed.
-  void NotePath() {
+  // The ball's path since the grid last changed. True when, with the bar
+  // under the ball, the ball stands as it stood in an earlier frame of it:
+  // the ball, the grid and the bar that follows it are all that the next
+  // frames depend on then, so they repeat that stretch for ever. (The
+  // player's bar also depends on what the player remembers.)
+  bool NotePath() {
     if (state->fieldMap != grid) {
       grid = state->fieldMap;
       trail.clear();
+      ballsSeen.clear();
       gridChanged = frame;
     }
     trail.push_back({state->ballX, state->ballY, state->ballDX, state->ballDY, state->barX});
+    if (holder != BarHolder::UnderTheBall) {
+      return false;
+    }
+    auto bits = [](std::int16_t value) { return static_cast<std::uint16_t>(value); };
+    const std::uint64_t ball = std::uint64_t{bits(state->ballX)} << 48 |
+                               std::uint64_t{bits(state->ballY)} << 32 |
+                               std::uint64_t{bits(state->ballDX)} << 16 | bits(state->ballDY);
+    return !ballsSeen.insert(ball).second;
   }
 
   void NoteStageLeft() {
@@ -180,6 +194,7 @@ class QuietPlatform : public NullPlatform {
   FieldMap grid{};
   int gridChanged = 0;  // the frame after which the grid last changed
   std::vector<FrameRecord> trail;
+  std::unordered_set<std::uint64_t> ballsSeen;  // the ball of each frame of the trail
   bool closed = false;
   bool newStage = false;  // a stage was cleared in the frame just played
 };

@@ -31,7 +31,10 @@ enum class BarHolder {
 
 // How one game went.
 struct Playthrough {
-  enum class End { Won, GameOver, TooLong };
+  // RunsForEver: with the bar under the ball, the stage came round to a
+  // frame it had played already with the grid as it was then, so it would
+  // repeat that stretch for ever; it is ended there, as soon as it is sure.
+  enum class End { Won, GameOver, TooLong, RunsForEver };
   End end = End::TooLong;
   // Frames of each stage, in order; the last is the stage in which the game
   // ended.
@@ -42,7 +45,8 @@ struct Playthrough {
   // Every message the game showed, in order.
   std::vector<std::string> messages;
 
-  // When a stage did not end (End::TooLong): its bricks still to remove,
+  // When a stage did not end (End::TooLong or End::RunsForEver): its bricks
+  // still to remove,
   // each by its map's line and character (both from 1), top to bottom; and
   // the ball's path since the grid last changed, which repeats every
   // `repeatPeriod` frames and has done so for `repeatFrames` (both 0 when it
@@ -86,7 +90,8 @@ bool WonAsPeopleNeed(const Playthrough& played, SpeedPair speeds);
 // One game from a fresh start, as the window runs it: reset, start, loop. It
 // ends at the win, at the first Game Over (or when a number of the game leaves
 // the 16-bit range, as a ball that slipped out at a corner can make it), or
-// once a stage has run for `stageBudget` frames. A map that cannot be read
+// once a stage has run for `stageBudget` frames, or, with the bar under the
+// ball, once a stage's path has come round. A map that cannot be read
 // throws its GameError. The player, when it holds the bar, has a reaction
 // time of `reactionFrames`.
 //

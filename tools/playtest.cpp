@@ -67,7 +67,10 @@ void PrintStageLeft(const Playthrough& outcome) {
     }
   }
   std::printf("\n%11s no brick hit for %s", "", Clock(outcome.framesSinceGridChanged).c_str());
-  if (outcome.repeatPeriod > 0) {
+  if (outcome.end == Playthrough::End::RunsForEver) {
+    std::printf("; the ball's path goes round every %d frames without reaching them",
+                outcome.repeatPeriod);
+  } else if (outcome.repeatPeriod > 0) {
     std::printf("; the ball's path has repeated every %d frames for %s", outcome.repeatPeriod,
                 Clock(outcome.repeatFrames).c_str());
   }
@@ -95,6 +98,10 @@ void PrintLine(std::int16_t ballSpeed, const Playthrough& outcome) {
     case Playthrough::End::TooLong:
       std::printf("  stage %zu did not end within %s\n", outcome.stageFrames.size(),
                   Clock(kStageBudget).c_str());
+      PrintStageLeft(outcome);
+      break;
+    case Playthrough::End::RunsForEver:
+      std::printf("  stage %zu runs for ever\n", outcome.stageFrames.size());
       PrintStageLeft(outcome);
       break;
   }
