@@ -12,9 +12,10 @@
 //   - the ball kept under the bar at every ball speed from 1 to 8: each
 //     stage must end within 15 minutes.
 // The dark grey bricks and invisible walls stay where they are, unless
-// --solid lets them move too.
+// --solid lets them move too. --one-sided moves one brick at a time instead of
+// a mirrored pair: smaller steps, for a layout whose mirror may go.
 //
-//   korrandel_map_search [--solid] SEEDS OUT [STAGES [MINUTES [THREADS [SEED]]]]
+//   korrandel_map_search [--solid] [--one-sided] SEEDS OUT [STAGES [MINUTES [THREADS [SEED]]]]
 //
 // STAGES are the stages it may change (digits, "23" by default), MINUTES how
 // long it may search (10), THREADS how many games it plays at once (6), SEED
@@ -247,29 +248,40 @@ class Search {
   std::vector<Job> jobs;
 };
 
+// What a step of the climb may do besides moving breakable bricks in
+// mirrored pairs.
+struct Moves {
+  bool solids = false;    // --solid: move the solid cells too
+  bool oneSided = false;  // --one-sided: one cell at a time, the mirror image let go
+};
+
 // One step of the climb on one stage's grid: a brick and its mirror image
 // moved to an empty cell (mostly a nearby one) and its mirror, or both turned
-// from two-hit to one-hit or back. False when the step found nothing to do.
-bool Mutate(FieldMap& grid, bool movesSolids, std::mt19937& random) {
-  std::uniform_int_distribution<int> colOf(kFirstCol, kLastMirroredCol);
+// from two-hit to one-hit or back; one-sided, the brick alone, anywhere in
+// columns 1 to 6. False when the step found nothing to do.
+bool Mutate(FieldMap& grid, Moves moves, std::mt19937& random) {
+  const int lastCol = moves.oneSided ? kMirror - kFirstCol : kLastMirroredCol;
+  std::uniform_int_distribution<int> colOf(kFirstCol, lastCol);
   std::uniform_int_distribution<int> rowOf(0, kSearchRows - 1);
   std::uniform_int_distribution<int> coin(0, 3);
+  auto at = [&](int col, int row) -> std::int16_t& {
+    return grid[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)];
+  };
+  auto mirrorOf = [&](int col) { return moves.oneSided ? col : kMirror - col; };
   for (int attempt = 0; attempt < 100; ++attempt) {
     const int col = colOf(random);
     const int row = rowOf(random);
-    std::int16_t& cell = grid[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)];
-    std::int16_t& mirror =
-        grid[static_cast<std::size_t>(kMirror - col)][static_cast<std::size_t>(row)];
-    const bool solid = cell >= 6;
-    if (!IsBreakable(cell) && !(solid && movesSolids)) {
+    const std::int16_t code = at(col, row);
+    const bool solid = code >= 6;
+    if (!IsBreakable(code) && !(solid && moves.solids)) {
       continue;
     }
     if (!solid && coin(random) == 0) {
       // A two-hit brick turns red, any other blue: the path changes, the
       // count stays.
-      const std::int16_t code = cell == 1 ? 2 : 1;
-      cell = code;
-      mirror = code;
+      const std::int16_t turned = code == 1 ? 2 : 1;
+      at(col, row) = turned;
+      at(mirrorOf(col), row) = turned;
       return true;
     }
     // Mostly a short step, now and then a jump anywhere in its half.
@@ -278,19 +290,15 @@ bool Mutate(FieldMap& grid, bool movesSolids, std::mt19937& random) {
     const bool jump = coin(random) == 1;
     const int toCol = jump ? colOf(random) : col + colStep(random);
     const int toRow = jump ? rowOf(random) : row + rowStep(random);
-    if (toCol < kFirstCol || toCol > kLastMirroredCol || toRow < 0 || toRow >= kSearchRows) {
+    if (toCol < kFirstCol || toCol > lastCol || toRow < 0 || toRow >= kSearchRows ||
+        at(toCol, toRow) != 0 || at(mirrorOf(toCol), toRow) != 0) {
       continue;
     }
-    std::int16_t& to = grid[static_cast<std::size_t>(toCol)][static_cast<std::size_t>(toRow)];
-    std::int16_t& toMirror =
-        grid[static_cast<std::size_t>(kMirror - toCol)][static_cast<std::size_t>(toRow)];
-    if (to != 0 || toMirror != 0) {
-      continue;
-    }
-    to = cell;
-    toMirror = mirror;
-    cell = 0;
-    mirror = 0;
+    const std::int16_t mirrored = at(mirrorOf(col), row);
+    at(col, row) = 0;
+    at(mirrorOf(col), row) = 0;
+    at(toCol, toRow) = code;
+    at(mirrorOf(toCol), toRow) = mirrored;
     return true;
   }
   return false;
@@ -302,7 +310,7 @@ void Print(const char* what, const Score& score, double seconds, long tried) {
   std::fflush(stdout);
 }
 
-int Run(const fs::path& seeds, const fs::path& out, const std::string& stages, bool movesSolids,
+int Run(const fs::path& seeds, const fs::path& out, const std::string& stages, Moves moves,
         double minutes, int threadCount, unsigned seed) {
   Maps maps{};
   for (int stage = 1; stage <= kStages; ++stage) {
@@ -338,7 +346,7 @@ int Run(const fs::path& seeds, const fs::path& out, const std::string& stages, b
     const int changes = changesOf(random);
     for (int change = 0; change < changes; ++change) {
       const auto stage = static_cast<std::size_t>(stages[stageOf(random)] - '1');
-      Mutate(candidate[stage], movesSolids, random);
+      Mutate(candidate[stage], moves, random);
     }
     // Only the games that reached the first changed stage are played again,
     // from its start.
@@ -352,9 +360,10 @@ int Run(const fs::path& seeds, const fs::path& out, const std::string& stages, b
     }
     // The games that fail first: a candidate that does worse on them cannot
     // be as good, as the others score in full already. Then the ones that
-    // pass, those broken most often by earlier candidates first, and the
-    // candidate is dropped at the first of them it breaks: most candidates
-    // break one, and this finds it after a few games instead of all.
+    // pass, those broken most often by earlier candidates first; a candidate
+    // that gained nothing is dropped at the first of them it breaks: most
+    // candidates break one, and this finds it after a few games instead of
+    // all.
     std::vector<std::size_t> failing;
     std::vector<std::size_t> passing;
     for (const std::size_t i : all) {
@@ -364,10 +373,16 @@ int Run(const fs::path& seeds, const fs::path& out, const std::string& stages, b
                      [&](std::size_t a, std::size_t b) { return broken[a] > broken[b]; });
     Results results = bestResults;
     search.Play(candidate, failing, results, firstChanged);
-    if (search.Total(results, failing) < search.Total(bestResults, failing)) {
+    const Score before = search.Total(bestResults, failing);
+    const Score after = search.Total(results, failing);
+    if (after < before) {
       continue;
     }
-    if (!search.Play(candidate, passing, results, firstChanged, true)) {
+    // One that does better on them may trade a game that passed for more
+    // elsewhere: it plays every game. One that only does as well must break
+    // none.
+    const bool gains = before < after;
+    if (!search.Play(candidate, passing, results, firstChanged, !gains) && !gains) {
       for (const std::size_t i : passing) {
         broken[i] += results.passes[i] == 0 ? 1 : 0;
       }
@@ -403,14 +418,17 @@ int Run(const fs::path& seeds, const fs::path& out, const std::string& stages, b
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
-  const bool movesSolids = !arguments.empty() && arguments.front() == "--solid";
-  if (movesSolids) {
+  korrandel::Moves moves;
+  while (!arguments.empty() &&
+         (arguments.front() == "--solid" || arguments.front() == "--one-sided")) {
+    (arguments.front() == "--solid" ? moves.solids : moves.oneSided) = true;
     arguments.erase(arguments.begin());
   }
   if (arguments.size() < 2 || arguments.size() > 6) {
-    std::fprintf(stderr,
-                 "usage: korrandel_map_search [--solid] SEEDS OUT [STAGES [MINUTES [THREADS "
-                 "[SEED]]]]\n");
+    std::fprintf(
+        stderr,
+        "usage: korrandel_map_search [--solid] [--one-sided] SEEDS OUT [STAGES [MINUTES [THREADS "
+        "[SEED]]]]\n");
     return 2;
   }
   try {
@@ -424,8 +442,8 @@ int main(int argc, char** argv) {
       return 2;
     }
     return korrandel::Run(std::filesystem::absolute(arguments[0]),
-                          std::filesystem::absolute(arguments[1]), stages, movesSolids, minutes,
-                          threads, seed);
+                          std::filesystem::absolute(arguments[1]), stages, moves, minutes, threads,
+                          seed);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "korrandel_map_search: %s\n", error.what());
     return 2;
