@@ -120,11 +120,15 @@ struct Job {
   bool alike;  // plays as a game with a slower bar does
 };
 
+// Scores compare by the games that pass, then by the points: a trade may
+// give up points for a game that passes, never a game for points.
 struct Score {
   double points = 0;
   int passed = 0;
   int games = 0;
-  bool operator<(const Score& other) const { return points < other.points; }
+  bool operator<(const Score& other) const {
+    return passed != other.passed ? passed < other.passed : points < other.points;
+  }
 };
 
 // Each game's points and whether it passes, by the index of its job, and
