@@ -61,10 +61,10 @@ class ShippedGame : public GameTest {
 };
 
 // Columns: the speed boxes; the frames in which the player must win; whether
-// the shipped maps win it (false: a known loss, kept as an expected failure
-// until a map wins it). With the bar at least as fast as the ball the player
-// stays under it in stages 1 and 2; stage 3, with its bar of one pixel a
-// frame, must bring the ball down where the player's bar can be.
+// the shipped maps win it (false: a known loss, the stage-3 ball too fast for
+// the slow bar, kept as an expected failure until a map wins it). With the bar at least as fast as
+// the ball the player stays under it in stages 1 and 2; stage 3, with its bar of one pixel a frame,
+// must bring the ball down where the player's bar can be.
 struct PlayerCase {
   std::int16_t barSpeed;
   std::int16_t ballSpeed;
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
     Speeds, PlayerOnShippedMaps,
     ::testing::Values(PlayerCase{4, 4, kDefaultGameBudget, true},
                       PlayerCase{4, 1, kGameBudget, true}, PlayerCase{4, 2, kGameBudget, true},
-                      PlayerCase{4, 3, kGameBudget, false}, PlayerCase{5, 5, kGameBudget, false},
+                      PlayerCase{4, 3, kGameBudget, true}, PlayerCase{5, 5, kGameBudget, false},
                       PlayerCase{6, 6, kGameBudget, false}, PlayerCase{7, 7, kGameBudget, false},
                       PlayerCase{8, 8, kGameBudget, false}));
 
@@ -107,23 +107,6 @@ struct LateCase {
   int reaction;
 };
 
-// Games of that table the shipped maps are known to lose, kept as expected
-// failures until a map wins them.
-bool KnownLoss(const LateCase& c) {
-  struct Loss {
-    std::int16_t bar;
-    std::int16_t ball;
-    int reaction;
-  };
-  static constexpr Loss kLosses[] = {{4, 3, 0}, {8, 3, 0}};
-  for (const Loss& loss : kLosses) {
-    if (loss.bar == c.speeds.bar && loss.ball == c.speeds.ball && loss.reaction == c.reaction) {
-      return true;
-    }
-  }
-  return false;
-}
-
 class LatePlayerOnShippedMaps : public ShippedGame,
                                 public ::testing::WithParamInterface<LateCase> {};
 
@@ -131,10 +114,6 @@ TEST_P(LatePlayerOnShippedMaps, WinsWithinBudget) {
   const LateCase& c = GetParam();
   const Playthrough played =
       PlayWholeGame(BarHolder::Player, c.speeds.bar, c.speeds.ball, kStageBudget, c.reaction);
-  if (KnownLoss(c)) {
-    EXPECT_FALSE(WonAsPeopleNeed(played, c.speeds)) << "the maps now win this game: mark it as won";
-    return;
-  }
   EXPECT_THAT(played.messages, ::testing::ElementsAre("２面", "３面", "クリア"));
   EXPECT_TRUE(WonAsPeopleNeed(played, c.speeds))
       << "frames " << played.Frames() << " of " << PeoplesGameBudget(c.speeds.ball)
@@ -198,35 +177,21 @@ INSTANTIATE_TEST_SUITE_P(
                       StageStartCase{"ball8_under_the_bar", BarHolder::UnderTheBall, {4, 8}, 0}),
     [](const ::testing::TestParamInfo<StageStartCase>& param) { return param.param.name; });
 
-// Columns: the ball speed, with the bar speed at its default 4; whether every
-// stage ends (false: a known failure, kept as such until a map mends it).
-struct StagesEndCase {
-  std::int16_t ballSpeed;
-  bool ends;
-};
-
-class ShippedStagesEnd : public ShippedGame, public ::testing::WithParamInterface<StagesEndCase> {};
+class ShippedStagesEnd : public ShippedGame, public ::testing::WithParamInterface<std::int16_t> {};
 
 TEST_P(ShippedStagesEnd, WithTheBallKeptUnderTheBar) {
   // Only the maps decide here: the bar is put under the ball after every
   // frame, so the ball is never lost and never turned across by the bar.
-  const Playthrough played =
-      PlayWholeGame(BarHolder::UnderTheBall, 4, GetParam().ballSpeed, kStageBudget);
-  if (!GetParam().ends) {
-    EXPECT_NE(played.end, Playthrough::End::Won) << "every stage ends now: mark it so";
-    return;
-  }
+  const Playthrough played = PlayWholeGame(BarHolder::UnderTheBall, 4, GetParam(), kStageBudget);
   EXPECT_THAT(played.messages, ::testing::ElementsAre("２面", "３面", "クリア"));
+  EXPECT_EQ(played.end, Playthrough::End::Won);
   EXPECT_THAT(played.stageFrames, ::testing::Each(::testing::Le(kStageBudget)));
 }
 
-INSTANTIATE_TEST_SUITE_P(BallSpeeds, ShippedStagesEnd,
-                         ::testing::Values(StagesEndCase{1, true}, StagesEndCase{2, true},
-                                           StagesEndCase{3, true}, StagesEndCase{4, true},
-                                           StagesEndCase{5, true}, StagesEndCase{6, true},
-                                           StagesEndCase{7, true}, StagesEndCase{8, false}),
-                         [](const ::testing::TestParamInfo<StagesEndCase>& param) {
-                           return "ball" + std::to_string(param.param.ballSpeed);
+// The ball speeds, with the bar speed at its default 4.
+INSTANTIATE_TEST_SUITE_P(BallSpeeds, ShippedStagesEnd, ::testing::Range<std::int16_t>(1, 9),
+                         [](const ::testing::TestParamInfo<std::int16_t>& param) {
+                           return "ball" + std::to_string(param.param);
                          });
 
 }  // namespace
