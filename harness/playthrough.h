@@ -46,11 +46,10 @@ struct Playthrough {
   std::vector<std::string> messages;
 
   // When a stage did not end (End::TooLong or End::RunsForEver): its bricks
-  // still to remove,
-  // each by its map's line and character (both from 1), top to bottom; and
-  // the ball's path since the grid last changed, which repeats every
-  // `repeatPeriod` frames and has done so for `repeatFrames` (both 0 when it
-  // does not repeat).
+  // still to remove, each by its map's line and character (both from 1), top
+  // to bottom; and the ball's path since the grid last changed, which repeats
+  // every `repeatPeriod` frames and has done so for `repeatFrames` (both 0
+  // when it does not repeat).
   struct Cell {
     int line = 0;
     int character = 0;
