@@ -95,24 +95,26 @@ ChildResult Play(const BadInputCase& c) {
       options);
 }
 
-// The peak memory of a normal game, and of one whose start is refused once
+// The peak memory of a game that must play.
+long PeakKilobytes(const BadInputCase& c) {
+  const ChildResult run = Play(c);
+  EXPECT_EQ(run.exitCode, 0) << Describe(run);
+  return run.peakKilobytes;
+}
+
+// The peak memory of a normal game, or of one whose start is refused once
 // before it plays: a message box brings its dialog and the font of the box's
-// name, some 8 MB, so a case that shows a message is measured against the
-// game that showed one too. Each is taken once per test program.
+// name, up to some 8 MB, so a case that shows a message is measured against
+// the game that showed one too. Each test runs in a process of its own, and
+// plays only the one it needs, once.
 long NormalPeakKilobytes(bool withMessage) {
-  static const long peaks[2] = {
-      [] {
-        const ChildResult normal = Play({"normal game", nullptr, "4", "4", 0, {}, 4, 4, false});
-        EXPECT_EQ(normal.exitCode, 0) << Describe(normal);
-        return normal.peakKilobytes;
-      }(),
-      [] {
-        const ChildResult refused =
-            Play({"refused once", nullptr, "4", "x", 0, {"玉速度"}, 4, 4, false, true});
-        EXPECT_EQ(refused.exitCode, 0) << Describe(refused);
-        return refused.peakKilobytes;
-      }()};
-  return peaks[withMessage ? 1 : 0];
+  if (withMessage) {
+    static const long peak =
+        PeakKilobytes({"refused once", nullptr, "4", "x", 0, {"玉速度"}, 4, 4, false, true});
+    return peak;
+  }
+  static const long peak = PeakKilobytes({"normal game", nullptr, "4", "4", 0, {}, 4, 4, false});
+  return peak;
 }
 
 class BadInputTest : public ::testing::TestWithParam<BadInputCase> {};
