@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "harness/mid_stage.h"
-#include "tests/support/allocation_count.h"
-#include "window/canvas.h"
+#include "harness/allocation_count.h"
+#include "screen/canvas.h"
 
 namespace korrandel::bench {
 
-using testing::AllocationCount;
-using testing::CopiedRow;
-using testing::MidStage;
+using harness::AllocationCount;
+using harness::CopiedRow;
+using harness::MidStage;
 
 namespace {
 

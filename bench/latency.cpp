@@ -29,9 +29,9 @@
 #include <vector>
 
 #include "bench/figures.h"
-#include "tests/support/child_process.h"
-#include "tests/x11/screen.h"
-#include "tests/x11/virtual_server.h"
+#include "harness/child_process.h"
+#include "harness/x11_screen.h"
+#include "harness/virtual_server.h"
 
 namespace korrandel::bench {
 

@@ -35,15 +35,15 @@
 #include "bench/figures.h"
 #include "bench/start_probe.h"
 #include "harness/player.h"
-#include "tests/support/allocation_count.h"
-#include "tests/x11/virtual_server.h"
+#include "harness/allocation_count.h"
+#include "harness/virtual_server.h"
 #include "window/form1.h"
 #include "window/pictures.h"
 #include "window/run_korrandel.h"
 
 namespace korrandel::bench {
 
-using testing::AllocationCount;
+using harness::AllocationCount;
 
 namespace {
 
@@ -150,7 +150,7 @@ PlayFigures Play(QApplication& app, Form1& form, pid_t server, std::chrono::seco
   double serverBefore = 0;
   std::uint64_t allocationsBefore = 0;
   Qt::Key held = Qt::Key_unknown;
-  testing::Player player;
+  harness::Player player;
 
   const auto pressEnter = [&form] {
     SendKey(form, QEvent::KeyPress, Qt::Key_Return);
@@ -201,7 +201,7 @@ PlayFigures Play(QApplication& app, Form1& form, pid_t server, std::chrono::seco
       }
     }
     // The keys the player holds for the next frame's poll.
-    const testing::PlayerKeys keys = player.Keys(form.TheGame().state);
+    const harness::PlayerKeys keys = player.Keys(form.TheGame().state);
     const Qt::Key wanted = keys.left ? Qt::Key_Left : keys.right ? Qt::Key_Right : Qt::Key_unknown;
     if (wanted != held) {
       if (held != Qt::Key_unknown) {

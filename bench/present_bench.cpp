@@ -6,13 +6,13 @@
 #include <QString>
 #include <memory>
 
-#include "tests/support/allocation_count.h"
+#include "harness/allocation_count.h"
 #include "window/form1.h"
 #include "window/pictures.h"
 
 namespace korrandel::bench {
 
-using testing::AllocationCount;
+using harness::AllocationCount;
 
 namespace {
 

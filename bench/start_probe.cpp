@@ -5,8 +5,8 @@
 #include <optional>
 #include <thread>
 
-#include "tests/x11/screen.h"
-#include "tests/x11/virtual_server.h"
+#include "harness/x11_screen.h"
+#include "harness/virtual_server.h"
 
 namespace korrandel::bench {
 

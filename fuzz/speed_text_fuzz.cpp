@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "game/game_error.h"
-#include "window/speed_text.h"
+#include "input/speed_text.h"
 
 namespace {
 

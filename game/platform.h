@@ -3,6 +3,7 @@
 // these ten operations; Form1 realises them with Qt, the tests with a script.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -10,6 +11,12 @@ namespace korrandel {
 
 // Virtual-key codes of the three keys the game polls.
 enum class Key : int { Enter = 13, Left = 37, Right = 39 };
+// The three keys as places in a table (Enter 0, Left 1, Right 2), for those
+// who keep something for each: the window's key latch, the run-ahead.
+inline constexpr std::size_t kGameKeys = 3;
+constexpr std::size_t KeySlot(Key key) {
+  return key == Key::Enter ? 0 : key == Key::Left ? 1 : 2;
+}
 enum class TimerId { Timer1, Timer2 };
 enum class ControlId { Picture2, Frame1 };
 enum class SpeedBox { Text1, Text2 };

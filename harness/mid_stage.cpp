@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-namespace korrandel::testing {
+namespace korrandel::harness {
 
 MidStage::MidStage(const std::string& mapFolder) {
   std::filesystem::current_path(mapFolder);
@@ -15,4 +15,4 @@ MidStage::MidStage(const std::string& mapFolder) {
   start = game.state;
 }
 
-}  // namespace korrandel::testing
+}  // namespace korrandel::harness

@@ -8,7 +8,7 @@
 #include "game/game.h"
 #include "harness/raster_platform.h"
 
-namespace korrandel::testing {
+namespace korrandel::harness {
 
 class MidStage {
  public:
@@ -32,4 +32,4 @@ class MidStage {
   GameState start;
 };
 
-}  // namespace korrandel::testing
+}  // namespace korrandel::harness

@@ -11,7 +11,7 @@
 
 #include "game/platform.h"
 
-namespace korrandel::testing {
+namespace korrandel::harness {
 
 class NullPlatform : public Platform {
  public:
@@ -32,4 +32,4 @@ class NullPlatform : public Platform {
   void EndProgram() override {}
 };
 
-}  // namespace korrandel::testing
+}  // namespace korrandel::harness

@@ -4,7 +4,7 @@
 
 #include "play/play.h"
 
-namespace korrandel::testing {
+namespace korrandel::harness {
 
 namespace {
 
@@ -108,4 +108,4 @@ PlayerKeys Player::Keys(const GameState& state) {
   return keys;
 }
 
-}  // namespace korrandel::testing
+}  // namespace korrandel::harness

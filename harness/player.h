@@ -20,7 +20,7 @@
 
 #include "game/game_state.h"
 
-namespace korrandel::testing {
+namespace korrandel::harness {
 
 struct PlayerKeys {
   bool left = false;
@@ -91,4 +91,4 @@ class Player {
   PlayerKeys lastKeys;
 };
 
-}  // namespace korrandel::testing
+}  // namespace korrandel::harness

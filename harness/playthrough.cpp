@@ -9,7 +9,7 @@
 #include "harness/null_platform.h"
 #include "harness/player.h"
 
-namespace korrandel::testing {
+namespace korrandel::harness {
 
 namespace {
 
@@ -281,4 +281,4 @@ Playthrough PlayOnFrom(const StageStart& start, std::vector<StageStart>* laterSt
   return platform.outcome;
 }
 
-}  // namespace korrandel::testing
+}  // namespace korrandel::harness

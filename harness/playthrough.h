@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace korrandel::testing {
+namespace korrandel::harness {
 
 // The play-time budgets, in frames (the game draws 60 a second), that the
 // shipped maps' tests and korrandel_playtest hold the maps to.
@@ -117,4 +117,4 @@ struct StageStart {
 // `laterStarts`.
 Playthrough PlayOnFrom(const StageStart& start, std::vector<StageStart>* laterStarts = nullptr);
 
-}  // namespace korrandel::testing
+}  // namespace korrandel::harness

@@ -4,7 +4,7 @@
 
 #include "assets/sprite_sheet.h"
 
-namespace korrandel::testing {
+namespace korrandel::harness {
 
 namespace {
 
@@ -89,4 +89,4 @@ void RasterPlatform::NoteRows(const Damage::Rect& copied, int dx, int dy, int sx
   }
 }
 
-}  // namespace korrandel::testing
+}  // namespace korrandel::harness

@@ -13,11 +13,11 @@
 #include "game/game_state.h"
 #include "harness/null_platform.h"
 #include "harness/player.h"
-#include "window/canvas.h"
-#include "window/raster.h"
-#include "window/run_ahead.h"
+#include "screen/canvas.h"
+#include "screen/raster.h"
+#include "screen/run_ahead.h"
 
-namespace korrandel::testing {
+namespace korrandel::harness {
 
 // One row of one sprite copy as the canvas wrote it, with the target in a
 // scratch image of the backing image's size.
@@ -68,4 +68,4 @@ class RasterPlatform : public NullPlatform {
 // The sprite sheet of the game as a Raster.
 Raster SpriteSheet();
 
-}  // namespace korrandel::testing
+}  // namespace korrandel::harness

@@ -46,8 +46,8 @@ namespace korrandel {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::BarHolder;
-using testing::Playthrough;
+using harness::BarHolder;
+using harness::Playthrough;
 
 constexpr int kStages = 3;
 // The cells the search may change: columns 1 to 3 of lines 1 to 24, each
@@ -63,7 +63,7 @@ constexpr int kMostChangesPerStep = 3;
 constexpr double kFullScore = 100.0;  // a game that passes
 // A game with the ball kept under the bar weighs as much as the late games
 // of one reaction time: a stage that runs for ever is no small fault.
-constexpr double kUnderTheBallWeight = static_cast<double>(testing::kPeoplesSpeeds.size());
+constexpr double kUnderTheBallWeight = static_cast<double>(harness::kPeoplesSpeeds.size());
 // Games of the late player that play alike: bar 4 and bar 8 at each ball speed.
 constexpr double kAlikeGames = 2.0;
 constexpr std::int16_t kSlowestBall = 1;
@@ -115,7 +115,7 @@ double Points(const Playthrough& played, bool passes) {
 
 struct Job {
   BarHolder holder;
-  testing::SpeedPair speeds;
+  harness::SpeedPair speeds;
   int reaction;
   bool alike;  // plays as a game with a slower bar does
 };
@@ -136,14 +136,14 @@ struct Score {
 struct Results {
   std::vector<double> points;
   std::vector<char> passes;
-  std::vector<std::vector<testing::StageStart>> starts;
+  std::vector<std::vector<harness::StageStart>> starts;
 };
 
 class Search {
  public:
   Search(int threadCount, const fs::path& scratch) : threads(threadCount), folder(scratch) {
-    for (const testing::SpeedPair speeds : testing::kPeoplesSpeeds) {
-      for (int reaction = 0; reaction <= testing::kLatestReaction; ++reaction) {
+    for (const harness::SpeedPair speeds : harness::kPeoplesSpeeds) {
+      for (int reaction = 0; reaction <= harness::kLatestReaction; ++reaction) {
         jobs.push_back({BarHolder::Player, speeds, reaction, false});
       }
     }
@@ -196,26 +196,26 @@ class Search {
       for (std::size_t n = next++; n < which.size() && !(untilOneFails && failed); n = next++) {
         const std::size_t i = which[n];
         const Job& job = jobs[i];
-        std::vector<testing::StageStart>& starts = results.starts[i];
+        std::vector<harness::StageStart>& starts = results.starts[i];
         Playthrough played;
         if (firstChanged == 1) {
           starts.clear();
-          played = testing::PlayWholeGame(job.holder, job.speeds.bar, job.speeds.ball,
+          played = harness::PlayWholeGame(job.holder, job.speeds.bar, job.speeds.ball,
                                           job.holder == BarHolder::Player
-                                              ? testing::PeoplesGameBudget(job.speeds.ball)
-                                              : testing::kStageBudget,
+                                              ? harness::PeoplesGameBudget(job.speeds.ball)
+                                              : harness::kStageBudget,
                                           job.reaction, &starts);
         } else {
           const auto from = static_cast<std::size_t>(firstChanged - 2);
           if (from >= starts.size()) {
             continue;  // the changed stages were never reached
           }
-          const testing::StageStart start = starts[from];
+          const harness::StageStart start = starts[from];
           starts.resize(from + 1);
-          played = testing::PlayOnFrom(start, &starts);
+          played = harness::PlayOnFrom(start, &starts);
         }
         const bool pass = job.holder == BarHolder::Player
-                              ? testing::WonAsPeopleNeed(played, job.speeds)
+                              ? harness::WonAsPeopleNeed(played, job.speeds)
                               : played.end == Playthrough::End::Won;
         results.points[i] = Points(played, pass);
         results.passes[i] = pass ? 1 : 0;

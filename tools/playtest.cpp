@@ -35,11 +35,11 @@
 namespace korrandel {
 namespace {
 
-using testing::BarHolder;
-using testing::kDefaultGameBudget;
-using testing::kFramesPerSecond;
-using testing::kStageBudget;
-using testing::Playthrough;
+using harness::BarHolder;
+using harness::kDefaultGameBudget;
+using harness::kFramesPerSecond;
+using harness::kStageBudget;
+using harness::Playthrough;
 
 constexpr std::int16_t kDefaultSpeed = 4;  // pixels per frame, both boxes
 constexpr std::int16_t kSlowestBall = 1;
@@ -119,9 +119,9 @@ bool CheckPeoplesSpeeds() {
       "\nThe player at the speeds people play at, reacting 0 to %d frames late\n"
       "(each game won within %s, %s at ball speed 2, the bar travelling at least %d\n"
       "pixels in stage 3):\n",
-      testing::kLatestReaction, Clock(testing::PeoplesGameBudget(4)).c_str(),
-      Clock(testing::PeoplesGameBudget(2)).c_str(), testing::kStage3BarTravel);
-  for (const testing::SpeedPair speeds : testing::kPeoplesSpeeds) {
+      harness::kLatestReaction, Clock(harness::PeoplesGameBudget(4)).c_str(),
+      Clock(harness::PeoplesGameBudget(2)).c_str(), harness::kStage3BarTravel);
+  for (const harness::SpeedPair speeds : harness::kPeoplesSpeeds) {
     // Runs of reaction times that ended alike: "6 to 11 (Game Over in stage 3)".
     std::string failed;
     std::string runHow;
@@ -133,14 +133,14 @@ bool CheckPeoplesSpeeds() {
       }
     };
     int slowest = 0;
-    for (int reaction = 0; reaction <= testing::kLatestReaction; ++reaction) {
-      const Playthrough outcome = testing::PlayWholeGame(BarHolder::Player, speeds.bar, speeds.ball,
+    for (int reaction = 0; reaction <= harness::kLatestReaction; ++reaction) {
+      const Playthrough outcome = harness::PlayWholeGame(BarHolder::Player, speeds.bar, speeds.ball,
                                                          kStageBudget, reaction);
       std::string how;
-      if (testing::WonAsPeopleNeed(outcome, speeds)) {
+      if (harness::WonAsPeopleNeed(outcome, speeds)) {
         slowest = std::max(slowest, outcome.Frames());
       } else if (outcome.end == Playthrough::End::Won) {
-        how = outcome.Frames() >= testing::PeoplesGameBudget(speeds.ball)
+        how = outcome.Frames() >= harness::PeoplesGameBudget(speeds.ball)
                   ? "won too slowly"
                   : "won with too little for the slow bar";
       } else {
@@ -153,7 +153,7 @@ bool CheckPeoplesSpeeds() {
         runFirst = reaction;
       }
     }
-    closeRun(testing::kLatestReaction);
+    closeRun(harness::kLatestReaction);
     std::printf("  bar %d, ball %d: ", speeds.bar, speeds.ball);
     if (failed.empty()) {
       std::printf("won at every reaction time, the longest game %s\n", Clock(slowest).c_str());
@@ -172,7 +172,7 @@ int Check(std::int16_t barSpeed, int reaction) {
   PrintHeader();
   for (std::int16_t ball = kSlowestBall; ball <= kFastestBall; ++ball) {
     const Playthrough outcome =
-        testing::PlayWholeGame(BarHolder::UnderTheBall, barSpeed, ball, kStageBudget);
+        harness::PlayWholeGame(BarHolder::UnderTheBall, barSpeed, ball, kStageBudget);
     PrintLine(ball, outcome);
     fit = fit && outcome.end == Playthrough::End::Won;
   }
@@ -186,7 +186,7 @@ int Check(std::int16_t barSpeed, int reaction) {
     PrintHeader();
     for (std::int16_t ball = kSlowestBall; ball <= kFastestBall; ++ball) {
       const Playthrough outcome =
-          testing::PlayWholeGame(BarHolder::Player, barSpeed, ball, kStageBudget, late);
+          harness::PlayWholeGame(BarHolder::Player, barSpeed, ball, kStageBudget, late);
       PrintLine(ball, outcome);
       if (late == 0 && barSpeed == kDefaultSpeed && ball == kDefaultSpeed) {
         fit = fit && outcome.end == Playthrough::End::Won && outcome.Frames() < kDefaultGameBudget;
@@ -222,7 +222,7 @@ bool ReadNumber(const char* text, Number& number) {
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   std::vector<const char*> arguments(argv + 1, argv + argc);
-  int reaction = korrandel::testing::Player::kOrdinaryReaction;
+  int reaction = korrandel::harness::Player::kOrdinaryReaction;
   // Reaction times beyond a second are no person's.
   constexpr int kMostReaction = 60;  // frames
   if (!arguments.empty() && std::string_view(arguments.front()) == "--reaction") {

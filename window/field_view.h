@@ -10,7 +10,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "window/raster.h"
+#include "screen/raster.h"
 
 class QPainter;
 

@@ -24,7 +24,7 @@
 #include "game/game_error.h"
 #include "window/field_view.h"
 #include "window/pause.h"
-#include "window/speed_text.h"
+#include "input/speed_text.h"
 #include "window/standard_error.h"
 
 namespace korrandel {

@@ -28,8 +28,8 @@
 #include <thread>
 #include <vector>
 
-#include "tests/x11/screen.h"
-#include "tests/x11/virtual_server.h"
+#include "harness/x11_screen.h"
+#include "harness/virtual_server.h"
 
 namespace {
 

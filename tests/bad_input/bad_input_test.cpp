@@ -22,7 +22,7 @@
 
 #include "tests/bad_input/scratch_maps.h"
 #include "tests/support/case_names.h"
-#include "tests/support/child_process.h"
+#include "harness/child_process.h"
 
 namespace korrandel {
 namespace {

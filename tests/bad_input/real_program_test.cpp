@@ -16,13 +16,13 @@
 
 #include "tests/bad_input/scratch_maps.h"
 #include "tests/support/case_names.h"
-#include "tests/support/child_process.h"
-#include "tests/x11/virtual_server.h"
+#include "harness/child_process.h"
+#include "harness/virtual_server.h"
 
 // After GoogleTest: Xlib defines macros such as None that it uses as names.
 #include <X11/keysym.h>
 
-#include "tests/x11/screen.h"
+#include "harness/x11_screen.h"
 
 namespace korrandel {
 namespace {

@@ -8,11 +8,13 @@
 #include <optional>
 
 #include "harness/mid_stage.h"
-#include "tests/support/allocation_count.h"
+#include "harness/allocation_count.h"
 #include "tests/support/case_names.h"
-#include "window/canvas.h"
+#include "screen/canvas.h"
 
 namespace korrandel::testing {
+
+using namespace korrandel::harness;  // NOLINT(google-build-using-namespace)
 namespace {
 
 // name: how the frames are presented

@@ -19,7 +19,7 @@
 #include <string>
 #include <thread>
 
-#include "tests/support/child_process.h"
+#include "harness/child_process.h"
 
 namespace korrandel {
 namespace {

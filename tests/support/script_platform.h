@@ -18,6 +18,9 @@
 
 namespace korrandel::testing {
 
+// The tests play with the harness's player, games and platforms.
+using namespace korrandel::harness;  // NOLINT(google-build-using-namespace)
+
 enum class Op {
   BlitSprite,
   DrawLine,

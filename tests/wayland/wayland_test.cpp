@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "tests/support/case_names.h"
-#include "tests/support/child_process.h"
-#include "tests/x11/virtual_server.h"
+#include "harness/child_process.h"
+#include "harness/virtual_server.h"
 
 namespace korrandel {
 namespace {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "window/form1.h"
-#include "window/raster.h"
+#include "screen/raster.h"
 
 namespace korrandel {
 

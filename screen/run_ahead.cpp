@@ -1,4 +1,4 @@
-#include "window/run_ahead.h"
+#include "screen/run_ahead.h"
 
 #include <exception>
 
@@ -29,7 +29,7 @@ void RunAhead::Window::RefreshWindow() {
 bool RunAhead::Window::KeyActive(Key key) {
   // Read from the real polls, never from the keyboard: a press the real
   // game has not polled yet stays for the real game.
-  return answers[KeyLatch::Slot(key)];
+  return answers[KeySlot(key)];
 }
 
 std::int16_t RunAhead::Window::PumpEvents() {

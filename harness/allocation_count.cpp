@@ -1,4 +1,4 @@
-#include "tests/support/allocation_count.h"
+#include "harness/allocation_count.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -74,10 +74,10 @@ void operator delete[](void* block, std::size_t, std::align_val_t) noexcept {
   std::free(block);
 }
 
-namespace korrandel::testing {
+namespace korrandel::harness {
 
 std::uint64_t AllocationCount() {
   return allocations.load(std::memory_order_relaxed);
 }
 
-}  // namespace korrandel::testing
+}  // namespace korrandel::harness

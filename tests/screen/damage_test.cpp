@@ -3,7 +3,7 @@
 // frame that draws what the previous one drew changes nothing on screen; an
 // image that copies only what Blit leaves to write equals one that takes
 // every copy; and a table of frames with the parts and rectangles each leaves.
-#include "window/damage.h"
+#include "screen/damage.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "tests/support/case_names.h"
-#include "window/raster.h"
+#include "screen/raster.h"
 
 namespace korrandel {
 

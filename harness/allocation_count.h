@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-namespace korrandel::testing {
+namespace korrandel::harness {
 
 // Calls of any global operator new since the program started.
 std::uint64_t AllocationCount();
 
-}  // namespace korrandel::testing
+}  // namespace korrandel::harness

@@ -21,17 +21,13 @@ class KeyLatch {
   // True while the key is down, or once after a press since its previous poll.
   bool Poll(Key key);
 
-  // The game's keys as places in a table: Enter, Left, Right.
-  static constexpr std::size_t kKeys = 3;
-  static std::size_t Slot(Key key);
-
  private:
   struct KeyState {
     bool down = false;
     bool pressedSincePoll = false;
   };
 
-  std::array<KeyState, kKeys> keys{};
+  std::array<KeyState, kGameKeys> keys{};
 };
 
 }  // namespace korrandel

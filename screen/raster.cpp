@@ -1,4 +1,4 @@
-#include "window/raster.h"
+#include "screen/raster.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -12,9 +12,8 @@
 
 #include "game/game.h"
 #include "game/platform.h"
-#include "window/canvas.h"
-#include "window/damage.h"
-#include "window/key_latch.h"
+#include "screen/canvas.h"
+#include "screen/damage.h"
 
 namespace korrandel {
 
@@ -28,7 +27,7 @@ class RunAhead {
 
   // The real game's poll of `key` answered `active`: the speculative frame
   // answers that key so.
-  void NoteKey(Key key, bool active) { answers[KeyLatch::Slot(key)] = active; }
+  void NoteKey(Key key, bool active) { answers[KeySlot(key)] = active; }
 
   // The body of RefreshWindow with run-ahead: plays `game`'s next frame on
   // the copy, from the rest of the frame now being presented to the next
@@ -44,7 +43,7 @@ class RunAhead {
   // from the real polls, and notes any other call as the frame's end.
   class Window : public Platform {
    public:
-    Window(Canvas& copy, const std::array<bool, KeyLatch::kKeys>& keyAnswers)
+    Window(Canvas& copy, const std::array<bool, kGameKeys>& keyAnswers)
         : canvas(copy), answers(keyAnswers) {}
 
     // Ready for the next frame.
@@ -72,7 +71,7 @@ class RunAhead {
     bool Drawing() const { return !presented && !dropped; }
 
     Canvas& canvas;
-    const std::array<bool, KeyLatch::kKeys>& answers;
+    const std::array<bool, kGameKeys>& answers;
     bool presented = false;
     bool dropped = false;
   };
@@ -82,7 +81,7 @@ class RunAhead {
   bool Speculate(const Game& game);
 
   Canvas copy;
-  std::array<bool, KeyLatch::kKeys> answers{};  // Enter, Left, Right
+  std::array<bool, kGameKeys> answers{};  // Enter, Left, Right
   Window window;
   Game ahead;
   // What the copy drew in the speculative frame before, to put back.

@@ -1,4 +1,4 @@
-#include "window/frame_pacer.h"
+#include "screen/frame_pacer.h"
 
 namespace korrandel {
 

@@ -1,5 +1,5 @@
 // Rectangle copies and lines on Rasters: what lands where, and what is clipped.
-#include "window/raster.h"
+#include "screen/raster.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstddef>
 
-#include "window/raster.h"
+#include "screen/raster.h"
 
 namespace korrandel {
 

@@ -19,8 +19,8 @@
 #include "tests/support/case_names.h"
 #include "tests/support/core_test_support.h"
 #include "tests/support/replay.h"
-#include "window/canvas.h"
-#include "window/run_ahead.h"
+#include "screen/canvas.h"
+#include "screen/run_ahead.h"
 
 namespace korrandel::testing {
 namespace {

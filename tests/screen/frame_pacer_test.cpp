@@ -1,6 +1,6 @@
 // The frame schedule: one frame every sixtieth of a second on a fixed grid,
 // no drift from late wake-ups, no burst after a long frame.
-#include "window/frame_pacer.h"
+#include "screen/frame_pacer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tests/x11/virtual_server.h"
+#include "harness/virtual_server.h"
 
 #include <thread>
 

@@ -1,6 +1,6 @@
 // The key poll: a key counts while it is down, and a press counts once even
 // when it was released before the next poll.
-#include "window/key_latch.h"
+#include "input/key_latch.h"
 
 #include <gtest/gtest.h>
 

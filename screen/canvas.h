@@ -11,8 +11,8 @@
 #include <cstdint>
 
 #include "game/platform.h"
-#include "window/damage.h"
-#include "window/raster.h"
+#include "screen/damage.h"
+#include "screen/raster.h"
 
 namespace korrandel {
 

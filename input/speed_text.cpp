@@ -1,4 +1,4 @@
-#include "window/speed_text.h"
+#include "input/speed_text.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "window/damage.h"
+#include "screen/damage.h"
 
 #include <algorithm>
 #include <cstring>

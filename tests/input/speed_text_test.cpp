@@ -1,5 +1,5 @@
 // The speed boxes' texts: the numbers they give and the texts they refuse.
-#include "window/speed_text.h"
+#include "input/speed_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "window/canvas.h"
+#include "screen/canvas.h"
 
 #include <algorithm>
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "tests/support/child_process.h"
+#include "harness/child_process.h"
 
 namespace korrandel::x11 {
 

@@ -1,27 +1,15 @@
-#include "window/key_latch.h"
+#include "input/key_latch.h"
 
 namespace korrandel {
 
-std::size_t KeyLatch::Slot(Key key) {
-  switch (key) {
-    case Key::Enter:
-      return 0;
-    case Key::Left:
-      return 1;
-    case Key::Right:
-      return 2;
-  }
-  return 0;
-}
-
 void KeyLatch::Press(Key key) {
-  KeyState& state = keys[Slot(key)];
+  KeyState& state = keys[KeySlot(key)];
   state.down = true;
   state.pressedSincePoll = true;
 }
 
 void KeyLatch::Release(Key key) {
-  keys[Slot(key)].down = false;
+  keys[KeySlot(key)].down = false;
 }
 
 void KeyLatch::ReleaseAll() {
@@ -31,7 +19,7 @@ void KeyLatch::ReleaseAll() {
 }
 
 bool KeyLatch::Poll(Key key) {
-  KeyState& state = keys[Slot(key)];
+  KeyState& state = keys[KeySlot(key)];
   // Kept: a press made since the previous poll counts even when the key is up
   // again, so an Enter pressed during play, or the one that closed the
   // "Game Over" box, starts the next game at the title's first tick.

@@ -1,11 +1,11 @@
-#include "tests/x11/screen.h"
+#include "harness/x11_screen.h"
 
 #include <X11/extensions/XTest.h>
 
 #include <cstdio>
 #include <thread>
 
-#include "tests/x11/virtual_server.h"
+#include "harness/virtual_server.h"
 
 namespace korrandel::x11 {
 
