@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "harness/mid_stage.h"
 #include "harness/allocation_count.h"
+#include "harness/mid_stage.h"
 #include "screen/canvas.h"
 
 namespace korrandel::bench {

@@ -30,8 +30,8 @@
 
 #include "bench/figures.h"
 #include "harness/child_process.h"
-#include "harness/x11_screen.h"
 #include "harness/virtual_server.h"
+#include "harness/x11_screen.h"
 
 namespace korrandel::bench {
 

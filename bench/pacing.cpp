@@ -34,8 +34,8 @@
 
 #include "bench/figures.h"
 #include "bench/start_probe.h"
-#include "harness/player.h"
 #include "harness/allocation_count.h"
+#include "harness/player.h"
 #include "harness/virtual_server.h"
 #include "window/form1.h"
 #include "window/pictures.h"

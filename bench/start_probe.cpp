@@ -5,8 +5,8 @@
 #include <optional>
 #include <thread>
 
-#include "harness/x11_screen.h"
 #include "harness/virtual_server.h"
+#include "harness/x11_screen.h"
 
 namespace korrandel::bench {
 

@@ -22,9 +22,9 @@
 #include <optional>
 
 #include "game/game_error.h"
+#include "input/speed_text.h"
 #include "window/field_view.h"
 #include "window/pause.h"
-#include "input/speed_text.h"
 #include "window/standard_error.h"
 
 namespace korrandel {

@@ -13,12 +13,12 @@
 
 #include "game/game.h"
 #include "game/platform.h"
+#include "input/key_latch.h"
 #include "screen/canvas.h"
 #include "screen/frame_pacer.h"
-#include "input/key_latch.h"
-#include "window/pictures.h"
 #include "screen/raster.h"
 #include "screen/run_ahead.h"
+#include "window/pictures.h"
 #include "window/zoom.h"
 
 class QAction;

@@ -28,8 +28,8 @@
 #include <thread>
 #include <vector>
 
-#include "harness/x11_screen.h"
 #include "harness/virtual_server.h"
+#include "harness/x11_screen.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "harness/child_process.h"
 #include "tests/bad_input/scratch_maps.h"
 #include "tests/support/case_names.h"
-#include "harness/child_process.h"
 
 namespace korrandel {
 namespace {

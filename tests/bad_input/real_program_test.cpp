@@ -14,10 +14,10 @@
 #include <thread>
 #include <vector>
 
-#include "tests/bad_input/scratch_maps.h"
-#include "tests/support/case_names.h"
 #include "harness/child_process.h"
 #include "harness/virtual_server.h"
+#include "tests/bad_input/scratch_maps.h"
+#include "tests/support/case_names.h"
 
 // After GoogleTest: Xlib defines macros such as None that it uses as names.
 #include <X11/keysym.h>

@@ -7,10 +7,10 @@
 
 #include <optional>
 
-#include "harness/mid_stage.h"
 #include "harness/allocation_count.h"
-#include "tests/support/case_names.h"
+#include "harness/mid_stage.h"
 #include "screen/canvas.h"
+#include "tests/support/case_names.h"
 
 namespace korrandel::testing {
 

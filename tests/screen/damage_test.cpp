@@ -12,8 +12,8 @@
 #include <random>
 #include <vector>
 
-#include "tests/support/case_names.h"
 #include "screen/raster.h"
+#include "tests/support/case_names.h"
 
 namespace korrandel {
 

@@ -16,11 +16,11 @@
 
 #include "game/game.h"
 #include "harness/raster_platform.h"
+#include "screen/canvas.h"
+#include "screen/run_ahead.h"
 #include "tests/support/case_names.h"
 #include "tests/support/core_test_support.h"
 #include "tests/support/replay.h"
-#include "screen/canvas.h"
-#include "screen/run_ahead.h"
 
 namespace korrandel::testing {
 namespace {

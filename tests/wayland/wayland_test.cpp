@@ -18,9 +18,9 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/case_names.h"
 #include "harness/child_process.h"
 #include "harness/virtual_server.h"
+#include "tests/support/case_names.h"
 
 namespace korrandel {
 namespace {

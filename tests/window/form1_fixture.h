@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "window/form1.h"
 #include "screen/raster.h"
+#include "window/form1.h"
 
 namespace korrandel {
 
