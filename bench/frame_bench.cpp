@@ -32,7 +32,7 @@ std::vector<CopiedRow> RowsOfOneFrame(MidStage& play) {
   play.Rewind();
   play.platform.rows.clear();
   play.platform.noting = true;
-  play.game.RunFrame();
+  play.PlayFrames(1);
   play.platform.noting = false;
   play.Rewind();
   return play.platform.rows;
@@ -61,7 +61,7 @@ void BM_Frame(benchmark::State& state) {
   const std::uint64_t allocationsBefore = AllocationCount();
   for (auto _ : state) {
     const auto begin = Clock::now();
-    play.game.RunFrame();
+    play.PlayFrames(1);
     const auto frameDone = Clock::now();
     CopyRows(rows);
     const auto floorDone = Clock::now();
@@ -104,7 +104,7 @@ void BM_FramePresented(benchmark::State& state) {
   int inStretch = 0;
   const int aheadBefore = play.platform.picturesAhead;
   for (auto _ : state) {
-    play.game.RunFrame();
+    play.PlayFrames(1);
     benchmark::ClobberMemory();
     if (++inStretch == MidStage::kStretch) {
       inStretch = 0;

@@ -274,6 +274,10 @@ void ReadStageMap(GameState& state, const std::filesystem::path& folder, const c
   }
 }
 
+bool Game::MapReadDue() const {
+  return state.mapLoaded == 0 && StageMapFileName(state.stage) != nullptr;
+}
+
 void Game::LoadStageMap() {
   if (state.mapLoaded == 0) {
     // Kept: stage 4 and above have no map, so nothing is read and the field

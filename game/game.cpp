@@ -2,20 +2,14 @@
 // settings button, and the stage clear test that closes every frame.
 #include "game/game.h"
 
+#include "field/field.h"
 #include "game/game_error.h"
 #include "game/int16.h"
+#include "play/play.h"
 
 namespace korrandel {
 
 namespace {
-
-// Where a reset and a stage change put the bar and the ball: the ball rests on
-// the bar, its lower edge on the bar's top edge, 32 pixels right of the bar's
-// left edge.
-constexpr std::int16_t kBarStartX = 300;
-constexpr std::int16_t kBarStartY = 480;
-constexpr std::int16_t kBallStartX = 332;
-constexpr std::int16_t kBallStartY = 464;
 
 constexpr std::int16_t kTimerOff = 0;              // ms; stops the timer
 constexpr std::int16_t kTitlePollInterval = 100;   // ms between Enter polls
@@ -58,11 +52,46 @@ std::int16_t StageClearCount(std::int16_t stage) {
 
 void Game::CopyFrom(const Game& other) {
   state = other.state;
-  loopRunning = other.loopRunning;
-  programEnded = other.programEnded;
-  titleShown = other.titleShown;
-  refusingStart = other.refusingStart;
+  flow = other.flow;
   installedMapsFolder = other.installedMapsFolder;
+}
+
+GamePhase Game::Phase() const {
+  if (flow.programEnded) {
+    return GamePhase::Ended;
+  }
+  if (flow.refusingStart) {
+    return GamePhase::RefusingStart;
+  }
+  return flow.titleShown ? GamePhase::Title : GamePhase::InPlay;
+}
+
+std::int32_t Game::Points() const {
+  // The hundreds digit has no limit of its own: only its drawing stops at 9.
+  return kPointsPerTen * (10 * std::int32_t{state.scoreHundreds} + state.scoreTens);
+}
+
+void Game::Report(PlayReport::What what, std::int16_t col, std::int16_t row, std::int32_t points) {
+  if (listener != nullptr) {
+    listener->Happened({what, state.stage, col, row, points, Points()});
+  }
+}
+
+bool Game::PlayAhead(const Game& real) {
+  CopyFrom(real);
+  try {
+    // The rest of the real frame is its clear test; the next frame then
+    // reads a map if one is due, and meets the miss, if any, in MoveBall.
+    if (!flow.loopRunning || flow.programEnded || ClearDue() || MapReadDue() ||
+        BallTurnAt(state) == BallTurn::Miss) {
+      return false;
+    }
+    PlayToPresent();
+  } catch (const GameError&) {
+    // An overflow ahead is the real game's to meet, in its own frame.
+    return false;
+  }
+  return true;
 }
 
 void Game::PutBarAndBallAtStart() {
@@ -97,7 +126,7 @@ void Game::Form_Load() {
 
 void Game::RunStartSequence() {
   const GameState before = state;
-  const bool titleWasShown = titleShown;
+  const bool titleWasShown = flow.titleShown;
 
   // An overflow of the stage number is no typing error: it ends the program.
   state.stage = Add16(state.stage, 1);
@@ -118,6 +147,7 @@ void Game::RunStartSequence() {
   }
   platform.SetTimerInterval(TimerId::Timer1, kFrameTimerInterval);
   platform.SetTimerInterval(TimerId::Timer2, kTimerOff);
+  Report(PlayReport::What::Start);
 }
 
 void Game::RefuseStart(std::string_view why, bool titleWasShown) {
@@ -127,7 +157,7 @@ void Game::RefuseStart(std::string_view why, bool titleWasShown) {
   {
     // The title timer still ticks while the message is up; those ticks are
     // not starts.
-    RaisedFlag refusing(refusingStart);
+    RaisedFlag refusing(flow.refusingStart);
     platform.ShowMessage(why, kRefusalTitle);
   }
   if (titleWasShown) {
@@ -140,19 +170,19 @@ void Game::RefuseStart(std::string_view why, bool titleWasShown) {
 }
 
 void Game::ShowTitle(bool on) {
-  titleShown = on;
+  flow.titleShown = on;
   platform.SetVisible(ControlId::Picture2, on);
 }
 
 void Game::Timer2_Timer() {
-  if (programEnded || refusingStart || !platform.KeyActive(Key::Enter)) {
+  if (flow.programEnded || flow.refusingStart || !platform.KeyActive(Key::Enter)) {
     return;
   }
   RunStartSequence();
 }
 
 void Game::ゲーム開始_Click() {
-  if (programEnded || refusingStart) {
+  if (flow.programEnded || flow.refusingStart) {
     return;
   }
   // Kept: "start" starts a game in any phase, also in the middle of one; the
@@ -162,27 +192,31 @@ void Game::ゲーム開始_Click() {
 
 void Game::Timer1_Timer() {
   // A tick that comes while the loop runs is already served by it.
-  if (loopRunning || programEnded || state.stage < 1) {
+  if (flow.loopRunning || flow.programEnded || state.stage < 1) {
     return;
   }
-  RaisedFlag running(loopRunning);
+  RaisedFlag running(flow.loopRunning);
   do {
-    if (!programEnded) {
+    if (!flow.programEnded) {
       RunFrame();
     }
   } while (platform.PumpEvents() != 0);
 }
 
 void Game::RunFrame() {
+  PlayToPresent();
+  CheckStageClear();
+}
+
+void Game::PlayToPresent() {
   DrawStage();
   MoveBall();
   HitBricks();
   MoveBar();
-  CheckStageClear();
 }
 
 void Game::設定変更_Click() {
-  if (programEnded) {
+  if (flow.programEnded) {
     return;
   }
   ShowTitle(true);
@@ -199,41 +233,57 @@ void Game::設定変更_Click() {
 }
 
 void Game::終了_Click() {
-  if (programEnded) {
+  if (flow.programEnded) {
     return;
   }
   EndProgram();
 }
 
 void Game::Command1_Click() {
-  if (programEnded) {
+  if (flow.programEnded) {
     return;
   }
   platform.SetVisible(ControlId::Frame1, false);
 }
 
-void Game::CheckStageClear() {
+bool Game::ClearDue() const {
   // Kept: the counts are tested for equality once a frame, so a frame that
-  // takes bricksBroken past the count leaves the stage uncleared.
+  // takes bricksBroken past the count leaves the stage uncleared. Stages
+  // without a count (4 and above) never clear.
+  const std::int16_t needed = StageClearCount(state.stage);
+  return needed != 0 && state.bricksBroken == needed;
+}
+
+void Game::CheckStageClear() {
+  if (!ClearDue()) {
+    return;
+  }
   // A new stage keeps the score and the timers; its map is read on the next
   // frame, after the message.
-  if (state.stage == 1 && state.bricksBroken == kStage1ClearCount) {
-    EnterStage(2);
-    platform.ShowMessage("２面", kMessageTitle);
-  } else if (state.stage == 2 && state.bricksBroken == kStage2ClearCount) {
-    EnterStage(3);
-    // Kept: stage 3 is played with the bar at one pixel a frame.
-    state.barSpeed = kStage3BarSpeed;
-    platform.ShowMessage("３面", kMessageTitle);
-  } else if (state.stage == 3 && state.bricksBroken == kStage3ClearCount) {
-    platform.ShowMessage("クリア", kMessageTitle);
-    // Kept: the win ends the program; there is no way back to the title.
-    EndProgram();
+  switch (state.stage) {
+    case 1:
+      EnterStage(2);
+      Report(PlayReport::What::StageCleared);
+      platform.ShowMessage("２面", kMessageTitle);
+      break;
+    case 2:
+      EnterStage(3);
+      // Kept: stage 3 is played with the bar at one pixel a frame.
+      state.barSpeed = kStage3BarSpeed;
+      Report(PlayReport::What::StageCleared);
+      platform.ShowMessage("３面", kMessageTitle);
+      break;
+    default:
+      Report(PlayReport::What::Win);
+      platform.ShowMessage("クリア", kMessageTitle);
+      // Kept: the win ends the program; there is no way back to the title.
+      EndProgram();
+      break;
   }
 }
 
 void Game::EndProgram() {
-  programEnded = true;
+  flow.programEnded = true;
   platform.EndProgram();
 }
 

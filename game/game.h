@@ -13,6 +13,7 @@
 
 #include "game/game_state.h"
 #include "game/platform.h"
+#include "game/play_listener.h"
 
 namespace korrandel {
 
@@ -25,19 +26,58 @@ inline constexpr std::string_view kRefusalTitle = "Korrandel";
 // which never clears.
 std::int16_t StageClearCount(std::int16_t stage);
 
+// What the game is doing, for the window and its features to ask: whether a
+// game is in play (for a pause), or the title waits (behind it every speed is
+// 0 and nothing moves, so the window may sleep between the title's polls).
+enum class GamePhase {
+  Title,          // the title picture is shown: before the first start and after a reset
+  InPlay,         // a game was started and the title is hidden
+  RefusingStart,  // the message of a start refused for a bad speed box is up
+  Ended,          // the program is ending: no handler does anything any more
+};
+
+// The flags of the game's flow beside its record: what the phase is made of,
+// and whether the loop runs. One struct, so that a copy takes them all.
+struct GameFlow {
+  bool loopRunning = false;
+  bool programEnded = false;
+  bool titleShown = true;      // the window opens on the title picture
+  bool refusingStart = false;  // the message of a refused start is on screen
+
+  bool operator==(const GameFlow&) const = default;
+};
+
 class Game {
  public:
   explicit Game(Platform& window) : platform(window) {}
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
-  // Takes over the record and every flag of `other` as they stand, so that
-  // this game plays on from there on a platform of its own (the window's
-  // run-ahead). No platform call is made; after the first time, no memory is
-  // allocated either.
+  // Takes over the record and the flow of `other` as they stand, so that
+  // this game plays on from there on a platform of its own. Its listener
+  // stays its own (none, unless set). No platform call is made; after the
+  // first time, no memory is allocated either.
   void CopyFrom(const Game& other);
 
+  // The window's run-ahead: takes over `real` as it stands in its frame's
+  // present, and plays on to the next frame's present (the rest of the
+  // frame, then the next one's drawing, ball, bricks and bar) on this game's
+  // platform, which is then asked only to draw, poll keys and present. Plays
+  // nothing and returns false when that stretch would do more: show a
+  // message (a clear, a miss), read a map, end the program, or overflow;
+  // or when no loop runs in `real` to play a next frame.
+  bool PlayAhead(const Game& real);
+
   GameState state;
+  const GameFlow& Flow() const { return flow; }
+  GamePhase Phase() const;
+
+  // The game's true points: the score on screen without its wrap.
+  std::int32_t Points() const;
+
+  // Where to tell what happens in play; nullptr for no one. It must outlive
+  // the game's use of it.
+  void SetListener(PlayListener* to) { listener = to; }
 
   // Window events (game/).
   void Form_Load();         // the reset: start places, speeds and score 0, title timer on
@@ -48,12 +88,9 @@ class Game {
   void 終了_Click();        // menu "exit"
   void Command1_Click();    // settings panel button "設定終了"
 
-  // One frame of the game loop: the five frame steps below (DrawStage,
-  // MoveBall, HitBricks, MoveBar, CheckStageClear), in this order.
-  void RunFrame();
-
   // The frame steps and the two that DrawStage calls (LoadStageMap, which
-  // calls DrawField), in the order a frame runs them.
+  // calls DrawField), in the order a frame runs them. Only the game loop
+  // runs them in play; they are public for the core's own tests.
   void DrawStage();        // field/
   void LoadStageMap();     // field/
   void DrawField();        // field/
@@ -69,13 +106,24 @@ class Game {
   // True once the game has asked the platform to end the program. From then
   // on the handlers do nothing and the loop only pumps events until the
   // window is gone.
-  bool ProgramEnded() const { return programEnded; }
+  bool ProgramEnded() const { return flow.programEnded; }
 
   // Where the installed game keeps its maps: named in the message for a map
   // that cannot be opened. Empty when the front end does not know.
   void SetInstalledMapsFolder(std::string folder) { installedMapsFolder = std::move(folder); }
 
  private:
+  // One frame of the game loop: the five frame steps, in their order.
+  void RunFrame();
+  // The first four, up to the frame's present at the end of MoveBar.
+  void PlayToPresent();
+  // Whether the next CheckStageClear clears the stage, and whether the next
+  // DrawStage reads a map file.
+  bool ClearDue() const;
+  bool MapReadDue() const;
+  void Report(PlayReport::What what, std::int16_t col = 0, std::int16_t row = 0,
+              std::int32_t points = 0);
+
   void PutBarAndBallAtStart();
   // Clears the stage's count and marks its map for reading.
   void EnterStage(std::int16_t next);
@@ -91,10 +139,8 @@ class Game {
   void Probe(std::int16_t colSum, std::int16_t rowSum, bool turnsX);
 
   Platform& platform;
-  bool loopRunning = false;
-  bool programEnded = false;
-  bool titleShown = true;      // the window opens on the title picture
-  bool refusingStart = false;  // the message of a refused start is on screen
+  PlayListener* listener = nullptr;
+  GameFlow flow;
   std::string installedMapsFolder;
 };
 

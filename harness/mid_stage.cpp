@@ -9,10 +9,13 @@ MidStage::MidStage(const std::string& mapFolder) {
   platform.watched = &game.state;
   game.Form_Load();
   game.ゲーム開始_Click();
-  for (int frame = 0; frame < kLeadIn; ++frame) {
-    game.RunFrame();
-  }
-  start = game.state;
+  PlayFrames(kLeadIn);
+  start.CopyFrom(game);
+}
+
+void MidStage::PlayFrames(int frames) {
+  platform.framesToPlay = frames;
+  game.Timer1_Timer();
 }
 
 }  // namespace korrandel::harness

@@ -20,8 +20,10 @@ class MidStage {
   // folder becomes it) to the start of the stretch.
   explicit MidStage(const std::string& mapFolder);
 
-  // Puts the record back to the start of the stretch.
-  void Rewind() { game.state = start; }
+  // Plays `frames` frames through the game's own loop.
+  void PlayFrames(int frames);
+  // Puts the game back to the start of the stretch.
+  void Rewind() { game.CopyFrom(start); }
   // True while the frames have shown no message (no Game Over, no clear).
   bool Undisturbed() const { return platform.messages == 0; }
 
@@ -29,7 +31,7 @@ class MidStage {
   Game game{platform};
 
  private:
-  GameState start;
+  Game start{platform};
 };
 
 }  // namespace korrandel::harness

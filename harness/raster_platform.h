@@ -49,6 +49,9 @@ class RasterPlatform : public NullPlatform {
   bool noting = false;
   std::vector<CopiedRow> rows;
   Raster floor;  // where the noted rows' targets lie
+  // PumpEvents closes the window once this many frames more have been
+  // played: a game loop entered then plays exactly them.
+  int framesToPlay = 0;
   int refreshes = 0;
   int picturesAhead = 0;  // presents that showed the run-ahead's picture
   int messages = 0;
@@ -60,6 +63,7 @@ class RasterPlatform : public NullPlatform {
   void RefreshWindow() override;
   bool KeyActive(Key key) override;
   void ShowMessage(std::string_view, std::string_view) override { ++messages; }
+  std::int16_t PumpEvents() override { return --framesToPlay > 0 ? 1 : 0; }
 
  private:
   void NoteRows(const Damage::Rect& copied, int dx, int dy, int sx, int sy);

@@ -57,14 +57,19 @@ void Game::Probe(std::int16_t colSum, std::int16_t rowSum, bool turnsX) {
     case 5:
       cell = 0;
       platform.BlitSprite(cellX, cellY, kCellWidth, kCellHeight, kEmptyCellSpriteX, kCellSpriteY);
-      AddScore(code == 3 ? kTwentyPoints : kTenPoints);
-      state.bricksBroken = Add16(state.bricksBroken, 1);
+      {
+        const std::int16_t tens = code == 3 ? kTwentyPoints : kTenPoints;
+        AddScore(tens);
+        state.bricksBroken = Add16(state.bricksBroken, 1);
+        Report(PlayReport::What::BrickRemoved, state.hitCol, state.hitRow, kPointsPerTen * tens);
+      }
       break;
     case 1:
       // Kept: the two-hit brick scores and counts nothing at its first hit;
       // it turns light blue, and only the second hit scores and counts.
       cell = 3;
       platform.BlitSprite(cellX, cellY, kCellWidth, kCellHeight, kCellSpriteX[3], kCellSpriteY);
+      Report(PlayReport::What::BrickHit, state.hitCol, state.hitRow);
       break;
     default:
       // Codes 6 to 9 stay and only turn the ball.

@@ -5,7 +5,17 @@
 
 #include <cstdint>
 
+#include "game/game_state.h"
+
 namespace korrandel {
+
+// Where a reset and a stage change put the bar and the ball: the ball rests on
+// the bar, its lower edge on the bar's top edge, 32 pixels right of the bar's
+// left edge. The bar's top, 480, is where every ball comes down to.
+constexpr std::int16_t kBarStartX = 300;
+constexpr std::int16_t kBarStartY = 480;
+constexpr std::int16_t kBallStartX = 332;
+constexpr std::int16_t kBallStartY = 464;
 
 // Ball: 16 by 16 pixels, copied from (78, 32) of the sprite sheet.
 constexpr std::int16_t kBallSize = 16;
@@ -22,6 +32,18 @@ constexpr std::int16_t kMissLine = 510;
 // The bar as the ball sees it: 68 wide (one more than its picture), 16 high.
 constexpr std::int16_t kBarWidthSeenByBall = 68;
 constexpr std::int16_t kBarHeightSeenByBall = 16;
+
+// What MoveBall does to the ball where it stands, before its step: at most
+// one of these, tested in this order. Throws GameError on an overflow, as
+// MoveBall does.
+enum class BallTurn {
+  SideWall,  // ballX <= 64 or its right edge at 448 or beyond: the x step turns
+  Top,       // ballY <= 2: the y step turns
+  Bar,       // on the bar: the y step turns
+  Miss,      // its lower edge below 510: Game Over
+  None,
+};
+BallTurn BallTurnAt(const GameState& state);
 
 // Bar: 67 by 16 from (5, 32) of the sprite sheet; its body shows from
 // barX + 3 to barX + 66.
@@ -55,5 +77,6 @@ constexpr std::int16_t kTensDigitX = 32;
 // Points are counted in tens: a brick adds 1 (ten points) or 2 (twenty).
 constexpr std::int16_t kTenPoints = 1;
 constexpr std::int16_t kTwentyPoints = 2;
+constexpr std::int32_t kPointsPerTen = 10;
 
 }  // namespace korrandel

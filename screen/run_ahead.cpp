@@ -1,9 +1,5 @@
 #include "screen/run_ahead.h"
 
-#include <exception>
-
-#include "field/field.h"
-
 namespace korrandel {
 
 void RunAhead::Window::BlitSprite(std::int16_t dx, std::int16_t dy, std::int16_t w, std::int16_t h,
@@ -57,7 +53,8 @@ bool RunAhead::Present(Canvas& real, const Game& game, ScreenImage& screen) {
     drawnBefore[drawnBeforeCount++] = rect;
   }
   copy.CatchUp(real);
-  const bool speculated = Speculate(game);
+  window.Arm();
+  const bool speculated = ahead.PlayAhead(game) && window.Presented();
   // The screen shows the real image but where the real frame or the copy
   // drew since the last present, and the picture to show differs from the
   // real image only where the copy drew now.
@@ -84,32 +81,6 @@ bool RunAhead::Present(Canvas& real, const Game& game, ScreenImage& screen) {
   }
   real.Forget();
   return speculated;
-}
-
-bool RunAhead::Speculate(const Game& game) {
-  ahead.CopyFrom(game);
-  window.Arm();
-  try {
-    // The rest of the frame being presented, then the next one up to its
-    // present, as the game loop would run them.
-    if (ahead.state.stage < 1) {
-      // Before the first start no game loop runs: no frame follows.
-      return false;
-    }
-    ahead.CheckStageClear();
-    if (window.Dropped() || ahead.ProgramEnded()) {
-      return false;
-    }
-    // The next frame would read its stage's map: no file is read ahead.
-    if (ahead.state.mapLoaded == 0 && StageMapFileName(ahead.state.stage) != nullptr) {
-      return false;
-    }
-    ahead.RunFrame();
-  } catch (const std::exception&) {
-    // An overflow ahead is the real game's to meet, in its own frame.
-    return false;
-  }
-  return window.Presented();
 }
 
 }  // namespace korrandel

@@ -29,18 +29,18 @@ class RunAhead {
   // answers that key so.
   void NoteKey(Key key, bool active) { answers[KeySlot(key)] = active; }
 
-  // The body of RefreshWindow with run-ahead: plays `game`'s next frame on
-  // the copy, from the rest of the frame now being presented to the next
-  // present, and brings `screen` up to date with its picture; when that
-  // frame would do anything but draw, poll keys and present (a message, a
-  // timer, a control, a speed box, the end, a map to read, an error), with
-  // `real`'s own. Forgets what `real` drew, as its PresentTo does.
-  // Returns whether the speculative picture was shown.
+  // The body of RefreshWindow with run-ahead: has the game play ahead on
+  // the copy to its next frame's present (Game::PlayAhead) and brings
+  // `screen` up to date with that picture; when the game says that stretch
+  // would do more than draw, poll keys and present, with `real`'s own.
+  // Forgets what `real` drew, as its PresentTo does. Returns whether the
+  // speculative picture was shown.
   bool Present(Canvas& real, const Game& game, ScreenImage& screen);
 
  private:
-  // The speculative frame's window: draws on the copy, answers the keys
-  // from the real polls, and notes any other call as the frame's end.
+  // The speculative frame's window: draws on the copy and answers the keys
+  // from the real polls. The game asks nothing else of it in a frame it
+  // plays ahead; should it, the picture is not shown.
   class Window : public Platform {
    public:
     Window(Canvas& copy, const std::array<bool, kGameKeys>& keyAnswers)
@@ -49,7 +49,6 @@ class RunAhead {
     // Ready for the next frame.
     void Arm() { presented = dropped = false; }
     bool Presented() const { return presented && !dropped; }
-    bool Dropped() const { return dropped; }
 
     void BlitSprite(std::int16_t dx, std::int16_t dy, std::int16_t w, std::int16_t h,
                     std::int16_t sx, std::int16_t sy) override;
@@ -75,10 +74,6 @@ class RunAhead {
     bool presented = false;
     bool dropped = false;
   };
-
-  // Plays the speculative frame; true when it reached its present and did
-  // nothing else before.
-  bool Speculate(const Game& game);
 
   Canvas copy;
   std::array<bool, kGameKeys> answers{};  // Enter, Left, Right

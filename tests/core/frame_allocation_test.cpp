@@ -39,12 +39,10 @@ TEST_P(FrameAllocationTest, FramesMidStageAllocateNothing) {
     play.platform.runAhead.emplace(play.platform.canvas);
     play.platform.game = &play.game;
     // The first speculative frame takes the game's strings once.
-    play.game.RunFrame();
+    play.PlayFrames(1);
   }
   const std::uint64_t before = AllocationCount();
-  for (int frame = 0; frame < MidStage::kStretch; ++frame) {
-    play.game.RunFrame();
-  }
+  play.PlayFrames(MidStage::kStretch);
   EXPECT_EQ(AllocationCount() - before, 0u);
   EXPECT_TRUE(play.Undisturbed());
 }

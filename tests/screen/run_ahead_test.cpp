@@ -207,6 +207,12 @@ struct PlayerGame {
     game.ゲーム開始_Click();
   }
 
+  // Plays `frames` frames through the game's loop.
+  void PlayFrames(int frames) {
+    platform.framesToPlay = frames;
+    game.Timer1_Timer();
+  }
+
   RasterPlatform platform;
   Game game{platform};
   ScreenImage screen{platform.canvas.Image()};
@@ -225,8 +231,8 @@ TEST(RunAheadTest, AWholeGameDrawsTheSameFramesAndShowsEachOneAFrameEarly) {
   int mispredicted = 0;
   for (; frames < kFrameBudget && !without.game.ProgramEnded(); ++frames) {
     const int aheadBefore = with.platform.picturesAhead;
-    without.game.RunFrame();
-    with.game.RunFrame();
+    without.PlayFrames(1);
+    with.PlayFrames(1);
     ASSERT_TRUE(with.game.state == without.game.state) << "the record after frame " << frames;
     ASSERT_TRUE(SameImage(with.platform.canvas.Image(), without.platform.canvas.Image()))
         << "the backing image after frame " << frames;
@@ -258,12 +264,10 @@ class RunAheadDropTest : public ::testing::TestWithParam<NextFrame> {};
 TEST_P(RunAheadDropTest, ShowsTheRealPictureWhenTheNextFrameDoesMore) {
   std::filesystem::current_path(KORRANDEL_MAPS);
   PlayerGame play(true);
-  for (int frame = 0; frame < 100; ++frame) {
-    play.game.RunFrame();
-  }
+  play.PlayFrames(100);
   GetParam().change(play.game.state);
   const int aheadBefore = play.platform.picturesAhead;
-  play.game.RunFrame();
+  play.PlayFrames(1);
   EXPECT_EQ(play.platform.picturesAhead - aheadBefore, GetParam().ahead ? 1 : 0);
   EXPECT_EQ(SameImage(play.screen.Pixels(), play.platform.canvas.Image()), !GetParam().ahead);
 }
@@ -275,6 +279,17 @@ INSTANTIATE_TEST_SUITE_P(
                       // frame's map.
                       NextFrame{"reads the next stage's map after a message",
                                 [](GameState& s) { s.bricksBroken = StageClearCount(s.stage); },
+                                false},
+                      // The frame itself loses the ball: after "Game Over" the next
+                      // frame reads the stage's map again.
+                      NextFrame{"reads the map again after Game Over",
+                                [](GameState& s) {
+                                  s.ballX = 100;
+                                  s.barX = 300;
+                                  s.ballY = 496;
+                                  s.ballDX = 4;
+                                  s.ballDY = 4;
+                                },
                                 false},
                       // Below the bar and falling: the next frame shows "Game Over".
                       NextFrame{"shows Game Over",
