@@ -14,4 +14,12 @@ class GameError : public std::runtime_error {
   explicit GameError(const std::string& what) : std::runtime_error(what) {}
 };
 
+// A number of the game left the 16-bit range: "Overflow". Fatal as any other;
+// its own kind for whole games played by the harness, where it loses only
+// that game.
+class OverflowError : public GameError {
+ public:
+  OverflowError() : GameError("Overflow") {}
+};
+
 }  // namespace korrandel

@@ -10,10 +10,10 @@
 
 namespace korrandel {
 
-// The value as a 16-bit integer, or GameError("Overflow").
+// The value as a 16-bit integer, or OverflowError.
 constexpr std::int16_t Checked16(std::int32_t value) {
   if (value < INT16_MIN || value > INT16_MAX) {
-    throw GameError("Overflow");
+    throw OverflowError();
   }
   return static_cast<std::int16_t>(value);
 }

@@ -48,7 +48,7 @@ void FindRepetition(const std::vector<FrameRecord>& trail, Playthrough& outcome)
 // A platform that draws nothing. It holds the player's keys or keeps the bar
 // under the ball, counts the frames and the bar's travel of each stage, and
 // closes the window at the first Game Over or when a stage overruns.
-class QuietPlatform : public NullPlatform {
+class QuietPlatform : public NullPlatform, public PlayListener {
  public:
   QuietPlatform(BarHolder bar, std::int16_t barSpeed, std::int16_t ballSpeed, int stageBudget,
                 int reactionFrames)
@@ -88,10 +88,18 @@ class QuietPlatform : public NullPlatform {
     outcome.messages.emplace_back(text);
     outcome.bricksBrokenInLastStage = state->bricksBroken;
     EndStage();
-    newStage = text == "２面" || text == "３面";
-    if (text == "Game Over") {
-      outcome.end = Playthrough::End::GameOver;
-      closed = true;
+  }
+  void Happened(const PlayReport& report) override {
+    switch (report.what) {
+      case PlayReport::What::StageCleared:
+        newStage = true;
+        break;
+      case PlayReport::What::Miss:
+        outcome.end = Playthrough::End::GameOver;
+        closed = true;
+        break;
+      default:
+        break;
     }
   }
   std::int16_t PumpEvents() override {
@@ -220,13 +228,11 @@ void QuietPlatform::SaveStageStart() {
 
 // Plays the game's loop from the first frame of `game`'s record as it stands.
 void PlayLoop(Game& game, QuietPlatform& platform) {
+  game.SetListener(&platform);
   try {
     game.Timer1_Timer();
-  } catch (const GameError& error) {
+  } catch (const OverflowError&) {
     // A map error ends the whole check; an overflow only this game.
-    if (std::string_view(error.what()) != "Overflow") {
-      throw;
-    }
     platform.Overflowed();
   }
 }
