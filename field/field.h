@@ -37,6 +37,9 @@ constexpr bool IsSolid(std::int16_t code) {
   return code >= 6;
 }
 
+// The map check (field/map_check.cpp): what a map author is told of a folder's
+// maps before playing them.
+
 // What a loaded grid holds, over all its cells.
 struct BrickCounts {
   int removable = 0;  // codes 1 to 5, which count towards the stage; a two-hit brick once
@@ -64,11 +67,25 @@ std::vector<LayoutWarning> CheckLayout(const FieldMap& grid);
 // end.
 std::string DescribeWarning(const LayoutWarning& warning, std::string_view fileName);
 
+// Reads men1.map, men2.map and men3.map from `folder` with the game's own
+// loader and tells of each, a line apiece, its error or what it holds against
+// its stage's clear count, then a line for each warning of CheckLayout.
+// `allClear` when all three load and hold enough bricks to clear; warnings do
+// not change it.
+struct MapCheckResult {
+  std::string report;
+  bool allClear = true;
+};
+MapCheckResult CheckMaps(const std::filesystem::path& folder);
+
 // Longest map line, in characters; a longer one is an error.
 constexpr int kMapLineMaxLength = 8;
 // Lines a map file must hold; later lines are never read.
 constexpr int kMapLines = 33;
 
+// The field: the whole 512 by 512 backing image the game draws on, pixels.
+constexpr std::int16_t kFieldWidth = 512;
+constexpr std::int16_t kFieldHeight = 512;
 // Cell size on the backing image, pixels.
 constexpr std::int16_t kCellWidth = 64;
 constexpr std::int16_t kCellHeight = 16;

@@ -1,11 +1,14 @@
-// The map check's look at a loaded grid: the cells that load and may clear
-// but play badly, for `korrandel --check-maps` to warn about.
+// The map check of `korrandel --check-maps`: what each of a folder's maps
+// holds against its stage's clear count, and the cells that load and may
+// clear but play badly.
 #include <array>
 #include <cstddef>
 #include <string>
 #include <vector>
 
 #include "field/field.h"
+#include "game/game.h"
+#include "game/game_error.h"
 
 namespace korrandel {
 
@@ -105,6 +108,54 @@ std::string DescribeWarning(const LayoutWarning& warning, std::string_view fileN
       break;
   }
   return text;
+}
+
+BrickCounts CountBricks(const FieldMap& grid) {
+  BrickCounts counts;
+  for (const auto& column : grid) {
+    for (const std::int16_t code : column) {
+      if (IsRemovable(code)) {
+        ++counts.removable;
+      }
+      if (code == 1) {
+        ++counts.twoHit;
+      }
+      if (IsSolid(code)) {
+        ++counts.solid;
+      }
+    }
+  }
+  return counts;
+}
+
+MapCheckResult CheckMaps(const std::filesystem::path& folder) {
+  MapCheckResult check;
+  for (std::int16_t stage = 1; stage <= 3; ++stage) {
+    const char* name = StageMapFileName(stage);
+    // A fresh grid for each map: what it holds, not what an earlier stage left.
+    GameState record;
+    try {
+      ReadStageMap(record, folder, name, {});
+      const BrickCounts counts = CountBricks(record.fieldMap);
+      const int needed = StageClearCount(stage);
+      check.report += std::string(name) + ": " + std::to_string(counts.removable) +
+                      " bricks to remove (" + std::to_string(counts.twoHit) +
+                      " of them two-hit), " + std::to_string(counts.solid) + " solid; stage " +
+                      std::to_string(stage) + " clears at " + std::to_string(needed);
+      if (counts.removable < needed) {
+        check.report += ": too few, the stage can never clear";
+        check.allClear = false;
+      }
+      check.report += "\n";
+      for (const LayoutWarning& warning : CheckLayout(record.fieldMap)) {
+        check.report += DescribeWarning(warning, name) + "\n";
+      }
+    } catch (const GameError& error) {
+      check.report += std::string(error.what()) + "\n";
+      check.allClear = false;
+    }
+  }
+  return check;
 }
 
 }  // namespace korrandel

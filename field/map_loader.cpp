@@ -224,24 +224,6 @@ const char* StageMapFileName(std::int16_t stage) {
   }
 }
 
-BrickCounts CountBricks(const FieldMap& grid) {
-  BrickCounts counts;
-  for (const auto& column : grid) {
-    for (const std::int16_t code : column) {
-      if (IsRemovable(code)) {
-        ++counts.removable;
-      }
-      if (code == 1) {
-        ++counts.twoHit;
-      }
-      if (IsSolid(code)) {
-        ++counts.solid;
-      }
-    }
-  }
-  return counts;
-}
-
 void ReadStageMap(GameState& state, const std::filesystem::path& folder, const char* name,
                   std::string_view installedMaps) {
   MapFile map(folder, name, installedMaps);

@@ -45,7 +45,6 @@ class Canvas {
   void Line(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, Colour colour);
 
   const Raster& Image() const { return image; }
-  const Raster& Sheet() const { return *sheet; }
   // What was drawn since the last present.
   const Damage& Drawn() const { return damage; }
 

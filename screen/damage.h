@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 
+#include "field/field.h"
 #include "screen/raster.h"
 
 namespace korrandel {
@@ -53,10 +54,9 @@ class Damage {
   static Rect Changed(const Raster& now, Raster& shown, Rect rect);
 
  private:
-  static constexpr int kCellWidth = 64;   // pixels, as the field's cells
-  static constexpr int kCellHeight = 16;  // pixels
-  static constexpr int kMaxColumns = 8;   // cells across a 512-pixel image
-  static constexpr int kMaxRows = 32;     // cells down a 512-pixel image
+  // The grid of the field's cells, over the whole field.
+  static constexpr int kMaxColumns = kFieldWidth / kCellWidth;
+  static constexpr int kMaxRows = kFieldHeight / kCellHeight;
 
   // What a cell of the grid shows: the sheet's cell at (sourceX, sourceY),
   // exact but for `stain`, the bounds of what was drawn over it since.

@@ -12,9 +12,6 @@
 #include <string>
 
 #include "field/field.h"
-#include "game/game.h"
-#include "game/game_error.h"
-#include "game/game_state.h"
 #include "window/zoom.h"
 
 namespace korrandel {
@@ -139,37 +136,6 @@ std::filesystem::path InstalledMapsFolder() {
                         : std::filesystem::path();
 }
 
-int CheckMaps(const std::filesystem::path& folder) {
-  bool allClear = true;
-  for (std::int16_t stage = 1; stage <= 3; ++stage) {
-    const char* name = StageMapFileName(stage);
-    // A fresh grid for each map: what it holds, not what an earlier stage left.
-    GameState record;
-    std::string text;
-    try {
-      ReadStageMap(record, folder, name, {});
-      const BrickCounts counts = CountBricks(record.fieldMap);
-      const int needed = StageClearCount(stage);
-      text = std::string(name) + ": " + std::to_string(counts.removable) + " bricks to remove (" +
-             std::to_string(counts.twoHit) + " of them two-hit), " + std::to_string(counts.solid) +
-             " solid; stage " + std::to_string(stage) + " clears at " + std::to_string(needed);
-      if (counts.removable < needed) {
-        text += ": too few, the stage can never clear";
-        allClear = false;
-      }
-      text += "\n";
-      for (const LayoutWarning& warning : CheckLayout(record.fieldMap)) {
-        text += DescribeWarning(warning, name) + "\n";
-      }
-    } catch (const GameError& error) {
-      text = std::string(error.what()) + "\n";
-      allClear = false;
-    }
-    Print(stdout, QString::fromStdString(text));
-  }
-  return allClear ? 0 : 1;
-}
-
 std::optional<int> AnswerCommandLine(int& argc, char* argv[], StartOptions* start) {
   // No display is opened for the options; the game's window gets its own
   // application afterwards, which takes Qt's options.
@@ -231,7 +197,9 @@ std::optional<int> AnswerCommandLine(int& argc, char* argv[], StartOptions* star
   if (parser.isSet(QString::fromLatin1(kCheckMaps))) {
     // No folder: the --maps one, else the current one, as the game reads it.
     const QString folder = !folders.isEmpty() ? folders.first() : maps;
-    return CheckMaps(std::filesystem::path(folder.toStdString()));
+    const MapCheckResult check = CheckMaps(std::filesystem::path(folder.toStdString()));
+    Print(stdout, QString::fromStdString(check.report));
+    return check.allClear ? 0 : 1;
   }
 
   if (start != nullptr) {

@@ -33,11 +33,4 @@ std::optional<int> AnswerCommandLine(int& argc, char* argv[], StartOptions* star
 // object.
 std::filesystem::path InstalledMapsFolder();
 
-// Reads men1.map, men2.map and men3.map from `folder` with the game's own
-// loader and prints for each, on standard output, its error or what it holds
-// against its stage's clear count, then a warning for each cell that plays
-// badly (CheckLayout). 0 when all three load and hold enough bricks to clear,
-// 1 otherwise; warnings do not change it.
-int CheckMaps(const std::filesystem::path& folder);
-
 }  // namespace korrandel
