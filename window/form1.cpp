@@ -403,11 +403,10 @@ std::int16_t Form1::PumpEvents() {
     return 0;
   }
   const FramePacer::TimePoint next = pacer.NextFrame(FramePacer::Clock::now());
-  if (Picture2->isVisibleTo(this)) {
-    // The title picture covers the whole field, and behind it every speed is
-    // 0: the frames show nothing new. So the next one waits for an event
-    // too (the title timer's poll, a command, typing), and the program
-    // sleeps between the title's polls.
+  if (game.Phase() == GamePhase::Title) {
+    // Behind the title nothing moves: the frames show nothing new. So the
+    // next one waits for an event too (the title timer's poll, a command,
+    // typing), and the program sleeps between the title's polls.
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   // Wait for the next frame's moment, handling the window's events as they
