@@ -39,8 +39,10 @@ const Moment kMoments[] = {
     {"before the first start",
      [](Game&, ScriptPlatform&, const std::function<void()>& look) { look(); }, GamePhase::Title},
     {"started, the loop not entered yet", Start, GamePhase::InPlay},
-    {"in the loop", [](Game& game, ScriptPlatform& platform,
-                       const std::function<void()>& look) { InTheLoop(game, platform, look); },
+    {"in the loop",
+     [](Game& game, ScriptPlatform& platform, const std::function<void()>& look) {
+       InTheLoop(game, platform, look);
+     },
      GamePhase::InPlay},
     {"behind the title after option",
      [](Game& game, ScriptPlatform& platform, const std::function<void()>& look) {
@@ -199,9 +201,8 @@ class ReportLog : public PlayListener {
   explicit ReportLog(const ScriptPlatform& platform) : frames(platform) {}
 
   void Happened(const PlayReport& report) override {
-    static constexpr const char* kNames[] = {"start",      "bar",         "wall",
-                                             "top",        "brick hit",   "brick removed",
-                                             "miss",       "stage clear", "win"};
+    static constexpr const char* kNames[] = {
+        "start", "bar", "wall", "top", "brick hit", "brick removed", "miss", "stage clear", "win"};
     log << "frame " << frames.frame << ": " << kNames[static_cast<int>(report.what)] << " stage "
         << report.stage;
     if (report.what == PlayReport::What::BrickHit ||
@@ -248,13 +249,7 @@ TEST_P(ReplayReports, ComeAtTheirFrames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, ReplayReports, ::testing::ValuesIn(ReplayNames()),
-                         [](const auto& test) {
-                           std::string name = test.param;
-                           for (char& c : name) {
-                             c = c == '-' ? '_' : c;
-                           }
-                           return name;
-                         });
+                         ReplayTestName{});
 
 }  // namespace
 }  // namespace korrandel::testing

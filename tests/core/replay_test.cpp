@@ -33,13 +33,7 @@ TEST_P(Replays, MatchTheirSummaries) {
   EXPECT_EQ(replay.platform.callsAfterEnd, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Games, Replays, ::testing::ValuesIn(ReplayNames()), [](const auto& test) {
-  std::string name = test.param;
-  for (char& c : name) {
-    c = c == '-' ? '_' : c;
-  }
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Games, Replays, ::testing::ValuesIn(ReplayNames()), ReplayTestName{});
 
 }  // namespace
 }  // namespace korrandel::testing

@@ -186,13 +186,7 @@ TEST_P(RunAheadReplays, LeaveTheRealFramesAsTheyAre) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, RunAheadReplays, ::testing::ValuesIn(ReplayNames()),
-                         [](const auto& test) {
-                           std::string name = test.param;
-                           for (char& c : name) {
-                             c = c == '-' ? '_' : c;
-                           }
-                           return name;
-                         });
+                         ReplayTestName{});
 
 // A game of the tests' player on a RasterPlatform, from the start.
 struct PlayerGame {

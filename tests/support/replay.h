@@ -35,6 +35,17 @@ namespace korrandel::testing {
 std::filesystem::path ReplaysFolder(const std::filesystem::path& fixtures);
 // The golden replays' names.
 std::vector<std::string> ReplayNames();
+// A replay's name as a test's: its dashes as underscores.
+struct ReplayTestName {
+  template <typename Param>
+  std::string operator()(const Param& test) const {
+    std::string name = test.param;
+    for (char& c : name) {
+      c = c == '-' ? '_' : c;
+    }
+    return name;
+  }
+};
 // Copies the maps of the replay in `replayFolder` into `workFolder`, where the
 // game reads them.
 void LayOutMaps(const std::filesystem::path& replayFolder, const std::filesystem::path& workFolder);
