@@ -1,7 +1,7 @@
 // Benchmarks of the game's own work, without Qt, drawn through the window's
 // own canvas: one whole frame mid-stage beside the floor of plain memcpy of
 // the very rows that frame copies, a frame presented to a screen image
-// without and with the run-ahead, the field drawing alone, and a map load.
+// without and with the run-ahead, and a frame that reads its map.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -129,32 +129,21 @@ void BM_FrameFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameFloor)->Unit(benchmark::kMicrosecond);
 
-// The field drawing alone: 231 cells, the units digit, the left line.
-void BM_DrawField(benchmark::State& state) {
-  MidStage& play = Play();
-  for (auto _ : state) {
-    play.game.DrawField();
-    benchmark::ClobberMemory();
-  }
-  play.Rewind();
-}
-BENCHMARK(BM_DrawField)->Unit(benchmark::kMicrosecond);
-
-// A map load as the first frame of a stage does it: LoadStageMap reads
-// men1.map and then draws the field (BM_DrawField's share).
-void BM_MapLoad(benchmark::State& state) {
+// A frame that reads its stage's map, as the first frame of a stage does:
+// men1.map read, then the frame as any other.
+void BM_FrameWithMapLoad(benchmark::State& state) {
   MidStage& play = Play();
   const std::uint64_t allocationsBefore = AllocationCount();
   for (auto _ : state) {
     play.game.state.mapLoaded = 0;
-    play.game.LoadStageMap();
+    play.PlayFrames(1);
     benchmark::ClobberMemory();
+    play.Rewind();
   }
   state.counters["allocs_per_load"] = static_cast<double>(AllocationCount() - allocationsBefore) /
                                       static_cast<double>(state.iterations());
-  play.Rewind();
 }
-BENCHMARK(BM_MapLoad)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithMapLoad)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
