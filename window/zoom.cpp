@@ -7,16 +7,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "window/settings_file.h"
+
 namespace korrandel {
 
 namespace {
-
-// The settings file: ~/.config/korrandel/korrandel.conf, or under
-// $XDG_CONFIG_HOME when that is set.
-QSettings Settings() {
-  return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("korrandel"),
-                   QStringLiteral("korrandel"));
-}
 
 const QString kZoomKey = QStringLiteral("window/zoom");
 const QString kFullScreenKey = QStringLiteral("window/fullScreen");
@@ -42,7 +37,7 @@ int FirstStartZoom(QSize window, QSize available) {
 }
 
 std::optional<ZoomChoice> SavedZoomChoice() {
-  const QSettings settings = Settings();
+  const QSettings settings = SettingsFile();
   if (!settings.contains(kZoomKey)) {
     return std::nullopt;
   }
@@ -57,7 +52,7 @@ std::optional<ZoomChoice> SavedZoomChoice() {
 }
 
 void SaveZoomChoice(const ZoomChoice& choice) {
-  QSettings settings = Settings();
+  QSettings settings = SettingsFile();
   settings.setValue(kZoomKey, choice.zoom);
   settings.setValue(kFullScreenKey, choice.fullScreen);
 }

@@ -6,7 +6,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
-#include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -15,6 +14,7 @@
 
 #include "tests/support/case_names.h"
 #include "tests/window/form1_fixture.h"
+#include "window/settings_file.h"
 #include "window/zoom.h"
 
 namespace korrandel {
@@ -275,7 +275,7 @@ TEST_F(Form1ViewTest, FullScreenCentresTheLargestFittingZoomOnBlack) {
 }
 
 TEST_F(Form1ViewTest, TheZoomAndFullScreenAreKeptForTheNextRun) {
-  QSettings(QSettings::NativeFormat, QSettings::UserScope, "korrandel", "korrandel").clear();
+  SettingsFile().clear();
   EXPECT_FALSE(SavedZoomChoice().has_value());
   OpenWindow();
   QTest::keyClick(form.get(), Qt::Key_Plus, Qt::ControlModifier);
