@@ -117,9 +117,6 @@ class Form1 : public QMainWindow, public Platform {
   void ApplyZoom();
   int FullScreenZoom() const;
   bool InPlay() const;
-  // The keyboard went to another program, not to the game's own menu or
-  // message box.
-  bool AwayFromTheWindow() const;
 
   void BuildControls(const Pictures& pictures);
   void BuildMenu();
@@ -162,8 +159,6 @@ class Form1 : public QMainWindow, public Platform {
   int zoom = kMinZoom;          // what the window shows now
   int windowedZoom = kMinZoom;  // the zoom of the window when not fullscreen
   bool fullScreen = false;
-  bool timer1Held = false;                      // Timer1 was running when the pause began
-  FramePacer::Clock::time_point boxClosedAt{};  // when the last message box closed
   // The box whose text could not be read at the last start; the panel opens
   // with the focus in it.
   std::optional<SpeedBox> refusedBox;

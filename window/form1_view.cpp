@@ -11,7 +11,6 @@
 #include <QShortcut>
 #include <QTimer>
 #include <algorithm>
-#include <chrono>
 
 #include "window/field_view.h"
 #include "window/form1.h"
@@ -30,34 +29,15 @@ bool Form1::InPlay() const {
          Picture2->isHidden() && QApplication::activeModalWidget() == nullptr;
 }
 
-bool Form1::AwayFromTheWindow() const {
-  // A message box that has just closed hands the keyboard back to the window
-  // a moment later; the window may hear of the box's taking it only then.
-  constexpr auto kBoxHandsBack = std::chrono::seconds(1);
-  // The open menu has the keyboard without taking it from the window.
-  return !isActiveWindow() && QApplication::activePopupWidget() == nullptr &&
-         FramePacer::Clock::now() - boxClosedAt >= kBoxHandsBack;
-}
-
 void Form1::BuildPause() {
-  pause = new Pause([this] { return InPlay(); }, this);
+  pause = new Pause(*this, *Timer1, [this] { return InPlay(); });
   connect(pause, &Pause::began, this, [this] {
     // Keys held now count as released; none typed while paused counts.
     keys.ReleaseAll();
-    // Timer1's ticks do nothing while the loop runs; without them the
-    // paused program sleeps until the player comes back.
-    timer1Held = Timer1->isActive();
-    Timer1->stop();
     field->SetOverlay(DrawPauseBand);
   });
-  connect(pause, &Pause::ended, this, [this] {
-    if (timer1Held) {
-      Timer1->start();
-      timer1Held = false;
-    }
-    // The frame as it was: the band was never drawn into the backing image.
-    field->SetOverlay({});
-  });
+  // The frame as it was: the band was never drawn into the backing image.
+  connect(pause, &Pause::ended, this, [this] { field->SetOverlay({}); });
 }
 
 void Form1::BuildZoomKeys() {
