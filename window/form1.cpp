@@ -158,16 +158,13 @@ Form1::Form1(const Pictures& pictures, Options options, QWidget* parent)
 
   keyWatcher = new KeyWatcher(keys, *pause, this);
   QCoreApplication::instance()->installEventFilter(keyWatcher);
-  BuildZoomKeys();
+  windowZoom = std::make_unique<WindowZoom>(*this, *field);
 
   Dispatch(&Game::Form_Load);
 }
 
 Form1::~Form1() {
   QCoreApplication::instance()->removeEventFilter(keyWatcher);
-  if (QApplication::font() != unzoomedFont) {
-    QApplication::setFont(unzoomedFont);
-  }
 }
 
 void Form1::BuildControls(const Pictures& pictures) {
@@ -343,7 +340,7 @@ void Form1::changeEvent(QEvent* event) {
       pause->Begin();
     } else {
       // Fullscreen chosen through the window manager is the game's own.
-      FollowFullScreen(isFullScreen());
+      windowZoom->Follow(isFullScreen());
     }
   }
   QMainWindow::changeEvent(event);

@@ -81,15 +81,13 @@ class Form1 : public QMainWindow, public Platform {
   // (the game loop runs inside a tick of Timer1, the others inside it).
   int HandlersRunning() const { return handlersRunning; }
 
-  // The window's own features, outside the game (window/form1_view.cpp).
-  // The whole window enlarged by a whole number, kMinZoom to kMaxZoom; the
-  // game goes on where it was. Fullscreen, at most the largest zoom that fits.
-  void SetZoom(int zoom);
-  int Zoom() const { return zoom; }
-  // Fullscreen: the largest zoom that fits the screen, centred on black.
-  void SetFullScreen(bool on);
-  bool FullScreen() const { return fullScreen; }
-  // True while the game in play is paused (window/pause.h).
+  // The window's own features, outside the game: the zoom with fullscreen
+  // (window/zoom.h) and the pause (window/pause.h).
+  void SetZoom(int zoom) { windowZoom->SetZoom(zoom); }
+  int Zoom() const { return windowZoom->Zoom(); }
+  void SetFullScreen(bool on) { windowZoom->SetFullScreen(on); }
+  bool FullScreen() const { return windowZoom->FullScreen(); }
+  // True while the game in play is paused.
   bool Paused() const;
 
  signals:
@@ -105,17 +103,8 @@ class Form1 : public QMainWindow, public Platform {
  private:
   class KeyWatcher;
 
-  // window/form1_view.cpp: the pause's and the zoom's hooks.
+  // window/form1_view.cpp: the pause's hooks.
   void BuildPause();
-  void BuildZoomKeys();
-  // The player's keys: the zoom one step, fullscreen on or off; both kept
-  // for the next run.
-  void StepZoom(int step);
-  void ToggleFullScreen();
-  // The window manager made the window fullscreen, or ended it.
-  void FollowFullScreen(bool on);
-  void ApplyZoom();
-  int FullScreenZoom() const;
   bool InPlay() const;
 
   void BuildControls(const Pictures& pictures);
@@ -155,10 +144,6 @@ class Form1 : public QMainWindow, public Platform {
   KeyWatcher* keyWatcher = nullptr;
   Pause* pause = nullptr;
   ZoomedControls zoomed;
-  QFont unzoomedFont;           // the application's font at ×1: menus, message boxes
-  int zoom = kMinZoom;          // what the window shows now
-  int windowedZoom = kMinZoom;  // the zoom of the window when not fullscreen
-  bool fullScreen = false;
   // The box whose text could not be read at the last start; the panel opens
   // with the focus in it.
   std::optional<SpeedBox> refusedBox;
@@ -168,6 +153,9 @@ class Form1 : public QMainWindow, public Platform {
   int exitCode = 0;
   int framesPresented = 0;
   int handlersRunning = 0;
+  // Last, so that it goes first and gives the application its font at ×1
+  // back while the rest of the window is still whole.
+  std::unique_ptr<WindowZoom> windowZoom;
 };
 
 }  // namespace korrandel
