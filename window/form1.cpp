@@ -250,6 +250,17 @@ void Form1::BuildControls(const Pictures& pictures) {
   setTabOrder(Text2, Command1);
 }
 
+void Form1::BuildPause() {
+  pause = new Pause(*this, *Timer1, [this] { return InPlay(); });
+  connect(pause, &Pause::began, this, [this] {
+    // Keys held now count as released; none typed while paused counts.
+    keys.ReleaseAll();
+    field->SetOverlay(DrawPauseBand);
+  });
+  // The frame as it was: the band was never drawn into the backing image.
+  connect(pause, &Pause::ended, this, [this] { field->SetOverlay({}); });
+}
+
 void Form1::BuildMenu() {
   // Kept inside the window, so that the client area always lies below it.
   menuBar()->setNativeMenuBar(false);
@@ -344,6 +355,17 @@ void Form1::changeEvent(QEvent* event) {
     }
   }
   QMainWindow::changeEvent(event);
+}
+
+bool Form1::Paused() const {
+  return pause->Held();
+}
+
+bool Form1::InPlay() const {
+  // The game loop runs inside a tick of Timer1 and the title picture is
+  // hidden; a message box of the game holds the frame by itself.
+  return Open() && handlersRunning > 0 && Timer1 != nullptr && Timer1->isActive() &&
+         Picture2->isHidden() && QApplication::activeModalWidget() == nullptr;
 }
 
 void Form1::BlitSprite(std::int16_t dx, std::int16_t dy, std::int16_t w, std::int16_t h,

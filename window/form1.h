@@ -1,7 +1,9 @@
 // Form1: the game's one window and the real Platform of the game. It owns the
 // Game, the canvas it draws on with the sprite sheet, the screen image, the
 // run-ahead, the controls, the menu and the two timers, and forwards the
-// window's events to the game's handlers.
+// window's events to the game's handlers. The window's own features, the
+// pause and the zoom with fullscreen, keep their state themselves
+// (window/pause.h, window/zoom.h); Form1 only hands them its events.
 #pragma once
 
 #include <QMainWindow>
@@ -103,12 +105,12 @@ class Form1 : public QMainWindow, public Platform {
  private:
   class KeyWatcher;
 
-  // window/form1_view.cpp: the pause's hooks.
-  void BuildPause();
-  bool InPlay() const;
-
   void BuildControls(const Pictures& pictures);
+  void BuildPause();
   void BuildMenu();
+  // A game is in play: the loop runs, the title picture is hidden and no
+  // message box of the game is up. Only then does anything pause.
+  bool InPlay() const;
   // The one way from Qt into the game: runs the handler, and when it fails,
   // shows the error and ends the program with exit code 1.
   void Dispatch(void (Game::*handler)());
