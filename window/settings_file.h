@@ -7,8 +7,8 @@
 
 namespace korrandel {
 
-// The settings file, opened the one way every part of the game opens it, so
-// that what one part writes another finds.
+// The settings file, opened the same way wherever the game opens it, so that
+// what is written there is read back from the same file.
 QSettings SettingsFile();
 
 }  // namespace korrandel
