@@ -139,12 +139,6 @@ Form1::Form1(const Pictures& pictures, Options options, QWidget* parent)
   background.setColor(QPalette::Window, QApplication::palette("QMenu").color(QPalette::Window));
   setPalette(background);
 
-  BuildControls(pictures);
-  BuildPause();
-  BuildMenu();
-  // The window is exactly the menu bar above the 512 by 512 client area.
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
-
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
   connect(Timer1, &QTimer::timeout, this, [this] { Dispatch(&Game::Timer1_Timer); });
@@ -155,18 +149,22 @@ Form1::Form1(const Pictures& pictures, Options options, QWidget* parent)
   paceTimer->setSingleShot(true);
   paceTimer->setTimerType(Qt::PreciseTimer);
 
+  BuildControls(pictures);
+  // The pause holds Timer1, so it comes after the timers.
+  BuildPause();
+  BuildMenu();
+  // The window is exactly the menu bar above the 512 by 512 client area.
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+
   keyWatcher = new KeyWatcher(keys, *pause, this);
   QCoreApplication::instance()->installEventFilter(keyWatcher);
-  BuildZoomKeys();
+  windowZoom = std::make_unique<WindowZoom>(*this, *field);
 
   Dispatch(&Game::Form_Load);
 }
 
 Form1::~Form1() {
   QCoreApplication::instance()->removeEventFilter(keyWatcher);
-  if (QApplication::font() != unzoomedFont) {
-    QApplication::setFont(unzoomedFont);
-  }
 }
 
 void Form1::BuildControls(const Pictures& pictures) {
@@ -252,6 +250,17 @@ void Form1::BuildControls(const Pictures& pictures) {
   setTabOrder(Text2, Command1);
 }
 
+void Form1::BuildPause() {
+  pause = new Pause(*this, *Timer1, [this] { return InPlay(); });
+  connect(pause, &Pause::began, this, [this] {
+    // Keys held now count as released; none typed while paused counts.
+    keys.ReleaseAll();
+    field->SetOverlay(DrawPauseBand);
+  });
+  // The frame as it was: the band was never drawn into the backing image.
+  connect(pause, &Pause::ended, this, [this] { field->SetOverlay({}); });
+}
+
 void Form1::BuildMenu() {
   // Kept inside the window, so that the client area always lies below it.
   menuBar()->setNativeMenuBar(false);
@@ -259,7 +268,7 @@ void Form1::BuildMenu() {
   menu->setObjectName(QStringLiteral("メニュー"));
   // The open menu pauses a game in play; a command ends any pause before it
   // runs, the menu closing only the menu's own.
-  connect(menu, &QMenu::aboutToShow, pause, [this] { pause->Begin(Pause::Cause::Menu); });
+  connect(menu, &QMenu::aboutToShow, pause, &Pause::MenuOpened);
   connect(menu, &QMenu::aboutToHide, pause, &Pause::MenuClosed);
   ゲーム開始 = menu->addAction(QStringLiteral("start"));
   ゲーム開始->setObjectName(QStringLiteral("ゲーム開始"));
@@ -335,17 +344,28 @@ void Form1::changeEvent(QEvent* event) {
   // this one, so no key may stay down once the window loses activation.
   if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
     keys.ReleaseAll();
-    pause->FocusLost([this] { return AwayFromTheWindow(); });
+    pause->FocusLost();
   }
   if (event->type() == QEvent::WindowStateChange) {
     if (isMinimized()) {
-      pause->Begin(Pause::Cause::Minimised);
+      pause->Begin();
     } else {
       // Fullscreen chosen through the window manager is the game's own.
-      FollowFullScreen(isFullScreen());
+      windowZoom->Follow(isFullScreen());
     }
   }
   QMainWindow::changeEvent(event);
+}
+
+bool Form1::Paused() const {
+  return pause->Held();
+}
+
+bool Form1::InPlay() const {
+  // The game loop runs inside a tick of Timer1 and the title picture is
+  // hidden; a message box of the game holds the frame by itself.
+  return Open() && handlersRunning > 0 && Timer1 != nullptr && Timer1->isActive() &&
+         Picture2->isHidden() && QApplication::activeModalWidget() == nullptr;
 }
 
 void Form1::BlitSprite(std::int16_t dx, std::int16_t dy, std::int16_t w, std::int16_t h,
@@ -390,7 +410,7 @@ bool Form1::KeyActive(Key key) {
 void Form1::ShowMessage(std::string_view text, std::string_view title) {
   QMessageBox box(QMessageBox::NoIcon, FromUtf8(title), FromUtf8(text), QMessageBox::Ok, this);
   box.exec();
-  boxClosedAt = FramePacer::Clock::now();
+  pause->MessageBoxClosed();
   // The box had the keyboard: a key still held as it closes counts as
   // released, as when the window loses the keyboard, but its press is still
   // reported once. So the Enter that closed the box is no Enter held down.

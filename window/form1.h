@@ -1,7 +1,9 @@
 // Form1: the game's one window and the real Platform of the game. It owns the
 // Game, the canvas it draws on with the sprite sheet, the screen image, the
 // run-ahead, the controls, the menu and the two timers, and forwards the
-// window's events to the game's handlers.
+// window's events to the game's handlers. The window's own features, the
+// pause and the zoom with fullscreen, keep their state themselves
+// (window/pause.h, window/zoom.h); Form1 only hands them its events.
 #pragma once
 
 #include <QMainWindow>
@@ -81,15 +83,13 @@ class Form1 : public QMainWindow, public Platform {
   // (the game loop runs inside a tick of Timer1, the others inside it).
   int HandlersRunning() const { return handlersRunning; }
 
-  // The window's own features, outside the game (window/form1_view.cpp).
-  // The whole window enlarged by a whole number, kMinZoom to kMaxZoom; the
-  // game goes on where it was. Fullscreen, at most the largest zoom that fits.
-  void SetZoom(int zoom);
-  int Zoom() const { return zoom; }
-  // Fullscreen: the largest zoom that fits the screen, centred on black.
-  void SetFullScreen(bool on);
-  bool FullScreen() const { return fullScreen; }
-  // True while the game in play is paused (window/pause.h).
+  // The window's own features, outside the game: the zoom with fullscreen
+  // (window/zoom.h) and the pause (window/pause.h).
+  void SetZoom(int zoom) { windowZoom->SetZoom(zoom); }
+  int Zoom() const { return windowZoom->Zoom(); }
+  void SetFullScreen(bool on) { windowZoom->SetFullScreen(on); }
+  bool FullScreen() const { return windowZoom->FullScreen(); }
+  // True while the game in play is paused.
   bool Paused() const;
 
  signals:
@@ -105,24 +105,12 @@ class Form1 : public QMainWindow, public Platform {
  private:
   class KeyWatcher;
 
-  // window/form1_view.cpp: the pause's and the zoom's hooks.
-  void BuildPause();
-  void BuildZoomKeys();
-  // The player's keys: the zoom one step, fullscreen on or off; both kept
-  // for the next run.
-  void StepZoom(int step);
-  void ToggleFullScreen();
-  // The window manager made the window fullscreen, or ended it.
-  void FollowFullScreen(bool on);
-  void ApplyZoom();
-  int FullScreenZoom() const;
-  bool InPlay() const;
-  // The keyboard went to another program, not to the game's own menu or
-  // message box.
-  bool AwayFromTheWindow() const;
-
   void BuildControls(const Pictures& pictures);
+  void BuildPause();
   void BuildMenu();
+  // A game is in play: the loop runs, the title picture is hidden and no
+  // message box of the game is up. Only then does anything pause.
+  bool InPlay() const;
   // The one way from Qt into the game: runs the handler, and when it fails,
   // shows the error and ends the program with exit code 1.
   void Dispatch(void (Game::*handler)());
@@ -158,12 +146,6 @@ class Form1 : public QMainWindow, public Platform {
   KeyWatcher* keyWatcher = nullptr;
   Pause* pause = nullptr;
   ZoomedControls zoomed;
-  QFont unzoomedFont;           // the application's font at ×1: menus, message boxes
-  int zoom = kMinZoom;          // what the window shows now
-  int windowedZoom = kMinZoom;  // the zoom of the window when not fullscreen
-  bool fullScreen = false;
-  bool timer1Held = false;                      // Timer1 was running when the pause began
-  FramePacer::Clock::time_point boxClosedAt{};  // when the last message box closed
   // The box whose text could not be read at the last start; the panel opens
   // with the focus in it.
   std::optional<SpeedBox> refusedBox;
@@ -173,6 +155,9 @@ class Form1 : public QMainWindow, public Platform {
   int exitCode = 0;
   int framesPresented = 0;
   int handlersRunning = 0;
+  // Last, so that it goes first and gives the application its font at ×1
+  // back while the rest of the window is still whole.
+  std::unique_ptr<WindowZoom> windowZoom;
 };
 
 }  // namespace korrandel

@@ -1,10 +1,14 @@
 #include "window/pause.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFont>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QWidget>
+
+#include "window/form1.h"
 
 namespace korrandel {
 
@@ -14,13 +18,15 @@ namespace {
 // the ball is often and the bar never is.
 constexpr int kBandTop = 216;     // pixels from the field's top
 constexpr int kBandHeight = 80;   // pixels
-constexpr int kFieldWidth = 512;  // pixels
 constexpr int kTitlePixels = 32;  // the height of "PAUSE", in field pixels
 constexpr int kHintPixels = 14;   // the height of "P: play on", in field pixels
 // How long the keyboard must stay away before a pause: longer than a window
 // system takes to give it back from a closed message box, short enough that
 // the ball has not gone far.
 constexpr int kFocusGraceMs = 150;
+// A message box that has just closed hands the keyboard back to the window
+// a moment later; the window may hear of the box's taking it only then.
+constexpr auto kBoxHandsBack = std::chrono::seconds(1);
 
 bool PauseKey(const QKeyEvent& key) {
   return (key.key() == Qt::Key_P || key.key() == Qt::Key_Pause) &&
@@ -29,13 +35,13 @@ bool PauseKey(const QKeyEvent& key) {
 
 }  // namespace
 
-Pause::Pause(std::function<bool()> playing, QObject* parent)
-    : QObject(parent), inPlay(std::move(playing)) {
+Pause::Pause(QWidget& theWindow, QTimer& frames, std::function<bool()> playing)
+    : QObject(&theWindow), window(theWindow), frameTimer(frames), inPlay(std::move(playing)) {
   focusGrace.setSingleShot(true);
   focusGrace.setInterval(kFocusGraceMs);
   connect(&focusGrace, &QTimer::timeout, this, [this] {
-    if (away && away()) {
-      Begin(Cause::FocusLost);
+    if (StillAway()) {
+      Begin();
     }
   });
   QCoreApplication::instance()->installEventFilter(this);
@@ -45,26 +51,47 @@ Pause::~Pause() {
   QCoreApplication::instance()->removeEventFilter(this);
 }
 
-void Pause::Begin(Cause cause) {
+void Pause::Begin() {
+  Hold(false);
+}
+
+void Pause::MenuOpened() {
+  Hold(true);
+}
+
+void Pause::Hold(bool menuOnly) {
   if (held) {
     // A menu opened on a pause of the player's own leaves it his; losing the
     // keyboard while the menu is open makes the pause his.
-    byMenuOnly = byMenuOnly && cause == Cause::Menu;
+    byMenuOnly = byMenuOnly && menuOnly;
     return;
   }
   if (!inPlay()) {
     return;
   }
   held = true;
-  byMenuOnly = cause == Cause::Menu;
+  byMenuOnly = menuOnly;
+  // Timer1's ticks do nothing while the loop runs; without them the paused
+  // program sleeps until the player comes back.
+  frameTimerHeld = frameTimer.isActive();
+  frameTimer.stop();
   emit began();
 }
 
-void Pause::FocusLost(std::function<bool()> stillAway) {
+void Pause::FocusLost() {
   if (!held && inPlay()) {
-    away = std::move(stillAway);
     focusGrace.start();
   }
+}
+
+void Pause::MessageBoxClosed() {
+  boxClosedAt = Clock::now();
+}
+
+bool Pause::StillAway() const {
+  // The open menu has the keyboard without taking it from the window.
+  return !window.isActiveWindow() && QApplication::activePopupWidget() == nullptr &&
+         Clock::now() - boxClosedAt >= kBoxHandsBack;
 }
 
 void Pause::MenuClosed() {
@@ -79,6 +106,10 @@ void Pause::End() {
   }
   held = false;
   byMenuOnly = false;
+  if (frameTimerHeld) {
+    frameTimer.start();
+    frameTimerHeld = false;
+  }
   emit ended();
 }
 
@@ -98,7 +129,7 @@ bool Pause::eventFilter(QObject* watched, QEvent* event) {
         if (held) {
           End();
         } else {
-          Begin(Cause::Player);
+          Begin();
         }
       }
       return true;
@@ -109,19 +140,19 @@ bool Pause::eventFilter(QObject* watched, QEvent* event) {
 
 void DrawPauseBand(QPainter& painter) {
   painter.save();
-  painter.fillRect(0, kBandTop, kFieldWidth, kBandHeight, Qt::black);
+  painter.fillRect(0, kBandTop, Form1::kClientWidth, kBandHeight, Qt::black);
   painter.setPen(Qt::white);
   QFont font = painter.font();
   font.setBold(true);
   font.setPixelSize(kTitlePixels);
   painter.setFont(font);
-  painter.drawText(QRect(0, kBandTop + 8, kFieldWidth, kTitlePixels + 8), Qt::AlignCenter,
+  painter.drawText(QRect(0, kBandTop + 8, Form1::kClientWidth, kTitlePixels + 8), Qt::AlignCenter,
                    QStringLiteral("PAUSE"));
   font.setBold(false);
   font.setPixelSize(kHintPixels);
   painter.setFont(font);
   painter.drawText(
-      QRect(0, kBandTop + kBandHeight - kHintPixels - 16, kFieldWidth, kHintPixels + 8),
+      QRect(0, kBandTop + kBandHeight - kHintPixels - 16, Form1::kClientWidth, kHintPixels + 8),
       Qt::AlignCenter, QStringLiteral("P: play on"));
   painter.restore();
 }

@@ -1,14 +1,18 @@
 // Pause: holds a game in play while the player is away. P and the Pause key
 // pause and resume; losing the keyboard, being minimised and an open menu
 // pause by themselves. Form1 owns it, feeds it the window's events and waits
-// in it from PumpEvents: the game only sees one long PumpEvents.
+// in it from PumpEvents: the game only sees one long PumpEvents. While it
+// holds, the frame timer (Timer1) stands still, so that the paused program
+// sleeps until the player comes back.
 #pragma once
 
 #include <QObject>
 #include <QTimer>
+#include <chrono>
 #include <functional>
 
 class QPainter;
+class QWidget;
 
 namespace korrandel {
 
@@ -16,31 +20,34 @@ class Pause : public QObject {
   Q_OBJECT
 
  public:
-  enum class Cause {
-    Player,     // P or Pause: ends only with P or Pause
-    FocusLost,  // another window took the keyboard: as the player's own
-    Minimised,  // as the player's own
-    Menu,       // the menu is open: ends when it closes
-  };
-
-  // `inPlay` says whether a game is in play now: the loop runs, the title
-  // picture is hidden and no message box is up. Nothing pauses otherwise.
-  // Watches the application's keys for P and Pause.
-  Pause(std::function<bool()> inPlay, QObject* parent);
+  // `window` is the game's window, which owns the pause; `frameTimer` is its
+  // Timer1. `inPlay` says whether a game is in play now: the loop runs, the
+  // title picture is hidden and no message box is up. Nothing pauses
+  // otherwise. Watches the application's keys for P and Pause.
+  Pause(QWidget& window, QTimer& frameTimer, std::function<bool()> inPlay);
   ~Pause() override;
   Pause(const Pause&) = delete;
   Pause& operator=(const Pause&) = delete;
 
   bool Held() const { return held; }
 
-  // A cause of pausing happened; a pause begins if a game is in play.
-  void Begin(Cause cause);
-  // The window lost the keyboard: a pause begins if `stillAway` holds a
-  // moment later. A message box of the game, coming and going, takes the
-  // keyboard for that long and gives it back; that is no leaving.
-  void FocusLost(std::function<bool()> stillAway);
+  // The player's own pause begins, if a game is in play: P or Pause, the
+  // window minimised, the keyboard gone for good. It ends only with P or
+  // Pause, a menu command or closing; a menu's pause becomes the player's.
+  void Begin();
+  // The menu opened: a pause begins that ends when the menu closes. A pause
+  // already held stays as it was.
+  void MenuOpened();
   // The menu closed: a pause that only the menu held ends.
   void MenuClosed();
+  // The window lost the keyboard: the player's pause begins if the window is
+  // still without it a moment later. A message box of the game, coming and
+  // going, takes the keyboard for that long and gives it back; that is no
+  // leaving, and neither is the open menu.
+  void FocusLost();
+  // A message box of the game has just closed; it hands the keyboard back a
+  // moment later.
+  void MessageBoxClosed();
   // The pause ends, whatever held it: P or Pause, a menu command, closing.
   void End();
 
@@ -58,11 +65,21 @@ class Pause : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  using Clock = std::chrono::steady_clock;
+
+  void Hold(bool menuOnly);
+  // The keyboard is still with another program, not with the game's own
+  // menu or a message box that has just closed.
+  bool StillAway() const;
+
+  QWidget& window;
+  QTimer& frameTimer;
   std::function<bool()> inPlay;
-  std::function<bool()> away;  // asked when focusGrace ends
   QTimer focusGrace;
   bool held = false;
-  bool byMenuOnly = false;  // held only while the menu is open
+  bool byMenuOnly = false;        // held only while the menu is open
+  bool frameTimerHeld = false;    // Timer1 was running when the pause began
+  Clock::time_point boxClosedAt;  // when the last message box of the game closed
 };
 
 // The band that shows the pause over the middle of the field, drawn in the

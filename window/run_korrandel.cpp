@@ -3,12 +3,12 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QScreen>
-#include <QSettings>
 
 #include "window/command_line.h"
 #include "window/fonts.h"
 #include "window/form1.h"
 #include "window/pictures.h"
+#include "window/settings_file.h"
 #include "window/standard_error.h"
 #include "window/window_watch.h"
 #include "window/zoom.h"
@@ -21,7 +21,7 @@ namespace {
 // the run-ahead off (run-ahead=false under [window]). The game only reads it;
 // what it writes there is the player's last zoom and fullscreen.
 bool RunAheadSetting() {
-  const QSettings settings(QStringLiteral("korrandel"), QStringLiteral("korrandel"));
+  const QSettings settings = SettingsFile();
   return settings.value(QStringLiteral("window/run-ahead"), true).toBool();
 }
 

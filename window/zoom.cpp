@@ -1,22 +1,26 @@
 #include "window/zoom.h"
 
+#include <QApplication>
+#include <QKeySequence>
 #include <QLabel>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPixmap>
+#include <QScreen>
 #include <QSettings>
+#include <QShortcut>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
 
+#include "window/field_view.h"
+#include "window/form1.h"
+#include "window/settings_file.h"
+
 namespace korrandel {
 
 namespace {
-
-// The settings file: ~/.config/korrandel/korrandel.conf, or under
-// $XDG_CONFIG_HOME when that is set.
-QSettings Settings() {
-  return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("korrandel"),
-                   QStringLiteral("korrandel"));
-}
 
 const QString kZoomKey = QStringLiteral("window/zoom");
 const QString kFullScreenKey = QStringLiteral("window/fullScreen");
@@ -42,7 +46,7 @@ int FirstStartZoom(QSize window, QSize available) {
 }
 
 std::optional<ZoomChoice> SavedZoomChoice() {
-  const QSettings settings = Settings();
+  const QSettings settings = SettingsFile();
   if (!settings.contains(kZoomKey)) {
     return std::nullopt;
   }
@@ -57,7 +61,7 @@ std::optional<ZoomChoice> SavedZoomChoice() {
 }
 
 void SaveZoomChoice(const ZoomChoice& choice) {
-  QSettings settings = Settings();
+  QSettings settings = SettingsFile();
   settings.setValue(kZoomKey, choice.zoom);
   settings.setValue(kFullScreenKey, choice.fullScreen);
 }
@@ -74,6 +78,109 @@ ZoomChoice StartZoomChoice(std::optional<int> asked, const std::optional<ZoomCho
     choice.zoom = ClampZoom(*asked);
   }
   return choice;
+}
+
+WindowZoom::WindowZoom(QMainWindow& zoomed, FieldView& view)
+    : window(zoomed), field(view), unzoomedFont(QApplication::font()) {
+  const auto onKeys = [this](const QList<QKeySequence>& sequences, auto action) {
+    for (const QKeySequence& sequence : sequences) {
+      connect(new QShortcut(sequence, &window), &QShortcut::activated, this, action);
+    }
+  };
+  // Ctrl and the plus key, with or without Shift, and the keypad's.
+  onKeys({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal),
+          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus),
+          QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus)},
+         [this] { Step(+1); });
+  onKeys({QKeySequence(Qt::CTRL | Qt::Key_Minus),
+          QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Minus)},
+         [this] { Step(-1); });
+  onKeys({QKeySequence(Qt::Key_F11), QKeySequence(Qt::ALT | Qt::Key_Return),
+          QKeySequence(Qt::AltModifier | Qt::KeypadModifier | Qt::Key_Enter)},
+         [this] { Toggle(); });
+}
+
+WindowZoom::~WindowZoom() {
+  if (QApplication::font() != unzoomedFont) {
+    QApplication::setFont(unzoomedFont);
+  }
+}
+
+void WindowZoom::Step(int step) {
+  SetZoom(zoom + step);
+  SaveZoomChoice({windowedZoom, fullScreen});
+}
+
+void WindowZoom::Toggle() {
+  SetFullScreen(!fullScreen);
+  SaveZoomChoice({windowedZoom, fullScreen});
+}
+
+void WindowZoom::Follow(bool windowFullScreen) {
+  if (windowFullScreen != fullScreen) {
+    SetFullScreen(windowFullScreen);
+  }
+}
+
+void WindowZoom::SetZoom(int wanted) {
+  if (fullScreen) {
+    zoom = std::clamp(wanted, kMinZoom, FullScreenZoom());
+  } else {
+    windowedZoom = ClampZoom(wanted);
+    zoom = windowedZoom;
+  }
+  Apply();
+}
+
+void WindowZoom::SetFullScreen(bool on) {
+  if (on == fullScreen) {
+    return;
+  }
+  fullScreen = on;
+  if (on) {
+    // The window takes the screen; the field view fills it, black around.
+    window.layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    window.setMinimumSize(0, 0);
+    window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    zoom = FullScreenZoom();
+    Apply();
+    window.showFullScreen();
+  } else {
+    zoom = windowedZoom;
+    window.showNormal();
+    Apply();
+  }
+}
+
+int WindowZoom::FullScreenZoom() const {
+  // The menu bar stays above the field; its height grows with the zoom.
+  const int menuAtOne = (window.menuBar()->sizeHint().height() + zoom - 1) / zoom;
+  const QScreen* where = window.screen();
+  if (where == nullptr) {
+    return kMinZoom;
+  }
+  return LargestZoomFitting(QSize(Form1::kClientWidth, Form1::kClientHeight + menuAtOne),
+                            where->size());
+}
+
+void WindowZoom::Apply() {
+  // The menus and the message boxes take the application's font; the
+  // settings panel has its own, in pixels, enlarged with its controls.
+  QFont font = unzoomedFont;
+  if (font.pixelSize() > 0) {
+    font.setPixelSize(unzoomedFont.pixelSize() * zoom);
+  } else {
+    font.setPointSizeF(unzoomedFont.pointSizeF() * zoom);
+  }
+  if (QApplication::font() != font) {
+    QApplication::setFont(font);
+  }
+  field.SetZoom(zoom, fullScreen);
+  if (!fullScreen) {
+    // Exactly the menu bar above the enlarged field, as at ×1.
+    window.layout()->setSizeConstraint(QLayout::SetFixedSize);
+    window.layout()->activate();
+  }
 }
 
 void ZoomedControls::Add(QWidget* control, QRect where) {

@@ -1,10 +1,12 @@
-// Zoom: the whole window enlarged by a whole number, 1 to 4, and the player's
-// choice of it kept between runs. Form1 lays its controls out through
-// ZoomedControls; RunKorrandel picks the zoom a run starts with.
+// Zoom: the whole window enlarged by a whole number, 1 to 4, fullscreen, and
+// the player's choice of them kept between runs. Form1 owns a WindowZoom and
+// lays its controls out through ZoomedControls; RunKorrandel picks the zoom a
+// run starts with.
 #pragma once
 
 #include <QFont>
 #include <QImage>
+#include <QObject>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -12,9 +14,12 @@
 #include <vector>
 
 class QLabel;
+class QMainWindow;
 class QWidget;
 
 namespace korrandel {
+
+class FieldView;
 
 constexpr int kMinZoom = 1;  // the window as the game has always had it
 constexpr int kMaxZoom = 4;  // a 512 by 512 field becomes 2048 by 2048 pixels
@@ -48,6 +53,51 @@ void SaveZoomChoice(const ZoomChoice& choice);
 // zoom for a window of `window` pixels at ×1 on a screen of `available`.
 ZoomChoice StartZoomChoice(std::optional<int> asked, const std::optional<ZoomChoice>& saved,
                            QSize window, QSize available);
+
+// The zoom and fullscreen of the game's window: what the window shows now,
+// the zoom of the window when not fullscreen, and the application's font at
+// ×1, which the menus and message boxes take enlarged. The player's keys:
+// Ctrl with plus or minus steps the zoom, F11, Alt+Return and Alt with the
+// keypad's Enter turn fullscreen on or off; the choice is kept for the next
+// run. None of it makes a platform call of the game's or changes what it
+// draws: the field view enlarges the backing image as it is painted.
+class WindowZoom : public QObject {
+ public:
+  // Zooms `window`, whose client area is `field`; both outlive it. The
+  // window starts at ×1; the application gets its font at ×1 back when
+  // the zoom goes.
+  WindowZoom(QMainWindow& window, FieldView& field);
+  ~WindowZoom() override;
+  WindowZoom(const WindowZoom&) = delete;
+  WindowZoom& operator=(const WindowZoom&) = delete;
+
+  // The whole window enlarged by a whole number, kMinZoom to kMaxZoom; the
+  // game goes on where it was. Fullscreen, at most the largest zoom that
+  // fits, and the window's own zoom stays for when fullscreen ends.
+  void SetZoom(int zoom);
+  int Zoom() const { return zoom; }
+  // Fullscreen: the largest zoom that fits the screen, centred on black.
+  // Leaving it gives the window its own zoom back.
+  void SetFullScreen(bool on);
+  bool FullScreen() const { return fullScreen; }
+  // The window manager made the window fullscreen, or ended it: the game's
+  // own fullscreen all the same.
+  void Follow(bool windowFullScreen);
+
+ private:
+  // The player's keys; both kept for the next run.
+  void Step(int step);
+  void Toggle();
+  int FullScreenZoom() const;
+  void Apply();
+
+  QMainWindow& window;
+  FieldView& field;
+  QFont unzoomedFont;           // the application's font at ×1: menus, message boxes
+  int zoom = kMinZoom;          // what the window shows now
+  int windowedZoom = kMinZoom;  // the zoom of the window when not fullscreen
+  bool fullScreen = false;
+};
 
 // The controls of the window at their places at ×1, laid out again at any
 // zoom: their rectangles, their pictures enlarged pixel for pixel, and the

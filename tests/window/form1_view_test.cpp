@@ -1,12 +1,14 @@
 // The window's own features under Qt's offscreen platform: the pause (by its
 // keys, by losing the keyboard, by minimising, by the open menu), the zoom of
 // the whole window, fullscreen and the choice kept for the next run.
+// Form1BigScreenTest runs apart, on a screen big enough that fullscreen
+// takes a larger zoom than the window's (tests/window/CMakeLists.txt).
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
-#include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -15,6 +17,7 @@
 
 #include "tests/support/case_names.h"
 #include "tests/window/form1_fixture.h"
+#include "window/settings_file.h"
 #include "window/zoom.h"
 
 namespace korrandel {
@@ -184,6 +187,84 @@ TEST_F(Form1ViewTest, NothingPausesAtTheTitleAndAMenuCommandEndsThePause) {
   EXPECT_EQ(form->FramesPresented(), 2);
 }
 
+// The menu, opened and closed on the player's own pause, leaves it held: the
+// menu ends only a pause of its own. Looked at as the menu closes, before
+// the keyboard's going to the open menu could have paused the game anew.
+TEST_F(Form1ViewTest, ThePlayersOwnPauseOutlastsTheMenu) {
+  OpenWindow();
+  MenuItem("ゲーム開始")->trigger();
+  int framesAtPause = 0;
+  bool checked = false;
+  AfterFrame(2, [&] {
+    QTest::keyClick(form.get(), Qt::Key_P);
+    ASSERT_TRUE(form->Paused());
+    framesAtPause = form->FramesPresented();
+    QMenu* menu = TheMenu(*form);
+    menu->popup(form->mapToGlobal(QPoint(0, 0)));
+    menu->hide();
+    EXPECT_TRUE(form->Paused()) << "closing the menu ended the player's own pause";
+    EXPECT_FALSE(Timer("Timer1")->isActive());
+    QTimer::singleShot(kAwayMs, form.get(), [&] {
+      EXPECT_TRUE(form->Paused());
+      EXPECT_EQ(form->FramesPresented(), framesAtPause) << "a frame ran after the menu closed";
+      QTest::keyClick(form.get(), Qt::Key_P);
+      EXPECT_FALSE(form->Paused());
+      checked = true;
+      form->close();
+    });
+  });
+  ASSERT_TRUE(WaitUntilClosed());
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(form->FramesPresented(), framesAtPause);
+}
+
+// P typed on the settings panel, no game in play, is a letter like any other:
+// it goes into the speed box, and nothing pauses. The columns:
+//   name       the case
+//   box        the speed box typed into
+//   afterPlay  the panel opened by "option" during a game, the loop running
+//              on behind the title; else at the first title
+struct TypingCase {
+  const char* name;
+  const char* box;
+  bool afterPlay;
+};
+
+class Form1TypingTest : public Form1Test, public ::testing::WithParamInterface<TypingCase> {};
+
+TEST_P(Form1TypingTest, PTypedIntoASpeedBoxIsALetter) {
+  const TypingCase& c = GetParam();
+  OpenWindow();
+  bool typed = false;
+  const auto typeP = [&] {
+    MenuItem("設定変更")->trigger();
+    auto* box = Control<QLineEdit>(c.box);
+    ASSERT_TRUE(box->isVisible());
+    box->setFocus(Qt::OtherFocusReason);
+    box->end(false);
+    QTest::keyClicks(box, QStringLiteral("p"));
+    EXPECT_EQ(box->text(), QStringLiteral("4p"));
+    EXPECT_FALSE(form->Paused());
+    typed = true;
+    form->close();
+  };
+  if (c.afterPlay) {
+    MenuItem("ゲーム開始")->trigger();
+    AfterFrame(2, typeP);
+  } else {
+    typeP();
+  }
+  ASSERT_TRUE(WaitUntilClosed());
+  EXPECT_TRUE(typed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, Form1TypingTest,
+                         ::testing::Values(TypingCase{"bar speed at the title", "Text1", false},
+                                           TypingCase{"ball speed at the title", "Text2", false},
+                                           TypingCase{"bar speed after option in play", "Text1",
+                                                      true}),
+                         CaseName());
+
 TEST_F(Form1ViewTest, ClosingTheWindowWhilePausedEndsTheLoop) {
   OpenWindow();
   MenuItem("ゲーム開始")->trigger();
@@ -275,7 +356,7 @@ TEST_F(Form1ViewTest, FullScreenCentresTheLargestFittingZoomOnBlack) {
 }
 
 TEST_F(Form1ViewTest, TheZoomAndFullScreenAreKeptForTheNextRun) {
-  QSettings(QSettings::NativeFormat, QSettings::UserScope, "korrandel", "korrandel").clear();
+  SettingsFile().clear();
   EXPECT_FALSE(SavedZoomChoice().has_value());
   OpenWindow();
   QTest::keyClick(form.get(), Qt::Key_Plus, Qt::ControlModifier);
@@ -291,6 +372,88 @@ TEST_F(Form1ViewTest, TheZoomAndFullScreenAreKeptForTheNextRun) {
   QTest::keyClick(form.get(), Qt::Key_F11);
   EXPECT_FALSE(SavedZoomChoice()->fullScreen);
 }
+
+// Fullscreen on and off again, from the window at x1 or x2, on a screen where
+// fullscreen takes a larger zoom: the window comes back at its own zoom and
+// size. The columns:
+//   name      the case
+//   windowed  the window's zoom before fullscreen
+//   on, off   how fullscreen begins and ends
+//   whileOn   what the player does meanwhile, if anything
+struct FullScreenCase {
+  const char* name;
+  int windowed;
+  std::function<void(Form1&)> on;
+  std::function<void(Form1&)> off;
+  std::function<void(Form1&)> whileOn;
+};
+
+void PressF11(Form1& form) {
+  QTest::keyClick(&form, Qt::Key_F11);
+}
+void PressAltReturn(Form1& form) {
+  QTest::keyClick(&form, Qt::Key_Return, Qt::AltModifier);
+}
+void PressAltKeypadEnter(Form1& form) {
+  QTest::keyClick(&form, Qt::Key_Enter, Qt::AltModifier | Qt::KeypadModifier);
+}
+void WindowManagerFullScreen(Form1& form) {
+  form.showFullScreen();
+}
+void WindowManagerNormal(Form1& form) {
+  form.showNormal();
+}
+void ZoomDown(Form1& form) {
+  QTest::keyClick(&form, Qt::Key_Minus, Qt::ControlModifier);
+}
+
+class Form1BigScreenTest : public Form1Test,
+                           public ::testing::WithParamInterface<FullScreenCase> {};
+
+TEST_P(Form1BigScreenTest, LeavingFullScreenGivesBackTheWindowsZoom) {
+  const FullScreenCase& c = GetParam();
+  OpenWindow();
+  if (LargestZoomFitting(form->size(), form->screen()->size()) <= c.windowed) {
+    GTEST_SKIP() << "the screen is too small for a larger zoom fullscreen";
+  }
+  form->SetZoom(c.windowed);
+  QApplication::processEvents();
+  ASSERT_EQ(form->Zoom(), c.windowed);
+  const QSize windowed = form->size();
+  const QRect title = Control("Picture2")->geometry();
+
+  c.on(*form);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return form->isFullScreen(); }));
+  QApplication::processEvents();
+  ASSERT_TRUE(form->FullScreen());
+  EXPECT_GT(form->Zoom(), c.windowed);
+  if (c.whileOn) {
+    c.whileOn(*form);
+  }
+
+  c.off(*form);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !form->isFullScreen(); }));
+  QApplication::processEvents();
+  EXPECT_FALSE(form->FullScreen());
+  EXPECT_EQ(form->Zoom(), c.windowed) << "the fullscreen zoom stayed";
+  // The menu bar takes the window's font back in a moment, and the window
+  // its height with it.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form->size() == windowed; }))
+      << form->width() << "x" << form->height();
+  EXPECT_EQ(Control("Picture2")->geometry(), title);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, Form1BigScreenTest,
+    ::testing::Values(
+        FullScreenCase{"F11 at x1", 1, PressF11, PressF11, {}},
+        FullScreenCase{"F11 at x2", 2, PressF11, PressF11, {}},
+        FullScreenCase{"Alt Return at x2", 2, PressAltReturn, PressAltReturn, {}},
+        FullScreenCase{"Alt keypad Enter at x2", 2, PressAltKeypadEnter, PressAltKeypadEnter, {}},
+        FullScreenCase{
+            "the window manager at x2", 2, WindowManagerFullScreen, WindowManagerNormal, {}},
+        FullScreenCase{"a step down while fullscreen at x2", 2, PressF11, PressF11, ZoomDown}),
+    CaseName());
 
 // How a run picks its zoom. The columns: the name, --zoom if given, the last
 // choice if any, the screen's available size; the zoom and fullscreen it

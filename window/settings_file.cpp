@@ -1,0 +1,10 @@
+#include "window/settings_file.h"
+
+namespace korrandel {
+
+QSettings SettingsFile() {
+  return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("korrandel"),
+                   QStringLiteral("korrandel"));
+}
+
+}  // namespace korrandel
