@@ -362,10 +362,10 @@ bool Form1::Paused() const {
 }
 
 bool Form1::InPlay() const {
-  // The game loop runs inside a tick of Timer1 and the title picture is
-  // hidden; a message box of the game holds the frame by itself.
-  return Open() && handlersRunning > 0 && Timer1 != nullptr && Timer1->isActive() &&
-         Picture2->isHidden() && QApplication::activeModalWidget() == nullptr;
+  // The game says whether one is in play; a message box of the game holds
+  // the frame by itself.
+  return Open() && game.Phase() == GamePhase::InPlay &&
+         QApplication::activeModalWidget() == nullptr;
 }
 
 void Form1::BlitSprite(std::int16_t dx, std::int16_t dy, std::int16_t w, std::int16_t h,

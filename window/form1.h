@@ -13,6 +13,7 @@
 #include <optional>
 #include <string_view>
 
+#include "field/field.h"
 #include "game/game.h"
 #include "game/platform.h"
 #include "input/key_latch.h"
@@ -39,8 +40,9 @@ class Form1 : public QMainWindow, public Platform {
   Q_OBJECT
 
  public:
-  static constexpr int kClientWidth = 512;   // pixels, the field and the title picture
-  static constexpr int kClientHeight = 512;  // pixels, below the menu bar
+  // Pixels below the menu bar: the field, which the title picture covers.
+  static constexpr int kClientWidth = kFieldWidth;
+  static constexpr int kClientHeight = kFieldHeight;
 
   struct Options {
     // Each frame's picture is the next frame's, played ahead on a copy
