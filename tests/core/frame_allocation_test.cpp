@@ -41,9 +41,12 @@ TEST_P(FrameAllocationTest, FramesMidStageAllocateNothing) {
     // The first speculative frame takes the game's strings once.
     play.PlayFrames(1);
   }
+  const int refreshesBefore = play.platform.refreshes;
   const std::uint64_t before = AllocationCount();
   play.PlayFrames(MidStage::kStretch);
   EXPECT_EQ(AllocationCount() - before, 0u);
+  // Every frame of the stretch was played and presented.
+  EXPECT_EQ(play.platform.refreshes - refreshesBefore, MidStage::kStretch);
   EXPECT_TRUE(play.Undisturbed());
 }
 
