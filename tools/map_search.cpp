@@ -72,10 +72,6 @@ constexpr std::int16_t kDefaultBar = 4;
 
 using Maps = std::array<FieldMap, kStages>;
 
-bool IsBreakable(std::int16_t code) {
-  return code >= 1 && code <= 5;
-}
-
 // Writes the three maps into `folder`, each line the codes of columns 0 to 6.
 void WriteMaps(const Maps& maps, const fs::path& folder) {
   for (int stage = 1; stage <= kStages; ++stage) {
@@ -276,8 +272,8 @@ bool Mutate(FieldMap& grid, Moves moves, std::mt19937& random) {
     const int col = colOf(random);
     const int row = rowOf(random);
     const std::int16_t code = at(col, row);
-    const bool solid = code >= 6;
-    if (!IsBreakable(code) && !(solid && moves.solids)) {
+    const bool solid = IsSolid(code);
+    if (!IsRemovable(code) && !(solid && moves.solids)) {
       continue;
     }
     if (!solid && coin(random) == 0) {
