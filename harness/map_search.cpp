@@ -39,13 +39,13 @@ void WriteStageMaps(const StageMaps& maps, const fs::path& folder) {
 }
 
 double Points(const Playthrough& played, bool passes) {
-  constexpr double kMostPartial = 30.0;
+  constexpr double kMostWithoutPassing = 30.0;
   if (passes) {
     return kFullScore;
   }
-  const double perStage = kMostPartial / kSearchStages;
+  const double perStage = kMostWithoutPassing / kSearchStages;
   if (played.end == Playthrough::End::Won) {
-    return kMostPartial;  // won, but too slowly or with too little for the slow bar
+    return kMostWithoutPassing;  // won, but too slowly or with too little for the slow bar
   }
   const auto cleared = static_cast<double>(played.stageFrames.size()) - 1;
   const auto stage = static_cast<std::int16_t>(played.stageFrames.size());

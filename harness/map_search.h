@@ -30,8 +30,8 @@ StageMaps ReadStageMaps(const std::filesystem::path& folder);
 void WriteStageMaps(const StageMaps& maps, const std::filesystem::path& folder);
 
 // Points a game earns: kFullScore for one that passes, otherwise at most 30,
-// by the stages it cleared and the bricks of the stage it
-// ended in. A game that passes outweighs any progress in the others.
+// by the stages it cleared and the bricks of the stage it ended in. A game
+// that passes outweighs any progress in the others.
 constexpr double kFullScore = 100.0;
 double Points(const Playthrough& played, bool passes);
 
