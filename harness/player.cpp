@@ -15,6 +15,10 @@ int Sign(int value) {
   return (value > 0) - (value < 0);
 }
 
+// Where the ball's left edge will be when it next comes down to the bar's top
+// (ballY + 16 >= 480 while going down), stepping it with the wall and top
+// rules of MoveBall; bricks and the bar are ignored. The ball's own place
+// when it does not move up or down.
 int Landing(const BallRecord& ball) {
   int x = ball.x;
   int y = ball.y;
@@ -43,10 +47,6 @@ BallRecord BallOf(const GameState& state) {
 }
 
 }  // namespace
-
-int ForeseeLanding(const GameState& state) {
-  return Landing(BallOf(state));
-}
 
 BallRecord CarryOn(BallRecord ball, int steps) {
   for (int step = 0; step < steps; ++step) {

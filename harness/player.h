@@ -1,6 +1,7 @@
-// Player: the test helpers' one player, who keeps the bar where the ball will
-// come down. It reads only the ball, the bar, their speeds and the stage, and
-// never changes the record; it answers which arrow keys it holds.
+// Player: the harness's player, who keeps the bar where the ball will come
+// down; the shipped maps' tests and the map authors' tools play with it. It
+// reads only the ball, the bar, their speeds and the stage, and never changes
+// the record; it answers which arrow keys it holds.
 //
 // When the bar is at least as fast as the ball goes across, the player simply
 // stays under the ball. A slower bar (stage 3, or a fast ball) aims instead at
@@ -39,12 +40,6 @@ struct BallRecord {
   bool operator==(const BallRecord&) const = default;
 };
 
-// Where the ball's left edge will be when it next comes down to the bar's top
-// (ballY + 16 >= 480 while going down), stepping it with the wall and top
-// rules of MoveBall; bricks and the bar are ignored. The ball's own place
-// when it does not move up or down.
-int ForeseeLanding(const GameState& state);
-
 // The ball carried on by `steps` frames off the side walls, the top and the
 // bar's line alone (bricks are not seen), as a late player believes it is.
 BallRecord CarryOn(BallRecord ball, int steps);
@@ -69,8 +64,6 @@ class Player {
   // keys are polled (a second call in the same frame, with the ball where it
   // was, gives the same answer).
   PlayerKeys Keys(const GameState& state);
-
-  int ReactionFrames() const { return reaction; }
 
  private:
   // Where the player believes the ball is now, noting this poll's ball.

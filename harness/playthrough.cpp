@@ -4,6 +4,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "field/field.h"
 #include "game/game.h"
 #include "game/game_error.h"
 #include "harness/null_platform.h"
@@ -179,7 +180,7 @@ class QuietPlatform : public NullPlatform, public PlayListener {
     for (std::size_t row = 0; row < grid[0].size(); ++row) {
       for (std::size_t col = 0; col < grid.size(); ++col) {
         const std::int16_t code = grid[col][row];
-        if (code >= 1 && code <= 5) {
+        if (IsRemovable(code)) {
           outcome.bricksLeft.push_back({static_cast<int>(row) + 1, static_cast<int>(col) + 1});
         }
       }

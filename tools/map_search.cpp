@@ -22,24 +22,24 @@
 // the random seed (1). It writes the best maps into OUT (CR LF, 33 lines) as
 // it goes, and stops early when every game passes. Exit code 0 when they all
 // pass, 1 when not, 2 for a bad command line or a map that cannot be read.
+//
+// What a game is worth, how scores rank, the step that moves the bricks and
+// the game played again from a changed stage are harness/map_search.h's; here
+// are the command line, the games shared among the threads and the climb.
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <random>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "field/field.h"
-#include "game/game.h"
-#include "game/game_state.h"
+#include "harness/map_search.h"
 #include "harness/playthrough.h"
 
 namespace korrandel {
@@ -47,20 +47,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using harness::BarHolder;
+using harness::Job;
+using harness::kSearchStages;
+using harness::Moves;
 using harness::Playthrough;
+using harness::Score;
+using harness::StageMaps;
 
-constexpr int kStages = 3;
-// The cells the search may change: columns 1 to 3 of lines 1 to 24, each
-// mirrored onto column 7 - col. The lines below are the bar's.
-constexpr int kFirstCol = 1;
-constexpr int kLastMirroredCol = 3;
-constexpr int kMirror = 7;  // col + mirrored col
-constexpr int kSearchRows = 24;
-// How far a brick may move in one step, in cells.
-constexpr int kRowReach = 2;
-constexpr int kColReach = 1;
 constexpr int kMostChangesPerStep = 3;
-constexpr double kFullScore = 100.0;  // a game that passes
 // A game with the ball kept under the bar weighs as much as the late games
 // of one reaction time: a stage that runs for ever is no small fault.
 constexpr double kUnderTheBallWeight = static_cast<double>(harness::kPeoplesSpeeds.size());
@@ -69,67 +63,6 @@ constexpr double kAlikeGames = 2.0;
 constexpr std::int16_t kSlowestBall = 1;
 constexpr std::int16_t kFastestBall = 8;
 constexpr std::int16_t kDefaultBar = 4;
-
-using Maps = std::array<FieldMap, kStages>;
-
-bool IsBreakable(std::int16_t code) {
-  return code >= 1 && code <= 5;
-}
-
-// Writes the three maps into `folder`, each line the codes of columns 0 to 6.
-void WriteMaps(const Maps& maps, const fs::path& folder) {
-  for (int stage = 1; stage <= kStages; ++stage) {
-    const fs::path path = folder / StageMapFileName(static_cast<std::int16_t>(stage));
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    const FieldMap& grid = maps[static_cast<std::size_t>(stage - 1)];
-    for (std::size_t row = 0; row < kFieldRows; ++row) {
-      for (std::size_t col = 0; col < kDrawnColumns; ++col) {
-        out.put(static_cast<char>('0' + grid[col][row]));
-      }
-      out << "\r\n";
-    }
-    if (!out) {
-      throw std::runtime_error("cannot write " + path.string());
-    }
-  }
-}
-
-// Points a game earns: full for one that passes, otherwise at most
-// kMostPartial, by the stages it cleared and the bricks of the stage it ended
-// in. A game that passes outweighs any progress in the others.
-double Points(const Playthrough& played, bool passes) {
-  constexpr double kMostPartial = 30.0;
-  if (passes) {
-    return kFullScore;
-  }
-  const double perStage = kMostPartial / kStages;
-  if (played.end == Playthrough::End::Won) {
-    return kMostPartial;  // won, but too slowly or with too little for the slow bar
-  }
-  const auto cleared = static_cast<double>(played.stageFrames.size()) - 1;
-  const auto stage = static_cast<std::int16_t>(played.stageFrames.size());
-  const double bricks =
-      static_cast<double>(played.bricksBrokenInLastStage) / StageClearCount(stage);
-  return perStage * (cleared + std::min(bricks, 1.0) * 0.9);
-}
-
-struct Job {
-  BarHolder holder;
-  harness::SpeedPair speeds;
-  int reaction;
-  bool alike;  // plays as a game with a slower bar does
-};
-
-// Scores compare by the games that pass, then by the points: a trade may
-// give up points for a game that passes, never a game for points.
-struct Score {
-  double points = 0;
-  int passed = 0;
-  int games = 0;
-  bool operator<(const Score& other) const {
-    return passed != other.passed ? passed < other.passed : points < other.points;
-  }
-};
 
 // Each game's points and whether it passes, by the index of its job, and
 // the game as it stood when stages 2 and 3 began (those it reached).
@@ -184,9 +117,9 @@ class Search {
   // reached it keeps its result. With `untilOneFails`, no game is begun once
   // one has failed, and the answer is false: the games not played keep their
   // old results.
-  bool Play(const Maps& maps, const std::vector<std::size_t>& which, Results& results,
+  bool Play(const StageMaps& maps, const std::vector<std::size_t>& which, Results& results,
             std::int16_t firstChanged = 1, bool untilOneFails = false) {
-    WriteMaps(maps, folder);
+    harness::WriteStageMaps(maps, folder);
     results.points.resize(jobs.size());
     results.passes.resize(jobs.size());
     results.starts.resize(jobs.size());
@@ -196,28 +129,13 @@ class Search {
       for (std::size_t n = next++; n < which.size() && !(untilOneFails && failed); n = next++) {
         const std::size_t i = which[n];
         const Job& job = jobs[i];
-        std::vector<harness::StageStart>& starts = results.starts[i];
-        Playthrough played;
-        if (firstChanged == 1) {
-          starts.clear();
-          played = harness::PlayWholeGame(job.holder, job.speeds.bar, job.speeds.ball,
-                                          job.holder == BarHolder::Player
-                                              ? harness::PeoplesGameBudget(job.speeds.ball)
-                                              : harness::kStageBudget,
-                                          job.reaction, &starts);
-        } else {
-          const auto from = static_cast<std::size_t>(firstChanged - 2);
-          if (from >= starts.size()) {
-            continue;  // the changed stages were never reached
-          }
-          const harness::StageStart start = starts[from];
-          starts.resize(from + 1);
-          played = harness::PlayOnFrom(start, &starts);
+        const std::optional<Playthrough> played =
+            harness::PlayFromChange(job, firstChanged, results.starts[i]);
+        if (!played) {
+          continue;  // the changed stages were never reached
         }
-        const bool pass = job.holder == BarHolder::Player
-                              ? harness::WonAsPeopleNeed(played, job.speeds)
-                              : played.end == Playthrough::End::Won;
-        results.points[i] = Points(played, pass);
+        const bool pass = harness::Passes(job, *played);
+        results.points[i] = harness::Points(*played, pass);
         results.passes[i] = pass ? 1 : 0;
         if (!pass) {
           failed = true;
@@ -252,62 +170,6 @@ class Search {
   std::vector<Job> jobs;
 };
 
-// What a step of the climb may do besides moving breakable bricks in
-// mirrored pairs.
-struct Moves {
-  bool solids = false;    // --solid: move the solid cells too
-  bool oneSided = false;  // --one-sided: one cell at a time, the mirror image let go
-};
-
-// One step of the climb on one stage's grid: a brick and its mirror image
-// moved to an empty cell (mostly a nearby one) and its mirror, or both turned
-// from two-hit to one-hit or back; one-sided, the brick alone, anywhere in
-// columns 1 to 6. False when the step found nothing to do.
-bool Mutate(FieldMap& grid, Moves moves, std::mt19937& random) {
-  const int lastCol = moves.oneSided ? kMirror - kFirstCol : kLastMirroredCol;
-  std::uniform_int_distribution<int> colOf(kFirstCol, lastCol);
-  std::uniform_int_distribution<int> rowOf(0, kSearchRows - 1);
-  std::uniform_int_distribution<int> coin(0, 3);
-  auto at = [&](int col, int row) -> std::int16_t& {
-    return grid[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)];
-  };
-  auto mirrorOf = [&](int col) { return moves.oneSided ? col : kMirror - col; };
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const int col = colOf(random);
-    const int row = rowOf(random);
-    const std::int16_t code = at(col, row);
-    const bool solid = code >= 6;
-    if (!IsBreakable(code) && !(solid && moves.solids)) {
-      continue;
-    }
-    if (!solid && coin(random) == 0) {
-      // A two-hit brick turns red, any other blue: the path changes, the
-      // count stays.
-      const std::int16_t turned = code == 1 ? 2 : 1;
-      at(col, row) = turned;
-      at(mirrorOf(col), row) = turned;
-      return true;
-    }
-    // Mostly a short step, now and then a jump anywhere in its half.
-    std::uniform_int_distribution<int> rowStep(-kRowReach, kRowReach);
-    std::uniform_int_distribution<int> colStep(-kColReach, kColReach);
-    const bool jump = coin(random) == 1;
-    const int toCol = jump ? colOf(random) : col + colStep(random);
-    const int toRow = jump ? rowOf(random) : row + rowStep(random);
-    if (toCol < kFirstCol || toCol > lastCol || toRow < 0 || toRow >= kSearchRows ||
-        at(toCol, toRow) != 0 || at(mirrorOf(toCol), toRow) != 0) {
-      continue;
-    }
-    const std::int16_t mirrored = at(mirrorOf(col), row);
-    at(col, row) = 0;
-    at(mirrorOf(col), row) = 0;
-    at(toCol, toRow) = code;
-    at(mirrorOf(toCol), toRow) = mirrored;
-    return true;
-  }
-  return false;
-}
-
 void Print(const char* what, const Score& score, double seconds, long tried) {
   std::printf("%7.0f s  %s: %d of %d games pass, score %.1f, %ld candidates tried\n", seconds, what,
               score.passed, score.games, score.points, tried);
@@ -316,12 +178,7 @@ void Print(const char* what, const Score& score, double seconds, long tried) {
 
 int Run(const fs::path& seeds, const fs::path& out, const std::string& stages, Moves moves,
         double minutes, int threadCount, unsigned seed) {
-  Maps maps{};
-  for (int stage = 1; stage <= kStages; ++stage) {
-    GameState record;
-    ReadStageMap(record, seeds, StageMapFileName(static_cast<std::int16_t>(stage)), {});
-    maps[static_cast<std::size_t>(stage - 1)] = record.fieldMap;
-  }
+  StageMaps maps = harness::ReadStageMaps(seeds);
   fs::create_directories(out);
   const fs::path scratch = fs::absolute(out) / ".search";
   fs::create_directories(scratch);
@@ -337,7 +194,7 @@ int Run(const fs::path& seeds, const fs::path& out, const std::string& stages, M
   Results bestResults;
   search.Play(maps, all, bestResults);
   Score best = search.Total(bestResults, all);
-  WriteMaps(maps, out);
+  harness::WriteStageMaps(maps, out);
   Print("seeds", best, elapsed(), 0);
   std::mt19937 random(seed);
   std::uniform_int_distribution<int> changesOf(1, kMostChangesPerStep);
@@ -346,20 +203,16 @@ int Run(const fs::path& seeds, const fs::path& out, const std::string& stages, M
   std::vector<long> broken(search.Games());  // by each game: candidates it failed
   while (best.passed < best.games && elapsed() < minutes * 60) {
     ++tried;
-    Maps candidate = maps;
+    StageMaps candidate = maps;
     const int changes = changesOf(random);
     for (int change = 0; change < changes; ++change) {
       const auto stage = static_cast<std::size_t>(stages[stageOf(random)] - '1');
-      Mutate(candidate[stage], moves, random);
+      harness::ClimbStep(candidate[stage], moves, random);
     }
     // Only the games that reached the first changed stage are played again,
     // from its start.
-    std::int16_t firstChanged = 1;
-    while (firstChanged <= kStages && candidate[static_cast<std::size_t>(firstChanged - 1)] ==
-                                          maps[static_cast<std::size_t>(firstChanged - 1)]) {
-      ++firstChanged;
-    }
-    if (firstChanged > kStages) {
+    const std::int16_t firstChanged = harness::FirstChangedStage(candidate, maps);
+    if (firstChanged > kSearchStages) {
       continue;
     }
     // The games that fail first: a candidate that does worse on them cannot
@@ -401,7 +254,7 @@ int Run(const fs::path& seeds, const fs::path& out, const std::string& stages, M
       best = score;
       bestResults = results;
       maps = candidate;
-      WriteMaps(maps, out);
+      harness::WriteStageMaps(maps, out);
     }
   }
   // The last check: every game, the alike ones too.

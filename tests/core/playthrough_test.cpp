@@ -1,6 +1,8 @@
 // Whole games as the harness plays them for the map tests and the map
-// authors' tools, on small maps: how a stage that cannot end is told.
+// authors' tools, on small maps: how a stage that cannot end is told, and a
+// map that a player seeing the ball late loses where one on time wins.
 #include "harness/playthrough.h"
+#include "tests/support/case_names.h"
 #include "tests/support/core_test_support.h"
 
 namespace korrandel::testing {
@@ -31,6 +33,66 @@ TEST_F(PlaythroughTest, AStageThatCannotEndNamesTheBricksItLeft) {
   EXPECT_GT(played.repeatPeriod, 0);
   EXPECT_GT(played.repeatFrames, kStageBudget / 2);
 }
+
+const std::filesystem::path kLatePlayerMaps =
+    std::filesystem::path(KORRANDEL_FIXTURES) / "maps" / "late-player";
+
+// Columns: the speed boxes; the player's reaction time in frames; whether
+// the player wins, or else loses the ball in stage 1.
+struct LateTurnCase {
+  const char* name;
+  SpeedPair speeds;
+  int reaction;
+  bool wins;
+};
+
+void PrintTo(const LateTurnCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+// Stage 1 as it ships, but the red brick of line 2, character 2 moved down
+// to line 24, character 4 (stages 2 and 3 as they ship). On its first way
+// down the ball meets that brick's side just above the bar's lines and turns
+// across. A player who sees the turn at once stays under the ball; one who
+// sees it 24 frames late takes the bar the wrong way meanwhile, and the ball
+// comes down before the bar can make that up, even a bar twice as fast.
+class LateTurn : public GameTest, public ::testing::WithParamInterface<LateTurnCase> {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    for (const char* name : {"men1.map", "men2.map", "men3.map"}) {
+      std::filesystem::copy_file(kLatePlayerMaps / name, directory / name);
+    }
+  }
+};
+
+TEST_P(LateTurn, IsCaughtOnlyByAPlayerOnTime) {
+  const LateTurnCase& c = GetParam();
+  const Playthrough played =
+      PlayWholeGame(BarHolder::Player, c.speeds.bar, c.speeds.ball, kStageBudget, c.reaction);
+  if (c.wins) {
+    EXPECT_EQ(played.end, Playthrough::End::Won);
+    EXPECT_THAT(played.messages, ElementsAre("２面", "３面", "クリア"));
+  } else {
+    EXPECT_EQ(played.end, Playthrough::End::GameOver);
+    EXPECT_THAT(played.messages, ElementsAre("Game Over"));
+    EXPECT_EQ(played.stageFrames.size(), 1u) << "the ball is lost in stage 1";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Speeds, LateTurn,
+    ::testing::Values(LateTurnCase{"bar4_ball4_on_time", {4, 4}, 0, true},
+                      LateTurnCase{"bar4_ball4_late", {4, 4}, kLatestReaction, false},
+                      LateTurnCase{"bar3_ball3_on_time", {3, 3}, 0, true},
+                      LateTurnCase{"bar3_ball3_late", {3, 3}, kLatestReaction, false},
+                      LateTurnCase{"bar2_ball2_on_time", {2, 2}, 0, true},
+                      LateTurnCase{"bar2_ball2_late", {2, 2}, kLatestReaction, false},
+                      LateTurnCase{"bar4_ball3_on_time", {4, 3}, 0, true},
+                      LateTurnCase{"bar4_ball3_late", {4, 3}, kLatestReaction, false},
+                      LateTurnCase{"bar8_ball4_on_time", {8, 4}, 0, true},
+                      LateTurnCase{"bar8_ball4_late", {8, 4}, kLatestReaction, false}),
+    CaseName());
 
 }  // namespace
 }  // namespace korrandel::testing

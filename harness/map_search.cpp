@@ -1,0 +1,138 @@
+#include "harness/map_search.h"
+
+#include <algorithm>
+#include <fstream>
+#include <stdexcept>
+
+#include "field/field.h"
+#include "game/game.h"
+
+namespace korrandel::harness {
+
+namespace fs = std::filesystem;
+
+StageMaps ReadStageMaps(const fs::path& folder) {
+  StageMaps maps{};
+  for (int stage = 1; stage <= kSearchStages; ++stage) {
+    GameState record;
+    ReadStageMap(record, folder, StageMapFileName(static_cast<std::int16_t>(stage)), {});
+    maps[static_cast<std::size_t>(stage - 1)] = record.fieldMap;
+  }
+  return maps;
+}
+
+void WriteStageMaps(const StageMaps& maps, const fs::path& folder) {
+  for (int stage = 1; stage <= kSearchStages; ++stage) {
+    const fs::path path = folder / StageMapFileName(static_cast<std::int16_t>(stage));
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const FieldMap& grid = maps[static_cast<std::size_t>(stage - 1)];
+    for (std::size_t row = 0; row < kFieldRows; ++row) {
+      for (std::size_t col = 0; col < kDrawnColumns; ++col) {
+        out.put(static_cast<char>('0' + grid[col][row]));
+      }
+      out << "\r\n";
+    }
+    if (!out) {
+      throw std::runtime_error("cannot write " + path.string());
+    }
+  }
+}
+
+double Points(const Playthrough& played, bool passes) {
+  constexpr double kMostWithoutPassing = 30.0;
+  if (passes) {
+    return kFullScore;
+  }
+  const double perStage = kMostWithoutPassing / kSearchStages;
+  if (played.end == Playthrough::End::Won) {
+    return kMostWithoutPassing;  // won, but too slowly or with too little for the slow bar
+  }
+  const auto cleared = static_cast<double>(played.stageFrames.size()) - 1;
+  const auto stage = static_cast<std::int16_t>(played.stageFrames.size());
+  const double bricks =
+      static_cast<double>(played.bricksBrokenInLastStage) / StageClearCount(stage);
+  return perStage * (cleared + std::min(bricks, 1.0) * 0.9);
+}
+
+bool ClimbStep(FieldMap& grid, Moves moves, std::mt19937& random) {
+  // How far a brick may move in one step, in cells.
+  constexpr int kRowReach = 2;
+  constexpr int kColReach = 1;
+  const int lastCol = moves.oneSided ? kMirror - kFirstCol : kLastMirroredCol;
+  std::uniform_int_distribution<int> colOf(kFirstCol, lastCol);
+  std::uniform_int_distribution<int> rowOf(0, kSearchRows - 1);
+  std::uniform_int_distribution<int> coin(0, 3);
+  auto at = [&](int col, int row) -> std::int16_t& {
+    return grid[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)];
+  };
+  auto mirrorOf = [&](int col) { return moves.oneSided ? col : kMirror - col; };
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const int col = colOf(random);
+    const int row = rowOf(random);
+    const std::int16_t code = at(col, row);
+    const bool solid = IsSolid(code);
+    if (!IsRemovable(code) && !(solid && moves.solids)) {
+      continue;
+    }
+    if (!solid && coin(random) == 0) {
+      // A two-hit brick turns red, any other blue: the path changes, the
+      // count stays.
+      const std::int16_t turned = code == 1 ? 2 : 1;
+      at(col, row) = turned;
+      at(mirrorOf(col), row) = turned;
+      return true;
+    }
+    // Mostly a short step, now and then a jump anywhere in its half.
+    std::uniform_int_distribution<int> rowStep(-kRowReach, kRowReach);
+    std::uniform_int_distribution<int> colStep(-kColReach, kColReach);
+    const bool jump = coin(random) == 1;
+    const int toCol = jump ? colOf(random) : col + colStep(random);
+    const int toRow = jump ? rowOf(random) : row + rowStep(random);
+    if (toCol < kFirstCol || toCol > lastCol || toRow < 0 || toRow >= kSearchRows ||
+        at(toCol, toRow) != 0 || at(mirrorOf(toCol), toRow) != 0) {
+      continue;
+    }
+    const std::int16_t mirrored = at(mirrorOf(col), row);
+    at(col, row) = 0;
+    at(mirrorOf(col), row) = 0;
+    at(toCol, toRow) = code;
+    at(mirrorOf(toCol), toRow) = mirrored;
+    return true;
+  }
+  return false;
+}
+
+std::int16_t FirstChangedStage(const StageMaps& candidate, const StageMaps& played) {
+  std::int16_t stage = 1;
+  while (stage <= kSearchStages && candidate[static_cast<std::size_t>(stage - 1)] ==
+                                       played[static_cast<std::size_t>(stage - 1)]) {
+    ++stage;
+  }
+  return stage;
+}
+
+bool Passes(const Job& job, const Playthrough& played) {
+  return job.holder == BarHolder::Player ? WonAsPeopleNeed(played, job.speeds)
+                                         : played.end == Playthrough::End::Won;
+}
+
+std::optional<Playthrough> PlayFromChange(const Job& job, std::int16_t firstChanged,
+                                          std::vector<StageStart>& starts) {
+  if (firstChanged == 1) {
+    starts.clear();
+    return PlayWholeGame(
+        job.holder, job.speeds.bar, job.speeds.ball,
+        job.holder == BarHolder::Player ? PeoplesGameBudget(job.speeds.ball) : kStageBudget,
+        job.reaction, &starts);
+  }
+  // starts[0] is stage 2's.
+  const auto from = static_cast<std::size_t>(firstChanged - 2);
+  if (from >= starts.size()) {
+    return std::nullopt;
+  }
+  const StageStart start = starts[from];
+  starts.resize(from + 1);
+  return PlayOnFrom(start, &starts);
+}
+
+}  // namespace korrandel::harness

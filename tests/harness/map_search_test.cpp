@@ -1,0 +1,349 @@
+// The map search's rules: which of two candidates' scores ranks higher, the
+// step that moves a candidate's bricks with or without their mirror images,
+// and the games played again only from the first stage a candidate changed.
+#include "harness/map_search.h"
+
+#include <ostream>
+#include <set>
+#include <sstream>
+#include <utility>
+
+#include "field/field.h"
+#include "tests/support/case_names.h"
+#include "tests/support/core_test_support.h"
+
+namespace korrandel::testing {
+namespace {
+
+const std::filesystem::path kMaps = KORRANDEL_MAPS;
+
+// ---- Ranking ----
+
+// Columns: two scores; which of them ranks higher, if either.
+struct RankCase {
+  const char* name;
+  Score first;
+  Score second;
+  enum class Higher { First, Second, Neither } higher;
+};
+
+void PrintTo(const RankCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class ScoreRanking : public ::testing::TestWithParam<RankCase> {};
+
+TEST_P(ScoreRanking, ByGamesPassedThenByPoints) {
+  const RankCase& c = GetParam();
+  EXPECT_EQ(c.second < c.first, c.higher == RankCase::Higher::First);
+  EXPECT_EQ(c.first < c.second, c.higher == RankCase::Higher::Second);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, ScoreRanking,
+    ::testing::Values(
+        RankCase{"one_game_passed_more_outweighs_more_points",
+                 {8000, 3, 83},
+                 {400, 4, 83},
+                 RankCase::Higher::Second},
+        RankCase{"a_game_passed_outweighs_any_points",
+                 {0, 1, 83},
+                 {8300, 0, 83},
+                 RankCase::Higher::First},
+        RankCase{"the_same_games_passed_more_points",
+                 {812.5, 5, 83},
+                 {810, 5, 83},
+                 RankCase::Higher::First},
+        RankCase{"nothing_passed_more_points", {10, 0, 83}, {20, 0, 83}, RankCase::Higher::Second},
+        // The climb keeps an equal candidate to walk along a plateau.
+        RankCase{"equal_scores", {6969.2, 6, 83}, {6969.2, 6, 83}, RankCase::Higher::Neither}),
+    CaseName());
+
+// ---- The climb's steps ----
+
+// A grid from map lines, each character a cell's code.
+FieldMap Grid(const std::vector<std::string>& lines) {
+  FieldMap grid{};
+  for (std::size_t row = 0; row < lines.size(); ++row) {
+    for (std::size_t col = 0; col < lines[row].size(); ++col) {
+      grid[col][row] = static_cast<std::int16_t>(lines[row][col] - '0');
+    }
+  }
+  return grid;
+}
+
+std::string Lines(const FieldMap& grid) {
+  std::ostringstream text;
+  for (std::size_t row = 0; row < static_cast<std::size_t>(kSearchRows); ++row) {
+    for (std::size_t col = 0; col < kDrawnColumns; ++col) {
+      text << grid[col][row];
+    }
+    text << '\n';
+  }
+  return text.str();
+}
+
+// Every cell of columns 1 to 6 equals the one at 7 - col in its line.
+bool Mirrored(const FieldMap& grid) {
+  for (std::size_t col = 1; col <= 3; ++col) {
+    if (grid[col] != grid[7 - col]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The cells, as (column, line from 0), in which two grids differ.
+std::vector<std::pair<int, int>> Changed(const FieldMap& before, const FieldMap& after) {
+  std::vector<std::pair<int, int>> cells;
+  for (std::size_t col = 0; col < kFieldColumns; ++col) {
+    for (std::size_t row = 0; row < kFieldRows; ++row) {
+      if (before[col][row] != after[col][row]) {
+        cells.emplace_back(static_cast<int>(col), static_cast<int>(row));
+      }
+    }
+  }
+  return cells;
+}
+
+std::int16_t At(const FieldMap& grid, std::pair<int, int> cell) {
+  return grid[static_cast<std::size_t>(cell.first)][static_cast<std::size_t>(cell.second)];
+}
+
+// Stages 1 and 2 as they ship, mirrored about the field's middle (stage 2
+// with its dark grey posts), and stage 3, which is not.
+const std::vector<std::string> kStage1 = {"0000000", "0222222", "0050050", "0000000", "0440044",
+                                          "0033330", "0000000", "0550055", "0000000", "0004400",
+                                          "0004400", "0303303", "0000000", "0222222", "0000000",
+                                          "0000000", "0050050"};
+const std::vector<std::string> kStage2 = {"0000000", "0000000", "0060060", "0065560", "0122221",
+                                          "0004400", "0010010", "0010010", "0000000", "0155551",
+                                          "0010010", "0000000", "0100001", "0014410", "0040040"};
+const std::vector<std::string> kStage3 = {"0000050", "0114441", "0050050", "0410014", "0200002",
+                                          "0100000", "0404404", "0206601", "0500005", "0000000",
+                                          "0170071", "0000000", "0000000", "0400001", "0000000",
+                                          "0000000", "0006000", "0006000"};
+
+// Steps taken one after the other from each layout: enough to walk far from
+// it, with every kind of step many times over.
+constexpr int kSteps = 3000;
+
+// Columns: the layout; whether solid cells may move (--solid); whether a
+// step moves one cell alone (--one-sided).
+struct StepCase {
+  const char* name;
+  const std::vector<std::string>* layout;
+  Moves moves;
+};
+
+void PrintTo(const StepCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class ClimbSteps : public ::testing::TestWithParam<StepCase> {
+ protected:
+  // Takes the steps, checking `each` after every step that did something,
+  // and that each step leaves the stage's count, the bar's lines and the
+  // cells outside the walls as they were, and the solid cells too unless
+  // they may move.
+  template <typename Check>
+  void Walk(Check each) {
+    const StepCase& c = GetParam();
+    FieldMap grid = Grid(*c.layout);
+    const int count = CountBricks(grid).removable;
+    std::mt19937 random(1);
+    int moved = 0;
+    bool solidMoved = false;
+    for (int step = 0; step < kSteps && !HasFatalFailure(); ++step) {
+      const FieldMap before = grid;
+      ClimbStep(grid, c.moves, random);
+      const auto cells = Changed(before, grid);
+      if (cells.empty()) {
+        continue;
+      }
+      ++moved;
+      SCOPED_TRACE("step " + std::to_string(step) + " from\n" + Lines(before) + "to\n" +
+                   Lines(grid));
+      ASSERT_EQ(CountBricks(grid).removable, count);
+      for (const auto& cell : cells) {
+        ASSERT_GE(cell.first, kFirstCol);
+        ASSERT_LE(cell.first, kMirror - kFirstCol);
+        ASSERT_LT(cell.second, kSearchRows);
+        solidMoved = solidMoved || IsSolid(At(before, cell));
+      }
+      each(before, grid, cells);
+    }
+    EXPECT_GT(moved, kSteps / 2) << "most steps find something to do";
+    EXPECT_EQ(solidMoved, c.moves.solids) << "solid cells move with --solid alone";
+  }
+};
+
+using MirroredSteps = ClimbSteps;
+
+TEST_P(MirroredSteps, KeepTheLayoutsMirror) {
+  ASSERT_TRUE(Mirrored(Grid(*GetParam().layout)));
+  Walk([](const FieldMap&, const FieldMap& after, const std::vector<std::pair<int, int>>&) {
+    ASSERT_TRUE(Mirrored(after));
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, MirroredSteps,
+                         ::testing::Values(StepCase{"stage1", &kStage1, {}},
+                                           StepCase{"stage2", &kStage2, {}},
+                                           StepCase{"stage2_solid", &kStage2, {true, false}}),
+                         CaseName());
+
+using OneSidedSteps = ClimbSteps;
+
+TEST_P(OneSidedSteps, MoveOneCellAlone) {
+  std::set<int> columns;
+  int mirrorsBroken = 0;
+  Walk([&](const FieldMap& before, const FieldMap& after,
+           const std::vector<std::pair<int, int>>& cells) {
+    for (const auto& cell : cells) {
+      columns.insert(cell.first);
+    }
+    mirrorsBroken += Mirrored(before) && !Mirrored(after) ? 1 : 0;
+    if (cells.size() == 1) {
+      // A brick turned from two-hit to one-hit or back.
+      ASSERT_TRUE(IsRemovable(At(before, cells[0])));
+      ASSERT_TRUE(IsRemovable(At(after, cells[0])));
+      return;
+    }
+    // A brick moved: one cell emptied, an empty one given its code.
+    ASSERT_EQ(cells.size(), 2u);
+    const bool firstLeft = At(after, cells[0]) == 0;
+    const auto from = firstLeft ? cells[0] : cells[1];
+    const auto to = firstLeft ? cells[1] : cells[0];
+    ASSERT_EQ(At(after, from), 0);
+    ASSERT_EQ(At(before, to), 0);
+    ASSERT_EQ(At(after, to), At(before, from));
+  });
+  EXPECT_EQ(columns, (std::set<int>{1, 2, 3, 4, 5, 6})) << "both halves of the field";
+  if (Mirrored(Grid(*GetParam().layout))) {
+    EXPECT_GT(mirrorsBroken, 0) << "a mirrored layout's first step lets its mirror go";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, OneSidedSteps,
+                         ::testing::Values(StepCase{"stage1", &kStage1, {false, true}},
+                                           StepCase{"stage2_solid", &kStage2, {true, true}},
+                                           StepCase{"stage3", &kStage3, {false, true}}),
+                         CaseName());
+
+// ---- Games played again from the changed stage ----
+
+// The shipped maps, copied into the test's own folder, where the game reads
+// them.
+class ShippedMapsGame : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    for (const char* name : {"men1.map", "men2.map", "men3.map"}) {
+      std::filesystem::copy_file(kMaps / name, directory / name);
+    }
+  }
+};
+
+// Columns: the game; the stage the candidate changes; the seed of the step
+// that changes it.
+struct ResumeCase {
+  const char* name;
+  Job job;
+  std::int16_t changed;
+  unsigned seed;
+};
+
+void PrintTo(const ResumeCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class GameOfACandidate : public ShippedMapsGame,
+                         public ::testing::WithParamInterface<ResumeCase> {};
+
+TEST_P(GameOfACandidate, GoesAsTheWholeGameOnTheChangedMaps) {
+  const ResumeCase& c = GetParam();
+  const StageMaps maps = ReadStageMaps(directory);
+  std::vector<StageStart> starts;
+  const std::optional<Playthrough> before = PlayFromChange(c.job, 1, starts);
+  ASSERT_TRUE(before.has_value());
+  ASSERT_EQ(starts.size(), 2u) << "the game reaches stage 3";
+
+  // The candidate: one step of the climb on the stage.
+  StageMaps candidate = maps;
+  std::mt19937 random(c.seed);
+  ASSERT_TRUE(ClimbStep(candidate[static_cast<std::size_t>(c.changed - 1)], {}, random));
+  ASSERT_EQ(FirstChangedStage(candidate, maps), c.changed);
+  WriteStageMaps(candidate, directory);
+  std::vector<StageStart> wholeStarts;
+  const std::optional<Playthrough> whole = PlayFromChange(c.job, 1, wholeStarts);
+  ASSERT_TRUE(whole.has_value());
+  ASSERT_FALSE(*whole == *before) << "the step changes the game";
+
+  // The stages before the changed one are not played again: their maps are
+  // not even there.
+  for (std::int16_t stage = 1; stage < c.changed; ++stage) {
+    std::filesystem::remove(directory / StageMapFileName(stage));
+  }
+  const std::optional<Playthrough> again = PlayFromChange(c.job, c.changed, starts);
+  ASSERT_TRUE(again.has_value());
+  EXPECT_EQ(*again, *whole);
+  // The starts saved from there on are the changed game's: the next
+  // candidate goes on from them.
+  ASSERT_EQ(starts.size(), wholeStarts.size());
+  for (std::size_t i = c.changed < 2 ? 0 : static_cast<std::size_t>(c.changed - 2);
+       i < starts.size(); ++i) {
+    EXPECT_EQ(starts[i].stage, wholeStarts[i].stage);
+    EXPECT_EQ(PlayOnFrom(starts[i]), *whole) << "the start of stage " << starts[i].stage;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Candidates, GameOfACandidate,
+    ::testing::Values(
+        ResumeCase{"on_time_stage1_changed", {BarHolder::Player, {4, 4}, 0, false}, 1, 1},
+        ResumeCase{"on_time_stage2_changed", {BarHolder::Player, {4, 4}, 0, false}, 2, 1},
+        ResumeCase{"on_time_stage3_changed", {BarHolder::Player, {4, 4}, 0, false}, 3, 1},
+        ResumeCase{"late_stage2_changed", {BarHolder::Player, {8, 3}, 24, false}, 2, 2},
+        ResumeCase{"late_stage3_changed", {BarHolder::Player, {4, 2}, 12, false}, 3, 2},
+        ResumeCase{
+            "under_the_bar_stage2_changed", {BarHolder::UnderTheBall, {4, 6}, 0, false}, 2, 3},
+        ResumeCase{
+            "under_the_bar_stage3_changed", {BarHolder::UnderTheBall, {4, 8}, 0, false}, 3, 3}),
+    CaseName());
+
+// Columns: a game lost before the stage the candidate changes; that stage.
+struct UnreachedCase {
+  const char* name;
+  Job job;
+  std::int16_t changed;
+};
+
+void PrintTo(const UnreachedCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class GameThatNeverReachedTheChange : public ShippedMapsGame,
+                                      public ::testing::WithParamInterface<UnreachedCase> {};
+
+TEST_P(GameThatNeverReachedTheChange, IsNotPlayedAgain) {
+  const UnreachedCase& c = GetParam();
+  std::vector<StageStart> starts;
+  const std::optional<Playthrough> played = PlayFromChange(c.job, 1, starts);
+  ASSERT_TRUE(played.has_value());
+  ASSERT_EQ(played->end, Playthrough::End::GameOver);
+  ASSERT_LT(played->stageFrames.size(), static_cast<std::size_t>(c.changed));
+  EXPECT_FALSE(PlayFromChange(c.job, c.changed, starts).has_value());
+  EXPECT_EQ(starts.size(), played->stageFrames.size() - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LostGames, GameThatNeverReachedTheChange,
+    ::testing::Values(
+        UnreachedCase{"lost_in_stage1_stage2_changed", {BarHolder::Player, {4, 5}, 0, false}, 2},
+        UnreachedCase{"lost_in_stage1_stage3_changed", {BarHolder::Player, {4, 5}, 0, false}, 3},
+        UnreachedCase{"lost_in_stage2_stage3_changed", {BarHolder::Player, {8, 8}, 24, false}, 3}),
+    CaseName());
+
+}  // namespace
+}  // namespace korrandel::testing
