@@ -8,7 +8,6 @@ namespace korrandel::harness {
 
 namespace {
 
-constexpr int kBarTop = 480;               // barY of every start place, pixels
 constexpr int kMaxForeseenSteps = 100000;  // frames; a ball that never comes down stops the search
 
 int Sign(int value) {
@@ -28,7 +27,7 @@ int Landing(const BallRecord& ball) {
     return x;
   }
   for (int step = 0; step < kMaxForeseenSteps; ++step) {
-    if (dy > 0 && y + kBallSize >= kBarTop) {
+    if (dy > 0 && y + kBallSize >= kBarStartY) {
       return x;
     }
     if (x <= kLeftWall || x + kBallSize >= kRightWall) {
@@ -52,7 +51,7 @@ BallRecord CarryOn(BallRecord ball, int steps) {
   for (int step = 0; step < steps; ++step) {
     if (ball.x <= kLeftWall || ball.x + kBallSize >= kRightWall) {
       ball.dx = -ball.dx;
-    } else if (ball.y <= kTop || (ball.dy > 0 && ball.y + kBallSize >= kBarTop)) {
+    } else if (ball.y <= kTop || (ball.dy > 0 && ball.y + kBallSize >= kBarStartY)) {
       // The bar's line turns the believed ball up: the player counts on
       // catching it.
       ball.dy = -ball.dy;

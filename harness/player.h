@@ -51,9 +51,8 @@ class Player {
   static constexpr int kUnderBall = 26;
   // Pixels the bar may be off its target before the player moves it.
   static constexpr int kSlack = 2;
-  // Frames of reaction time of a quick person (100 ms at 60 frames a second)
-  // and of an ordinary one (200 ms).
-  static constexpr int kQuickReaction = 6;
+  // Frames of reaction time of an ordinary person (200 ms at 60 frames a
+  // second).
   static constexpr int kOrdinaryReaction = 12;
 
   // `reactionFrames` >= 0: polls between what the player saw and what it

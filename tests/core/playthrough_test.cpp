@@ -94,5 +94,33 @@ INSTANTIATE_TEST_SUITE_P(
                       LateTurnCase{"bar8_ball4_late", {8, 4}, kLatestReaction, false}),
     CaseName());
 
+// Where a late player believes the ball is: carried on from what it saw by
+// the walls, the top and the bar's line alone, as if it would catch it.
+// name: the case; seen: the ball it saw; steps: frames since; believed: the ball then
+struct Belief {
+  const char* name;
+  BallRecord seen;
+  int steps;
+  BallRecord believed;
+};
+
+const Belief kBeliefs[] = {
+    {"in the open", {200, 200, 4, -4}, 3, {212, 188, 4, -4}},
+    {"off the left wall", {66, 200, -4, 4}, 2, {66, 208, 4, 4}},
+    {"off the top", {200, 4, 4, -4}, 2, {208, 4, 4, 4}},
+    // The player counts on the bar being there: a ball reaching its line
+    // going down goes up again, also when the bar is elsewhere.
+    {"up again at the bar's line", {100, 470, 4, 4}, 2, {108, 462, 4, -4}},
+    {"not turned at the bar's line going up", {100, 470, 4, -4}, 2, {108, 462, 4, -4}},
+};
+
+class LateBelief : public ::testing::TestWithParam<Belief> {};
+
+TEST_P(LateBelief, CarriesTheBallOnByWallsTopAndBar) {
+  EXPECT_EQ(CarryOn(GetParam().seen, GetParam().steps), GetParam().believed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Balls, LateBelief, ::testing::ValuesIn(kBeliefs), CaseName{});
+
 }  // namespace
 }  // namespace korrandel::testing
