@@ -128,6 +128,76 @@ TEST_F(GameFlow, ACopyInTheLoopKnowsTheLoopRuns) {
   });
 }
 
+// The run-ahead's frame, asked of a game in its loop after `change`.
+// name: what the next stretch would do; change: to the record, inside the loop
+// ahead: whether the copy plays on to the next present
+// drawsFirst: whether it draws before it finds it cannot (an overflow comes
+// only as it is met)
+struct Ahead {
+  const char* name;
+  std::function<void(Game&)> change;
+  bool ahead;
+  bool drawsFirst = false;
+};
+
+const Ahead kAheads[] = {
+    {"only draws", [](Game&) {}, true},
+    {"clears the stage", [](Game& g) { g.state.bricksBroken = StageClearCount(g.state.stage); },
+     false},
+    {"reads the map", [](Game& g) { g.state.mapLoaded = 0; }, false},
+    {"loses the ball",
+     [](Game& g) {
+       g.state.ballX = 100;
+       g.state.ballY = 500;
+     },
+     false},
+    {"overflows",
+     [](Game& g) {
+       g.state.ballX = 100;
+       g.state.ballY = 100;
+       g.state.ballDY = 32700;
+     },
+     false, true},
+    {"follows exit", [](Game& g) { g.終了_Click(); }, false},
+};
+
+class PlayAheadTest : public GameFlow, public ::testing::WithParamInterface<Ahead> {};
+
+TEST_P(PlayAheadTest, PlaysOnToTheNextPresentOnlyWhenItDoesNoMore) {
+  ScriptPlatform elsewhere;
+  Game copy(elsewhere);
+  InTheLoop(game, platform, [&] {
+    GetParam().change(game);
+    const GameState real = game.state;
+    EXPECT_EQ(copy.PlayAhead(game), GetParam().ahead);
+    EXPECT_EQ(game.state, real);
+  });
+  if (!GetParam().ahead) {
+    EXPECT_EQ(elsewhere.refreshes, 0);
+    EXPECT_EQ(elsewhere.calls.empty(), !GetParam().drawsFirst);
+    return;
+  }
+  // Drawing and the keys, then the present, and nothing after it.
+  ASSERT_FALSE(elsewhere.calls.empty());
+  EXPECT_EQ(elsewhere.calls.back().op, Op::RefreshWindow);
+  for (const Call& call : elsewhere.calls) {
+    EXPECT_THAT(call.op,
+                ::testing::AnyOf(Op::BlitSprite, Op::DrawLine, Op::KeyActive, Op::RefreshWindow))
+        << call.ToString();
+  }
+  EXPECT_EQ(elsewhere.refreshes, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stretches, PlayAheadTest, ::testing::ValuesIn(kAheads), CaseName{});
+
+TEST_F(GameFlow, PlaysNothingAheadBeforeTheLoopRuns) {
+  game.ゲーム開始_Click();
+  ScriptPlatform elsewhere;
+  Game copy(elsewhere);
+  EXPECT_FALSE(copy.PlayAhead(game));
+  EXPECT_TRUE(elsewhere.calls.empty());
+}
+
 // Keeps each report, with how many messages had been shown before it.
 class ReportList : public PlayListener {
  public:
