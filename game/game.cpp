@@ -2,7 +2,6 @@
 // settings button, and the stage clear test that closes every frame.
 #include "game/game.h"
 
-#include "field/field.h"
 #include "game/game_error.h"
 #include "game/int16.h"
 #include "play/play.h"
