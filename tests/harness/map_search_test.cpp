@@ -11,6 +11,7 @@
 #include "field/field.h"
 #include "tests/support/case_names.h"
 #include "tests/support/core_test_support.h"
+#include "tests/support/replay.h"
 
 namespace korrandel::testing {
 namespace {
@@ -244,6 +245,17 @@ class ShippedMapsGame : public GameTest {
     }
   }
 };
+
+// The search writes its maps in the game's own format: the shipped ones read
+// and written again are the same bytes, seven cells and CR LF a line.
+TEST_F(ShippedMapsGame, WritesMapsBackByteForByte) {
+  const std::filesystem::path written = directory / "written";
+  std::filesystem::create_directories(written);
+  WriteStageMaps(ReadStageMaps(directory), written);
+  for (const char* name : {"men1.map", "men2.map", "men3.map"}) {
+    EXPECT_EQ(ReadText(written / name), ReadText(kMaps / name)) << name;
+  }
+}
 
 // Columns: the game; the stage the candidate changes; the seed of the step
 // that changes it.
