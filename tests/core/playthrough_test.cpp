@@ -111,6 +111,7 @@ const Belief kBeliefs[] = {
     // The player counts on the bar being there: a ball reaching its line
     // going down goes up again, also when the bar is elsewhere.
     {"up again at the bar's line", {100, 470, 4, 4}, 2, {108, 462, 4, -4}},
+    {"up again exactly at the bar's line", {100, 464, 4, 4}, 1, {104, 460, 4, -4}},
     {"not turned at the bar's line going up", {100, 470, 4, -4}, 2, {108, 462, 4, -4}},
 };
 

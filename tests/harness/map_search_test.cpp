@@ -18,6 +18,55 @@ namespace {
 
 const std::filesystem::path kMaps = KORRANDEL_MAPS;
 
+// ---- Points ----
+
+// Columns: how the game went (the end, the frames of each stage played, the
+// bricks of the last one); whether it passes; its points.
+struct PointsCase {
+  const char* name;
+  Playthrough::End end;
+  std::vector<int> stageFrames;
+  int bricksInLastStage;
+  bool passes;
+  double points;
+};
+
+void PrintTo(const PointsCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class GamePoints : public ::testing::TestWithParam<PointsCase> {};
+
+// Ten points a stage cleared, nine at most for the bricks of the stage it
+// ended in; 30 for a win that does not pass; full marks for one that does.
+TEST_P(GamePoints, CountStagesAndBricks) {
+  const PointsCase& c = GetParam();
+  Playthrough played;
+  played.end = c.end;
+  played.stageFrames = c.stageFrames;
+  played.bricksBrokenInLastStage = c.bricksInLastStage;
+  EXPECT_DOUBLE_EQ(Points(played, c.passes), c.points);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Games, GamePoints,
+    ::testing::Values(
+        PointsCase{"lost at once", Playthrough::End::GameOver, {100}, 0, false, 0.0},
+        PointsCase{
+            "lost halfway through stage 1", Playthrough::End::GameOver, {900}, 18, false, 4.5},
+        PointsCase{
+            "lost at the start of stage 2", Playthrough::End::GameOver, {900, 10}, 0, false, 10.0},
+        PointsCase{"stage 3 run too long, all but two bricks",
+                   Playthrough::End::TooLong,
+                   {900, 900, 9000},
+                   26,
+                   false,
+                   20.0 + 9.0 * 26.0 / 28.0},
+        PointsCase{"won too slowly", Playthrough::End::Won, {900, 900, 90000}, 28, false, 30.0},
+        PointsCase{
+            "won as people need", Playthrough::End::Won, {900, 900, 900}, 28, true, kFullScore}),
+    CaseName{});
+
 // ---- Ranking ----
 
 // Columns: two scores; which of them ranks higher, if either.

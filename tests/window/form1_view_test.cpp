@@ -187,6 +187,29 @@ TEST_F(Form1ViewTest, NothingPausesAtTheTitleAndAMenuCommandEndsThePause) {
   EXPECT_EQ(form->FramesPresented(), 2);
 }
 
+// The keyboard gone and back at once, as a window passing over the game
+// takes it: no pause, the game plays on.
+TEST_F(Form1ViewTest, TheKeyboardBackAtOnceIsNoLeaving) {
+  OpenWindow();
+  QWidget other;
+  MenuItem("ゲーム開始")->trigger();
+  bool checked = false;
+  AfterFrame(2, [&] {
+    OtherWindowTakesTheKeyboard(*this, other);
+    form->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    other.hide();
+    QTimer::singleShot(kAwayMs, form.get(), [&] {
+      EXPECT_FALSE(form->Paused());
+      checked = true;
+      form->close();
+    });
+  });
+  ASSERT_TRUE(WaitUntilClosed());
+  EXPECT_TRUE(checked);
+  EXPECT_GT(form->FramesPresented(), 3) << "the game stood still";
+}
+
 // The menu, opened and closed on the player's own pause, leaves it held: the
 // menu ends only a pause of its own. Looked at as the menu closes, before
 // the keyboard's going to the open menu could have paused the game anew.
