@@ -67,6 +67,73 @@ INSTANTIATE_TEST_SUITE_P(
             "won as people need", Playthrough::End::Won, {900, 900, 900}, 28, true, kFullScore}),
     CaseName{});
 
+// Columns: who holds the bar; how the game went (the end, the frames of each
+// stage, the bar's travel in stage 3); whether it passes.
+struct PassCase {
+  const char* name;
+  BarHolder holder;
+  Playthrough::End end;
+  std::vector<int> stageFrames;
+  int stage3Travel;
+  bool passes;
+};
+
+void PrintTo(const PassCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class GamePasses : public ::testing::TestWithParam<PassCase> {};
+
+// The player must win as people need; the ball kept under the bar must only
+// see every stage end.
+TEST_P(GamePasses, AsItsHolderNeeds) {
+  const PassCase& c = GetParam();
+  Playthrough played;
+  played.end = c.end;
+  played.stageFrames = c.stageFrames;
+  played.stageBarTravel = {0, 0, c.stage3Travel};
+  EXPECT_EQ(Passes(Job{c.holder, {4, 4}, 0, false}, played), c.passes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, GamePasses,
+                         ::testing::Values(PassCase{"the player wins in time",
+                                                    BarHolder::Player,
+                                                    Playthrough::End::Won,
+                                                    {900, 900, 900},
+                                                    kStage3BarTravel,
+                                                    true},
+                                           PassCase{"the player wins too slowly",
+                                                    BarHolder::Player,
+                                                    Playthrough::End::Won,
+                                                    {900, 900, PeoplesGameBudget(4)},
+                                                    kStage3BarTravel,
+                                                    false},
+                                           PassCase{"the player wins with the slow bar idle",
+                                                    BarHolder::Player,
+                                                    Playthrough::End::Won,
+                                                    {900, 900, 900},
+                                                    0,
+                                                    false},
+                                           PassCase{"the player loses",
+                                                    BarHolder::Player,
+                                                    Playthrough::End::GameOver,
+                                                    {900},
+                                                    0,
+                                                    false},
+                                           PassCase{"under the ball, every stage ends",
+                                                    BarHolder::UnderTheBall,
+                                                    Playthrough::End::Won,
+                                                    {900, 900, 90000},
+                                                    0,
+                                                    true},
+                                           PassCase{"under the ball, a stage runs for ever",
+                                                    BarHolder::UnderTheBall,
+                                                    Playthrough::End::RunsForEver,
+                                                    {900, 900, 900},
+                                                    0,
+                                                    false}),
+                         CaseName{});
+
 // ---- Ranking ----
 
 // Columns: two scores; which of them ranks higher, if either.
