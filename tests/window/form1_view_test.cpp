@@ -302,6 +302,44 @@ TEST_F(Form1ViewTest, ClosingTheWindowWhilePausedEndsTheLoop) {
   EXPECT_EQ(form->PumpEvents(), 0);
 }
 
+// The menus' and message boxes' font, given in points or in pixels as a
+// desktop may give it, grows with the zoom and comes back at ×1.
+// name: the case; pixels: the font given in pixels, else in points
+struct ZoomFontCase {
+  const char* name;
+  bool pixels;
+};
+
+class Form1ZoomFontTest : public Form1Test, public ::testing::WithParamInterface<ZoomFontCase> {};
+
+TEST_P(Form1ZoomFontTest, GrowsWithTheZoom) {
+  const QFont before = QApplication::font();
+  QFont given = before;
+  if (GetParam().pixels) {
+    given.setPixelSize(13);
+  } else {
+    given.setPointSizeF(9.5);
+  }
+  QApplication::setFont(given);
+  OpenWindow();
+  form->SetZoom(3);
+  const QFont zoomed = QApplication::font();
+  if (GetParam().pixels) {
+    EXPECT_EQ(zoomed.pixelSize(), 39);
+  } else {
+    EXPECT_DOUBLE_EQ(zoomed.pointSizeF(), 28.5);
+  }
+  form->SetZoom(1);
+  EXPECT_EQ(QApplication::font(), given);
+  form.reset();
+  QApplication::setFont(before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, Form1ZoomFontTest,
+                         ::testing::Values(ZoomFontCase{"in points", false},
+                                           ZoomFontCase{"in pixels", true}),
+                         CaseName());
+
 // The field at ×2 and ×3, stepped by the keys during play, is the ×1 field
 // enlarged pixel for pixel, the score label with it; the game goes on.
 TEST_F(Form1ViewTest, ZoomEnlargesTheFieldPixelForPixel) {
