@@ -94,6 +94,46 @@ INSTANTIATE_TEST_SUITE_P(
                       LateTurnCase{"bar8_ball4_late", {8, 4}, kLatestReaction, false}),
     CaseName());
 
+// The player on time, with a bar slower than the ball goes across, aims at
+// where the ball comes down to the bar's line, foreseen off the walls;
+// with a bar as fast, it stays under the ball.
+// name: the case; ball: the ball it sees; barX, barSpeed: the bar; keys: what it holds
+struct Aim {
+  const char* name;
+  BallRecord ball;
+  std::int16_t barX;
+  std::int16_t barSpeed;
+  PlayerKeys keys;
+};
+
+const Aim kAims[] = {
+    // Down at x 208, exactly on the line: the bar's aim is 182.
+    {"the ball lands exactly on the bar's line", {200, 456, 8, 8}, 186, 1, {true, false}},
+    // Off the right wall first, down at x 388: the aim is 362.
+    {"the ball lands off the right wall", {420, 400, 8, 8}, 300, 1, {false, true}},
+    {"a bar as fast as the ball stays under it", {200, 456, 8, 8}, 186, 8, {true, false}},
+    {"a bar as fast as the ball, already under it", {200, 456, 8, 8}, 174, 8, {false, false}},
+};
+
+class PlayerAim : public ::testing::TestWithParam<Aim> {};
+
+TEST_P(PlayerAim, GoesWhereTheBallComesDown) {
+  const Aim& c = GetParam();
+  GameState state;
+  state.stage = 3;
+  state.ballX = static_cast<std::int16_t>(c.ball.x);
+  state.ballY = static_cast<std::int16_t>(c.ball.y);
+  state.ballDX = static_cast<std::int16_t>(c.ball.dx);
+  state.ballDY = static_cast<std::int16_t>(c.ball.dy);
+  state.barX = c.barX;
+  state.barY = 480;
+  state.barSpeed = c.barSpeed;
+  Player onTime;
+  EXPECT_EQ(onTime.Keys(state), c.keys);
+}
+
+INSTANTIATE_TEST_SUITE_P(Balls, PlayerAim, ::testing::ValuesIn(kAims), CaseName{});
+
 // Where a late player believes the ball is: carried on from what it saw by
 // the walls, the top and the bar's line alone, as if it would catch it.
 // name: the case; seen: the ball it saw; steps: frames since; believed: the ball then

@@ -271,6 +271,7 @@ class ClimbSteps : public ::testing::TestWithParam<StepCase> {
     std::mt19937 random(1);
     int moved = 0;
     bool solidMoved = false;
+    std::set<int> landedIn;  // columns a brick moved into
     for (int step = 0; step < kSteps && !HasFatalFailure(); ++step) {
       const FieldMap before = grid;
       ClimbStep(grid, c.moves, random);
@@ -287,11 +288,17 @@ class ClimbSteps : public ::testing::TestWithParam<StepCase> {
         ASSERT_LE(cell.first, kMirror - kFirstCol);
         ASSERT_LT(cell.second, kSearchRows);
         solidMoved = solidMoved || IsSolid(At(before, cell));
+        if (At(before, cell) == 0) {
+          landedIn.insert(cell.first);
+        }
       }
       each(before, grid, cells);
     }
     EXPECT_GT(moved, kSteps / 2) << "most steps find something to do";
     EXPECT_EQ(solidMoved, c.moves.solids) << "solid cells move with --solid alone";
+    for (int col = kFirstCol; col <= kMirror - kFirstCol; ++col) {
+      EXPECT_TRUE(landedIn.count(col) == 1) << "no brick ever moved into column " << col;
+    }
   }
 };
 
