@@ -1,0 +1,120 @@
+#include "sound/mixer.h"
+
+#include <cmath>
+
+namespace korrandel {
+
+namespace {
+
+// How quickly the limiter's gain comes back after a loud stretch: slow enough
+// not to pump audibly on a jingle.
+constexpr double kLimitReturnSeconds = 0.08;
+// Closer to 1 than this, the limiter's gain is 1 again: the way back only
+// nears 1 and would otherwise stay a hair below it.
+constexpr float kLimitBack = 0.99999F;
+
+}  // namespace
+
+Mixer::Mixer(const SoundBank& bank)
+    : bank_(bank),
+      limitReturn_(
+          static_cast<float>(1.0 - std::exp(-1.0 / (kLimitReturnSeconds * bank.SampleRate())))) {}
+
+bool Mixer::Trigger(Sound sound) {
+  const std::uint32_t written = written_.load(std::memory_order_relaxed);
+  const std::uint32_t read = read_.load(std::memory_order_acquire);
+  if (written - read >= kRequests) {
+    return false;
+  }
+  requests_[written % kRequests] = sound;
+  written_.store(written + 1, std::memory_order_release);
+  return true;
+}
+
+void Mixer::SetVolume(float volume) {
+  // NaN too becomes silence.
+  const float kept = volume >= 0.0F ? (volume <= 1.0F ? volume : 1.0F) : 0.0F;
+  volume_.store(kept, std::memory_order_relaxed);
+}
+
+void Mixer::SetMuted(bool muted) {
+  muted_.store(muted, std::memory_order_relaxed);
+}
+
+void Mixer::TakeRequests() {
+  std::uint32_t read = read_.load(std::memory_order_relaxed);
+  const std::uint32_t written = written_.load(std::memory_order_acquire);
+  for (; read != written; ++read) {
+    Start(requests_[read % kRequests]);
+  }
+  read_.store(read, std::memory_order_release);
+}
+
+void Mixer::Start(Sound sound) {
+  Voice* chosen = &voices_[0];
+  for (Voice& voice : voices_) {
+    if (voice.samples == nullptr) {
+      chosen = &voice;
+      break;
+    }
+    if (voice.started < chosen->started) {
+      chosen = &voice;
+    }
+  }
+  const std::span<const float> samples = bank_.Samples(sound);
+  *chosen = {samples.data(), samples.size(), 0, ++starts_};
+}
+
+void Mixer::Render(float* out, std::size_t frames) {
+  const float target =
+      muted_.load(std::memory_order_relaxed) ? 0.0F : volume_.load(std::memory_order_relaxed);
+  bool sounding = false;
+  for (const Voice& voice : voices_) {
+    sounding = sounding || voice.samples != nullptr;
+  }
+  if (!sounding) {
+    // Nothing plays that a jump could click: new sounds start at the volume.
+    gain_ = target;
+  }
+  TakeRequests();
+  for (std::size_t i = 0; i < frames; ++i) {
+    out[i] = 0.0F;
+  }
+  for (Voice& voice : voices_) {
+    if (voice.samples == nullptr) {
+      continue;
+    }
+    const std::size_t left = voice.length - voice.position;
+    const std::size_t count = left < frames ? left : frames;
+    const float* from = voice.samples + voice.position;
+    for (std::size_t i = 0; i < count; ++i) {
+      out[i] += from[i];
+    }
+    voice.position += count;
+    if (voice.position == voice.length) {
+      voice.samples = nullptr;
+    }
+  }
+
+  const float step = frames > 0 ? (target - gain_) / static_cast<float>(frames) : 0.0F;
+  float limit = limit_;
+  for (std::size_t i = 0; i < frames; ++i) {
+    const float gain = i + 1 == frames ? target : gain_ + step * static_cast<float>(i + 1);
+    const float x = out[i] * gain;
+    const float size = std::fabs(x);
+    const float wanted = size > kCeiling ? kCeiling / size : 1.0F;
+    // Down at once, so this frame is within the ceiling; up a share of the
+    // way, which never passes what this frame allows.
+    limit = wanted < limit ? wanted : limit + (wanted - limit) * limitReturn_;
+    if (limit > kLimitBack) {
+      limit = 1.0F;  // back, and a lone sound after it again passes untouched
+    }
+    out[i] = x * limit;
+  }
+  limit_ = limit;
+  if (frames > 0) {
+    gain_ = target;
+  }
+}
+
+}  // namespace korrandel
