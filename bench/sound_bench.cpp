@@ -1,0 +1,48 @@
+// The audio callback's work: one 480-frame block (10 ms at 48000 Hz) mixed
+// with all eight voices playing the longest sound, through the limiter.
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "sound/mixer.h"
+#include "sound/sound_bank.h"
+
+namespace korrandel::bench {
+
+namespace {
+
+constexpr std::size_t kBlock = 480;
+// Blocks between two rounds of triggers: 0.4 s, well inside the win's second,
+// so every voice plays through every timed block.
+constexpr int kBlocksPerRound = 40;
+
+void FillVoices(Mixer& mixer) {
+  for (std::size_t i = 0; i < Mixer::kVoices; ++i) {
+    mixer.Trigger(Sound::Win);
+  }
+}
+
+void BM_MixerRender(benchmark::State& state) {
+  const SoundBank bank(48000);
+  Mixer mixer(bank);
+  std::vector<float> out(kBlock);
+  FillVoices(mixer);
+  int block = 0;
+  for (auto _ : state) {
+    if (++block == kBlocksPerRound) {
+      block = 0;
+      FillVoices(mixer);
+    }
+    mixer.Render(out.data(), kBlock);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kBlock));
+}
+BENCHMARK(BM_MixerRender);
+
+}  // namespace
+
+}  // namespace korrandel::bench
