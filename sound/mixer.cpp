@@ -10,8 +10,9 @@ namespace {
 // not to pump audibly on a jingle.
 constexpr double kLimitReturnSeconds = 0.08;
 // Closer to 1 than this, the limiter's gain is 1 again: the way back only
-// nears 1 and would otherwise stay a hair below it.
-constexpr float kLimitBack = 0.99999F;
+// nears 1 and would otherwise stay a hair below it for seconds. The last
+// tenth of a percent is far too small a step to hear.
+constexpr float kLimitBack = 0.999F;
 
 }  // namespace
 

@@ -108,6 +108,23 @@ INSTANTIATE_TEST_SUITE_P(
                       OverlapCase{"a sound every block", Staggered(1, 120)}),
     CaseName{});
 
+// The limiter only tames a loud stretch: once it is over, a lone sound comes
+// out untouched again.
+TEST(MixerTest, LeavesALoneSoundUntouchedAfterALoudStretch) {
+  Mixer mixer(Bank());
+  std::vector<std::pair<int, Sound>> triggers = Same(Sound::Bar, 0, 8);
+  triggers.emplace_back(100, Sound::Wall);
+  const std::vector<float> out = Play(mixer, triggers, 110);
+  float loud = 0.0F;
+  for (std::size_t i = 0; i < kBlock * 10; ++i) {
+    loud = std::max(loud, std::fabs(out[i]));
+  }
+  ASSERT_GT(loud, 0.9F) << "the bars together reach the limiter";
+  for (std::size_t i = 100 * kBlock; i < out.size(); ++i) {
+    ASSERT_NEAR(out[i], SampleOf(Sound::Wall, i - 100 * kBlock), 1e-6F) << "frame " << i;
+  }
+}
+
 struct SilenceCase {
   const char* name;
   bool muted;
