@@ -17,43 +17,43 @@ constexpr float kLimitBack = 0.999F;
 }  // namespace
 
 Mixer::Mixer(const SoundBank& bank)
-    : bank_(bank),
-      limitReturn_(
+    : soundBank(bank),
+      limitReturn(
           static_cast<float>(1.0 - std::exp(-1.0 / (kLimitReturnSeconds * bank.SampleRate())))) {}
 
 bool Mixer::Trigger(Sound sound) {
-  const std::uint32_t written = written_.load(std::memory_order_relaxed);
-  const std::uint32_t read = read_.load(std::memory_order_acquire);
+  const std::uint32_t written = writtenCount.load(std::memory_order_relaxed);
+  const std::uint32_t read = readCount.load(std::memory_order_acquire);
   if (written - read >= kRequests) {
     return false;
   }
-  requests_[written % kRequests] = sound;
-  written_.store(written + 1, std::memory_order_release);
+  requests[written % kRequests] = sound;
+  writtenCount.store(written + 1, std::memory_order_release);
   return true;
 }
 
 void Mixer::SetVolume(float volume) {
   // NaN too becomes silence.
   const float kept = volume >= 0.0F ? (volume <= 1.0F ? volume : 1.0F) : 0.0F;
-  volume_.store(kept, std::memory_order_relaxed);
+  volumeSet.store(kept, std::memory_order_relaxed);
 }
 
 void Mixer::SetMuted(bool muted) {
-  muted_.store(muted, std::memory_order_relaxed);
+  mutedSet.store(muted, std::memory_order_relaxed);
 }
 
 void Mixer::TakeRequests() {
-  std::uint32_t read = read_.load(std::memory_order_relaxed);
-  const std::uint32_t written = written_.load(std::memory_order_acquire);
+  std::uint32_t read = readCount.load(std::memory_order_relaxed);
+  const std::uint32_t written = writtenCount.load(std::memory_order_acquire);
   for (; read != written; ++read) {
-    Start(requests_[read % kRequests]);
+    Start(requests[read % kRequests]);
   }
-  read_.store(read, std::memory_order_release);
+  readCount.store(read, std::memory_order_release);
 }
 
 void Mixer::Start(Sound sound) {
-  Voice* chosen = &voices_[0];
-  for (Voice& voice : voices_) {
+  Voice* chosen = &voices[0];
+  for (Voice& voice : voices) {
     if (voice.samples == nullptr) {
       chosen = &voice;
       break;
@@ -62,26 +62,26 @@ void Mixer::Start(Sound sound) {
       chosen = &voice;
     }
   }
-  const std::span<const float> samples = bank_.Samples(sound);
-  *chosen = {samples.data(), samples.size(), 0, ++starts_};
+  const std::span<const float> samples = soundBank.Samples(sound);
+  *chosen = {samples.data(), samples.size(), 0, ++startsSoFar};
 }
 
 void Mixer::Render(float* out, std::size_t frames) {
   const float target =
-      muted_.load(std::memory_order_relaxed) ? 0.0F : volume_.load(std::memory_order_relaxed);
+      mutedSet.load(std::memory_order_relaxed) ? 0.0F : volumeSet.load(std::memory_order_relaxed);
   bool sounding = false;
-  for (const Voice& voice : voices_) {
+  for (const Voice& voice : voices) {
     sounding = sounding || voice.samples != nullptr;
   }
   if (!sounding) {
     // Nothing plays that a jump could click: new sounds start at the volume.
-    gain_ = target;
+    blockGain = target;
   }
   TakeRequests();
   for (std::size_t i = 0; i < frames; ++i) {
     out[i] = 0.0F;
   }
-  for (Voice& voice : voices_) {
+  for (Voice& voice : voices) {
     if (voice.samples == nullptr) {
       continue;
     }
@@ -97,24 +97,24 @@ void Mixer::Render(float* out, std::size_t frames) {
     }
   }
 
-  const float step = frames > 0 ? (target - gain_) / static_cast<float>(frames) : 0.0F;
-  float limit = limit_;
+  const float step = frames > 0 ? (target - blockGain) / static_cast<float>(frames) : 0.0F;
+  float limit = limiterGain;
   for (std::size_t i = 0; i < frames; ++i) {
-    const float gain = i + 1 == frames ? target : gain_ + step * static_cast<float>(i + 1);
+    const float gain = i + 1 == frames ? target : blockGain + step * static_cast<float>(i + 1);
     const float x = out[i] * gain;
     const float size = std::fabs(x);
     const float wanted = size > kCeiling ? kCeiling / size : 1.0F;
     // Down at once, so this frame is within the ceiling; up a share of the
     // way, which never passes what this frame allows.
-    limit = wanted < limit ? wanted : limit + (wanted - limit) * limitReturn_;
+    limit = wanted < limit ? wanted : limit + (wanted - limit) * limitReturn;
     if (limit > kLimitBack) {
       limit = 1.0F;  // back, and a lone sound after it again passes untouched
     }
     out[i] = x * limit;
   }
-  limit_ = limit;
+  limiterGain = limit;
   if (frames > 0) {
-    gain_ = target;
+    blockGain = target;
   }
 }
 

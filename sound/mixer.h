@@ -5,9 +5,9 @@
 // set the volume and the mute); the audio thread calls Render from its
 // callback. They hand over through a single-producer single-consumer ring of
 // requests: Trigger writes a sound into the next free slot and then publishes
-// it by advancing `written_` (release); Render reads every slot up to
-// `written_` (acquire), starts those sounds, and gives the slots back by
-// advancing `read_` (release), which Trigger reads (acquire) to see the room.
+// it by advancing `writtenCount` (release); Render reads every slot up to
+// `writtenCount` (acquire), starts those sounds, and gives the slots back by
+// advancing `readCount` (release), which Trigger reads (acquire) to see the room.
 // No lock, no allocation and no system call on either side, so the audio
 // callback never waits on the game. A sound asked for before a Render starts
 // at that Render's first frame: it is never late by more than one block.
@@ -51,8 +51,8 @@ class Mixer {
   // the next Render, ramped over its block.
   void SetVolume(float volume);
   void SetMuted(bool muted);
-  float Volume() const { return volume_.load(std::memory_order_relaxed); }
-  bool Muted() const { return muted_.load(std::memory_order_relaxed); }
+  float Volume() const { return volumeSet.load(std::memory_order_relaxed); }
+  bool Muted() const { return mutedSet.load(std::memory_order_relaxed); }
 
   // The audio thread: writes `frames` mono frames to `out`, the sounds asked
   // for so far started at its first frame. Muted voices still move on, so a
@@ -70,25 +70,25 @@ class Mixer {
   void TakeRequests();
   void Start(Sound sound);
 
-  const SoundBank& bank_;
+  const SoundBank& soundBank;
 
   // The hand-over. Both counters only grow (wrapping) and index the ring
-  // modulo its size, a power of two, so written_ - read_ is what waits.
+  // modulo its size, a power of two, so writtenCount - readCount is what waits.
   static_assert((kRequests & (kRequests - 1)) == 0, "the ring's size is a power of two");
   static_assert(std::atomic<std::uint32_t>::is_always_lock_free);
   static_assert(std::atomic<float>::is_always_lock_free);
-  std::array<Sound, kRequests> requests_{};
-  alignas(64) std::atomic<std::uint32_t> written_{0};  // by Trigger
-  alignas(64) std::atomic<std::uint32_t> read_{0};     // by Render
-  std::atomic<float> volume_{1.0F};
-  std::atomic<bool> muted_{false};
+  std::array<Sound, kRequests> requests{};
+  alignas(64) std::atomic<std::uint32_t> writtenCount{0};  // by Trigger
+  alignas(64) std::atomic<std::uint32_t> readCount{0};     // by Render
+  std::atomic<float> volumeSet{1.0F};
+  std::atomic<bool> mutedSet{false};
 
   // The audio thread's own.
-  alignas(64) std::array<Voice, kVoices> voices_{};
-  std::uint64_t starts_ = 0;
-  float gain_ = 1.0F;         // the volume reached at the end of the last block
-  float limit_ = 1.0F;        // the limiter's gain
-  float limitReturn_ = 0.0F;  // the share of the way back to 1 per frame
+  alignas(64) std::array<Voice, kVoices> voices{};
+  std::uint64_t startsSoFar = 0;
+  float blockGain = 1.0F;    // the volume reached at the end of the last block
+  float limiterGain = 1.0F;  // the limiter's gain
+  float limitReturn = 0.0F;  // the share of the way back to 1 per frame
 };
 
 }  // namespace korrandel

@@ -30,7 +30,7 @@ std::optional<Sound> PlaySounds::SoundFor(PlayReport::What what) {
 void PlaySounds::Happened(const PlayReport& report) {
   if (const std::optional<Sound> sound = SoundFor(report.what)) {
     // A full request ring drops the sound: a sound missed beats a wait here.
-    mixer_.Trigger(*sound);
+    output.Trigger(*sound);
   }
 }
 

@@ -15,7 +15,7 @@ namespace korrandel {
 class PlaySounds final : public PlayListener {
  public:
   // The mixer must outlive the listener.
-  explicit PlaySounds(Mixer& mixer) : mixer_(mixer) {}
+  explicit PlaySounds(Mixer& mixer) : output(mixer) {}
 
   void Happened(const PlayReport& report) override;
 
@@ -23,7 +23,7 @@ class PlaySounds final : public PlayListener {
   static std::optional<Sound> SoundFor(PlayReport::What what);
 
  private:
-  Mixer& mixer_;
+  Mixer& output;
 };
 
 }  // namespace korrandel

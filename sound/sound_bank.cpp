@@ -119,9 +119,9 @@ std::vector<float> Make(const Recipe& recipe, int sampleRate) {
 
 }  // namespace
 
-SoundBank::SoundBank(int sampleRate) : sampleRate_(std::max(sampleRate, 8000)) {
+SoundBank::SoundBank(int sampleRate) : rate(std::max(sampleRate, 8000)) {
   for (std::size_t i = 0; i < kSounds; ++i) {
-    sounds_[i] = Make(RecipeOf(static_cast<Sound>(i)), sampleRate_);
+    sounds[i] = Make(RecipeOf(static_cast<Sound>(i)), rate);
   }
 }
 

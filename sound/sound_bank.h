@@ -24,12 +24,12 @@ class SoundBank {
   // rates below 8000 are taken as 8000.
   explicit SoundBank(int sampleRate);
 
-  int SampleRate() const { return sampleRate_; }
-  std::span<const float> Samples(Sound sound) const { return sounds_[SoundIndex(sound)]; }
+  int SampleRate() const { return rate; }
+  std::span<const float> Samples(Sound sound) const { return sounds[SoundIndex(sound)]; }
 
  private:
-  int sampleRate_;
-  std::array<std::vector<float>, kSounds> sounds_;
+  int rate;
+  std::array<std::vector<float>, kSounds> sounds;
 };
 
 }  // namespace korrandel
