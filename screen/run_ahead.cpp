@@ -4,22 +4,16 @@ namespace korrandel {
 
 void RunAhead::Window::BlitSprite(std::int16_t dx, std::int16_t dy, std::int16_t w, std::int16_t h,
                                   std::int16_t sx, std::int16_t sy) {
-  if (Drawing()) {
-    canvas.Blit(dx, dy, w, h, sx, sy);
-  }
+  canvas.Blit(dx, dy, w, h, sx, sy);
 }
 
 void RunAhead::Window::DrawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
                                 Colour colour) {
-  if (Drawing()) {
-    canvas.Line(x1, y1, x2, y2, colour);
-  }
+  canvas.Line(x1, y1, x2, y2, colour);
 }
 
 void RunAhead::Window::RefreshWindow() {
-  if (!dropped) {
-    presented = true;
-  }
+  presented = true;
 }
 
 bool RunAhead::Window::KeyActive(Key key) {
@@ -29,19 +23,13 @@ bool RunAhead::Window::KeyActive(Key key) {
 }
 
 std::int16_t RunAhead::Window::PumpEvents() {
-  Drop();
+  strayed = true;
   return 0;
 }
 
 std::int16_t RunAhead::Window::ReadSpeedBox(SpeedBox) {
-  Drop();
+  strayed = true;
   return 0;
-}
-
-void RunAhead::Window::Drop() {
-  if (!presented) {
-    dropped = true;
-  }
 }
 
 RunAhead::RunAhead(const Canvas& real) : copy(real), window(copy, answers), ahead(window) {}

@@ -47,8 +47,8 @@ class RunAhead {
         : canvas(copy), answers(keyAnswers) {}
 
     // Ready for the next frame.
-    void Arm() { presented = dropped = false; }
-    bool Presented() const { return presented && !dropped; }
+    void Arm() { presented = strayed = false; }
+    bool Presented() const { return presented && !strayed; }
 
     void BlitSprite(std::int16_t dx, std::int16_t dy, std::int16_t w, std::int16_t h,
                     std::int16_t sx, std::int16_t sy) override;
@@ -56,23 +56,18 @@ class RunAhead {
                   Colour colour) override;
     void RefreshWindow() override;
     bool KeyActive(Key key) override;
-    void ShowMessage(std::string_view, std::string_view) override { Drop(); }
+    void ShowMessage(std::string_view, std::string_view) override { strayed = true; }
     std::int16_t PumpEvents() override;
-    void SetTimerInterval(TimerId, std::int16_t) override { Drop(); }
-    void SetVisible(ControlId, bool) override { Drop(); }
+    void SetTimerInterval(TimerId, std::int16_t) override { strayed = true; }
+    void SetVisible(ControlId, bool) override { strayed = true; }
     std::int16_t ReadSpeedBox(SpeedBox) override;
-    void EndProgram() override { Drop(); }
+    void EndProgram() override { strayed = true; }
 
    private:
-    // Anything but drawing and polling before the present drops the frame;
-    // after it, the frame's rest is of no interest and is left to run.
-    void Drop();
-    bool Drawing() const { return !presented && !dropped; }
-
     Canvas& canvas;
     const std::array<bool, kGameKeys>& answers;
     bool presented = false;
-    bool dropped = false;
+    bool strayed = false;  // asked for more than drawing, keys and the present
   };
 
   Canvas copy;

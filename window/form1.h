@@ -110,8 +110,8 @@ class Form1 : public QMainWindow, public Platform {
   void BuildControls(const Pictures& pictures);
   void BuildPause();
   void BuildMenu();
-  // A game is in play: the loop runs, the title picture is hidden and no
-  // message box of the game is up. Only then does anything pause.
+  // A game is in play, as the game says, and no message box of the game is
+  // up. Only then does anything pause.
   bool InPlay() const;
   // The one way from Qt into the game: runs the handler, and when it fails,
   // shows the error and ends the program with exit code 1.

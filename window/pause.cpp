@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QWidget>
 
-#include "window/form1.h"
+#include "field/field.h"
 
 namespace korrandel {
 
@@ -140,19 +140,19 @@ bool Pause::eventFilter(QObject* watched, QEvent* event) {
 
 void DrawPauseBand(QPainter& painter) {
   painter.save();
-  painter.fillRect(0, kBandTop, Form1::kClientWidth, kBandHeight, Qt::black);
+  painter.fillRect(0, kBandTop, kFieldWidth, kBandHeight, Qt::black);
   painter.setPen(Qt::white);
   QFont font = painter.font();
   font.setBold(true);
   font.setPixelSize(kTitlePixels);
   painter.setFont(font);
-  painter.drawText(QRect(0, kBandTop + 8, Form1::kClientWidth, kTitlePixels + 8), Qt::AlignCenter,
+  painter.drawText(QRect(0, kBandTop + 8, kFieldWidth, kTitlePixels + 8), Qt::AlignCenter,
                    QStringLiteral("PAUSE"));
   font.setBold(false);
   font.setPixelSize(kHintPixels);
   painter.setFont(font);
   painter.drawText(
-      QRect(0, kBandTop + kBandHeight - kHintPixels - 16, Form1::kClientWidth, kHintPixels + 8),
+      QRect(0, kBandTop + kBandHeight - kHintPixels - 16, kFieldWidth, kHintPixels + 8),
       Qt::AlignCenter, QStringLiteral("P: play on"));
   painter.restore();
 }

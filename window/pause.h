@@ -22,8 +22,8 @@ class Pause : public QObject {
  public:
   // `window` is the game's window, which owns the pause; `frameTimer` is its
   // Timer1. `inPlay` says whether a game is in play now, as the game tells
-  // it, and no message box is up. Nothing pauses otherwise. Watches the application's keys for P
-  // and Pause.
+  // it, and no message box is up. Nothing pauses otherwise. Watches the
+  // application's keys for P and Pause.
   Pause(QWidget& window, QTimer& frameTimer, std::function<bool()> inPlay);
   ~Pause() override;
   Pause(const Pause&) = delete;

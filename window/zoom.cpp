@@ -14,8 +14,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "field/field.h"
 #include "window/field_view.h"
-#include "window/form1.h"
 #include "window/settings_file.h"
 
 namespace korrandel {
@@ -159,8 +159,7 @@ int WindowZoom::FullScreenZoom() const {
   if (where == nullptr) {
     return kMinZoom;
   }
-  return LargestZoomFitting(QSize(Form1::kClientWidth, Form1::kClientHeight + menuAtOne),
-                            where->size());
+  return LargestZoomFitting(QSize(kFieldWidth, kFieldHeight + menuAtOne), where->size());
 }
 
 void WindowZoom::Apply() {
