@@ -210,6 +210,30 @@ TEST_F(Form1ViewTest, TheKeyboardBackAtOnceIsNoLeaving) {
   EXPECT_GT(form->FramesPresented(), 3) << "the game stood still";
 }
 
+// A message box of the game, once closed, hands the keyboard back a moment
+// later; some window systems first tell the window it is gone. Gone within
+// that moment is taken for the box's hand-back: no pause.
+TEST_F(Form1ViewTest, TheKeyboardGoneRightAfterAMessageBoxIsNoLeaving) {
+  OpenWindow();
+  QWidget other;
+  MenuItem("ゲーム開始")->trigger();
+  bool checked = false;
+  AfterFrame(2, [&] {
+    form->ShowMessage("２面", "確認");
+    ASSERT_EQ(messages.size(), 1u);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    OtherWindowTakesTheKeyboard(*this, other);
+    QTimer::singleShot(kAwayMs, form.get(), [&] {
+      EXPECT_FALSE(form->Paused());
+      checked = true;
+      form->close();
+    });
+  });
+  ASSERT_TRUE(WaitUntilClosed());
+  EXPECT_TRUE(checked);
+}
+
 // The menu, opened and closed on the player's own pause, leaves it held: the
 // menu ends only a pause of its own. Looked at as the menu closes, before
 // the keyboard's going to the open menu could have paused the game anew.
