@@ -264,6 +264,8 @@ TEST_P(RunAheadDropTest, ShowsTheRealPictureWhenTheNextFrameDoesMore) {
   play.PlayFrames(1);
   EXPECT_EQ(play.platform.picturesAhead - aheadBefore, GetParam().ahead ? 1 : 0);
   EXPECT_EQ(SameImage(play.screen.Pixels(), play.platform.canvas.Image()), !GetParam().ahead);
+  // The present took what the frame drew to the screen, shown ahead or not.
+  EXPECT_TRUE(play.platform.canvas.Drawn().Empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
