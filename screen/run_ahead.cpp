@@ -12,24 +12,10 @@ void RunAhead::Window::DrawLine(std::int16_t x1, std::int16_t y1, std::int16_t x
   canvas.Line(x1, y1, x2, y2, colour);
 }
 
-void RunAhead::Window::RefreshWindow() {
-  presented = true;
-}
-
 bool RunAhead::Window::KeyActive(Key key) {
   // Read from the real polls, never from the keyboard: a press the real
   // game has not polled yet stays for the real game.
   return answers[KeySlot(key)];
-}
-
-std::int16_t RunAhead::Window::PumpEvents() {
-  strayed = true;
-  return 0;
-}
-
-std::int16_t RunAhead::Window::ReadSpeedBox(SpeedBox) {
-  strayed = true;
-  return 0;
 }
 
 RunAhead::RunAhead(const Canvas& real) : copy(real), window(copy, answers), ahead(window) {}
@@ -41,8 +27,7 @@ bool RunAhead::Present(Canvas& real, const Game& game, ScreenImage& screen) {
     drawnBefore[drawnBeforeCount++] = rect;
   }
   copy.CatchUp(real);
-  window.Arm();
-  const bool speculated = ahead.PlayAhead(game) && window.Presented();
+  const bool speculated = ahead.PlayAhead(game);
   // The screen shows the real image but where the real frame or the copy
   // drew since the last present, and the picture to show differs from the
   // real image only where the copy drew now.

@@ -39,35 +39,30 @@ class RunAhead {
 
  private:
   // The speculative frame's window: draws on the copy and answers the keys
-  // from the real polls. The game asks nothing else of it in a frame it
-  // plays ahead; should it, the picture is not shown.
+  // from the real polls. The game asks nothing else of a frame it plays
+  // ahead (Game::PlayAhead), and says itself whether it reached the
+  // present, so the other operations, the present among them, do nothing.
   class Window : public Platform {
    public:
     Window(Canvas& copy, const std::array<bool, kGameKeys>& keyAnswers)
         : canvas(copy), answers(keyAnswers) {}
 
-    // Ready for the next frame.
-    void Arm() { presented = strayed = false; }
-    bool Presented() const { return presented && !strayed; }
-
     void BlitSprite(std::int16_t dx, std::int16_t dy, std::int16_t w, std::int16_t h,
                     std::int16_t sx, std::int16_t sy) override;
     void DrawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
                   Colour colour) override;
-    void RefreshWindow() override;
+    void RefreshWindow() override {}
     bool KeyActive(Key key) override;
-    void ShowMessage(std::string_view, std::string_view) override { strayed = true; }
-    std::int16_t PumpEvents() override;
-    void SetTimerInterval(TimerId, std::int16_t) override { strayed = true; }
-    void SetVisible(ControlId, bool) override { strayed = true; }
-    std::int16_t ReadSpeedBox(SpeedBox) override;
-    void EndProgram() override { strayed = true; }
+    void ShowMessage(std::string_view, std::string_view) override {}
+    std::int16_t PumpEvents() override { return 0; }
+    void SetTimerInterval(TimerId, std::int16_t) override {}
+    void SetVisible(ControlId, bool) override {}
+    std::int16_t ReadSpeedBox(SpeedBox) override { return 0; }
+    void EndProgram() override {}
 
    private:
     Canvas& canvas;
     const std::array<bool, kGameKeys>& answers;
-    bool presented = false;
-    bool strayed = false;  // asked for more than drawing, keys and the present
   };
 
   Canvas copy;

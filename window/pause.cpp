@@ -108,7 +108,6 @@ void Pause::End() {
   byMenuOnly = false;
   if (frameTimerHeld) {
     frameTimer.start();
-    frameTimerHeld = false;
   }
   emit ended();
 }
