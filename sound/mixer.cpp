@@ -69,6 +69,11 @@ void Mixer::Start(Sound sound) {
 void Mixer::Render(float* out, std::size_t frames) {
   const float target =
       mutedSet.load(std::memory_order_relaxed) ? 0.0F : volumeSet.load(std::memory_order_relaxed);
+  if (hushAsked.exchange(false, std::memory_order_acquire)) {
+    for (Voice& voice : voices) {
+      voice.samples = nullptr;
+    }
+  }
   bool sounding = false;
   for (const Voice& voice : voices) {
     sounding = sounding || voice.samples != nullptr;

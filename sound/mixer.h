@@ -54,6 +54,11 @@ class Mixer {
   float Volume() const { return volumeSet.load(std::memory_order_relaxed); }
   bool Muted() const { return mutedSet.load(std::memory_order_relaxed); }
 
+  // Any thread: every sound playing stops at the start of the next Render,
+  // before the sounds asked for since start. For an output that rests with
+  // its sounds faded out, so that none goes on where it was when it wakes.
+  void Hush() { hushAsked.store(true, std::memory_order_release); }
+
   // The audio thread: writes `frames` mono frames to `out`, the sounds asked
   // for so far started at its first frame. Muted voices still move on, so a
   // sound goes on where it would be when the sound comes back.
@@ -82,6 +87,7 @@ class Mixer {
   alignas(64) std::atomic<std::uint32_t> readCount{0};     // by Render
   std::atomic<float> volumeSet{1.0F};
   std::atomic<bool> mutedSet{false};
+  std::atomic<bool> hushAsked{false};
 
   // The audio thread's own.
   alignas(64) std::array<Voice, kVoices> voices{};

@@ -62,6 +62,7 @@ constexpr const char* kMaps = "maps";
 constexpr const char* kHelpAll = "help-all";
 constexpr const char* kZoom = "zoom";
 constexpr const char* kNoRunAhead = "no-run-ahead";
+constexpr const char* kNoSound = "no-sound";
 
 void Print(std::FILE* stream, const QString& text) {
   std::fputs(text.toUtf8().constData(), stream);
@@ -102,6 +103,10 @@ void AddOptions(QCommandLineParser& parser, bool qtOptionsShown) {
                      "rather than the next frame played ahead on a copy. The game plays the "
                      "same either way. The setting run-ahead=false under [window] in "
                      "~/.config/korrandel/korrandel.conf does the same.")));
+  parser.addOption(QCommandLineOption(
+      QString::fromLatin1(kNoSound),
+      QStringLiteral("Play without sound this time: no audio output is opened. M mutes and "
+                     "unmutes otherwise, and the game remembers it.")));
   for (const QtOption& qt : kQtOptions) {
     QCommandLineOption option(
         QString::fromLatin1(qt.name), QString::fromLatin1(qt.description),
@@ -205,6 +210,7 @@ std::optional<int> AnswerCommandLine(int& argc, char* argv[], StartOptions* star
   if (start != nullptr) {
     start->zoom = zoomAsked;
     start->runAhead = !parser.isSet(QString::fromLatin1(kNoRunAhead));
+    start->sound = !parser.isSet(QString::fromLatin1(kNoSound));
   }
   // The game reads its maps from the working folder: make it the one whose
   // maps it plays.

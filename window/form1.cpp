@@ -24,6 +24,7 @@
 #include "game/game_error.h"
 #include "input/speed_text.h"
 #include "window/field_view.h"
+#include "window/game_sound.h"
 #include "window/pause.h"
 #include "window/standard_error.h"
 
@@ -153,6 +154,7 @@ Form1::Form1(const Pictures& pictures, Options options, QWidget* parent)
   // The pause holds Timer1, so it comes after the timers.
   BuildPause();
   BuildMenu();
+  BuildSound(options.sound);
   // The window is exactly the menu bar above the 512 by 512 client area.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -261,6 +263,21 @@ void Form1::BuildPause() {
   connect(pause, &Pause::ended, this, [this] { field->SetOverlay({}); });
 }
 
+void Form1::BuildSound(bool on) {
+  // Sound belongs to a game in play, its message boxes too, and only while
+  // the player is there to hear it.
+  sound = new GameSound(
+      on,
+      [this] {
+        return Open() && game.Phase() == GamePhase::InPlay && !pause->Held() && !isMinimized() &&
+               QGuiApplication::applicationState() == Qt::ApplicationActive;
+      },
+      this);
+  game.SetListener(sound);
+  connect(pause, &Pause::began, sound, &GameSound::Update);
+  connect(pause, &Pause::ended, sound, &GameSound::Update);
+}
+
 void Form1::BuildMenu() {
   // Kept inside the window, so that the client area always lies below it.
   menuBar()->setNativeMenuBar(false);
@@ -325,6 +342,7 @@ void Form1::Fail(const QString& what) {
 
 void Form1::End(int code) {
   ending = true;
+  sound->Update();
   exitCode = code;
   Timer1->stop();
   Timer2->stop();
@@ -353,6 +371,9 @@ void Form1::changeEvent(QEvent* event) {
       // Fullscreen chosen through the window manager is the game's own.
       windowZoom->Follow(isFullScreen());
     }
+  }
+  if (sound != nullptr) {
+    sound->Update();
   }
   QMainWindow::changeEvent(event);
 }
@@ -467,6 +488,8 @@ void Form1::SetVisible(ControlId control, bool on) {
     refused->selectAll();
     refusedBox.reset();
   }
+  // The title shown or hidden: a game begins or is over.
+  sound->Update();
 }
 
 std::int16_t Form1::ReadSpeedBox(SpeedBox box) {

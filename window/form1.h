@@ -34,6 +34,7 @@ class QTimer;
 namespace korrandel {
 
 class FieldView;
+class GameSound;
 class Pause;
 
 class Form1 : public QMainWindow, public Platform {
@@ -48,6 +49,9 @@ class Form1 : public QMainWindow, public Platform {
     // Each frame's picture is the next frame's, played ahead on a copy
     // (window/run_ahead.h); off, the real frame's own.
     bool runAhead = true;
+    // The game's sounds (window/game_sound.h); off with --no-sound, when no
+    // audio output is opened.
+    bool sound = true;
   };
 
   // Builds the window with its controls and runs the game's Form_Load; the
@@ -93,6 +97,8 @@ class Form1 : public QMainWindow, public Platform {
   bool FullScreen() const { return windowZoom->FullScreen(); }
   // True while the game in play is paused.
   bool Paused() const;
+  // The window's sound: its output, if any, and the mute.
+  GameSound& Sound() { return *sound; }
 
  signals:
   // Each frame, once the backing image is on screen.
@@ -110,6 +116,7 @@ class Form1 : public QMainWindow, public Platform {
   void BuildControls(const Pictures& pictures);
   void BuildPause();
   void BuildMenu();
+  void BuildSound(bool on);
   // A game is in play, as the game says, and no message box of the game is
   // up. Only then does anything pause.
   bool InPlay() const;
@@ -147,6 +154,7 @@ class Form1 : public QMainWindow, public Platform {
   QAction* 終了 = nullptr;
   KeyWatcher* keyWatcher = nullptr;
   Pause* pause = nullptr;
+  GameSound* sound = nullptr;
   ZoomedControls zoomed;
   // The box whose text could not be read at the last start; the panel opens
   // with the focus in it.

@@ -17,7 +17,9 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "harness/child_process.h"
@@ -69,11 +71,13 @@ struct BadInputCase {
   bool refused = false;
 };
 
-// Qt's offscreen platform; a home of its own; the sanitizers' reports, if
-// any, with an exit code of their own.
+// Qt's offscreen platform; SDL's silent audio output, so that the game's
+// sound plays as on a machine with a sound card, whatever this one has; a
+// home of its own; the sanitizers' reports, if any, with an exit code of
+// their own.
 std::map<std::string, std::string> ChildSettings(const fs::path& folder) {
-  std::map<std::string, std::string> settings{{"QT_QPA_PLATFORM", "offscreen"},
-                                              {"HOME", folder.string()}};
+  std::map<std::string, std::string> settings{
+      {"QT_QPA_PLATFORM", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}, {"HOME", folder.string()}};
   for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
     const char* given = std::getenv(name);
     settings[name] = std::string(given != nullptr ? given : "") + ":exitcode=86";
@@ -789,6 +793,55 @@ TEST(MissingFontTest, StartUpNamesTheFontPackageOnlyWhenNoFontDrawsTheTexts) {
     EXPECT_EQ(run.errors.find(warning) != std::string::npos, !japanese) << account;
   }
 }
+
+// No audio output to be had: the game plays, silent, and says so in one line
+// of standard error, with SDL's reason. ALSA with no sound card has
+// messages of its own for every card it looks for; they stay off the
+// terminal.
+struct NoAudioCase {
+  const char* name;
+  const char* driver;  // SDL_AUDIODRIVER
+  const char* reason;  // in the one line
+};
+
+class NoAudioTest : public ::testing::TestWithParam<NoAudioCase> {};
+
+TEST_P(NoAudioTest, PlaysSilentWithOneLine) {
+  const NoAudioCase& c = GetParam();
+  if (std::string_view(c.driver) == "alsa" && fs::exists("/dev/snd")) {
+    GTEST_SKIP() << "this machine has a sound card";
+  }
+  ScratchFolder folder;
+  ChildOptions options;
+  options.folder = folder.Path();
+  options.settings = ChildSettings(folder.Path());
+  options.settings["SDL_AUDIODRIVER"] = c.driver;
+  const ChildResult run =
+      RunChild({KORRANDEL_PLAYER, "4", "4", std::to_string(kFrames), "0"}, options);
+  const std::string account = Describe(run);
+  EXPECT_EQ(run.exitCode, 0) << account;
+  bool played = false;
+  for (const std::string& line : run.lines) {
+    played = played || Fields(line)[0] == "played";
+  }
+  EXPECT_TRUE(played) << account;
+  std::vector<std::string> ours;  // lines of the game's own, and ALSA's
+  std::istringstream errors(run.errors);
+  for (std::string line; std::getline(errors, line);) {
+    if (line.starts_with("korrandel: ") || line.starts_with("ALSA")) {
+      ours.push_back(line);
+    }
+  }
+  ASSERT_EQ(ours.size(), 1u) << account;
+  EXPECT_TRUE(ours[0].starts_with("korrandel: playing without sound (")) << account;
+  EXPECT_NE(ours[0].find(c.reason), std::string::npos) << account;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoAudioTest,
+    ::testing::Values(NoAudioCase{"a driver SDL does not have", "none", "'none' not available"},
+                      NoAudioCase{"ALSA without a sound card", "alsa", "ALSA"}),
+    CaseName());
 
 }  // namespace
 }  // namespace korrandel

@@ -273,6 +273,24 @@ TEST(MixerTest, ANinthSoundTakesTheOldestVoice) {
   }
 }
 
+// A hush stops what plays at the next block, and only that: a sound asked
+// for after it, before that block, starts there as usual.
+TEST(MixerTest, AHushStopsWhatPlaysButNotWhatComesAfter) {
+  Mixer mixer(Bank());
+  mixer.SetVolume(kQuiet);
+  std::vector<float> out = Play(mixer, {{0, Sound::Win}, {0, Sound::Miss}}, 3);
+  mixer.Hush();
+  mixer.Trigger(Sound::Bar);
+  out.resize(out.size() + 40 * kBlock);
+  for (int b = 0; b < 40; ++b) {
+    mixer.Render(out.data() + (3 + static_cast<std::size_t>(b)) * kBlock, kBlock);
+  }
+  const std::vector<float> bar = Sum({{0, Sound::Bar}}, 40, kQuiet);
+  for (std::size_t i = 0; i < bar.size(); ++i) {
+    ASSERT_NEAR(out[3 * kBlock + i], bar[i], 1e-6F) << "frame " << i << " after the hush";
+  }
+}
+
 // The requests waiting between two blocks are bounded: past that, a request
 // is refused (and that sound dropped) until a block takes them.
 TEST(MixerTest, RefusesRequestsOnlyWhileTheyAreFull) {

@@ -1,0 +1,77 @@
+// AudioOut: the game's sounds out through SDL 2's audio, the one part of the
+// sound room that knows SDL. It opens the system's default output with a
+// small buffer, makes the sound bank at the rate the device runs at, and
+// renders the mixer straight from SDL's audio callback: a sound asked for in
+// a frame reaches the device with the next buffer the callback fills.
+//
+// The output rests (no callback, no wake-ups) until asked to run, and can be
+// set resting again whenever nothing is to be heard.
+#pragma once
+
+#include <SDL_audio.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sound/mixer.h"
+#include "sound/sound_bank.h"
+
+namespace korrandel {
+
+class AudioOut {
+ public:
+  // What SDL gave: its driver, the device's rate and channels, and the
+  // frames of one buffer, the most a sound can wait for the device.
+  struct Format {
+    std::string driver;
+    int rate = 0;
+    int channels = 0;
+    int bufferFrames = 0;
+    double BufferMs() const { return rate > 0 ? 1000.0 * bufferFrames / rate : 0.0; }
+  };
+
+  // The buffer asked for: 256 frames, 5.3 ms at 48000 Hz. A device that
+  // insists on another size is taken as it is.
+  static constexpr int kAskedRate = 48000;
+  static constexpr int kAskedBufferFrames = 256;
+
+  // Opens the default output, resting. With no audio device or sound server
+  // there is none, and `why` (when given) says why in one line.
+  static std::unique_ptr<AudioOut> Open(std::string* why = nullptr);
+  ~AudioOut();
+  AudioOut(const AudioOut&) = delete;
+  AudioOut& operator=(const AudioOut&) = delete;
+
+  const Format& Got() const { return format; }
+  // The sounds to play, the volume and the mute.
+  Mixer& Sounds() { return *mixer; }
+
+  // The device runs (its callback fills every buffer) or rests (silence,
+  // no callback). Resting keeps what plays where it is.
+  void Run(bool on);
+  bool Running() const { return running; }
+
+  // Buffers the callback has filled so far: a sound asked for when this
+  // reads n is in buffer n (counted from 0), or in n - 1 if the callback was
+  // filling that one right then.
+  std::uint64_t BuffersFilled() const { return buffersFilled.load(std::memory_order_acquire); }
+
+ private:
+  AudioOut() = default;
+  static void Fill(void* self, Uint8* stream, int bytes);
+
+  SDL_AudioDeviceID device = 0;
+  Format format;
+  std::optional<SoundBank> bank;
+  std::optional<Mixer> mixer;
+  // One buffer of mono frames, for a device of more than one channel.
+  std::vector<float> mono;
+  std::atomic<std::uint64_t> buffersFilled{0};
+  bool running = false;
+};
+
+}  // namespace korrandel

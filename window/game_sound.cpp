@@ -1,0 +1,123 @@
+#include "window/game_sound.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSettings>
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "window/settings_file.h"
+#include "window/standard_error.h"
+
+namespace korrandel {
+
+namespace {
+
+const QString kMutedKey = QStringLiteral("sound/muted");
+const QString kVolumeKey = QStringLiteral("sound/volume");
+// How long the output plays on, quiet, before it rests: well past the
+// mixer's fade, and long enough that a pause ended at once takes up the
+// sounds where they were.
+constexpr int kRestMs = 200;
+
+bool MuteKey(const QKeyEvent& key) {
+  return key.key() == Qt::Key_M &&
+         (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
+}
+
+}  // namespace
+
+GameSound::GameSound(bool on, std::function<bool()> mayPlayNow, QObject* parent)
+    : QObject(parent), mayPlay(std::move(mayPlayNow)) {
+  if (!on) {
+    return;
+  }
+  std::string why;
+  out = AudioOut::Open(&why);
+  if (!out) {
+    PrintWarning(QStringLiteral("playing without sound (%1)").arg(QString::fromStdString(why)));
+    return;
+  }
+  sounds = std::make_unique<PlaySounds>(out->Sounds());
+  const QSettings settings = SettingsFile();
+  muted = settings.value(kMutedKey, false).toBool();
+  bool number = false;
+  int volume = settings.value(kVolumeKey, kDefaultVolume).toInt(&number);
+  // A file edited by hand may hold anything: no number is the default, and
+  // a number out of range the nearest volume.
+  volume = number ? std::clamp(volume, 0, 100) : kDefaultVolume;
+  out->Sounds().SetVolume(static_cast<float>(volume) / 100.0F);
+  out->Sounds().SetMuted(true);
+
+  rest.setSingleShot(true);
+  rest.setInterval(kRestMs);
+  connect(&rest, &QTimer::timeout, this, [this] {
+    if (!Audible()) {
+      // Whatever was fading out does not come back when the output wakes.
+      out->Sounds().Hush();
+      out->Run(false);
+    }
+  });
+  connect(qApp, &QGuiApplication::applicationStateChanged, this, [this] { Update(); });
+  QCoreApplication::instance()->installEventFilter(this);
+}
+
+GameSound::~GameSound() {
+  if (out) {
+    QCoreApplication::instance()->removeEventFilter(this);
+  }
+}
+
+bool GameSound::Audible() const {
+  return out && !muted && mayPlay();
+}
+
+void GameSound::Update() {
+  if (!out) {
+    return;
+  }
+  const bool audible = Audible();
+  out->Sounds().SetMuted(!audible);
+  if (audible) {
+    rest.stop();
+    out->Run(true);
+  } else if (out->Running() && !rest.isActive()) {
+    rest.start();
+  }
+}
+
+void GameSound::ToggleMute() {
+  if (!out) {
+    return;
+  }
+  muted = !muted;
+  SettingsFile().setValue(kMutedKey, muted);
+  Update();
+}
+
+void GameSound::Happened(const PlayReport& report) {
+  Update();
+  // Nothing is asked for while quiet: a resting output would start it late.
+  if (Audible()) {
+    sounds->Happened(report);
+  }
+}
+
+bool GameSound::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    // M is the window's key, except in a box being typed into.
+    if (MuteKey(*key) && qobject_cast<QLineEdit*>(QApplication::focusWidget()) == nullptr) {
+      if (!key->isAutoRepeat()) {
+        ToggleMute();
+      }
+      return true;
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace korrandel
