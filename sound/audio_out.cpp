@@ -34,65 +34,104 @@ void QuietAlsa() {
 
 }  // namespace
 
+namespace {
+
+void Explain(std::string* why, const char* what) {
+  if (why != nullptr) {
+    *why = std::string(what) + ": " + SDL_GetError();
+  }
+}
+
+}  // namespace
+
 std::unique_ptr<AudioOut> AudioOut::Open(std::string* why) {
-  const auto fail = [why](const char* what) -> std::unique_ptr<AudioOut> {
-    if (why != nullptr) {
-      *why = std::string(what) + ": " + SDL_GetError();
-    }
-    return nullptr;
-  };
   // The name and the role a sound server shows for the game's stream.
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Korrandel");
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Korrandel");
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "game");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    return fail("no audio");
+    Explain(why, "no audio");
+    return nullptr;
   }
   if (const char* driver = SDL_GetCurrentAudioDriver();
       driver != nullptr && std::strcmp(driver, "alsa") == 0) {
     QuietAlsa();
   }
   std::unique_ptr<AudioOut> out(new AudioOut());
+  out->subsystem = true;
   SDL_AudioSpec asked{};
   asked.freq = kAskedRate;
-  asked.format = AUDIO_F32SYS;
   asked.channels = 1;
   asked.samples = kAskedBufferFrames;
-  asked.callback = &AudioOut::Fill;
-  asked.userdata = out.get();
   // The device's own rate, channels and buffer, so that SDL neither
-  // resamples nor buffers again in between; float samples, which SDL turns
-  // into the device's format as it hands them over.
+  // resamples nor buffers again in between.
+  if (!out->OpenDevice(asked,
+                       SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE |
+                           SDL_AUDIO_ALLOW_SAMPLES_CHANGE,
+                       why)) {
+    return nullptr;
+  }
+  out->bank.emplace(out->format.rate);
+  out->mixer.emplace(*out->bank);
+  return out;
+}
+
+bool AudioOut::OpenDevice(const SDL_AudioSpec& asking, int allowedChanges, std::string* why) {
+  SDL_AudioSpec asked = asking;
+  // Float samples, which SDL turns into the device's format as it hands
+  // them over.
+  asked.format = AUDIO_F32SYS;
+  asked.callback = &AudioOut::Fill;
+  asked.userdata = this;
   SDL_AudioSpec got{};
-  out->device =
-      SDL_OpenAudioDevice(nullptr, 0, &asked, &got,
-                          SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE |
-                              SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
-  if (out->device == 0) {
-    auto failed = fail("no audio device");
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    out.reset();
-    return failed;
+  device = SDL_OpenAudioDevice(nullptr, 0, &asked, &got, allowedChanges);
+  if (device == 0) {
+    Explain(why, "no audio device");
+    return false;
   }
   const char* driver = SDL_GetCurrentAudioDriver();
-  out->format = {driver != nullptr ? driver : "", got.freq, got.channels, got.samples};
-  out->bank.emplace(got.freq);
-  out->mixer.emplace(*out->bank);
-  out->mono.resize(std::max<std::size_t>(got.samples, 1));
-  return out;
+  format = {driver != nullptr ? driver : "", got.freq, got.channels, got.samples};
+  mono.resize(std::max<std::size_t>(got.samples, 1));
+  running = false;
+  return true;
 }
 
 AudioOut::~AudioOut() {
   if (device != 0) {
     SDL_CloseAudioDevice(device);
+  }
+  if (subsystem) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 }
 
-void AudioOut::Run(bool on) {
-  if (on != running) {
-    running = on;
-    SDL_PauseAudioDevice(device, on ? 0 : 1);
+bool AudioOut::Run(std::string* why) {
+  if (device == 0) {
+    // Again at the rate the sounds were made for: SDL converts if the
+    // device has changed meanwhile.
+    SDL_AudioSpec asked{};
+    asked.freq = bank->SampleRate();
+    asked.channels = 1;
+    asked.samples = kAskedBufferFrames;
+    if (!OpenDevice(asked, SDL_AUDIO_ALLOW_CHANNELS_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE, why)) {
+      return false;
+    }
+  }
+  if (!running) {
+    running = true;
+    SDL_PauseAudioDevice(device, 0);
+  }
+  return true;
+}
+
+void AudioOut::Rest() {
+  if (device != 0) {
+    // Once closed, the callback is over; the next one, after the device
+    // opens again, starts with nothing playing.
+    SDL_CloseAudioDevice(device);
+    device = 0;
+    running = false;
+    mixer->Hush();
   }
 }
 

@@ -4,8 +4,9 @@
 // renders the mixer straight from SDL's audio callback: a sound asked for in
 // a frame reaches the device with the next buffer the callback fills.
 //
-// The output rests (no callback, no wake-ups) until asked to run, and can be
-// set resting again whenever nothing is to be heard.
+// While nothing is to be heard the output rests: its device is closed, for
+// SDL's audio thread would otherwise go on waking for every buffer of
+// silence. Running again opens it again at the rate the sounds were made for.
 #pragma once
 
 #include <SDL_audio.h>
@@ -39,8 +40,8 @@ class AudioOut {
   static constexpr int kAskedRate = 48000;
   static constexpr int kAskedBufferFrames = 256;
 
-  // Opens the default output, resting. With no audio device or sound server
-  // there is none, and `why` (when given) says why in one line.
+  // Opens the default output, not yet running. With no audio device or
+  // sound server there is none, and `why` (when given) says why in one line.
   static std::unique_ptr<AudioOut> Open(std::string* why = nullptr);
   ~AudioOut();
   AudioOut(const AudioOut&) = delete;
@@ -50,10 +51,13 @@ class AudioOut {
   // The sounds to play, the volume and the mute.
   Mixer& Sounds() { return *mixer; }
 
-  // The device runs (its callback fills every buffer) or rests (silence,
-  // no callback). Resting keeps what plays where it is.
-  void Run(bool on);
-  bool Running() const { return running; }
+  // Runs: the callback fills every buffer, the device opened again first if
+  // it rested. False, with `why`, when it cannot be opened any more.
+  bool Run(std::string* why = nullptr);
+  // Rests: the device closes, and whatever was playing is dropped.
+  void Rest();
+  bool Running() const { return device != 0 && running; }
+  bool Resting() const { return device == 0; }
 
   // Buffers the callback has filled so far: a sound asked for when this
   // reads n is in buffer n (counted from 0), or in n - 1 if the callback was
@@ -62,6 +66,8 @@ class AudioOut {
 
  private:
   AudioOut() = default;
+  // Opens the device as asked, not running, and notes what it gave.
+  bool OpenDevice(const SDL_AudioSpec& asked, int allowedChanges, std::string* why);
   static void Fill(void* self, Uint8* stream, int bytes);
 
   SDL_AudioDeviceID device = 0;
@@ -72,6 +78,7 @@ class AudioOut {
   std::vector<float> mono;
   std::atomic<std::uint64_t> buffersFilled{0};
   bool running = false;
+  bool subsystem = false;  // SDL's audio is initialised for this output
 };
 
 }  // namespace korrandel

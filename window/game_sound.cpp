@@ -20,7 +20,7 @@ const QString kMutedKey = QStringLiteral("sound/muted");
 const QString kVolumeKey = QStringLiteral("sound/volume");
 // How long the output plays on, quiet, before it rests: well past the
 // mixer's fade, and long enough that a pause ended at once takes up the
-// sounds where they were.
+// sounds where they were, without opening the device again.
 constexpr int kRestMs = 200;
 
 bool MuteKey(const QKeyEvent& key) {
@@ -55,20 +55,18 @@ GameSound::GameSound(bool on, std::function<bool()> mayPlayNow, QObject* parent)
   rest.setSingleShot(true);
   rest.setInterval(kRestMs);
   connect(&rest, &QTimer::timeout, this, [this] {
-    if (!Audible()) {
-      // Whatever was fading out does not come back when the output wakes.
-      out->Sounds().Hush();
-      out->Run(false);
+    if (out && !Audible()) {
+      out->Rest();
     }
   });
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this] { Update(); });
   QCoreApplication::instance()->installEventFilter(this);
+  // The window opens on the title: the output rests until a game starts.
+  Update();
 }
 
 GameSound::~GameSound() {
-  if (out) {
-    QCoreApplication::instance()->removeEventFilter(this);
-  }
+  QCoreApplication::instance()->removeEventFilter(this);
 }
 
 bool GameSound::Audible() const {
@@ -79,13 +77,24 @@ void GameSound::Update() {
   if (!out) {
     return;
   }
-  const bool audible = Audible();
-  out->Sounds().SetMuted(!audible);
-  if (audible) {
+  if (Audible()) {
     rest.stop();
-    out->Run(true);
-  } else if (out->Running() && !rest.isActive()) {
-    rest.start();
+    std::string why;
+    if (!out->Run(&why)) {
+      // The device went away while the game rested it: the game plays on
+      // silent.
+      PrintWarning(
+          QStringLiteral("playing on without sound (%1)").arg(QString::fromStdString(why)));
+      sounds.reset();
+      out.reset();
+      return;
+    }
+    out->Sounds().SetMuted(false);
+  } else {
+    out->Sounds().SetMuted(true);
+    if (!out->Resting() && !rest.isActive()) {
+      rest.start();
+    }
   }
 }
 
