@@ -137,6 +137,7 @@ void AudioOut::Rest() {
 
 void AudioOut::Fill(void* self, Uint8* stream, int bytes) {
   auto& out = *static_cast<AudioOut*>(self);
+  out.buffersBegun.fetch_add(1, std::memory_order_acq_rel);
   const auto channels = static_cast<std::size_t>(out.format.channels);
   const std::size_t frames = static_cast<std::size_t>(bytes) / (sizeof(float) * channels);
   auto* samples = reinterpret_cast<float*>(stream);

@@ -59,9 +59,11 @@ class AudioOut {
   bool Running() const { return device != 0 && running; }
   bool Resting() const { return device == 0; }
 
-  // Buffers the callback has filled so far: a sound asked for when this
-  // reads n is in buffer n (counted from 0), or in n - 1 if the callback was
-  // filling that one right then.
+  // Buffers the callback has begun and filled so far. A sound asked for
+  // while BuffersFilled() reads n is in buffer n (counted from 0), unless the
+  // callback had begun that one already (BuffersBegun() > n): then it may be
+  // in buffer n + 1.
+  std::uint64_t BuffersBegun() const { return buffersBegun.load(std::memory_order_acquire); }
   std::uint64_t BuffersFilled() const { return buffersFilled.load(std::memory_order_acquire); }
 
  private:
@@ -76,6 +78,7 @@ class AudioOut {
   std::optional<Mixer> mixer;
   // One buffer of mono frames, for a device of more than one channel.
   std::vector<float> mono;
+  std::atomic<std::uint64_t> buffersBegun{0};
   std::atomic<std::uint64_t> buffersFilled{0};
   bool running = false;
   bool subsystem = false;  // SDL's audio is initialised for this output
