@@ -1,0 +1,114 @@
+// The window's sound, recorded through SDL's disk output, which writes every
+// buffer the device plays to a file: a game in play is heard; muted with M,
+// paused with P or played with the sound off (--no-sound) it is silent, and
+// the mute is remembered for the next start.
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "sound/audio_out.h"
+#include "tests/support/case_names.h"
+#include "tests/window/form1_fixture.h"
+#include "window/game_sound.h"
+#include "window/settings_file.h"
+
+namespace korrandel {
+namespace {
+
+// Long enough for the ball to meet a wall or the bar.
+constexpr int kPlayMs = 2500;
+
+struct SoundCase {
+  const char* name;
+  bool soundOn;                             // without --no-sound
+  std::function<void(Form1Test&)> atTitle;  // before the start
+  std::function<void(Form1Test&)> inPlay;   // after the first frame
+  bool heard;
+  bool mutedNextTime;
+};
+
+class Form1SoundTest : public Form1Test, public ::testing::WithParamInterface<SoundCase> {};
+
+// The loudest sample in the recording; 0 when there is none.
+float Loudest(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    return 0.0F;
+  }
+  const QByteArray bytes = file.readAll();
+  std::vector<float> samples(static_cast<std::size_t>(bytes.size()) / sizeof(float));
+  std::memcpy(samples.data(), bytes.constData(), samples.size() * sizeof(float));
+  float loudest = 0.0F;
+  for (const float sample : samples) {
+    loudest = std::max(loudest, std::fabs(sample));
+  }
+  return loudest;
+}
+
+TEST_P(Form1SoundTest, IsHeardOnlyInPlayAndUnmuted) {
+  const SoundCase& c = GetParam();
+  const QString recording = QDir::current().filePath(QStringLiteral("sound.raw"));
+  // The disk output for this test only; the other tests play through SDL's
+  // silent one.
+  struct DiskOutput {
+    explicit DiskOutput(const QString& file) {
+      qputenv("SDL_AUDIODRIVER", "disk");
+      qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(file));
+    }
+    ~DiskOutput() { qputenv("SDL_AUDIODRIVER", "dummy"); }
+    DiskOutput(const DiskOutput&) = delete;
+    DiskOutput& operator=(const DiskOutput&) = delete;
+  } disk(recording);
+  SettingsFile().remove(QStringLiteral("sound"));
+
+  OpenWindow(Form1::Options{.sound = c.soundOn});
+  EXPECT_EQ(form->Sound().Output() != nullptr, c.soundOn);
+  if (c.atTitle) {
+    c.atTitle(*this);
+  }
+  AfterFrame(1, [this, &c] {
+    if (c.inPlay) {
+      c.inPlay(*this);
+    }
+  });
+  QTimer::singleShot(kPlayMs, form.get(), [this] { form->close(); });
+  MenuItem("ゲーム開始")->trigger();
+  ASSERT_TRUE(WaitUntilClosed());
+  form.reset();  // the output closes, and the recording is whole
+
+  const float loudest = Loudest(recording);
+  if (c.heard) {
+    EXPECT_GT(loudest, 0.01F);
+  } else {
+    EXPECT_EQ(loudest, 0.0F);
+  }
+  OpenWindow();
+  EXPECT_EQ(form->Sound().Muted(), c.mutedNextTime);
+}
+
+void PressM(Form1Test& test) {
+  QTest::keyClick(test.form.get(), Qt::Key_M);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Form1SoundTest,
+    ::testing::Values(
+        SoundCase{"a game in play", true, nullptr, nullptr, true, false},
+        SoundCase{"muted with M", true, PressM, nullptr, false, true},
+        SoundCase{"M twice", true, [](Form1Test& test) { PressM(test), PressM(test); }, nullptr,
+                  true, false},
+        SoundCase{"muted with M in play", true, nullptr, PressM, false, true},
+        SoundCase{"paused with P", true, nullptr,
+                  [](Form1Test& test) { QTest::keyClick(test.form.get(), Qt::Key_P); }, false,
+                  false},
+        SoundCase{"with the sound off", false, PressM, nullptr, false, false}),
+    CaseName());
+
+}  // namespace
+}  // namespace korrandel
