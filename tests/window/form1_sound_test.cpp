@@ -28,7 +28,8 @@ struct SoundCase {
   const char* name;
   bool soundOn;                             // without --no-sound
   std::function<void(Form1Test&)> atTitle;  // before the start
-  std::function<void(Form1Test&)> inPlay;   // after the first frame
+  // In play, before the first frame: its first bounce comes at once.
+  std::function<void(Form1Test&)> inPlay;
   bool heard;
   bool mutedNextTime;
 };
@@ -72,13 +73,11 @@ TEST_P(Form1SoundTest, IsHeardOnlyInPlayAndUnmuted) {
   if (c.atTitle) {
     c.atTitle(*this);
   }
-  AfterFrame(1, [this, &c] {
-    if (c.inPlay) {
-      c.inPlay(*this);
-    }
-  });
   QTimer::singleShot(kPlayMs, form.get(), [this] { form->close(); });
   MenuItem("ゲーム開始")->trigger();
+  if (c.inPlay) {
+    c.inPlay(*this);
+  }
   ASSERT_TRUE(WaitUntilClosed());
   form.reset();  // the output closes, and the recording is whole
 
