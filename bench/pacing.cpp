@@ -11,9 +11,11 @@
 //    wake-ups (voluntary context switches) per second, beside those of a bare
 //    Qt program that shows nothing, measured first in this process.
 //
-// Usage: korrandel_pacing [--no-run-ahead] <path of korrandel> <path of Xvfb> [<seconds of play>]
-// The played window has its run-ahead on, as the program starts it, unless
-// --no-run-ahead is given.
+// Usage: korrandel_pacing [--no-run-ahead] [--no-sound] <path of korrandel> <path of Xvfb>
+//                         [<seconds of play>]
+// The played window has its run-ahead on and its sound, as the program starts
+// it, unless --no-run-ahead or --no-sound is given; the starts timed are with
+// the sound, or with --no-sound too.
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -37,7 +39,9 @@
 #include "harness/allocation_count.h"
 #include "harness/player.h"
 #include "harness/virtual_server.h"
+#include "sound/audio_out.h"
 #include "window/form1.h"
+#include "window/game_sound.h"
 #include "window/pictures.h"
 #include "window/run_korrandel.h"
 
@@ -256,16 +260,23 @@ PlayFigures Play(QApplication& app, Form1& form, pid_t server, std::chrono::seco
 }  // namespace
 
 int Main(int argc, char* argv[]) {
-  const bool runAhead = argc < 2 || std::string(argv[1]) != "--no-run-ahead";
-  if (!runAhead) {
+  bool runAhead = true;
+  bool sound = true;
+  for (; argc > 1; --argc, ++argv) {
+    const std::string option = argv[1];
+    if (option == "--no-run-ahead") {
+      runAhead = false;
+    } else if (option == "--no-sound") {
+      sound = false;
+    } else {
+      break;
+    }
     argv[1] = argv[0];
-    --argc;
-    ++argv;
   }
   if (argc != 3 && argc != 4) {
     std::fprintf(stderr,
-                 "usage: %s [--no-run-ahead] <path of korrandel> <path of Xvfb> [<seconds of "
-                 "play>]\n",
+                 "usage: %s [--no-run-ahead] [--no-sound] <path of korrandel> <path of Xvfb> "
+                 "[<seconds of play>]\n",
                  argv[0]);
     return 2;
   }
@@ -306,8 +317,9 @@ int Main(int argc, char* argv[]) {
     }
     for (int run = 0; run < kStartRuns; ++run) {
       const bool lastRun = run + 1 == kStartRuns;
-      last =
-          probe.TimeOneStart(program, maps.path, lastRun ? kLastRunPlay : std::chrono::seconds(0));
+      last = probe.TimeOneStart(sound ? std::vector<std::string>{program}
+                                      : std::vector<std::string>{program, "--no-sound"},
+                                maps.path, lastRun ? kLastRunPlay : std::chrono::seconds(0));
       mapped.push_back(last.mappedMs);
       painted.push_back(last.paintedMs);
     }
@@ -326,8 +338,18 @@ int Main(int argc, char* argv[]) {
     bare = meter.Done();
   }
   PlayFigures play;
+  std::string heard = "off";
   {
-    Form1 form(pictures, Form1::Options{.runAhead = runAhead});
+    Form1 form(pictures, Form1::Options{.runAhead = runAhead, .sound = sound});
+    if (const AudioOut* out = form.Sound().Output()) {
+      const AudioOut::Format& got = out->Got();
+      heard = got.driver + ", " + std::to_string(got.rate) + " Hz, " +
+              std::to_string(got.channels) + " channel(s), buffer " +
+              std::to_string(got.bufferFrames) + " frames (" +
+              std::to_string(got.BufferMs()).substr(0, 4) + " ms)";
+    } else if (sound) {
+      heard = "none to be had";
+    }
     play = Play(app, form, server.Pid(), measured);
   }
   rusage self{};
@@ -338,6 +360,7 @@ int Main(int argc, char* argv[]) {
               server.Name().c_str(), static_cast<long long>(measured.count()),
               static_cast<long long>(std::chrono::seconds(kWarmUp).count()),
               runAhead ? "on" : "off");
+  std::printf("  sound                   %s\n", heard.c_str());
   std::printf("  frames presented        %d in %.3f s\n", play.frames, play.seconds);
   std::printf("  frames per second       %.2f\n", fps);
   std::printf("  frame interval median   %.3f ms\n", Percentile(play.intervalsMs, 0.5));

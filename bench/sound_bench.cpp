@@ -1,11 +1,17 @@
 // The audio callback's work: one 480-frame block (10 ms at 48000 Hz) mixed
-// with all eight voices playing the longest sound, through the limiter.
+// with all eight voices playing the longest sound, through the limiter. And
+// SDL's start-up as the window meets it: the audio output opened (SDL's
+// audio started, the device opened, the sounds made at its rate), run and
+// closed again.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "sound/audio_out.h"
 #include "sound/mixer.h"
 #include "sound/sound_bank.h"
 
@@ -42,6 +48,20 @@ void BM_MixerRender(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kBlock));
 }
 BENCHMARK(BM_MixerRender);
+
+void BM_AudioOutOpen(benchmark::State& state) {
+  for (auto _ : state) {
+    std::string why;
+    std::unique_ptr<AudioOut> out = AudioOut::Open(&why);
+    if (!out) {
+      state.SkipWithError(("no audio output: " + why).c_str());
+      break;
+    }
+    out->Run();
+    benchmark::DoNotOptimize(out.get());
+  }
+}
+BENCHMARK(BM_AudioOutOpen)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

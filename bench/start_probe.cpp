@@ -65,11 +65,12 @@ bool StartProbe::ShowsTitle(unsigned long window) const {
   return matches >= static_cast<int>(kTitleMatch * kClientSize);
 }
 
-StartRun StartProbe::TimeOneStart(const std::string& program, const std::filesystem::path& folder,
+StartRun StartProbe::TimeOneStart(const std::vector<std::string>& command,
+                                  const std::filesystem::path& folder,
                                   std::chrono::seconds playFor) {
   StartRun run;
   const auto begin = Clock::now();
-  ChildProcess game({program}, x11::GameOnDisplay(folder));
+  ChildProcess game(command, x11::GameOnDisplay(folder));
   const auto since = [begin] {
     return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
   };

@@ -30,11 +30,12 @@ class StartProbe {
   StartProbe& operator=(const StartProbe&) = delete;
 
   bool Connected() const { return display != nullptr; }
-  // Starts `program` in `folder` and times it until the title picture shows;
+  // Starts `command` (the program and its arguments) in `folder` and times
+  // it until the title picture shows;
   // then presses Enter and lets it play for `playFor` (when nonzero), and
   // ends it.
-  StartRun TimeOneStart(const std::string& program, const std::filesystem::path& folder,
-                        std::chrono::seconds playFor);
+  StartRun TimeOneStart(const std::vector<std::string>& command,
+                        const std::filesystem::path& folder, std::chrono::seconds playFor);
 
  private:
   bool ShowsTitle(unsigned long window) const;
