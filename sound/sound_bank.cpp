@@ -77,22 +77,50 @@ double RaisedCosine(double t, double span) {
   return 0.5 - 0.5 * std::cos(std::numbers::pi * t / span);
 }
 
+// A point turning on the unit circle: one complex multiplication a frame
+// instead of a sine and a cosine, so that the whole bank is made in a few
+// milliseconds while the window opens.
+struct Turning {
+  double re;
+  double im;
+  static Turning At(double angle) { return {std::cos(angle), std::sin(angle)}; }
+  void TurnBy(const Turning& by) {
+    const double r = re * by.re - im * by.im;
+    im = re * by.im + im * by.re;
+    re = r;
+  }
+};
+
 void AddNote(std::vector<double>& mix, const Note& note, int sampleRate) {
   const double rate = sampleRate;
+  const double dt = 1.0 / rate;
   const auto first = static_cast<std::size_t>(std::ceil(note.at * rate));
+  const double t0 = static_cast<double>(first) * dt - note.at;
+  // The phase of a pitch gliding evenly from `from` to `to`, taken at the
+  // note's own time so that every rate plays the same wave:
+  // 2 pi (from t + glide t^2 / 2). From one frame to the next it grows by a
+  // step that itself grows by the same amount every frame.
+  const double glide = (note.to - note.from) / note.length;
+  const double tau = 2.0 * std::numbers::pi;
+  Turning wave = Turning::At(tau * (note.from * t0 + 0.5 * glide * t0 * t0));
+  Turning step = Turning::At(tau * (note.from * dt + glide * t0 * dt + 0.5 * glide * dt * dt));
+  const Turning stepGrowth = Turning::At(tau * glide * dt * dt);
+  // The decay from one frame to the next, likewise one multiplication.
+  const double fall = std::exp(-dt / note.decay);
+  double decay = std::exp(-t0 / note.decay);
   for (std::size_t i = first; i < mix.size(); ++i) {
-    const double t = static_cast<double>(i) / rate - note.at;
+    const double t = static_cast<double>(i) * dt - note.at;
     if (t >= note.length) {
       break;
     }
-    const double envelope = RaisedCosine(t, note.attack) * std::exp(-t / note.decay) *
-                            RaisedCosine(note.length - t, note.release);
-    // The phase at t of a pitch gliding evenly from `from` to `to`, taken at
-    // the note's own time so that every rate plays the same wave.
-    const double glide = (note.to - note.from) / note.length;
-    const double phase = 2.0 * std::numbers::pi * (note.from * t + 0.5 * glide * t * t);
-    mix[i] += note.loudness * envelope * (std::sin(phase) + note.overtone * std::sin(2.0 * phase)) /
-              (1.0 + note.overtone);
+    const double envelope =
+        RaisedCosine(t, note.attack) * decay * RaisedCosine(note.length - t, note.release);
+    // The second harmonic, sin 2x = 2 sin x cos x.
+    const double second = 2.0 * wave.im * wave.re;
+    mix[i] += note.loudness * envelope * (wave.im + note.overtone * second) / (1.0 + note.overtone);
+    wave.TurnBy(step);
+    step.TurnBy(stepGrowth);
+    decay *= fall;
   }
 }
 
