@@ -49,6 +49,10 @@ std::unique_ptr<AudioOut> AudioOut::Open(std::string* why) {
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Korrandel");
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Korrandel");
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "game");
+  // SDL's events start with its audio: without this, SDL would take SIGINT
+  // and SIGTERM for a quit event that nobody reads, and the program would
+  // not end on them.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Explain(why, "no audio");
     return nullptr;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -201,6 +202,22 @@ INSTANTIATE_TEST_SUITE_P(Ends, WindowGoneTest,
                                            WindowGoneCase{"destroyed on the title", false, true},
                                            WindowGoneCase{"destroyed during play", true, true}),
                          CaseName());
+
+// SIGTERM ends the program at once, as it ends any program, also with SDL
+// started for the sound (on SDL's silent output, which always opens) and the
+// gamepads: SDL leaves the signals to the program.
+TEST(SignalTest, TermEndsTheProgramWithItsSoundAndPads) {
+  Display* display = Server().Connection();
+  ASSERT_NE(display, nullptr) << "Xvfb did not start";
+  ScratchFolder folder;
+  ChildOptions options = OnTheServer(folder);
+  options.settings["SDL_AUDIODRIVER"] = "dummy";
+  ChildProcess program({KORRANDEL_PROGRAM}, options);
+  ASSERT_NE(x11::WaitForGameWindow(display), 0u) << Describe(program.Stop(x11::kPatience));
+  const ChildResult result = program.Stop(std::chrono::seconds(5));
+  EXPECT_EQ(result.signal, SIGTERM) << Describe(result);
+  EXPECT_FALSE(result.timedOut) << Describe(result);
+}
 
 }  // namespace
 }  // namespace korrandel
