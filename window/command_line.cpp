@@ -63,6 +63,7 @@ constexpr const char* kHelpAll = "help-all";
 constexpr const char* kZoom = "zoom";
 constexpr const char* kNoRunAhead = "no-run-ahead";
 constexpr const char* kNoSound = "no-sound";
+constexpr const char* kNoPad = "no-pad";
 
 void Print(std::FILE* stream, const QString& text) {
   std::fputs(text.toUtf8().constData(), stream);
@@ -107,6 +108,10 @@ void AddOptions(QCommandLineParser& parser, bool qtOptionsShown) {
       QString::fromLatin1(kNoSound),
       QStringLiteral("Play without sound this time: no audio output is opened. M mutes and "
                      "unmutes otherwise, and the game remembers it.")));
+  parser.addOption(QCommandLineOption(
+      QString::fromLatin1(kNoPad),
+      QStringLiteral("Play without gamepads this time: SDL's game controllers are not started "
+                     "and only the keyboard plays.")));
   for (const QtOption& qt : kQtOptions) {
     QCommandLineOption option(
         QString::fromLatin1(qt.name), QString::fromLatin1(qt.description),
@@ -211,6 +216,7 @@ std::optional<int> AnswerCommandLine(int& argc, char* argv[], StartOptions* star
     start->zoom = zoomAsked;
     start->runAhead = !parser.isSet(QString::fromLatin1(kNoRunAhead));
     start->sound = !parser.isSet(QString::fromLatin1(kNoSound));
+    start->pad = !parser.isSet(QString::fromLatin1(kNoPad));
   }
   // The game reads its maps from the working folder: make it the one whose
   // maps it plays.

@@ -14,6 +14,7 @@ namespace korrandel {
 struct StartOptions {
   bool runAhead = true;     // off with --no-run-ahead
   bool sound = true;        // off with --no-sound
+  bool pad = true;          // off with --no-pad
   std::optional<int> zoom;  // --zoom N: the window N times as large
 };
 

@@ -25,6 +25,7 @@
 #include "input/speed_text.h"
 #include "window/field_view.h"
 #include "window/game_sound.h"
+#include "window/gamepad.h"
 #include "window/pause.h"
 #include "window/standard_error.h"
 
@@ -161,6 +162,10 @@ Form1::Form1(const Pictures& pictures, Options options, QWidget* parent)
   keyWatcher = new KeyWatcher(keys, *pause, this);
   QCoreApplication::instance()->installEventFilter(keyWatcher);
   windowZoom = std::make_unique<WindowZoom>(*this, *field);
+  if (options.pad) {
+    gamepad = Gamepad::Start(*this, *menuBar()->findChild<QMenu*>(QStringLiteral("メニュー")), keys,
+                             *pause, [this] { return InPlay(); });
+  }
 
   Dispatch(&Game::Form_Load);
 }
@@ -462,6 +467,11 @@ std::int16_t Form1::PumpEvents() {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   paceTimer->stop();
+  // The pads as they are for the next frame; Start or a pad unplugged
+  // pauses here.
+  if (gamepad) {
+    gamepad->ReadInPlay();
+  }
   // A pause holds the game here, between two frames.
   pause->Wait([this] { return Open(); });
   return Open() ? 1 : 0;

@@ -35,6 +35,7 @@ namespace korrandel {
 
 class FieldView;
 class GameSound;
+class Gamepad;
 class Pause;
 
 class Form1 : public QMainWindow, public Platform {
@@ -52,6 +53,9 @@ class Form1 : public QMainWindow, public Platform {
     // The game's sounds (window/game_sound.h); off with --no-sound, when no
     // audio output is opened.
     bool sound = true;
+    // The gamepads (window/gamepad.h); off with --no-pad, when SDL's game
+    // controllers are not started.
+    bool pad = true;
   };
 
   // Builds the window with its controls and runs the game's Form_Load; the
@@ -165,6 +169,7 @@ class Form1 : public QMainWindow, public Platform {
   int exitCode = 0;
   int framesPresented = 0;
   int handlersRunning = 0;
+  std::unique_ptr<Gamepad> gamepad;  // none without pads
   // Last, so that it goes first and gives the application its font at ×1
   // back while the rest of the window is still whole.
   std::unique_ptr<WindowZoom> windowZoom;

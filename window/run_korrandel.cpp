@@ -69,8 +69,9 @@ int RunKorrandel(int& argc, char* argv[], const std::function<void(Form1&)>& whe
   }
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(pictures.icon)));
 
-  Form1 form(pictures,
-             Form1::Options{.runAhead = start.runAhead && RunAheadSetting(), .sound = start.sound});
+  Form1 form(pictures, Form1::Options{.runAhead = start.runAhead && RunAheadSetting(),
+                                      .sound = start.sound,
+                                      .pad = start.pad});
   form.TheGame().SetInstalledMapsFolder(InstalledMapsFolder().string());
   QObject::connect(&form, &Form1::programEnded, &app,
                    [](int exitCode) { QCoreApplication::exit(exitCode); });

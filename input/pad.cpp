@@ -1,0 +1,89 @@
+#include "input/pad.h"
+
+namespace korrandel {
+
+namespace {
+
+constexpr std::size_t Bit(PadButton button) {
+  return static_cast<std::size_t>(button);
+}
+
+// The stick's direction after `x`, from the one it had.
+int StickDirection(int had, std::int16_t x) {
+  if (x <= -kStickPushed) {
+    return -1;
+  }
+  if (x >= kStickPushed) {
+    return 1;
+  }
+  if ((had < 0 && x <= -kStickBack) || (had > 0 && x >= kStickBack)) {
+    return had;
+  }
+  return 0;
+}
+
+}  // namespace
+
+PadAnswer PadMapping::Read(const PadState& state, PadScene scene) {
+  const std::bitset<kPadButtons> pressed = state.buttons & ~before;
+  before = state.buttons;
+  stick = StickDirection(stick, state.stickX);
+  auto went = [&pressed](PadButton button) { return pressed[Bit(button)]; };
+
+  PadAnswer answer;
+  auto ask = [&answer](PadCommand command) {
+    answer.commands.set(static_cast<std::size_t>(command));
+  };
+  const bool menuButton = went(PadButton::Back) || went(PadButton::Guide) || went(PadButton::Y);
+  switch (scene) {
+    case PadScene::Title:
+    case PadScene::Play:
+    case PadScene::Paused:
+      if (menuButton) {
+        ask(PadCommand::OpenMenu);
+      }
+      if (went(PadButton::Start)) {
+        if (scene == PadScene::Title) {
+          enterByStart = true;
+        } else {
+          ask(scene == PadScene::Play ? PadCommand::Pause : PadCommand::PlayOn);
+        }
+      }
+      break;
+    case PadScene::Menu:
+      if (went(PadButton::DpadUp)) {
+        ask(PadCommand::MenuUp);
+      }
+      if (went(PadButton::DpadDown)) {
+        ask(PadCommand::MenuDown);
+      }
+      if (went(PadButton::A)) {
+        ask(PadCommand::MenuChoose);
+      }
+      if (went(PadButton::B) || menuButton) {
+        ask(PadCommand::MenuClose);
+      }
+      break;
+    case PadScene::Box:
+      if (went(PadButton::A)) {
+        ask(PadCommand::BoxOk);
+      }
+      if (went(PadButton::B)) {
+        ask(PadCommand::BoxEscape);
+      }
+      break;
+    case PadScene::Away:
+      break;
+  }
+
+  // Enter: from a press on the title or in play, while its button stays down.
+  const bool steering = scene == PadScene::Title || scene == PadScene::Play;
+  enterByA = steering && state.Held(PadButton::A) && (enterByA || went(PadButton::A));
+  enterByStart = scene == PadScene::Title && state.Held(PadButton::Start) && enterByStart;
+  answer.keys[KeySlot(Key::Enter)] = enterByA || enterByStart;
+  answer.keys[KeySlot(Key::Left)] = steering && (state.Held(PadButton::DpadLeft) || stick < 0);
+  answer.keys[KeySlot(Key::Right)] = steering && (state.Held(PadButton::DpadRight) || stick > 0);
+  return answer;
+}
+
+}  // namespace korrandel

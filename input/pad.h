@@ -1,0 +1,115 @@
+// PadMapping: what the player does on a gamepad, turned into the game's three
+// keys and the window's own actions. It is fed each reading of the pads (the
+// buttons held and the left stick, all pads together) with what the window
+// shows at that moment, and answers which game keys the pad holds down and
+// which of the window's actions a button asks for. Standard C++ only: the
+// reading comes from SDL (input/sdl_pads.h), the answer goes to the window
+// (window/gamepad.h).
+//
+// The D-pad and the left stick are Left and Right, A is Enter, and Start is
+// Enter on the title and the pause key in play; Back, Guide or Y opens the
+// menu, where the D-pad moves, A chooses and B closes; A answers a message
+// box as Enter does, B as Escape does.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstddef>
+#include <cstdint>
+
+#include "game/platform.h"
+
+namespace korrandel {
+
+// The buttons the game uses, by their places on a pad of SDL's layout (A at
+// the bottom of the four, B on the right).
+enum class PadButton : std::size_t {
+  A,
+  B,
+  X,
+  Y,
+  Back,
+  Guide,
+  Start,
+  DpadUp,
+  DpadDown,
+  DpadLeft,
+  DpadRight,
+};
+inline constexpr std::size_t kPadButtons = 11;
+
+// One reading of the pads: the buttons held on any of them, and the left
+// stick's left-right axis, -32768 (full left) to 32767 (full right), of the
+// pad whose stick is furthest from the middle.
+struct PadState {
+  std::bitset<kPadButtons> buttons;
+  std::int16_t stickX = 0;
+
+  bool Held(PadButton button) const { return buttons[static_cast<std::size_t>(button)]; }
+  PadState& Hold(PadButton button) {
+    buttons.set(static_cast<std::size_t>(button));
+    return *this;
+  }
+};
+
+// The stick counts as a direction beyond a third of its way to either side
+// and goes on counting until it comes back within a quarter: it neither
+// trembles in and out at the edge nor moves the bar at rest.
+inline constexpr std::int16_t kStickPushed = 10923;
+inline constexpr std::int16_t kStickBack = 8192;
+
+// What the window shows, as far as the pad is concerned.
+enum class PadScene {
+  Title,   // the title picture, perhaps with the settings panel
+  Play,    // a game in play
+  Paused,  // a game in play, paused
+  Menu,    // メニュー is open
+  Box,     // a message box is up
+  Away,    // the window does not have the keyboard: the pad does nothing
+};
+
+// What a button asks the window to do; each comes once, as it goes down.
+enum class PadCommand : std::size_t {
+  Pause,       // Start in play
+  PlayOn,      // Start while paused
+  OpenMenu,    // Back, Guide or Y outside the menu
+  MenuUp,      // the D-pad's up in the menu
+  MenuDown,    // the D-pad's down in the menu
+  MenuChoose,  // A in the menu
+  MenuClose,   // B, Back, Guide or Y in the menu
+  BoxOk,       // A on a message box: its Return
+  BoxEscape,   // B on a message box: its Escape
+};
+inline constexpr std::size_t kPadCommands = 9;
+
+struct PadAnswer {
+  // Enter, Left and Right (by KeySlot): held down by the pad now.
+  std::array<bool, kGameKeys> keys{};
+  std::bitset<kPadCommands> commands;
+
+  bool Holds(Key key) const { return keys[KeySlot(key)]; }
+  bool Asks(PadCommand command) const { return commands[static_cast<std::size_t>(command)]; }
+};
+
+class PadMapping {
+ public:
+  // The answer to a reading taken while the window showed `scene`.
+  //
+  // Left and Right are held for as long as the D-pad or the stick is, on the
+  // title and in play; elsewhere they count as released, and they count
+  // again as soon as the window is back in play with the direction still
+  // held. Enter is held from a press of A (or Start on the title) made on
+  // the title or in play until that button goes up; a button already down
+  // when the scene changed is no press, so the A that closed a message box
+  // does not start anything a second time. A command comes with the
+  // button's press, from the scene at that moment.
+  PadAnswer Read(const PadState& state, PadScene scene);
+
+ private:
+  std::bitset<kPadButtons> before;  // the buttons of the previous reading
+  int stick = 0;                    // the stick's direction: -1 left, 1 right, 0 none
+  bool enterByA = false;            // Enter is held by A
+  bool enterByStart = false;        // Enter is held by Start, on the title
+};
+
+}  // namespace korrandel

@@ -1,0 +1,156 @@
+// What the gamepad means where the window is: the stick around its dead
+// zone, the D-pad, A and Start as Enter, Start as the pause, the menu's and
+// the message boxes' buttons, and buttons held from one scene into another.
+#include "input/pad.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "tests/support/case_names.h"
+
+namespace korrandel {
+namespace {
+
+using B = PadButton;
+using C = PadCommand;
+using S = PadScene;
+
+PadState Pad(std::initializer_list<PadButton> buttons, std::int16_t stickX = 0) {
+  PadState state;
+  for (const PadButton button : buttons) {
+    state.Hold(button);
+  }
+  state.stickX = stickX;
+  return state;
+}
+
+PadState Stick(std::int16_t x) {
+  return Pad({}, x);
+}
+
+// One reading: the pads, the scene, then the answer: the game keys held
+// ('E' Enter, 'L' Left, 'R' Right) and the commands asked.
+struct Step {
+  PadState pads;
+  PadScene scene;
+  std::string keys;
+  std::vector<PadCommand> commands;
+};
+
+struct PadCase {
+  const char* name;
+  std::vector<Step> steps;
+};
+
+class PadMappingTest : public ::testing::TestWithParam<PadCase> {};
+
+TEST_P(PadMappingTest, AnswersEachReading) {
+  PadMapping mapping;
+  int index = 0;
+  for (const Step& step : GetParam().steps) {
+    const PadAnswer answer = mapping.Read(step.pads, step.scene);
+    std::string keys;
+    for (const auto& [key, letter] :
+         {std::pair{Key::Enter, 'E'}, std::pair{Key::Left, 'L'}, std::pair{Key::Right, 'R'}}) {
+      if (answer.Holds(key)) {
+        keys += letter;
+      }
+    }
+    std::vector<PadCommand> commands;
+    for (std::size_t command = 0; command < kPadCommands; ++command) {
+      if (answer.Asks(static_cast<PadCommand>(command))) {
+        commands.push_back(static_cast<PadCommand>(command));
+      }
+    }
+    EXPECT_EQ(keys, step.keys) << "reading " << index;
+    EXPECT_EQ(commands, step.commands) << "reading " << index;
+    ++index;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readings, PadMappingTest,
+    ::testing::Values(
+        PadCase{"the stick within a third of its way moves nothing",
+                {{Stick(-10922), S::Play, "", {}},
+                 {Stick(10922), S::Play, "", {}},
+                 {Stick(0), S::Play, "", {}}}},
+        PadCase{"the stick past a third is Left until back within a quarter",
+                {{Stick(-10923), S::Play, "L", {}},
+                 {Stick(-8192), S::Play, "L", {}},
+                 {Stick(-8191), S::Play, "", {}},
+                 {Stick(-10922), S::Play, "", {}}}},
+        PadCase{"the stick past a third is Right until back within a quarter",
+                {{Stick(10923), S::Play, "R", {}},
+                 {Stick(8192), S::Play, "R", {}},
+                 {Stick(8191), S::Play, "", {}},
+                 {Stick(10922), S::Play, "", {}}}},
+        PadCase{"the stick from full left to full right",
+                {{Stick(-32768), S::Play, "L", {}}, {Stick(32767), S::Play, "R", {}}}},
+        PadCase{"the D-pad's left and right, alone and together",
+                {{Pad({B::DpadLeft}), S::Play, "L", {}},
+                 {Pad({B::DpadRight}), S::Play, "R", {}},
+                 {Pad({B::DpadLeft, B::DpadRight}), S::Play, "LR", {}},
+                 {Pad({B::DpadUp, B::DpadDown}), S::Play, "", {}}}},
+        PadCase{"the D-pad and the stick together",
+                {{Pad({B::DpadRight}, -20000), S::Title, "LR", {}}}},
+        PadCase{"A is Enter while held, on the title and in play",
+                {{Pad({B::A}), S::Title, "E", {}},
+                 {Pad({B::A}), S::Play, "E", {}},
+                 {Pad({}), S::Play, "", {}},
+                 {Pad({B::A}), S::Play, "E", {}}}},
+        PadCase{"Start is Enter on the title, and held into play neither Enter nor a pause",
+                {{Pad({B::Start}), S::Title, "E", {}},
+                 {Pad({B::Start}), S::Play, "", {}},
+                 {Pad({}), S::Play, "", {}},
+                 {Pad({B::Start}), S::Play, "", {C::Pause}}}},
+        PadCase{"Start pauses and plays on, once a press",
+                {{Pad({B::Start}), S::Play, "", {C::Pause}},
+                 {Pad({B::Start}), S::Paused, "", {}},
+                 {Pad({}), S::Paused, "", {}},
+                 {Pad({B::Start}), S::Paused, "", {C::PlayOn}},
+                 {Pad({B::Start}), S::Play, "", {}}}},
+        PadCase{"paused, in the menu, on a box and away every key is released",
+                {{Pad({B::DpadLeft, B::A}), S::Play, "EL", {}},
+                 {Pad({B::DpadLeft, B::A}), S::Paused, "", {}},
+                 {Stick(-20000), S::Menu, "", {}},
+                 {Stick(-9000), S::Box, "", {}},
+                 {Stick(-9000), S::Play, "L", {}},
+                 {Pad({B::DpadRight, B::A}), S::Away, "", {}},
+                 {Pad({B::DpadRight, B::A}), S::Play, "R", {}}}},
+        PadCase{"the A that closed a message box starts nothing",
+                {{Pad({B::A}), S::Box, "", {C::BoxOk}},
+                 {Pad({B::A}), S::Title, "", {}},
+                 {Pad({}), S::Title, "", {}},
+                 {Pad({B::A}), S::Title, "E", {}}}},
+        PadCase{"B on a message box is its Escape, and A or Start nothing else",
+                {{Pad({B::B}), S::Box, "", {C::BoxEscape}},
+                 {Pad({B::Start, B::Back, B::DpadDown}), S::Box, "", {}}}},
+        PadCase{"Back opens the menu, the D-pad moves in it, A chooses",
+                {{Pad({B::Back}), S::Title, "", {C::OpenMenu}},
+                 {Pad({}), S::Menu, "", {}},
+                 {Pad({B::DpadDown}), S::Menu, "", {C::MenuDown}},
+                 {Pad({}), S::Menu, "", {}},
+                 {Pad({B::DpadUp}), S::Menu, "", {C::MenuUp}},
+                 {Pad({B::A}), S::Menu, "", {C::MenuChoose}},
+                 {Pad({B::A}), S::Title, "", {}}}},
+        PadCase{"Guide and Y open the menu, B and Y close it",
+                {{Pad({B::Guide}), S::Play, "", {C::OpenMenu}},
+                 {Pad({}), S::Menu, "", {}},
+                 {Pad({B::B}), S::Menu, "", {C::MenuClose}},
+                 {Pad({B::Y}), S::Paused, "", {C::OpenMenu}},
+                 {Pad({}), S::Menu, "", {}},
+                 {Pad({B::Y}), S::Menu, "", {C::MenuClose}},
+                 {Pad({B::X}), S::Title, "", {}}}},
+        PadCase{"away no button counts, nor one still held on coming back",
+                {{Pad({B::Start, B::Back}), S::Away, "", {}},
+                 {Pad({B::Start, B::Back}), S::Play, "", {}},
+                 {Pad({B::A}), S::Away, "", {}},
+                 {Pad({B::A}), S::Title, "", {}}}}),
+    CaseName());
+
+}  // namespace
+}  // namespace korrandel

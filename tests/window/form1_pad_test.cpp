@@ -1,0 +1,345 @@
+// Form1 played with a gamepad, one of SDL's virtual joysticks: the D-pad and
+// the stick move the bar, A and Start start a game on the title, Start
+// pauses and plays on, a pad unplugged in play pauses, and the menu and the
+// message boxes are worked with the pad; while another window has the
+// keyboard the pad does nothing.
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "tests/support/case_names.h"
+#include "tests/window/form1_fixture.h"
+#include "tests/window/virtual_pad.h"
+
+namespace korrandel {
+namespace {
+
+// Long enough for several frames to have run had the game not been held.
+constexpr int kAwayMs = 400;
+constexpr std::int16_t kBarStart = 300;  // the bar's x at the start of a game
+constexpr std::int16_t kBarSpeed = 4;    // the speed box's "4"
+
+class Form1PadTest : public Form1Test {
+ public:
+  void SetUp() override {
+    // SDL's joysticks for the test's own pad, started as the window starts
+    // them: the signals stay the program's.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    Form1Test::SetUp();
+  }
+  void TearDown() override {
+    pad.reset();
+    Form1Test::TearDown();
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+  }
+
+  // The pad plugged in, then the window opened, with the keyboard.
+  void OpenWithPad() {
+    pad = std::make_unique<VirtualPad>();
+    OpenWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  }
+
+  QMenu* Menu() const { return form->findChild<QMenu*>(QStringLiteral("メニュー")); }
+
+  // Counts the title's looks for Enter.
+  int& CountTitleTicks() {
+    QObject::connect(Timer("Timer2"), &QTimer::timeout, [this] { ++titleTicks; });
+    return titleTicks;
+  }
+
+  std::unique_ptr<VirtualPad> pad;
+  int titleTicks = 0;
+};
+
+// The bar held one way from frame 2 to frame 6, let go, the game closed at
+// frame 8: where the bar stands.
+struct MoveCase {
+  const char* name;
+  std::function<void(VirtualPad&)> hold;
+  std::function<void(VirtualPad&)> let;
+  int framesMoved;  // signed: to the right
+};
+
+class Form1PadMoveTest : public Form1PadTest, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(Form1PadMoveTest, MovesTheBarWhileHeld) {
+  const MoveCase& c = GetParam();
+  OpenWithPad();
+  MenuItem("ゲーム開始")->trigger();
+  std::int16_t atHold = 0;
+  std::int16_t atLet = 0;
+  AfterFrame(2, [&] {
+    atHold = State().barX;
+    c.hold(*pad);
+  });
+  AfterFrame(6, [&] {
+    atLet = State().barX;
+    c.let(*pad);
+  });
+  AfterFrame(8, [this] { form->close(); });
+  ASSERT_TRUE(WaitUntilClosed());
+  EXPECT_EQ(atHold, kBarStart);
+  // Frames 3 to 6 moved it; from frame 7 on it stands.
+  EXPECT_EQ(atLet, kBarStart + kBarSpeed * c.framesMoved);
+  EXPECT_EQ(State().barX, atLet);
+  EXPECT_FALSE(form->Paused());
+}
+
+void DpadLeft(VirtualPad& pad) {
+  pad.Hold(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+}
+void DpadRight(VirtualPad& pad) {
+  pad.Hold(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+}
+void LetTheDpad(VirtualPad& pad) {
+  pad.Let(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+  pad.Let(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+}
+std::function<void(VirtualPad&)> StickAt(std::int16_t x) {
+  return [x](VirtualPad& pad) { pad.Stick(x); };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Directions, Form1PadMoveTest,
+    ::testing::Values(MoveCase{"the D-pad left", DpadLeft, LetTheDpad, -4},
+                      MoveCase{"the D-pad right", DpadRight, LetTheDpad, 4},
+                      MoveCase{"the stick left", StickAt(-20000), StickAt(0), -4},
+                      MoveCase{"the stick right, let back to the dead zone", StickAt(32767),
+                               StickAt(6000), 4},
+                      MoveCase{"the stick within its dead zone", StickAt(-10000), StickAt(0), 0}),
+    CaseName());
+
+// A or Start on the title starts a game as Enter does; Start still held in
+// play does not pause it.
+struct StartCase {
+  const char* name;
+  SDL_GameControllerButton button;
+};
+
+class Form1PadStartTest : public Form1PadTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(Form1PadStartTest, StartsAGameOnTheTitle) {
+  const SDL_GameControllerButton button = GetParam().button;
+  OpenWithPad();
+  bool pausedInPlay = true;
+  AfterFrame(3, [&] {
+    pausedInPlay = form->Paused();
+    pad->Let(button);
+  });
+  AfterFrame(5, [this] { form->close(); });
+  pad->Hold(button);
+  ASSERT_TRUE(WaitUntilClosed());
+  EXPECT_EQ(State().stage, 1);
+  EXPECT_EQ(form->FramesPresented(), 5);
+  EXPECT_FALSE(pausedInPlay);
+  EXPECT_TRUE(messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, Form1PadStartTest,
+                         ::testing::Values(StartCase{"A", SDL_CONTROLLER_BUTTON_A},
+                                           StartCase{"Start", SDL_CONTROLLER_BUTTON_START}),
+                         CaseName());
+
+TEST_F(Form1PadTest, StartPausesAndPlaysOn) {
+  OpenWithPad();
+  MenuItem("ゲーム開始")->trigger();
+  int framesAtPause = -1;
+  bool paused = false;
+  bool stillPaused = false;
+  bool playedOn = false;
+  AfterFrame(2, [&] {
+    pad->Hold(SDL_CONTROLLER_BUTTON_START);
+    // Looked at from inside the pause's own wait.
+    QTimer::singleShot(kAwayMs, form.get(), [&] {
+      paused = form->Paused();
+      framesAtPause = form->FramesPresented();
+      pad->Let(SDL_CONTROLLER_BUTTON_START);
+      QTimer::singleShot(kAwayMs, form.get(), [&] {
+        stillPaused = form->Paused() && form->FramesPresented() == framesAtPause;
+        playedOn =
+            PressUntil(*pad, SDL_CONTROLLER_BUTTON_START, [this] { return !form->Paused(); });
+        AfterFrame(framesAtPause + 2, [this] { form->close(); });
+      });
+    });
+  });
+  ASSERT_TRUE(WaitUntilClosed());
+  EXPECT_TRUE(paused);
+  EXPECT_EQ(framesAtPause, 2);
+  EXPECT_TRUE(stillPaused) << "the pause ended by itself or a frame ran in it";
+  EXPECT_TRUE(playedOn);
+  EXPECT_EQ(form->FramesPresented(), 4);
+}
+
+TEST_F(Form1PadTest, UnpluggedInPlayPausesAndPluggedInAgainPlaysOn) {
+  OpenWithPad();
+  MenuItem("ゲーム開始")->trigger();
+  int framesAtPause = -1;
+  bool paused = false;
+  bool playedOn = false;
+  AfterFrame(2, [&] {
+    pad->Hold(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    pad->Unplug();
+    QTimer::singleShot(kAwayMs, form.get(), [&] {
+      paused = form->Paused();
+      framesAtPause = form->FramesPresented();
+      pad->Plug();
+      playedOn = PressUntil(*pad, SDL_CONTROLLER_BUTTON_START, [this] { return !form->Paused(); });
+      AfterFrame(framesAtPause + 2, [this] { form->close(); });
+    });
+  });
+  ASSERT_TRUE(WaitUntilClosed());
+  EXPECT_TRUE(paused);
+  EXPECT_EQ(framesAtPause, 2);
+  EXPECT_TRUE(playedOn);
+  // The D-pad held as the pad went out moves nothing after it.
+  EXPECT_EQ(State().barX, kBarStart);
+}
+
+// メニュー worked with the pad on the title: the buttons pressed, each until
+// what it does is seen, and what the window shows then.
+struct MenuCase {
+  const char* name;
+  std::function<bool(Form1PadTest&)> work;
+  bool panelShown;
+  std::int16_t stage;
+};
+
+class Form1PadMenuTest : public Form1PadTest, public ::testing::WithParamInterface<MenuCase> {};
+
+TEST_P(Form1PadMenuTest, OpensMovesChoosesAndCloses) {
+  const MenuCase& c = GetParam();
+  OpenWithPad();
+  // A game started here ends at its first frame.
+  AfterFrame(1, [this] { form->close(); });
+  ASSERT_TRUE(c.work(*this));
+  EXPECT_FALSE(Menu()->isVisible());
+  // The keyboard's Enter is the game's again, not the menu bar's.
+  EXPECT_EQ(qobject_cast<QMenuBar*>(QApplication::focusWidget()), nullptr);
+  EXPECT_EQ(Control("Frame1")->isVisible(), c.panelShown);
+  EXPECT_EQ(State().stage, c.stage);
+  EXPECT_FALSE(form->KeyActive(Key::Enter)) << "the A that chose was the game's Enter";
+  EXPECT_TRUE(messages.empty());
+}
+
+bool OpenWith(Form1PadTest& test, SDL_GameControllerButton button) {
+  return PressUntil(*test.pad, button, [&test] { return test.Menu()->isVisible(); });
+}
+bool Down(Form1PadTest& test, const char* to) {
+  return PressUntil(*test.pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+                    [&test, to] { return test.Menu()->activeAction() == test.MenuItem(to); });
+}
+bool CloseWith(Form1PadTest& test, SDL_GameControllerButton button) {
+  return PressUntil(*test.pad, button, [&test] { return !test.Menu()->isVisible(); });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, Form1PadMenuTest,
+    ::testing::Values(MenuCase{"Back, down, down and A choose option",
+                               [](Form1PadTest& test) {
+                                 return OpenWith(test, SDL_CONTROLLER_BUTTON_BACK) &&
+                                        Down(test, "ゲーム開始") && Down(test, "設定変更") &&
+                                        CloseWith(test, SDL_CONTROLLER_BUTTON_A);
+                               },
+                               true, 0},
+                      MenuCase{"Guide, down and A choose start",
+                               [](Form1PadTest& test) {
+                                 return OpenWith(test, SDL_CONTROLLER_BUTTON_GUIDE) &&
+                                        Down(test, "ゲーム開始") &&
+                                        CloseWith(test, SDL_CONTROLLER_BUTTON_A);
+                               },
+                               false, 1},
+                      MenuCase{"Y, down, then B closes with nothing chosen",
+                               [](Form1PadTest& test) {
+                                 return OpenWith(test, SDL_CONTROLLER_BUTTON_Y) &&
+                                        Down(test, "ゲーム開始") &&
+                                        CloseWith(test, SDL_CONTROLLER_BUTTON_B);
+                               },
+                               false, 0}),
+    CaseName());
+
+// A closes the "Game Over" box as Enter does: its press then starts the next
+// game at the title's first look.
+TEST_F(Form1PadTest, AClosesTheMessageBoxAsEnterDoes) {
+  answer = [this](QMessageBox& box) {
+    EXPECT_TRUE(PressUntil(*pad, SDL_CONTROLLER_BUTTON_A, [&box] { return !box.isVisible(); }));
+  };
+  OpenWithPad();
+  MenuItem("ゲーム開始")->trigger();
+  AfterFrame(2, [this] {
+    State().ballX = 200;
+    State().ballY = 500;
+  });
+  QObject::connect(form.get(), &Form1::framePresented, form.get(), [this] {
+    if (State().stage == 2) {
+      QMetaObject::invokeMethod(
+          form.get(), [this] { form->close(); }, Qt::QueuedConnection);
+    }
+  });
+  ASSERT_TRUE(WaitUntilClosed());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "Game Over");
+  EXPECT_EQ(State().stage, 2);
+}
+
+// A start refused for a speed box: the message comes up with A still held,
+// and the A that closes it, held on, is no new start.
+TEST_F(Form1PadTest, TheAThatClosesARefusalStartsNothing) {
+  answer = [this](QMessageBox& box) {
+    pad->Let(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return pad->Seen(); }));
+    pad->Hold(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_TRUE(QTest::qWaitFor([&box] { return !box.isVisible(); }));
+  };
+  OpenWithPad();
+  Control<QLineEdit>("Text2")->setText(QStringLiteral("abc"));
+  int& ticks = CountTitleTicks();
+  pad->Hold(SDL_CONTROLLER_BUTTON_A);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !messages.empty(); }));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeModalWidget() == nullptr; }));
+  const int ticksAfterBox = ticks;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= ticksAfterBox + 3; }));
+  EXPECT_EQ(messages.size(), 1u);
+  EXPECT_EQ(State().stage, 0);
+  EXPECT_TRUE(Control("Picture2")->isVisible());
+}
+
+// While another window has the keyboard the pad's A starts nothing, nor
+// does it once the window is back with A still held; pressed again, it does.
+TEST_F(Form1PadTest, ReachesTheGameOnlyWhileTheWindowHasTheKeyboard) {
+  OpenWithPad();
+  int& ticks = CountTitleTicks();
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  pad->Hold(SDL_CONTROLLER_BUTTON_A);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return pad->Seen(); }));
+  int from = ticks;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= from + 3; }));
+  EXPECT_EQ(State().stage, 0);
+
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  from = ticks;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= from + 3; }));
+  EXPECT_EQ(State().stage, 0) << "A held while away counted as a press";
+
+  pad->Let(SDL_CONTROLLER_BUTTON_A);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return pad->Seen(); }));
+  AfterFrame(1, [this] { form->close(); });
+  pad->Hold(SDL_CONTROLLER_BUTTON_A);
+  ASSERT_TRUE(WaitUntilClosed());
+  EXPECT_EQ(State().stage, 1);
+}
+
+}  // namespace
+}  // namespace korrandel

@@ -1,0 +1,71 @@
+// Gamepad: the window played with a gamepad. It reads the pads through SDL
+// (input/sdl_pads.h), lets input/pad.h say what their buttons and sticks
+// mean where the window is, and carries that out: the game's keys into the
+// key latch, Start into the pause, and the menu and the message boxes worked
+// with the keys they answer to. Form1 owns it and reads it once a frame in
+// play; elsewhere (the title, a pause, the menu, a message box) its own timer
+// reads the pads ten times a second, and once a second while none is plugged
+// in, so that the program still sleeps there. A pad unplugged in play
+// pauses the game. The pads reach the game only while the window has the
+// keyboard.
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "game/platform.h"
+#include "input/key_latch.h"
+#include "input/pad.h"
+#include "input/sdl_pads.h"
+
+class QMainWindow;
+class QMenu;
+
+namespace korrandel {
+
+class Pause;
+
+class Gamepad : public QObject {
+ public:
+  // Ten times a second where nothing moves while a pad is plugged in, and
+  // once a second while none is.
+  static constexpr int kReadMs = 100;
+  static constexpr int kLookMs = 1000;
+
+  // Plays `window`, whose menu is `menu`, with the pads: feeds `keys`,
+  // pauses and plays on through `pause`. `inPlay` says whether a game is in
+  // play with no message box up, as for the pause. Nothing when SDL's game
+  // controllers do not start; one line on standard error then says why.
+  static std::unique_ptr<Gamepad> Start(QMainWindow& window, QMenu& menu, KeyLatch& keys,
+                                        Pause& pause, std::function<bool()> inPlay);
+  ~Gamepad() override;
+  Gamepad(const Gamepad&) = delete;
+  Gamepad& operator=(const Gamepad&) = delete;
+
+  // Between two frames of play, from Form1's PumpEvents: reads the pads for
+  // the next frame. Elsewhere the timer reads them and this does nothing.
+  void ReadInPlay();
+
+ private:
+  Gamepad(std::unique_ptr<SdlPads> pads, QMainWindow& window, QMenu& menu, KeyLatch& keys,
+          Pause& pause, std::function<bool()> inPlay);
+
+  void Read();
+  PadScene Scene() const;
+  void Carry(const PadAnswer& answer);
+
+  std::unique_ptr<SdlPads> pads;
+  QMainWindow& window;
+  QMenu& menu;
+  KeyLatch& keys;
+  Pause& pause;
+  std::function<bool()> inPlay;
+  PadMapping mapping;
+  std::array<bool, kGameKeys> held{};  // the game keys the pads hold down in the latch
+  QTimer reader;
+};
+
+}  // namespace korrandel
