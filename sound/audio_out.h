@@ -50,6 +50,7 @@ class AudioOut {
   const Format& Got() const { return format; }
   // The sounds to play, the volume and the mute.
   Mixer& Sounds() { return *mixer; }
+  const Mixer& Sounds() const { return *mixer; }
 
   // Runs: the callback fills every buffer, the device opened again first if
   // it rested. False, with `why`, when it cannot be opened any more.

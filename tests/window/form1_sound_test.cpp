@@ -109,5 +109,57 @@ INSTANTIATE_TEST_SUITE_P(
         SoundCase{"with the sound off", false, PressM, nullptr, false, false}),
     CaseName());
 
+// Quiet at once: the mixer fades out with its next block, and the output
+// rests a moment later, its device closed, until there is sound to hear
+// again.
+struct QuietCase {
+  const char* name;
+  std::function<void(Form1Test&)> quiet;
+  std::function<void(Form1Test&)> again;  // nothing: stays quiet
+};
+
+class Form1QuietTest : public Form1Test, public ::testing::WithParamInterface<QuietCase> {};
+
+TEST_P(Form1QuietTest, FadesAtOnceAndRestsSoonAfter) {
+  const QuietCase& c = GetParam();
+  SettingsFile().remove(QStringLiteral("sound"));
+  OpenWindow();
+  const AudioOut* out = form->Sound().Output();
+  ASSERT_NE(out, nullptr);
+  bool heard = false;
+  bool quietAtOnce = false;
+  bool rested = false;
+  bool again = false;
+  AfterFrame(3, [&] {
+    heard = out->Running() && !out->Sounds().Muted();
+    c.quiet(*this);
+    quietAtOnce = out->Sounds().Muted();
+    QTest::qWait(400);
+    rested = out->Resting();
+    if (c.again) {
+      c.again(*this);
+      again = out->Running() && !out->Sounds().Muted();
+    }
+    form->close();
+  });
+  MenuItem("ゲーム開始")->trigger();
+  ASSERT_TRUE(WaitUntilClosed());
+  EXPECT_TRUE(heard);
+  EXPECT_TRUE(quietAtOnce);
+  EXPECT_TRUE(rested);
+  EXPECT_EQ(again, c.again != nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Form1QuietTest,
+    ::testing::Values(
+        QuietCase{"M", PressM, PressM},
+        QuietCase{"P", [](Form1Test& test) { QTest::keyClick(test.form.get(), Qt::Key_P); },
+                  [](Form1Test& test) { QTest::keyClick(test.form.get(), Qt::Key_P); }},
+        QuietCase{"minimised", [](Form1Test& test) { test.form->showMinimized(); }, nullptr},
+        QuietCase{"option, back to the title",
+                  [](Form1Test& test) { test.MenuItem("設定変更")->trigger(); }, nullptr}),
+    CaseName());
+
 }  // namespace
 }  // namespace korrandel

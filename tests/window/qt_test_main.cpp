@@ -1,7 +1,9 @@
 // Runs the window's tests in a QApplication on Qt's offscreen platform, so
 // that they need no screen. The window tests close windows at will; that
 // must not end the application. The zoom the window keeps between runs goes
-// to a scratch settings folder, never the user's own ~/.config.
+// to a scratch settings folder, never the user's own ~/.config. The window's
+// sound goes to SDL's silent output, so that it plays as on a machine with a
+// sound card, whatever this one has.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,6 +12,9 @@
 int main(int argc, char* argv[]) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) {
+    qputenv("SDL_AUDIODRIVER", "dummy");
   }
   const QTemporaryDir settings;
   if (!settings.isValid()) {
