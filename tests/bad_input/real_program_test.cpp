@@ -9,6 +9,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -217,6 +218,29 @@ TEST(SignalTest, TermEndsTheProgramWithItsSoundAndPads) {
   const ChildResult result = program.Stop(std::chrono::seconds(5));
   EXPECT_EQ(result.signal, SIGTERM) << Describe(result);
   EXPECT_FALSE(result.timedOut) << Describe(result);
+}
+
+// --no-sound opens no audio device: SDL's disk output, which writes its file
+// as the device opens, writes nothing. Without it the file is there.
+TEST(NoSoundTest, OpensNoAudioDevice) {
+  Display* display = Server().Connection();
+  ASSERT_NE(display, nullptr) << "Xvfb did not start";
+  for (const bool noSound : {false, true}) {
+    SCOPED_TRACE(noSound ? "--no-sound" : "with its sound");
+    ScratchFolder folder;
+    const std::string file = (folder.Path() / "sound.raw").string();
+    ChildOptions options = OnTheServer(folder);
+    options.settings["SDL_AUDIODRIVER"] = "disk";
+    options.settings["SDL_DISKAUDIOFILE"] = file;
+    std::vector<std::string> command = {KORRANDEL_PROGRAM};
+    if (noSound) {
+      command.emplace_back("--no-sound");
+    }
+    ChildProcess program(command, options);
+    ASSERT_NE(x11::WaitForGameWindow(display), 0u) << Describe(program.Stop(x11::kPatience));
+    const ChildResult result = program.Stop(std::chrono::seconds(5));
+    EXPECT_EQ(std::filesystem::exists(file), !noSound) << Describe(result);
+  }
 }
 
 }  // namespace
