@@ -343,10 +343,10 @@ int Main(int argc, char* argv[]) {
     Form1 form(pictures, Form1::Options{.runAhead = runAhead, .sound = sound});
     if (const AudioOut* out = form.Sound().Output()) {
       const AudioOut::Format& got = out->Got();
-      heard = got.driver + ", " + std::to_string(got.rate) + " Hz, " +
-              std::to_string(got.channels) + " channel(s), buffer " +
-              std::to_string(got.bufferFrames) + " frames (" +
-              std::to_string(got.BufferMs()).substr(0, 4) + " ms)";
+      char line[160];
+      std::snprintf(line, sizeof line, "%s, %d Hz, %d channel(s), buffer %d frames (%.2f ms)",
+                    got.driver.c_str(), got.rate, got.channels, got.bufferFrames, got.BufferMs());
+      heard = line;
     } else if (sound) {
       heard = "none to be had";
     }

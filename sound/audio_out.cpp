@@ -63,13 +63,9 @@ std::unique_ptr<AudioOut> AudioOut::Open(std::string* why) {
   }
   std::unique_ptr<AudioOut> out(new AudioOut());
   out->subsystem = true;
-  SDL_AudioSpec asked{};
-  asked.freq = kAskedRate;
-  asked.channels = 1;
-  asked.samples = kAskedBufferFrames;
   // The device's own rate, channels and buffer, so that SDL neither
   // resamples nor buffers again in between.
-  if (!out->OpenDevice(asked,
+  if (!out->OpenDevice(kAskedRate,
                        SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE |
                            SDL_AUDIO_ALLOW_SAMPLES_CHANGE,
                        why)) {
@@ -80,11 +76,14 @@ std::unique_ptr<AudioOut> AudioOut::Open(std::string* why) {
   return out;
 }
 
-bool AudioOut::OpenDevice(const SDL_AudioSpec& asking, int allowedChanges, std::string* why) {
-  SDL_AudioSpec asked = asking;
-  // Float samples, which SDL turns into the device's format as it hands
+bool AudioOut::OpenDevice(int rate, int allowedChanges, std::string* why) {
+  // Mono float samples, which SDL turns into the device's format as it hands
   // them over.
+  SDL_AudioSpec asked{};
+  asked.freq = rate;
   asked.format = AUDIO_F32SYS;
+  asked.channels = 1;
+  asked.samples = kAskedBufferFrames;
   asked.callback = &AudioOut::Fill;
   asked.userdata = this;
   SDL_AudioSpec got{};
@@ -110,16 +109,12 @@ AudioOut::~AudioOut() {
 }
 
 bool AudioOut::Run(std::string* why) {
-  if (device == 0) {
-    // Again at the rate the sounds were made for: SDL converts if the
-    // device has changed meanwhile.
-    SDL_AudioSpec asked{};
-    asked.freq = bank->SampleRate();
-    asked.channels = 1;
-    asked.samples = kAskedBufferFrames;
-    if (!OpenDevice(asked, SDL_AUDIO_ALLOW_CHANNELS_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE, why)) {
-      return false;
-    }
+  // Again at the rate the sounds were made for: SDL converts if the device
+  // has changed meanwhile.
+  if (device == 0 &&
+      !OpenDevice(bank->SampleRate(),
+                  SDL_AUDIO_ALLOW_CHANNELS_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE, why)) {
+    return false;
   }
   if (!running) {
     running = true;
@@ -150,7 +145,7 @@ void AudioOut::Fill(void* self, Uint8* stream, int bytes) {
   } else {
     // The mono mix on every channel, a buffer's worth at a time.
     for (std::size_t done = 0; done < frames;) {
-      const std::size_t part = frames - done < out.mono.size() ? frames - done : out.mono.size();
+      const std::size_t part = std::min(frames - done, out.mono.size());
       out.mixer->Render(out.mono.data(), part);
       for (std::size_t i = 0; i < part; ++i) {
         for (std::size_t c = 0; c < channels; ++c) {

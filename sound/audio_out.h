@@ -69,8 +69,9 @@ class AudioOut {
 
  private:
   AudioOut() = default;
-  // Opens the device as asked, not running, and notes what it gave.
-  bool OpenDevice(const SDL_AudioSpec& asked, int allowedChanges, std::string* why);
+  // Opens the device at `rate` with the buffer asked for, not running, and
+  // notes what it gave.
+  bool OpenDevice(int rate, int allowedChanges, std::string* why);
   static void Fill(void* self, Uint8* stream, int bytes);
 
   SDL_AudioDeviceID device = 0;

@@ -2,8 +2,9 @@
 // Game, the canvas it draws on with the sprite sheet, the screen image, the
 // run-ahead, the controls, the menu and the two timers, and forwards the
 // window's events to the game's handlers. The window's own features, the
-// pause and the zoom with fullscreen, keep their state themselves
-// (window/pause.h, window/zoom.h); Form1 only hands them its events.
+// pause, the zoom with fullscreen, the sound and the gamepads, keep their
+// state themselves (window/pause.h, window/zoom.h, window/game_sound.h,
+// window/gamepad.h); Form1 only hands them its events.
 #pragma once
 
 #include <QMainWindow>

@@ -73,9 +73,9 @@ bool GameSound::Audible() const {
   return out && !muted && mayPlay();
 }
 
-void GameSound::Update() {
+bool GameSound::Update() {
   if (!out) {
-    return;
+    return false;
   }
   if (Audible()) {
     rest.stop();
@@ -87,15 +87,16 @@ void GameSound::Update() {
           QStringLiteral("playing on without sound (%1)").arg(QString::fromStdString(why)));
       sounds.reset();
       out.reset();
-      return;
+      return false;
     }
     out->Sounds().SetMuted(false);
-  } else {
-    out->Sounds().SetMuted(true);
-    if (!out->Resting() && !rest.isActive()) {
-      rest.start();
-    }
+    return true;
   }
+  out->Sounds().SetMuted(true);
+  if (!out->Resting() && !rest.isActive()) {
+    rest.start();
+  }
+  return false;
 }
 
 void GameSound::ToggleMute() {
@@ -108,9 +109,8 @@ void GameSound::ToggleMute() {
 }
 
 void GameSound::Happened(const PlayReport& report) {
-  Update();
   // Nothing is asked for while quiet: a resting output would start it late.
-  if (Audible()) {
+  if (Update()) {
     sounds->Happened(report);
   }
 }

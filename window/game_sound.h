@@ -39,7 +39,8 @@ class GameSound final : public QObject, public PlayListener {
   // M: mutes or unmutes, and keeps it in the settings file.
   void ToggleMute();
   // Something `mayPlay` looks at may have changed: the sound follows.
-  void Update();
+  // Returns whether there is sound to hear now.
+  bool Update();
 
   // What happens in play; sounds only while something is to be heard.
   void Happened(const PlayReport& report) override;
