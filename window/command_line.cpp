@@ -62,6 +62,7 @@ constexpr const char* kMaps = "maps";
 constexpr const char* kHelpAll = "help-all";
 constexpr const char* kZoom = "zoom";
 constexpr const char* kNoRunAhead = "no-run-ahead";
+constexpr const char* kNoPointer = "no-pointer";
 
 void Print(std::FILE* stream, const QString& text) {
   std::fputs(text.toUtf8().constData(), stream);
@@ -101,6 +102,11 @@ void AddOptions(QCommandLineParser& parser, bool qtOptionsShown) {
       QStringLiteral("Show each frame as the game draws it, one frame after the keys it reads, "
                      "rather than the next frame played ahead on a copy. The game plays the "
                      "same either way. The setting run-ahead=false under [window] in "
+                     "~/.config/korrandel/korrandel.conf does the same.")));
+  parser.addOption(QCommandLineOption(
+      QString::fromLatin1(kNoPointer),
+      QStringLiteral("Play with the keys alone: the pointer neither moves the bar nor starts a "
+                     "game. The setting pointer=false under [input] in "
                      "~/.config/korrandel/korrandel.conf does the same.")));
   for (const QtOption& qt : kQtOptions) {
     QCommandLineOption option(
@@ -205,6 +211,7 @@ std::optional<int> AnswerCommandLine(int& argc, char* argv[], StartOptions* star
   if (start != nullptr) {
     start->zoom = zoomAsked;
     start->runAhead = !parser.isSet(QString::fromLatin1(kNoRunAhead));
+    start->pointer = !parser.isSet(QString::fromLatin1(kNoPointer));
   }
   // The game reads its maps from the working folder: make it the one whose
   // maps it plays.

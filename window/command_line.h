@@ -13,6 +13,7 @@ namespace korrandel {
 // How the window plays, as the command line asks.
 struct StartOptions {
   bool runAhead = true;     // off with --no-run-ahead
+  bool pointer = true;      // off with --no-pointer
   std::optional<int> zoom;  // --zoom N: the window N times as large
 };
 

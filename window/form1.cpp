@@ -25,6 +25,7 @@
 #include "input/speed_text.h"
 #include "window/field_view.h"
 #include "window/pause.h"
+#include "window/pointer_play.h"
 #include "window/standard_error.h"
 
 namespace korrandel {
@@ -159,12 +160,18 @@ Form1::Form1(const Pictures& pictures, Options options, QWidget* parent)
   keyWatcher = new KeyWatcher(keys, *pause, this);
   QCoreApplication::instance()->installEventFilter(keyWatcher);
   windowZoom = std::make_unique<WindowZoom>(*this, *field);
+  if (options.pointer) {
+    pointer = new PointerPlay(*field, keys, game, *pause, [this] { return InPlay(); });
+    connect(this, &Form1::framePresented, pointer, &PointerPlay::FramePresented);
+  }
 
   Dispatch(&Game::Form_Load);
 }
 
 Form1::~Form1() {
   QCoreApplication::instance()->removeEventFilter(keyWatcher);
+  // It watches the application's moves and asks the game: gone before the game.
+  delete pointer;
 }
 
 void Form1::BuildControls(const Pictures& pictures) {

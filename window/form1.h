@@ -2,8 +2,9 @@
 // Game, the canvas it draws on with the sprite sheet, the screen image, the
 // run-ahead, the controls, the menu and the two timers, and forwards the
 // window's events to the game's handlers. The window's own features, the
-// pause and the zoom with fullscreen, keep their state themselves
-// (window/pause.h, window/zoom.h); Form1 only hands them its events.
+// pause, the zoom with fullscreen and the pointer's play, keep their state
+// themselves (window/pause.h, window/zoom.h, window/pointer_play.h); Form1
+// only hands them its events.
 #pragma once
 
 #include <QMainWindow>
@@ -35,6 +36,7 @@ namespace korrandel {
 
 class FieldView;
 class Pause;
+class PointerPlay;
 
 class Form1 : public QMainWindow, public Platform {
   Q_OBJECT
@@ -48,6 +50,9 @@ class Form1 : public QMainWindow, public Platform {
     // Each frame's picture is the next frame's, played ahead on a copy
     // (window/run_ahead.h); off, the real frame's own.
     bool runAhead = true;
+    // The pointer plays the bar over the field and starts a game from the
+    // title (window/pointer_play.h); off, only the keys do.
+    bool pointer = true;
   };
 
   // Builds the window with its controls and runs the game's Form_Load; the
@@ -147,6 +152,7 @@ class Form1 : public QMainWindow, public Platform {
   QAction* 終了 = nullptr;
   KeyWatcher* keyWatcher = nullptr;
   Pause* pause = nullptr;
+  PointerPlay* pointer = nullptr;  // none when the pointer does not play
   ZoomedControls zoomed;
   // The box whose text could not be read at the last start; the panel opens
   // with the focus in it.
