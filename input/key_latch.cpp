@@ -6,6 +6,9 @@ void KeyLatch::Press(Key key) {
   KeyState& state = keys[KeySlot(key)];
   state.down = true;
   state.pressedSincePoll = true;
+  if (key != Key::Enter) {
+    steering = false;
+  }
 }
 
 void KeyLatch::Release(Key key) {
@@ -16,6 +19,12 @@ void KeyLatch::ReleaseAll() {
   for (KeyState& state : keys) {
     state.down = false;
   }
+  steering = false;
+}
+
+void KeyLatch::Steer(std::optional<Key> key) {
+  steering = true;
+  steered = key;
 }
 
 bool KeyLatch::Poll(Key key) {
@@ -23,7 +32,8 @@ bool KeyLatch::Poll(Key key) {
   // Kept: a press made since the previous poll counts even when the key is up
   // again, so an Enter pressed during play, or the one that closed the
   // "Game Over" box, starts the next game at the title's first tick.
-  const bool active = state.down || state.pressedSincePoll;
+  const bool active =
+      steering && key != Key::Enter ? steered == key : state.down || state.pressedSincePoll;
   state.pressedSincePoll = false;
   return active;
 }

@@ -64,6 +64,7 @@ constexpr const char* kZoom = "zoom";
 constexpr const char* kNoRunAhead = "no-run-ahead";
 constexpr const char* kNoSound = "no-sound";
 constexpr const char* kNoPad = "no-pad";
+constexpr const char* kNoPointer = "no-pointer";
 
 void Print(std::FILE* stream, const QString& text) {
   std::fputs(text.toUtf8().constData(), stream);
@@ -112,6 +113,11 @@ void AddOptions(QCommandLineParser& parser, bool qtOptionsShown) {
       QString::fromLatin1(kNoPad),
       QStringLiteral("Play without gamepads this time: SDL's game controllers are not started "
                      "and only the keyboard plays.")));
+  parser.addOption(QCommandLineOption(
+      QString::fromLatin1(kNoPointer),
+      QStringLiteral("Play with the keys alone: the pointer neither moves the bar nor starts a "
+                     "game. The setting pointer=false under [input] in "
+                     "~/.config/korrandel/korrandel.conf does the same.")));
   for (const QtOption& qt : kQtOptions) {
     QCommandLineOption option(
         QString::fromLatin1(qt.name), QString::fromLatin1(qt.description),
@@ -217,6 +223,7 @@ std::optional<int> AnswerCommandLine(int& argc, char* argv[], StartOptions* star
     start->runAhead = !parser.isSet(QString::fromLatin1(kNoRunAhead));
     start->sound = !parser.isSet(QString::fromLatin1(kNoSound));
     start->pad = !parser.isSet(QString::fromLatin1(kNoPad));
+    start->pointer = !parser.isSet(QString::fromLatin1(kNoPointer));
   }
   // The game reads its maps from the working folder: make it the one whose
   // maps it plays.

@@ -15,6 +15,7 @@ struct StartOptions {
   bool runAhead = true;     // off with --no-run-ahead
   bool sound = true;        // off with --no-sound
   bool pad = true;          // off with --no-pad
+  bool pointer = true;      // off with --no-pointer
   std::optional<int> zoom;  // --zoom N: the window N times as large
 };
 

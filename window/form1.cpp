@@ -27,6 +27,7 @@
 #include "window/game_sound.h"
 #include "window/gamepad.h"
 #include "window/pause.h"
+#include "window/pointer_play.h"
 #include "window/standard_error.h"
 
 namespace korrandel {
@@ -166,12 +167,18 @@ Form1::Form1(const Pictures& pictures, Options options, QWidget* parent)
     gamepad = Gamepad::Start(*this, *menuBar()->findChild<QMenu*>(QStringLiteral("メニュー")), keys,
                              *pause, [this] { return InPlay(); });
   }
+  if (options.pointer) {
+    pointer = new PointerPlay(*field, keys, game, *pause, [this] { return InPlay(); });
+    connect(this, &Form1::framePresented, pointer, &PointerPlay::FramePresented);
+  }
 
   Dispatch(&Game::Form_Load);
 }
 
 Form1::~Form1() {
   QCoreApplication::instance()->removeEventFilter(keyWatcher);
+  // It watches the application's moves and asks the game: gone before the game.
+  delete pointer;
 }
 
 void Form1::BuildControls(const Pictures& pictures) {

@@ -2,9 +2,10 @@
 // Game, the canvas it draws on with the sprite sheet, the screen image, the
 // run-ahead, the controls, the menu and the two timers, and forwards the
 // window's events to the game's handlers. The window's own features, the
-// pause, the zoom with fullscreen, the sound and the gamepads, keep their
-// state themselves (window/pause.h, window/zoom.h, window/game_sound.h,
-// window/gamepad.h); Form1 only hands them its events.
+// pause, the zoom with fullscreen, the sound, the gamepads and the pointer's
+// play, keep their state themselves (window/pause.h, window/zoom.h,
+// window/game_sound.h, window/gamepad.h, window/pointer_play.h); Form1 only
+// hands them its events.
 #pragma once
 
 #include <QMainWindow>
@@ -38,6 +39,7 @@ class FieldView;
 class GameSound;
 class Gamepad;
 class Pause;
+class PointerPlay;
 
 class Form1 : public QMainWindow, public Platform {
   Q_OBJECT
@@ -57,6 +59,9 @@ class Form1 : public QMainWindow, public Platform {
     // The gamepads (window/gamepad.h); off with --no-pad, when SDL's game
     // controllers are not started.
     bool pad = true;
+    // The pointer plays the bar over the field and starts a game from the
+    // title (window/pointer_play.h); off, only the keys do.
+    bool pointer = true;
   };
 
   // Builds the window with its controls and runs the game's Form_Load; the
@@ -160,6 +165,7 @@ class Form1 : public QMainWindow, public Platform {
   KeyWatcher* keyWatcher = nullptr;
   Pause* pause = nullptr;
   GameSound* sound = nullptr;
+  PointerPlay* pointer = nullptr;  // none when the pointer does not play
   ZoomedControls zoomed;
   // The box whose text could not be read at the last start; the panel opens
   // with the focus in it.

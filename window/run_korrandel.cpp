@@ -15,17 +15,19 @@
 
 namespace korrandel {
 
-namespace {
-
-// Whether the player's settings file, ~/.config/korrandel/korrandel.conf, turns
-// the run-ahead off (run-ahead=false under [window]). The game only reads it;
-// what it writes there is the player's last zoom and fullscreen.
-bool RunAheadSetting() {
+Form1::Options WindowOptions(const StartOptions& start) {
+  // The player's settings file, ~/.config/korrandel/korrandel.conf, may turn
+  // the run-ahead off (run-ahead=false under [window]) and the pointer's play
+  // (pointer=false under [input]). The game only reads these; what it writes
+  // there is the player's last zoom and fullscreen.
   const QSettings settings = SettingsFile();
-  return settings.value(QStringLiteral("window/run-ahead"), true).toBool();
+  return Form1::Options{
+      .runAhead =
+          start.runAhead && settings.value(QStringLiteral("window/run-ahead"), true).toBool(),
+      .sound = start.sound,
+      .pad = start.pad,
+      .pointer = start.pointer && settings.value(QStringLiteral("input/pointer"), true).toBool()};
 }
-
-}  // namespace
 
 void ChooseQtSettings() {
   // Read by the xcb plugin when it connects; any value turns MIT-SHM off.
@@ -69,9 +71,7 @@ int RunKorrandel(int& argc, char* argv[], const std::function<void(Form1&)>& whe
   }
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(pictures.icon)));
 
-  Form1 form(pictures, Form1::Options{.runAhead = start.runAhead && RunAheadSetting(),
-                                      .sound = start.sound,
-                                      .pad = start.pad});
+  Form1 form(pictures, WindowOptions(start));
   form.TheGame().SetInstalledMapsFolder(InstalledMapsFolder().string());
   QObject::connect(&form, &Form1::programEnded, &app,
                    [](int exitCode) { QCoreApplication::exit(exitCode); });

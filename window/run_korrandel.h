@@ -5,9 +5,10 @@
 
 #include <functional>
 
-namespace korrandel {
+#include "window/command_line.h"
+#include "window/form1.h"
 
-class Form1;
+namespace korrandel {
 
 // Settings of Qt's platform plugins for this program, made before the
 // application object exists (RunKorrandel makes them; a program that shows
@@ -17,6 +18,10 @@ class Form1;
 // round trip to the X server before every repaint, which cost more than
 // the game's whole frame.
 void ChooseQtSettings();
+
+// What the window plays with: what the command line asked, less what the
+// settings file turns off (the run-ahead, the pointer's play).
+Form1::Options WindowOptions(const StartOptions& start);
 
 // Answers the command line's options without a window (window/command_line.h),
 // or else runs the game on Qt's event loop, and returns the exit code: 0 when

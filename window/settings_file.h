@@ -1,6 +1,7 @@
 // The game's settings file: ~/.config/korrandel/korrandel.conf, or the same
 // under $XDG_CONFIG_HOME when that is set. The game writes the player's last
-// zoom and fullscreen there and reads whether the run-ahead is off.
+// zoom and fullscreen there and reads whether the run-ahead is off and
+// whether the pointer plays.
 #pragma once
 
 #include <QSettings>

@@ -1,9 +1,11 @@
 // The key poll: a key counts while it is down, and a press counts once even
-// when it was released before the next poll.
+// when it was released before the next poll; while the pointer leads, Left
+// and Right count as it holds them.
 #include "input/key_latch.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,68 @@ TEST(KeyLatchKeysTest, KeepEachKeyApart) {
   EXPECT_FALSE(keys.Poll(Key::Left));
   EXPECT_TRUE(keys.Poll(Key::Right));
   EXPECT_TRUE(keys.Poll(Key::Right));
+}
+
+// A script of steps on Left with the pointer: 'L', 'R', 'n' the pointer
+// leads, holding Left, Right or neither; 'p' and 'r' Left pressed and
+// released on the keyboard, 'P' Right pressed; 'a' all released; '?' a poll
+// of Left, as in KeyLatchTest.
+class KeyLatchSteerTest : public ::testing::TestWithParam<LatchCase> {};
+
+TEST_P(KeyLatchSteerTest, AnswersLeftAsThePointerOrTheKeyboardHoldsIt) {
+  KeyLatch keys;
+  std::string answers;
+  for (const char step : GetParam().steps) {
+    switch (step) {
+      case 'L':
+        keys.Steer(Key::Left);
+        break;
+      case 'R':
+        keys.Steer(Key::Right);
+        break;
+      case 'n':
+        keys.Steer(std::nullopt);
+        break;
+      case 'p':
+        keys.Press(Key::Left);
+        break;
+      case 'r':
+        keys.Release(Key::Left);
+        break;
+      case 'P':
+        keys.Press(Key::Right);
+        break;
+      case 'a':
+        keys.ReleaseAll();
+        break;
+      case '?':
+        answers += keys.Poll(Key::Left) ? '1' : '0';
+        break;
+    }
+  }
+  EXPECT_EQ(answers, GetParam().answers) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, KeyLatchSteerTest,
+    ::testing::Values(
+        LatchCase{"the pointer's Left held across polls", "L??n?", "110"},
+        LatchCase{"the pointer holding neither outweighs a key held down", "p?n??", "100"},
+        LatchCase{"the pointer leading outweighs a press not yet polled", "prR?", "0"},
+        LatchCase{"a press of Left takes the bar back", "R?p?", "01"},
+        LatchCase{"a press of Right takes the bar back", "L?P?", "10"},
+        LatchCase{"a release is no press and leaves the pointer leading", "L?r?", "11"},
+        LatchCase{"all released ends the pointer's lead", "L?a?", "10"}),
+    CaseName());
+
+TEST(KeyLatchSteerEnterTest, ThePointerNeverHoldsEnterNorHidesIt) {
+  KeyLatch keys;
+  keys.Steer(Key::Left);
+  EXPECT_FALSE(keys.Poll(Key::Enter));
+  keys.Press(Key::Enter);
+  EXPECT_TRUE(keys.Steering()) << "Enter took the bar back";
+  EXPECT_TRUE(keys.Poll(Key::Enter));
+  EXPECT_TRUE(keys.Poll(Key::Left));
 }
 
 }  // namespace
