@@ -24,6 +24,7 @@
 #include "game/game_error.h"
 #include "input/speed_text.h"
 #include "window/field_view.h"
+#include "window/menu_keys.h"
 #include "window/pause.h"
 #include "window/standard_error.h"
 
@@ -270,6 +271,8 @@ void Form1::BuildMenu() {
   // runs, the menu closing only the menu's own.
   connect(menu, &QMenu::aboutToShow, pause, &Pause::MenuOpened);
   connect(menu, &QMenu::aboutToHide, pause, &Pause::MenuClosed);
+  // F10 and Alt open it too, through the same signals.
+  new MenuKeys(*this, *menuBar(), *menu);
   ゲーム開始 = menu->addAction(QStringLiteral("start"));
   ゲーム開始->setObjectName(QStringLiteral("ゲーム開始"));
   connect(ゲーム開始, &QAction::triggered, this, [this] {
