@@ -24,6 +24,7 @@
 #include "game/game_error.h"
 #include "input/speed_text.h"
 #include "window/field_view.h"
+#include "window/help.h"
 #include "window/menu_keys.h"
 #include "window/pause.h"
 #include "window/standard_error.h"
@@ -159,6 +160,9 @@ Form1::Form1(const Pictures& pictures, Options options, QWidget* parent)
 
   keyWatcher = new KeyWatcher(keys, *pause, this);
   QCoreApplication::instance()->installEventFilter(keyWatcher);
+  // Last of the key watchers, so that it sees the keys first: the key that
+  // closes the help reaches neither the game nor the window's other keys.
+  help = new Help(*this, *field, *pause);
   windowZoom = std::make_unique<WindowZoom>(*this, *field);
 
   Dispatch(&Game::Form_Load);
@@ -338,6 +342,7 @@ void Form1::End(int code) {
 
 void Form1::closeEvent(QCloseEvent* event) {
   open = false;
+  help->Close();
   pause->End();
   QMainWindow::closeEvent(event);
 }

@@ -2,8 +2,9 @@
 // Game, the canvas it draws on with the sprite sheet, the screen image, the
 // run-ahead, the controls, the menu and the two timers, and forwards the
 // window's events to the game's handlers. The window's own features, the
-// pause and the zoom with fullscreen, keep their state themselves
-// (window/pause.h, window/zoom.h); Form1 only hands them its events.
+// pause, the zoom with fullscreen, the menu's keys and the help, keep their
+// state themselves (window/pause.h, window/zoom.h, window/menu_keys.h,
+// window/help.h); Form1 only hands them its events.
 #pragma once
 
 #include <QMainWindow>
@@ -34,6 +35,7 @@ class QTimer;
 namespace korrandel {
 
 class FieldView;
+class Help;
 class Pause;
 
 class Form1 : public QMainWindow, public Platform {
@@ -147,6 +149,7 @@ class Form1 : public QMainWindow, public Platform {
   QAction* 終了 = nullptr;
   KeyWatcher* keyWatcher = nullptr;
   Pause* pause = nullptr;
+  Help* help = nullptr;
   ZoomedControls zoomed;
   // The box whose text could not be read at the last start; the panel opens
   // with the focus in it.
