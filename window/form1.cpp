@@ -26,6 +26,8 @@
 #include "window/field_view.h"
 #include "window/game_sound.h"
 #include "window/gamepad.h"
+#include "window/help.h"
+#include "window/menu_keys.h"
 #include "window/pause.h"
 #include "window/pointer_play.h"
 #include "window/standard_error.h"
@@ -162,6 +164,9 @@ Form1::Form1(const Pictures& pictures, Options options, QWidget* parent)
 
   keyWatcher = new KeyWatcher(keys, *pause, this);
   QCoreApplication::instance()->installEventFilter(keyWatcher);
+  // Last of the key watchers, so that it sees the keys first: the key that
+  // closes the help reaches neither the game nor the window's other keys.
+  help = new Help(*this, *field, *pause);
   windowZoom = std::make_unique<WindowZoom>(*this, *field);
   if (options.pad) {
     gamepad = Gamepad::Start(*this, *menuBar()->findChild<QMenu*>(QStringLiteral("メニュー")), keys,
@@ -299,6 +304,8 @@ void Form1::BuildMenu() {
   // runs, the menu closing only the menu's own.
   connect(menu, &QMenu::aboutToShow, pause, &Pause::MenuOpened);
   connect(menu, &QMenu::aboutToHide, pause, &Pause::MenuClosed);
+  // F10 and Alt open it too, through the same signals.
+  new MenuKeys(*this, *menuBar(), *menu);
   ゲーム開始 = menu->addAction(QStringLiteral("start"));
   ゲーム開始->setObjectName(QStringLiteral("ゲーム開始"));
   connect(ゲーム開始, &QAction::triggered, this, [this] {
@@ -365,6 +372,7 @@ void Form1::End(int code) {
 
 void Form1::closeEvent(QCloseEvent* event) {
   open = false;
+  help->Close();
   pause->End();
   QMainWindow::closeEvent(event);
 }

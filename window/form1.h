@@ -2,9 +2,10 @@
 // Game, the canvas it draws on with the sprite sheet, the screen image, the
 // run-ahead, the controls, the menu and the two timers, and forwards the
 // window's events to the game's handlers. The window's own features, the
-// pause, the zoom with fullscreen, the sound, the gamepads and the pointer's
-// play, keep their state themselves (window/pause.h, window/zoom.h,
-// window/game_sound.h, window/gamepad.h, window/pointer_play.h); Form1 only
+// pause, the zoom with fullscreen, the sound, the gamepads, the pointer's
+// play, the menu's keys and the help, keep their state themselves
+// (window/pause.h, window/zoom.h, window/game_sound.h, window/gamepad.h,
+// window/pointer_play.h, window/menu_keys.h, window/help.h); Form1 only
 // hands them its events.
 #pragma once
 
@@ -38,6 +39,7 @@ namespace korrandel {
 class FieldView;
 class GameSound;
 class Gamepad;
+class Help;
 class Pause;
 class PointerPlay;
 
@@ -166,6 +168,7 @@ class Form1 : public QMainWindow, public Platform {
   Pause* pause = nullptr;
   GameSound* sound = nullptr;
   PointerPlay* pointer = nullptr;  // none when the pointer does not play
+  Help* help = nullptr;
   ZoomedControls zoomed;
   // The box whose text could not be read at the last start; the panel opens
   // with the focus in it.

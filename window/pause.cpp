@@ -52,25 +52,37 @@ Pause::~Pause() {
 }
 
 void Pause::Begin() {
-  Hold(false);
+  Hold(kPlayer);
 }
 
 void Pause::MenuOpened() {
-  Hold(true);
+  Hold(kMenu);
 }
 
-void Pause::Hold(bool menuOnly) {
-  if (held) {
-    // A menu opened on a pause of the player's own leaves it his; losing the
-    // keyboard while the menu is open makes the pause his.
-    byMenuOnly = byMenuOnly && menuOnly;
+void Pause::MenuClosed() {
+  Let(kMenu);
+}
+
+void Pause::HelpShown() {
+  Hold(kHelp);
+}
+
+void Pause::HelpClosed() {
+  Let(kHelp);
+}
+
+void Pause::Hold(Holder by) {
+  if (holders != 0) {
+    // Held by one more: the menu or the help opened on a pause of the
+    // player's own leaves it his as they go; the player's pause begun while
+    // they are there (the keyboard gone) outlasts them.
+    holders |= by;
     return;
   }
   if (!inPlay()) {
     return;
   }
-  held = true;
-  byMenuOnly = menuOnly;
+  holders = by;
   // Timer1's ticks do nothing while the loop runs; without them the paused
   // program sleeps until the player comes back.
   frameTimerHeld = frameTimer.isActive();
@@ -78,8 +90,16 @@ void Pause::Hold(bool menuOnly) {
   emit began();
 }
 
+void Pause::Let(Holder by) {
+  if (holders == by) {
+    End();
+  } else {
+    holders &= ~static_cast<unsigned>(by);
+  }
+}
+
 void Pause::FocusLost() {
-  if (!held && inPlay()) {
+  if (!Held() && inPlay()) {
     focusGrace.start();
   }
 }
@@ -94,18 +114,11 @@ bool Pause::StillAway() const {
          Clock::now() - boxClosedAt >= kBoxHandsBack;
 }
 
-void Pause::MenuClosed() {
-  if (held && byMenuOnly) {
-    End();
-  }
-}
-
 void Pause::End() {
-  if (!held) {
+  if (holders == 0) {
     return;
   }
-  held = false;
-  byMenuOnly = false;
+  holders = 0;
   if (frameTimerHeld) {
     frameTimer.start();
   }
@@ -113,7 +126,7 @@ void Pause::End() {
 }
 
 void Pause::Wait(const std::function<bool()>& open) {
-  while (held && open()) {
+  while (Held() && open()) {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
 }
@@ -123,9 +136,9 @@ bool Pause::eventFilter(QObject* watched, QEvent* event) {
     const auto* key = static_cast<const QKeyEvent*>(event);
     // The key of a pause is the window's, not the focused control's: it
     // types no "p" anywhere. Auto-repeats of a held P do nothing.
-    if (PauseKey(*key) && (held || inPlay())) {
+    if (PauseKey(*key) && (Held() || inPlay())) {
       if (!key->isAutoRepeat()) {
-        if (held) {
+        if (Held()) {
           End();
         } else {
           Begin();

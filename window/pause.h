@@ -1,6 +1,7 @@
 // Pause: holds a game in play while the player is away. P and the Pause key
-// pause and resume; losing the keyboard, being minimised and an open menu
-// pause by themselves. Form1 owns it, feeds it the window's events and waits
+// pause and resume; losing the keyboard, being minimised, an open menu and
+// the help (window/help.h) pause by themselves. Form1 owns it, feeds it the
+// window's events and waits
 // in it from PumpEvents: the game only sees one long PumpEvents. While it
 // holds, the frame timer (Timer1) stands still, so that the paused program
 // sleeps until the player comes back.
@@ -29,7 +30,7 @@ class Pause : public QObject {
   Pause(const Pause&) = delete;
   Pause& operator=(const Pause&) = delete;
 
-  bool Held() const { return held; }
+  bool Held() const { return holders != 0; }
 
   // The player's own pause begins, if a game is in play: P or Pause, the
   // window minimised, the keyboard gone for good. It ends only with P or
@@ -40,6 +41,9 @@ class Pause : public QObject {
   void MenuOpened();
   // The menu closed: a pause that only the menu held ends.
   void MenuClosed();
+  // The help shows, and closes: it holds a pause as the open menu does.
+  void HelpShown();
+  void HelpClosed();
   // The window lost the keyboard: the player's pause begins if the window is
   // still without it a moment later. A message box of the game, coming and
   // going, takes the keyboard for that long and gives it back; that is no
@@ -66,8 +70,13 @@ class Pause : public QObject {
 
  private:
   using Clock = std::chrono::steady_clock;
+  // What holds the pause: the player's own holds until P, Pause, a menu
+  // command or closing; the menu's and the help's only while they are there.
+  enum Holder : unsigned { kPlayer = 1, kMenu = 2, kHelp = 4 };
 
-  void Hold(bool menuOnly);
+  void Hold(Holder by);
+  // `by` holds no more: the pause ends when nothing else holds it.
+  void Let(Holder by);
   // The keyboard is still with another program, not with the game's own
   // menu or a message box that has just closed.
   bool StillAway() const;
@@ -76,8 +85,7 @@ class Pause : public QObject {
   QTimer& frameTimer;
   std::function<bool()> inPlay;
   QTimer focusGrace;
-  bool held = false;
-  bool byMenuOnly = false;        // held only while the menu is open
+  unsigned holders = 0;           // the Holders of the pause; none: not paused
   bool frameTimerHeld = false;    // Timer1 was running when the pause began
   Clock::time_point boxClosedAt;  // when the last message box of the game closed
 };

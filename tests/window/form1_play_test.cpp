@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <optional>
 #include <string>
@@ -465,9 +466,9 @@ TEST_F(Form1PlayTest, OptionAfterARefusalDuringPlayOpensAtTheRefusedBox) {
   EXPECT_EQ(box->selectedText(), QStringLiteral("fast"));
 }
 
-// The menu chosen with the keyboard (its Return belongs to the menu) and with
-// the mouse: what the window shows once the title timer has looked for Enter
-// a few times.
+// The menu, opened by a click or from the keyboard, chosen with the keyboard
+// (its Return belongs to the menu) and with the mouse: what the window shows
+// once the title timer has looked for Enter a few times.
 struct MenuCase {
   const char* name;
   std::function<void(Form1Test&)> choose;
@@ -488,6 +489,18 @@ QMenu* OpenMenu(Form1Test& test) {
 
 void ChooseWithKeys(Form1Test& test, int downs) {
   QMenu* menu = OpenMenu(test);
+  for (int i = 0; i < downs; ++i) {
+    QTest::keyClick(menu, Qt::Key_Down);
+  }
+  QTest::keyClick(menu, Qt::Key_Return);
+}
+
+// Opens メニュー from the keyboard with `opener`, F10 or Alt, then types
+// `downs` times Down and Return into it.
+void ChooseFromTheKeyboard(Form1Test& test, Qt::Key opener, int downs) {
+  QTest::keyClick(test.form->windowHandle(), opener);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr) << "the menu did not open";
   for (int i = 0; i < downs; ++i) {
     QTest::keyClick(menu, Qt::Key_Down);
   }
@@ -516,20 +529,24 @@ TEST_P(Form1MenuTest, TheKeyThatChoosesAnItemIsNotTheGamesEnter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Choices, Form1MenuTest,
-    ::testing::Values(MenuCase{"option by Down Down Return",
-                               [](Form1Test& test) { ChooseWithKeys(test, 2); }, true, 0},
-                      MenuCase{"option by a click",
-                               [](Form1Test& test) { ChooseWithTheMouse(test, "設定変更"); }, true,
-                               0},
-                      MenuCase{"start by Down Return",
-                               [](Form1Test& test) { ChooseWithKeys(test, 1); }, false, 1},
-                      MenuCase{"Return while the menu bar has the keyboard",
-                               [](Form1Test& test) {
-                                 QMenuBar* bar = test.form->menuBar();
-                                 bar->setFocus();
-                                 QTest::keyClick(bar, Qt::Key_Return);
-                               },
-                               false, 0}),
+    ::testing::Values(
+        MenuCase{"option by Down Down Return", [](Form1Test& test) { ChooseWithKeys(test, 2); },
+                 true, 0},
+        MenuCase{"option by a click", [](Form1Test& test) { ChooseWithTheMouse(test, "設定変更"); },
+                 true, 0},
+        MenuCase{"start by Down Return", [](Form1Test& test) { ChooseWithKeys(test, 1); }, false,
+                 1},
+        MenuCase{"option by F10 Down Return",
+                 [](Form1Test& test) { ChooseFromTheKeyboard(test, Qt::Key_F10, 1); }, true, 0},
+        MenuCase{"start by Alt, then Return",
+                 [](Form1Test& test) { ChooseFromTheKeyboard(test, Qt::Key_Alt, 0); }, false, 1},
+        MenuCase{"Return while the menu bar has the keyboard",
+                 [](Form1Test& test) {
+                   QMenuBar* bar = test.form->menuBar();
+                   bar->setFocus();
+                   QTest::keyClick(bar, Qt::Key_Return);
+                 },
+                 false, 0}),
     CaseName());
 
 // Errors: each ends the program with one message naming it and exit code 1.

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -80,6 +81,21 @@ void OpenTheMenu(Form1Test& test, QWidget&) {
 }
 void CloseTheMenu(Form1Test& test, QWidget&) {
   TheMenu(*test.form)->hide();
+}
+
+// The menu from the keyboard, typed as the window system does: to the
+// window, which hands the keys to its menu while the menu is open.
+void KeyForTheMenu(Form1Test& test, Qt::Key key) {
+  QTest::keyClick(test.form->windowHandle(), key);
+}
+void PressF10(Form1Test& test, QWidget&) {
+  KeyForTheMenu(test, Qt::Key_F10);
+}
+void PressAlt(Form1Test& test, QWidget&) {
+  KeyForTheMenu(test, Qt::Key_Alt);
+}
+void PressEscape(Form1Test& test, QWidget&) {
+  KeyForTheMenu(test, Qt::Key_Escape);
 }
 
 class Form1PauseTest : public Form1Test, public ::testing::WithParamInterface<PauseCase> {};
@@ -153,6 +169,8 @@ INSTANTIATE_TEST_SUITE_P(Causes, Form1PauseTest,
                                            PauseCase{"minimising then P", Minimise, RestoreThenP},
                                            PauseCase{"the open menu then closing it", OpenTheMenu,
                                                      CloseTheMenu},
+                                           PauseCase{"F10 then Escape", PressF10, PressEscape},
+                                           PauseCase{"Alt then Alt", PressAlt, PressAlt},
                                            PauseCase{"P, and the menu opened and closed, then P",
                                                      [](Form1Test& test, QWidget& other) {
                                                        PressP(test, other);

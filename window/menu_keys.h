@@ -1,0 +1,47 @@
+// MenuKeys: the menu from the keyboard, as desktop programs have it. F10, or
+// Alt pressed and released with no other key or click between, opens メニュー
+// with its first item chosen; the arrows and Return choose, Escape closes, and
+// F10 or Alt again closes it too. Opened so, the menu is the same menu the
+// mouse opens: it pauses a game in play as it shows. Form1 owns it; it watches
+// the application's keys itself.
+#pragma once
+
+#include <QObject>
+
+class QMenu;
+class QMenuBar;
+class QWidget;
+
+namespace korrandel {
+
+class MenuKeys : public QObject {
+ public:
+  // `menu` is the menu of `bar`, the menu bar of `window`; all three outlive
+  // it.
+  MenuKeys(QWidget& window, QMenuBar& bar, QMenu& menu);
+  ~MenuKeys() override;
+  MenuKeys(const MenuKeys&) = delete;
+  MenuKeys& operator=(const MenuKeys&) = delete;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // The event goes to the window or to its open menu, not to another window
+  // such as a message box.
+  bool Ours(const QObject* watched) const;
+  void Open();
+  void Close();
+  // The menu bar gives the keyboard back, if it kept it.
+  void LeaveTheBar();
+
+  QWidget& window;
+  QMenuBar& bar;
+  QMenu& menu;
+  // Alt is down and nothing else has happened since: its release opens the
+  // menu, or closes it when it was open as Alt went down.
+  bool altAlone = false;
+  bool openAtAlt = false;
+};
+
+}  // namespace korrandel
