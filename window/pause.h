@@ -1,10 +1,9 @@
 // Pause: holds a game in play while the player is away. P and the Pause key
 // pause and resume; losing the keyboard, being minimised, an open menu and
 // the help (window/help.h) pause by themselves. Form1 owns it, feeds it the
-// window's events and waits
-// in it from PumpEvents: the game only sees one long PumpEvents. While it
-// holds, the frame timer (Timer1) stands still, so that the paused program
-// sleeps until the player comes back.
+// window's events and waits in it from PumpEvents: the game only sees one
+// long PumpEvents. While it holds, the frame timer (Timer1) stands still, so
+// that the paused program sleeps until the player comes back.
 #pragma once
 
 #include <QObject>
