@@ -50,7 +50,6 @@ GameSound::GameSound(bool on, std::function<bool()> mayPlayNow, QObject* parent)
   // a number out of range the nearest volume.
   volume = number ? std::clamp(volume, 0, 100) : kDefaultVolume;
   out->Sounds().SetVolume(static_cast<float>(volume) / 100.0F);
-  out->Sounds().SetMuted(true);
 
   rest.setSingleShot(true);
   rest.setInterval(kRestMs);

@@ -369,6 +369,18 @@ class ShippedMapsGame : public GameTest {
   }
 };
 
+// The first stage a candidate changes, of each it may change, and past the
+// last when it changes none: then nothing is played again.
+TEST(FirstChangedStageTest, IsTheFirstStageWhoseMapDiffers) {
+  const StageMaps played{};
+  EXPECT_EQ(FirstChangedStage(played, played), kSearchStages + 1);
+  for (std::int16_t stage = 1; stage <= kSearchStages; ++stage) {
+    StageMaps candidate = played;
+    candidate[static_cast<std::size_t>(stage - 1)][3][10] = 2;
+    EXPECT_EQ(FirstChangedStage(candidate, played), stage);
+  }
+}
+
 // The search writes its maps in the game's own format: the shipped ones read
 // and written again are the same bytes, seven cells and CR LF a line.
 TEST_F(ShippedMapsGame, WritesMapsBackByteForByte) {

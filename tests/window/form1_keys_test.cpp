@@ -5,12 +5,15 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "tests/support/case_names.h"
 #include "tests/window/form1_fixture.h"
@@ -242,6 +245,38 @@ TEST_F(Form1HelpTitleTest, ShowsOverTheTitleAndTheReturnThatClosesItStartsNothin
   EXPECT_FALSE(Timer("Timer1")->isActive());
   EXPECT_EQ(Shown(*form).pixel(1, top), kTitleMagenta) << "the help stayed";
   EXPECT_TRUE(messages.empty());
+}
+
+// The help's title stands above its lines in letters larger than theirs:
+// "HELP", capitals alone, spans more rows of white pixels than the first
+// heading, "Keyboard", with its descender.
+TEST(HelpBandTest, TitleIsLargerThanTheLines) {
+  QImage image(kFieldWidth, kFieldHeight, QImage::Format_RGB32);
+  image.fill(Qt::gray);
+  {
+    QPainter painter(&image);
+    DrawHelpBand(painter);
+  }
+  const QRect band = HelpBandArea();
+  // The runs of rows in the band that hold any white pixel, top to bottom.
+  std::vector<std::pair<int, int>> runs;  // first row, rows
+  for (int y = band.top(); y <= band.bottom(); ++y) {
+    bool white = false;
+    for (int x = 0; x < image.width() && !white; ++x) {
+      white = qGray(image.pixel(x, y)) > 200;
+    }
+    if (!white) {
+      continue;
+    }
+    if (!runs.empty() && runs.back().first + runs.back().second == y) {
+      ++runs.back().second;
+    } else {
+      runs.emplace_back(y, 1);
+    }
+  }
+  ASSERT_GE(runs.size(), 2u);
+  EXPECT_GT(runs[0].second, runs[1].second)
+      << "the title's " << runs[0].second << " rows, the first heading's " << runs[1].second;
 }
 
 }  // namespace

@@ -531,7 +531,10 @@ TEST_P(Form1BigScreenTest, LeavingFullScreenGivesBackTheWindowsZoom) {
   ASSERT_TRUE(form->FullScreen());
   EXPECT_GT(form->Zoom(), c.windowed);
   if (c.whileOn) {
+    // The step down takes effect at once, still fullscreen.
+    const int fullScreenZoom = form->Zoom();
     c.whileOn(*form);
+    EXPECT_EQ(form->Zoom(), fullScreenZoom - 1);
   }
 
   c.off(*form);
