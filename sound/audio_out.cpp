@@ -136,7 +136,10 @@ void AudioOut::Rest() {
 
 void AudioOut::Fill(void* self, Uint8* stream, int bytes) {
   auto& out = *static_cast<AudioOut*>(self);
-  out.buffersBegun.fetch_add(1, std::memory_order_acq_rel);
+  out.buffersBegun.fetch_add(1, std::memory_order_relaxed);
+  // The count out before the mixer looks for sounds asked for, as
+  // BuffersBegun() promises (its reader's fence pairs with this one).
+  std::atomic_thread_fence(std::memory_order_seq_cst);
   const auto channels = static_cast<std::size_t>(out.format.channels);
   const std::size_t frames = static_cast<std::size_t>(bytes) / (sizeof(float) * channels);
   auto* samples = reinterpret_cast<float*>(stream);

@@ -61,10 +61,15 @@ class AudioOut {
   bool Resting() const { return device == 0; }
 
   // Buffers the callback has begun and filled so far. A sound asked for
-  // while BuffersFilled() reads n is in buffer n (counted from 0), unless the
-  // callback had begun that one already (BuffersBegun() > n): then it may be
-  // in buffer n + 1.
-  std::uint64_t BuffersBegun() const { return buffersBegun.load(std::memory_order_acquire); }
+  // when BuffersFilled() has just read n is in buffer n (counted from 0),
+  // unless the callback had begun that one already, as BuffersBegun() read
+  // once it is asked for tells (more than n): then it may be in n + 1.
+  std::uint64_t BuffersBegun() const {
+    // Read after the sounds asked for so far are out for the callback to
+    // see: either it has them, or it begins no buffer unseen here.
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    return buffersBegun.load(std::memory_order_relaxed);
+  }
   std::uint64_t BuffersFilled() const { return buffersFilled.load(std::memory_order_acquire); }
 
  private:
