@@ -60,9 +60,10 @@ class Game {
   void CopyFrom(const Game& other);
 
   // The window's run-ahead: takes over `real` as it stands in its frame's
-  // present, and plays on to the next frame's present (the rest of the
-  // frame, then the next one's drawing, ball, bricks and bar) on this game's
-  // platform, which is then asked only to draw, poll keys and present.
+  // present, or between two frames, and plays on to the next frame's present
+  // (the rest of the frame, then the next one's drawing, ball, bricks and
+  // bar) on this game's platform, which is then asked only to draw, poll
+  // keys and present. `real` may itself be a game played ahead so.
   // Returns false, having played nothing, when that stretch would do more:
   // show a message (a clear, a miss), read a map, end the program; or when
   // no loop runs in `real` to play a next frame. An overflow is met as it

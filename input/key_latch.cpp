@@ -28,14 +28,17 @@ void KeyLatch::Steer(std::optional<Key> key) {
 }
 
 bool KeyLatch::Poll(Key key) {
-  KeyState& state = keys[KeySlot(key)];
+  const bool active = Peek(key);
+  keys[KeySlot(key)].pressedSincePoll = false;
+  return active;
+}
+
+bool KeyLatch::Peek(Key key) const {
+  const KeyState& state = keys[KeySlot(key)];
   // Kept: a press made since the previous poll counts even when the key is up
   // again, so an Enter pressed during play, or the one that closed the
   // "Game Over" box, starts the next game at the title's first tick.
-  const bool active =
-      steering && key != Key::Enter ? steered == key : state.down || state.pressedSincePoll;
-  state.pressedSincePoll = false;
-  return active;
+  return steering && key != Key::Enter ? steered == key : state.down || state.pressedSincePoll;
 }
 
 }  // namespace korrandel

@@ -24,6 +24,9 @@ class KeyLatch {
   // True while the key is down, or once after a press since its previous poll.
   // While the pointer leads, Left and Right answer only as it holds them.
   bool Poll(Key key);
+  // What a poll of `key` would answer now, taking nothing: the run-ahead
+  // plays the next frame with it before the game polls.
+  bool Peek(Key key) const;
 
   // The pointer leads the bar, holding `key` for it (Left or Right), or
   // neither; it leads until the next press of Left or Right or ReleaseAll.

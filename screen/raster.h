@@ -44,6 +44,9 @@ class Raster {
   // clipped to the raster.
   void DrawLine(int x1, int y1, int x2, int y2, Pixel pixel);
 
+  // The same size and every pixel the same.
+  bool operator==(const Raster&) const = default;
+
  private:
   std::size_t Index(int x, int y) const {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +

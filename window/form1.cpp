@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRegion>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <optional>
@@ -425,6 +426,12 @@ void Form1::RefreshWindow() {
   } else {
     canvas.PresentTo(shown);
   }
+  RepaintShown();
+  ++framesPresented;
+  emit framePresented();
+}
+
+void Form1::RepaintShown() {
   // Only the pixels that changed on the screen image are painted again; the
   // rest of the window shows them already. Painting the whole field every
   // frame cost the X server a megabyte a frame, and Qt's painting threads a
@@ -436,8 +443,21 @@ void Form1::RefreshWindow() {
   if (!changed.isEmpty()) {
     field->RepaintImage(changed);
   }
-  ++framesPresented;
-  emit framePresented();
+}
+
+void Form1::PresentNewKeysAtOnce() {
+  // Only a game in play moves the bar, and a pause holds its picture.
+  if (!runAhead || !InPlay() || pause->Held()) {
+    return;
+  }
+  RunAhead::KeyAnswers next{};
+  for (const Key key : {Key::Enter, Key::Left, Key::Right}) {
+    next[KeySlot(key)] = keys.Peek(key);
+  }
+  if (next != runAhead->Answers() && runAhead->PresentAgain(canvas, game, next, shown)) {
+    RepaintShown();
+    ++picturesAtOnce;
+  }
 }
 
 bool Form1::KeyActive(Key key) {
@@ -463,6 +483,7 @@ std::int16_t Form1::PumpEvents() {
   if (!Open()) {
     return 0;
   }
+  PresentNewKeysAtOnce();
   const FramePacer::TimePoint next = pacer.NextFrame(FramePacer::Clock::now());
   if (game.Phase() == GamePhase::Title) {
     // Behind the title nothing moves: the frames show nothing new. So the
@@ -471,15 +492,23 @@ std::int16_t Form1::PumpEvents() {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   // Wait for the next frame's moment, handling the window's events as they
-  // come (menus, typing, closing) and sleeping otherwise.
+  // come (menus, typing, closing) and sleeping otherwise. A key, the pointer
+  // or a pad that changes the bar's next move shows it at once.
   for (;;) {
     const auto now = FramePacer::Clock::now();
     if (now >= next || !Open()) {
       break;
     }
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - now);
+    auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - now);
+    if (gamepad && gamepad->Plugged()) {
+      wait = std::min(wait, kPadReadInWait);
+    }
     paceTimer->start(static_cast<int>(wait.count()));
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (gamepad && gamepad->Plugged()) {
+      gamepad->ReadInPlay();
+    }
+    PresentNewKeysAtOnce();
   }
   paceTimer->stop();
   // The pads as they are for the next frame; Start or a pad unplugged

@@ -11,6 +11,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -50,6 +51,10 @@ class Form1 : public QMainWindow, public Platform {
   // Pixels below the menu bar: the field, which the title picture covers.
   static constexpr int kClientWidth = kFieldWidth;
   static constexpr int kClientHeight = kFieldHeight;
+
+  // While a pad is plugged in, the wait for the next frame reads it this
+  // often, so that its moves show at once too.
+  static constexpr std::chrono::milliseconds kPadReadInWait{4};
 
   struct Options {
     // Each frame's picture is the next frame's, played ahead on a copy
@@ -97,6 +102,9 @@ class Form1 : public QMainWindow, public Platform {
   // The exit code the program ends with: 0, or 1 after an error.
   int ExitCode() const { return exitCode; }
   int FramesPresented() const { return framesPresented; }
+  // How many pictures were shown between two frames, for a key, the pointer
+  // or a pad that changed the bar's next move (RunAhead::PresentAgain).
+  int PicturesAtOnce() const { return picturesAtOnce; }
   // How many of the game's handlers are running now, nested in one another
   // (the game loop runs inside a tick of Timer1, the others inside it).
   int HandlersRunning() const { return handlersRunning; }
@@ -134,6 +142,12 @@ class Form1 : public QMainWindow, public Platform {
   bool InPlay() const;
   // The one way from Qt into the game: runs the handler, and when it fails,
   // shows the error and ends the program with exit code 1.
+  // Paints again the parts of the field the last present changed.
+  void RepaintShown();
+  // Between two frames of play: when the next frame's polls would answer
+  // otherwise than the picture on screen was played with, the run-ahead
+  // plays it again and the picture shows the bar's new move at once.
+  void PresentNewKeysAtOnce();
   void Dispatch(void (Game::*handler)());
   void Fail(const QString& what);
   void End(int code);
@@ -178,6 +192,7 @@ class Form1 : public QMainWindow, public Platform {
   bool ending = false;
   int exitCode = 0;
   int framesPresented = 0;
+  int picturesAtOnce = 0;
   int handlersRunning = 0;
   std::unique_ptr<Gamepad> gamepad;  // none without pads
   // Last, so that it goes first and gives the application its font at ×1

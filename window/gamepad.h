@@ -48,6 +48,8 @@ class Gamepad : public QObject {
   // Between two frames of play, from Form1's PumpEvents: reads the pads for
   // the next frame. Elsewhere the timer reads them and this does nothing.
   void ReadInPlay();
+  // Whether a pad is plugged in now.
+  bool Plugged() const { return pads->Count() > 0; }
 
  private:
   Gamepad(std::unique_ptr<SdlPads> pads, QMainWindow& window, QMenu& menu, KeyLatch& keys,

@@ -1,6 +1,7 @@
 // The key poll: a key counts while it is down, and a press counts once even
 // when it was released before the next poll; while the pointer leads, Left
-// and Right count as it holds them.
+// and Right count as it holds them. A peek before each poll tells its answer
+// and takes nothing from it.
 #include "input/key_latch.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,16 @@
 
 namespace korrandel {
 namespace {
+
+// A poll, looked at twice beforehand: the peeks must tell the poll's answer.
+char PeekAndPoll(KeyLatch& keys, Key key) {
+  const bool first = keys.Peek(key);
+  const bool second = keys.Peek(key);
+  const bool polled = keys.Poll(key);
+  EXPECT_EQ(first, polled) << "a peek told another answer than the poll";
+  EXPECT_EQ(second, polled) << "a peek took the press";
+  return polled ? '1' : '0';
+}
 
 // A script of steps on Enter: 'p' press, 'r' release, 'a' all released (the
 // window lost the keyboard), '?' a poll whose answer is the next character of
@@ -40,7 +51,7 @@ TEST_P(KeyLatchTest, AnswersEachPoll) {
         keys.ReleaseAll();
         break;
       case '?':
-        answers += keys.Poll(Key::Enter) ? '1' : '0';
+        answers += PeekAndPoll(keys, Key::Enter);
         break;
     }
   }
@@ -104,7 +115,7 @@ TEST_P(KeyLatchSteerTest, AnswersLeftAsThePointerOrTheKeyboardHoldsIt) {
         keys.ReleaseAll();
         break;
       case '?':
-        answers += keys.Poll(Key::Left) ? '1' : '0';
+        answers += PeekAndPoll(keys, Key::Left);
         break;
     }
   }

@@ -3,11 +3,12 @@
 // frames make the same calls and leave the same backing image, byte for byte,
 // with it as without it; the picture shown ahead is the one the next real
 // frame draws; and a speculative frame that would do more than draw, poll
-// and present is dropped, the real frame's picture shown instead.
+// and present is dropped, the real frame's picture shown instead. Keys
+// changed between two frames show at once in the picture that the next real
+// frame then shows, and change nothing the real frames draw or show.
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -24,12 +25,6 @@
 
 namespace korrandel::testing {
 namespace {
-
-bool SameImage(const Raster& a, const Raster& b) {
-  return a.Width() == b.Width() && a.Height() == b.Height() &&
-         std::memcmp(a.Data(), b.Data(), a.BytesPerLine() * static_cast<std::size_t>(a.Height())) ==
-             0;
-}
 
 // A digest of every call and every backing image: FNV-1a over 64-bit words.
 class Digest {
@@ -228,10 +223,10 @@ TEST(RunAheadTest, AWholeGameDrawsTheSameFramesAndShowsEachOneAFrameEarly) {
     without.PlayFrames(1);
     with.PlayFrames(1);
     ASSERT_TRUE(with.game.state == without.game.state) << "the record after frame " << frames;
-    ASSERT_TRUE(SameImage(with.platform.canvas.Image(), without.platform.canvas.Image()))
+    ASSERT_TRUE(with.platform.canvas.Image() == without.platform.canvas.Image())
         << "the backing image after frame " << frames;
     // What the screen showed after the frame before is what this frame drew.
-    if (wasAhead && !SameImage(shownAhead, without.platform.canvas.Image())) {
+    if (wasAhead && shownAhead != without.platform.canvas.Image()) {
       ++mispredicted;
     }
     wasAhead = with.platform.picturesAhead > aheadBefore;
@@ -263,7 +258,7 @@ TEST_P(RunAheadDropTest, ShowsTheRealPictureWhenTheNextFrameDoesMore) {
   const int aheadBefore = play.platform.picturesAhead;
   play.PlayFrames(1);
   EXPECT_EQ(play.platform.picturesAhead - aheadBefore, GetParam().ahead ? 1 : 0);
-  EXPECT_EQ(SameImage(play.screen.Pixels(), play.platform.canvas.Image()), !GetParam().ahead);
+  EXPECT_EQ(play.screen.Pixels() == play.platform.canvas.Image(), !GetParam().ahead);
   // The present took what the frame drew to the screen, shown ahead or not.
   EXPECT_TRUE(play.platform.canvas.Drawn().Empty());
 }
@@ -307,6 +302,115 @@ INSTANTIATE_TEST_SUITE_P(
                                   s.ballDY = 16500;
                                 },
                                 false}),
+    CaseName());
+
+// A game played by the tests' player up to a frame, then with the keys the
+// test holds; between two frames, a hook runs inside the game's loop.
+class HeldKeysPlatform : public RasterPlatform {
+ public:
+  static constexpr int kPlayerFrames = 96;  // frames the tests' player plays first
+
+  bool left = false;
+  bool right = false;
+  std::function<void()> betweenFrames;
+
+  bool KeyActive(Key key) override {
+    if (refreshes < kPlayerFrames) {
+      return RasterPlatform::KeyActive(key);
+    }
+    const bool active = key == Key::Left ? left : key == Key::Right && right;
+    runAhead->NoteKey(key, active);
+    return active;
+  }
+  std::int16_t PumpEvents() override {
+    betweenFrames();
+    return RasterPlatform::PumpEvents();
+  }
+};
+
+// name: how the keys change between two frames
+// leftBefore, rightBefore: Left and Right as the frame before polled them
+// leftNext, rightNext: as the next frame will poll them
+// shows: whether a new picture shows at once, the bar going elsewhere
+struct KeyChange {
+  const char* name;
+  bool leftBefore, rightBefore;
+  bool leftNext, rightNext;
+  bool shows;
+};
+
+class PresentAgainTest : public ::testing::TestWithParam<KeyChange> {};
+
+TEST_P(PresentAgainTest, ShowsAtOnceWhatTheNextFrameShows) {
+  std::filesystem::current_path(KORRANDEL_MAPS);
+  const KeyChange& c = GetParam();
+  constexpr int kChangeAfter = HeldKeysPlatform::kPlayerFrames + 4;  // frames
+  constexpr int kFrames = kChangeAfter + 3;
+  std::optional<Raster> before, atOnce;
+  bool shown = false;
+  // The screen and the backing image at each frame's end, of a game shown a
+  // picture at once and of one never shown one.
+  struct Frames {
+    std::vector<std::uint64_t> screens, images;
+    GameState end;
+  };
+  const auto play = [&](bool presentAgain) {
+    struct {
+      HeldKeysPlatform platform;
+      Game game{platform};
+      ScreenImage screen{platform.canvas.Image()};
+    } game;
+    HeldKeysPlatform& platform = game.platform;
+    platform.watched = &game.game.state;
+    platform.screen = &game.screen;
+    platform.runAhead.emplace(platform.canvas);
+    platform.game = &game.game;
+    Frames played;
+    platform.betweenFrames = [&] {
+      Digest screenNow, imageNow;
+      screenNow.Add(game.screen.Pixels());
+      imageNow.Add(platform.canvas.Image());
+      played.screens.push_back(screenNow.Value());
+      played.images.push_back(imageNow.Value());
+      const bool next = platform.refreshes >= kChangeAfter;
+      platform.left = next ? c.leftNext : c.leftBefore;
+      platform.right = next ? c.rightNext : c.rightBefore;
+      if (presentAgain && platform.refreshes == kChangeAfter) {
+        before.emplace(game.screen.Pixels());
+        shown = platform.runAhead->PresentAgain(platform.canvas, game.game,
+                                                {false, c.leftNext, c.rightNext}, game.screen);
+        atOnce.emplace(game.screen.Pixels());
+      }
+      if (!presentAgain && platform.refreshes == kChangeAfter + 1 && shown) {
+        EXPECT_TRUE(game.screen.Pixels() == *atOnce) << "the next frame showed otherwise";
+      }
+    };
+    game.game.Form_Load();
+    game.game.ゲーム開始_Click();
+    platform.framesToPlay = kFrames;
+    game.game.Timer1_Timer();
+    played.end = game.game.state;
+    return played;
+  };
+  const Frames with = play(true);
+  const Frames without = play(false);
+  ASSERT_TRUE(before && atOnce);
+  EXPECT_EQ(shown, c.shows);
+  EXPECT_EQ(*atOnce != *before, c.shows) << "the picture at once";
+  EXPECT_TRUE(with.end == without.end);
+  EXPECT_EQ(with.images, without.images) << "the backing images";
+  EXPECT_EQ(with.screens, without.screens) << "the screen at the frames' ends";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, PresentAgainTest,
+    ::testing::Values(KeyChange{"Left pressed", false, false, true, false, true},
+                      KeyChange{"Right pressed", false, false, false, true, true},
+                      KeyChange{"Left let go", true, false, false, false, true},
+                      KeyChange{"from Left to Right", true, false, false, true, true},
+                      KeyChange{"Right pressed beside Left", true, false, true, true, false},
+                      KeyChange{"Left let go of both", true, true, false, true, true},
+                      KeyChange{"nothing changed", false, true, false, true, false}),
     CaseName());
 
 }  // namespace

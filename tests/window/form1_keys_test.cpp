@@ -30,11 +30,6 @@ QImage Shown(Form1& form) {
   return form.centralWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-bool SamePixels(const Raster& a, const Raster& b) {
-  return a.Width() == b.Width() && a.Height() == b.Height() &&
-         std::equal(a.Data(), a.Data() + a.Width() * a.Height(), b.Data());
-}
-
 QMenu* TheMenu(Form1& form) {
   return form.menuBar()->findChild<QMenu*>(QStringLiteral("メニュー"));
 }
@@ -154,10 +149,8 @@ TEST_P(Form1HelpTest, HoldsPlayUnderTheBandAndTheKeyThatClosesItDoesNothingElse)
       EXPECT_FALSE(Timer("Timer1")->isActive()) << "the held program must sleep";
       EXPECT_EQ(form->FramesPresented(), framesAtHelp) << "a frame ran under the help";
       EXPECT_EQ(State(), atHelp);
-      EXPECT_TRUE(SamePixels(form->BackingImage(), *backingAtHelp))
-          << "the band went into the backing image";
-      EXPECT_TRUE(SamePixels(form->ScreenPicture(), *screenAtHelp))
-          << "the band went into the screen image";
+      EXPECT_TRUE(form->BackingImage() == *backingAtHelp) << "the band went into the backing image";
+      EXPECT_TRUE(form->ScreenPicture() == *screenAtHelp) << "the band went into the screen image";
       // The band lies over the field across its whole width; the rest shows
       // the frame as it was.
       const QImage shown = Shown(*form);

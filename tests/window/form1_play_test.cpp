@@ -668,5 +668,77 @@ INSTANTIATE_TEST_SUITE_P(Settings, Form1RunAheadTest,
                                            RunAheadCase{"run-ahead off", false, 300}),
                          CaseName());
 
+// Right pressed between frames 3 and 4 of a game, with the run-ahead on or
+// off: the backing image at each frame's present, and the screen picture
+// each time the field was painted between those two frames after the press.
+struct AtOnceGame {
+  std::vector<Raster> backing;
+  std::vector<Raster> paintedBetween;
+  int picturesAtOnce = 0;
+};
+
+class Form1AtOnceTest : public Form1Test {
+ public:
+  AtOnceGame Play(bool runAhead) {
+    OpenWindow(Form1::Options{.runAhead = runAhead});
+    AtOnceGame played;
+    bool pressed = false;
+    QObject::connect(form.get(), &Form1::framePresented, form.get(),
+                     [&] { played.backing.push_back(form->BackingImage()); });
+    PaintWatch watch([&] {
+      if (pressed && form->FramesPresented() == 3) {
+        played.paintedBetween.push_back(form->ScreenPicture());
+      }
+    });
+    form->centralWidget()->installEventFilter(&watch);
+    MenuItem("ゲーム開始")->trigger();
+    AfterFrame(3, [&] {
+      QTest::keyPress(form.get(), Qt::Key_Right);
+      pressed = true;
+    });
+    AfterFrame(6, [this] { form->close(); });
+    EXPECT_TRUE(WaitUntilClosed());
+    played.picturesAtOnce = form->PicturesAtOnce();
+    form->centralWidget()->removeEventFilter(&watch);
+    form.reset();
+    return played;
+  }
+
+ private:
+  class PaintWatch : public QObject {
+   public:
+    explicit PaintWatch(std::function<void()> painted) : onPaint(std::move(painted)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Paint) {
+        onPaint();
+      }
+      return QObject::eventFilter(watched, event);
+    }
+
+   private:
+    std::function<void()> onPaint;
+  };
+};
+
+TEST_F(Form1AtOnceTest, AKeyBetweenTwoFramesIsOnScreenBeforeTheNext) {
+  const AtOnceGame without = Play(false);
+  const AtOnceGame with = Play(true);
+  EXPECT_EQ(without.picturesAtOnce, 0);
+  EXPECT_EQ(with.picturesAtOnce, 1);
+  ASSERT_EQ(with.backing.size(), without.backing.size());
+  for (std::size_t frame = 0; frame < with.backing.size(); ++frame) {
+    EXPECT_TRUE(with.backing[frame] == without.backing[frame])
+        << "the backing image of frame " << frame + 1;
+  }
+  // Painted at once: what frame 5 draws, the bar at 304 after frame 4 read
+  // Right.
+  ASSERT_FALSE(with.paintedBetween.empty()) << "nothing painted before frame 4";
+  ASSERT_GE(with.backing.size(), 5u);
+  const Raster& atOnce = with.paintedBetween.back();
+  EXPECT_TRUE(atOnce == with.backing[4]);
+  EXPECT_EQ(atOnce.At(304 + 3, 481), kBarRed);
+  EXPECT_EQ(atOnce.At(304 + 1, 481), kSheetGrey);
+}
+
 }  // namespace
 }  // namespace korrandel
