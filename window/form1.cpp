@@ -171,7 +171,7 @@ Form1::Form1(const Pictures& pictures, Options options, QWidget* parent)
   windowZoom = std::make_unique<WindowZoom>(*this, *field);
   if (options.pad) {
     gamepad = Gamepad::Start(*this, *menuBar()->findChild<QMenu*>(QStringLiteral("メニュー")), keys,
-                             *pause, [this] { return InPlay(); });
+                             *pause, *help, [this] { return InPlay(); });
   }
   if (options.pointer) {
     pointer = new PointerPlay(*field, keys, game, *pause, [this] { return InPlay(); });

@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "window/help.h"
 #include "window/pause.h"
 #include "window/standard_error.h"
 
@@ -48,7 +49,7 @@ QWidget* BoxControl() {
 }  // namespace
 
 std::unique_ptr<Gamepad> Gamepad::Start(QMainWindow& window, QMenu& menu, KeyLatch& keys,
-                                        Pause& pause, std::function<bool()> inPlay) {
+                                        Pause& pause, Help& help, std::function<bool()> inPlay) {
   std::string whyNot;
   std::unique_ptr<SdlPads> pads = SdlPads::Start(whyNot);
   if (!pads) {
@@ -58,16 +59,17 @@ std::unique_ptr<Gamepad> Gamepad::Start(QMainWindow& window, QMenu& menu, KeyLat
     return nullptr;
   }
   return std::unique_ptr<Gamepad>(
-      new Gamepad(std::move(pads), window, menu, keys, pause, std::move(inPlay)));
+      new Gamepad(std::move(pads), window, menu, keys, pause, help, std::move(inPlay)));
 }
 
 Gamepad::Gamepad(std::unique_ptr<SdlPads> sdlPads, QMainWindow& theWindow, QMenu& theMenu,
-                 KeyLatch& latch, Pause& thePause, std::function<bool()> playing)
+                 KeyLatch& latch, Pause& thePause, Help& theHelp, std::function<bool()> playing)
     : pads(std::move(sdlPads)),
       window(theWindow),
       menu(theMenu),
       keys(latch),
       pause(thePause),
+      help(theHelp),
       inPlay(std::move(playing)) {
   connect(&reader, &QTimer::timeout, this, &Gamepad::Read);
   // Opens the pads plugged in already and sets the timer by them.
@@ -130,6 +132,14 @@ void Gamepad::Read() {
 }
 
 void Gamepad::Carry(const PadAnswer& answer) {
+  // Any button of the pad closes the help, as any key does, and does no
+  // more: Start closing it plays on under nothing else than the help.
+  if (help.Shown()) {
+    if (answer.commands.any()) {
+      help.Close();
+    }
+    return;
+  }
   if (answer.Asks(PadCommand::Pause)) {
     pause.Begin();
   }

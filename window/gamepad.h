@@ -1,13 +1,14 @@
 // Gamepad: the window played with a gamepad. It reads the pads through SDL
 // (input/sdl_pads.h), lets input/pad.h say what their buttons and sticks
 // mean where the window is, and carries that out: the game's keys into the
-// key latch, Start into the pause, and the menu and the message boxes worked
-// with the keys they answer to. Form1 owns it and reads it once a frame in
-// play; elsewhere (the title, a pause, the menu, a message box) its own timer
-// reads the pads ten times a second, and once a second while none is plugged
-// in, so that the program still sleeps there. A pad unplugged in play
-// pauses the game. The pads reach the game only while the window has the
-// keyboard.
+// key latch, Start into the pause, the menu and the message boxes worked
+// with the keys they answer to, and any button closing the help. Form1 owns
+// it and reads it in play between frames, every few milliseconds while a pad
+// is plugged in; elsewhere (the title, a pause, the menu, a message box) its
+// own timer reads the pads ten times a second, and once a second while none
+// is plugged in, so that the program still sleeps there. A pad unplugged in
+// play pauses the game. The pads reach the game only while the window has
+// the keyboard.
 #pragma once
 
 #include <QObject>
@@ -26,6 +27,7 @@ class QMenu;
 
 namespace korrandel {
 
+class Help;
 class Pause;
 
 class Gamepad : public QObject {
@@ -40,7 +42,7 @@ class Gamepad : public QObject {
   // play with no message box up, as for the pause. Nothing when SDL's game
   // controllers do not start; one line on standard error then says why.
   static std::unique_ptr<Gamepad> Start(QMainWindow& window, QMenu& menu, KeyLatch& keys,
-                                        Pause& pause, std::function<bool()> inPlay);
+                                        Pause& pause, Help& help, std::function<bool()> inPlay);
   ~Gamepad() override;
   Gamepad(const Gamepad&) = delete;
   Gamepad& operator=(const Gamepad&) = delete;
@@ -53,7 +55,7 @@ class Gamepad : public QObject {
 
  private:
   Gamepad(std::unique_ptr<SdlPads> pads, QMainWindow& window, QMenu& menu, KeyLatch& keys,
-          Pause& pause, std::function<bool()> inPlay);
+          Pause& pause, Help& help, std::function<bool()> inPlay);
 
   void Read();
   PadScene Scene() const;
@@ -64,6 +66,7 @@ class Gamepad : public QObject {
   QMenu& menu;
   KeyLatch& keys;
   Pause& pause;
+  Help& help;
   std::function<bool()> inPlay;
   PadMapping mapping;
   std::array<bool, kGameKeys> held{};  // the game keys the pads hold down in the latch

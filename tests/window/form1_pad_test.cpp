@@ -1,8 +1,8 @@
 // Form1 played with a gamepad, one of SDL's virtual joysticks: the D-pad and
 // the stick move the bar, A and Start start a game on the title, Start
 // pauses and plays on, a pad unplugged in play pauses, and the menu and the
-// message boxes are worked with the pad; while another window has the
-// keyboard the pad does nothing.
+// message boxes are worked with the pad, and any button closes the help;
+// while another window has the keyboard the pad does nothing.
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -17,6 +17,7 @@
 #include "tests/support/case_names.h"
 #include "tests/window/form1_fixture.h"
 #include "tests/window/virtual_pad.h"
+#include "window/help.h"
 
 namespace korrandel {
 namespace {
@@ -178,6 +179,51 @@ TEST_F(Form1PadTest, StartPausesAndPlaysOn) {
   EXPECT_TRUE(playedOn);
   EXPECT_EQ(form->FramesPresented(), 4);
 }
+
+// F1's help over a game in play, over the player's own pause or not: a
+// press of Start closes the help as a key does, and does no more.
+struct PadHelpCase {
+  const char* name;
+  bool paused;  // P before F1
+};
+
+class Form1PadHelpTest : public Form1PadTest, public ::testing::WithParamInterface<PadHelpCase> {};
+
+TEST_P(Form1PadHelpTest, StartClosesTheHelpAndDoesNoMore) {
+  OpenWithPad();
+  MenuItem("ゲーム開始")->trigger();
+  // The help's band reaches higher than the pause's.
+  const int bandRow = HelpBandArea().top() + 1;
+  const auto helpShows = [&] {
+    const QImage shown = form->centralWidget()->grab().toImage();
+    return shown.pixel(2, bandRow) == PixelFromRgb(0, 0, 0);
+  };
+  bool shownAtFirst = false;
+  bool closed = false;
+  bool pausedAfter = false;
+  AfterFrame(2, [&] {
+    if (GetParam().paused) {
+      QTest::keyClick(form.get(), Qt::Key_P);
+    }
+    QTest::keyClick(form.get(), Qt::Key_F1);
+    shownAtFirst = helpShows();
+    closed = PressUntil(*pad, SDL_CONTROLLER_BUTTON_START, [&] { return !helpShows(); });
+    QTimer::singleShot(kAwayMs, form.get(), [&] {
+      pausedAfter = form->Paused();
+      form->close();
+    });
+  });
+  ASSERT_TRUE(WaitUntilClosed());
+  EXPECT_TRUE(shownAtFirst);
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(pausedAfter, GetParam().paused);
+  EXPECT_EQ(form->FramesPresented() > 2, !GetParam().paused);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pauses, Form1PadHelpTest,
+                         ::testing::Values(PadHelpCase{"in play", false},
+                                           PadHelpCase{"over the player's pause", true}),
+                         CaseName());
 
 TEST_F(Form1PadTest, UnpluggedInPlayPausesAndPluggedInAgainPlaysOn) {
   OpenWithPad();
