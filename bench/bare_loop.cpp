@@ -1,10 +1,12 @@
 // korrandel_bare_loop: the floor of key-to-screen latency for a Qt Widgets
 // program on X, measured beside the game. A 512 by 512 window with a bar at
 // the game's place: a 16 ms timer reads the key state on its tick, moves the
-// bar by 4 pixels while Left or Right is down and repaints at once. Set up as
-// the game sets up Qt (no MIT-SHM). Its caption is "bare loop".
+// bar by 4 pixels while Left or Right is down, or towards where the pointer
+// last moved until the pointer stands over its middle, and repaints at once.
+// Set up as the game sets up Qt (no MIT-SHM). Its caption is "bare loop".
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
@@ -28,6 +30,7 @@ class BareLoop : public QWidget {
     setWindowTitle(QStringLiteral("bare loop"));
     setFixedSize(kSize, kSize);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
     timer.setTimerType(Qt::PreciseTimer);
     connect(&timer, &QTimer::timeout, this, [this] { Tick(); });
     timer.start(kTickMs);
@@ -36,6 +39,10 @@ class BareLoop : public QWidget {
  protected:
   void keyPressEvent(QKeyEvent* event) override { Note(event, true); }
   void keyReleaseEvent(QKeyEvent* event) override { Note(event, false); }
+  void mouseMoveEvent(QMouseEvent* event) override {
+    goal = static_cast<int>(event->position().x()) - kBarWidth / 2;
+    steering = true;
+  }
   void paintEvent(QPaintEvent* event) override {
     QPainter painter(this);
     painter.fillRect(event->rect(), QColor(193, 193, 193));
@@ -47,6 +54,7 @@ class BareLoop : public QWidget {
     if (event->isAutoRepeat()) {
       return;
     }
+    steering = false;
     if (event->key() == Qt::Key_Left) {
       left = down;
     } else if (event->key() == Qt::Key_Right) {
@@ -54,7 +62,10 @@ class BareLoop : public QWidget {
     }
   }
   void Tick() {
-    const int step = left ? -kBarStep : right ? kBarStep : 0;
+    int step = left ? -kBarStep : right ? kBarStep : 0;
+    if (steering) {
+      step = goal >= barX + kBarStep ? kBarStep : goal <= barX - kBarStep ? -kBarStep : 0;
+    }
     if (step == 0) {
       return;
     }
@@ -68,6 +79,8 @@ class BareLoop : public QWidget {
   int barX = kStartX;
   bool left = false;
   bool right = false;
+  bool steering = false;  // the pointer moved since the last key
+  int goal = kStartX;     // where the pointer has the bar's left edge go
 };
 
 }  // namespace

@@ -1,17 +1,23 @@
-// korrandel_latency: how long a key takes to reach the screen. In a virtual X
-// server of its own (Xvfb), side by side and in turns, it runs
-//  - a bare Qt Widgets loop (korrandel_bare_loop), the floor: a 16 ms timer
-//    reads the keys, moves a bar and repaints at once;
+// korrandel_latency: how long a key press, or a move of the pointer, takes to
+// reach the screen. In a virtual X server of its own (Xvfb), side by side and
+// in turns, it runs
+//  - a bare Xlib window (korrandel_bare_xlib), the limit of the X server: it
+//    moves its bar and draws the moment a key press or a pointer move
+//    arrives;
+//  - a bare Qt Widgets loop (korrandel_bare_loop), the floor of a program
+//    that steps on a timer: a 16 ms timer reads the keys and the pointer,
+//    moves a bar and repaints at once;
 //  - the real program (korrandel_keyed, the program with the ball speed box
 //    at 0, so that only the bar moves) with its run-ahead on, and with it off;
-// presses Left or Right through XTest at random moments, and times each press
-// from the moment it is sent to the first X damage on the bar's rows (the X
-// Damage extension). It prints p50, p90 and p99 of each round and of all
-// rounds together, and each program's figures against the floor's. Then it
-// counts the real program's wake-ups per second at the title, in play and
-// behind a message box.
+// presses Left or Right through XTest at random moments, then moves the
+// pointer so, and times each from the moment it is sent to the first X damage
+// on the bar's rows (the X Damage extension). It prints p50, p90 and p99 of
+// each round and of all rounds together, and each program's figures against
+// the floor's. Then it counts the real program's wake-ups per second at the
+// title, in play and behind a message box.
 //
-// Usage: korrandel_latency <korrandel_keyed> <korrandel_bare_loop> <Xvfb> [<rounds> [<presses>]]
+// Usage: korrandel_latency <korrandel_keyed> <korrandel_bare_loop> <korrandel_bare_xlib> <Xvfb>
+//                          [<rounds> [<presses>]]
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
@@ -57,11 +63,27 @@ constexpr const char* kBallSpeedStill = "0";
 constexpr const char* kBallSpeedSlow = "2";
 constexpr auto kGameOverPatience = std::chrono::seconds(60);
 
+constexpr int kBarStartX = 300;   // the bar's left edge at first
+constexpr int kPointerRow = 300;  // in the client area: above the bar, whose rows are watched
+constexpr int kPointerStep = 16;  // pixels the pointer leads the bar by, 4 of its steps
+
 struct Subject {
   const char* name;
   std::vector<std::string> arguments;
   const char* caption;
   bool isGame;
+  int barMiddle;  // pixels from the bar's left edge to the place the pointer leads
+};
+
+// What moves the bar.
+enum class Input { Keys, Pointer };
+
+// Where the measured window's client area lies on the screen, and how its
+// bar follows the pointer.
+struct Field {
+  int left = 0;
+  int top = 0;
+  int barMiddle = 0;
 };
 
 // An X connection with the Damage extension.
@@ -74,13 +96,20 @@ class DamageWatch {
 
   bool Usable() const { return usable; }
 
-  // Starts watching `window`, whose client area is its bottom 512 rows.
-  void Watch(Window window) {
+  // Starts watching `window`, whose client area is its bottom 512 rows;
+  // returns where that lies on the screen.
+  Field Watch(Window window) {
     XWindowAttributes attributes;
     XGetWindowAttributes(display, window, &attributes);
-    barTop = attributes.height - kFieldSize + kBarTop;
+    const int clientTop = attributes.height - kFieldSize;
+    barTop = clientTop + kBarTop;
+    Field field;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, clientTop, &field.left,
+                          &field.top, &child);
     damage = XDamageCreate(display, window, XDamageReportRawRectangles);
     XSync(display, False);
+    return field;
   }
   void Unwatch() {
     XDamageDestroy(display, damage);
@@ -136,27 +165,48 @@ Window WaitForWindow(Display* display, const char* caption) {
   return found;
 }
 
-// Presses at random moments: the key-to-screen time of each, in milliseconds;
-// a press that never showed within kNoDamageAfter is left out and counted.
-std::vector<double> TimePresses(Display* display, DamageWatch& watch, int presses,
-                                std::mt19937& random, int& unseen) {
+// Presses, or pointer moves, at random moments: the time of each to the
+// screen, in milliseconds; one that never showed within kNoDamageAfter is
+// left out and counted.
+std::vector<double> TimePresses(Display* display, DamageWatch& watch, Input input,
+                                const Field& field, int presses, std::mt19937& random,
+                                int& unseen) {
   std::uniform_int_distribution<int> gap(static_cast<int>(kGapLeast.count()),
                                          static_cast<int>(kGapMost.count()));
+  // The pointer between the bar's place at first and kPointerStep to the
+  // right of it, by turns; it leads the bar once it moves, so the first move
+  // is to where the bar stands already.
+  const auto pointTo = [&](int barX) {
+    XTestFakeMotionEvent(display, -1, field.left + barX + field.barMiddle, field.top + kPointerRow,
+                         0);
+    XFlush(display);
+  };
+  if (input == Input::Pointer) {
+    pointTo(kBarStartX);
+    watch.Wait(Clock::now() + kGapMost, false);
+  }
   std::vector<double> times;
   for (int press = 0; press < presses; ++press) {
     // Idle for a while, then Left and Right by turns, so that the bar stays
     // in the field.
     watch.Wait(Clock::now() + std::chrono::milliseconds(gap(random)), false);
-    const KeyCode key = XKeysymToKeycode(display, press % 2 == 0 ? XK_Left : XK_Right);
+    const bool right = press % 2 == 0;
+    const KeyCode key = XKeysymToKeycode(display, right ? XK_Right : XK_Left);
     const auto sent = Clock::now();
-    XTestFakeKeyEvent(display, key, True, 0);
-    XFlush(display);
+    if (input == Input::Keys) {
+      XTestFakeKeyEvent(display, key, True, 0);
+      XFlush(display);
+    } else {
+      pointTo(right ? kBarStartX + kPointerStep : kBarStartX);
+    }
     std::optional<Clock::time_point> seen = watch.Wait(sent + kHold, true);
     if (seen) {
       watch.Wait(sent + kHold, false);
     }
-    XTestFakeKeyEvent(display, key, False, 0);
-    XFlush(display);
+    if (input == Input::Keys) {
+      XTestFakeKeyEvent(display, key, False, 0);
+      XFlush(display);
+    }
     if (!seen) {
       seen = watch.Wait(sent + kNoDamageAfter, true);
     }
@@ -178,7 +228,7 @@ Figures Of(const std::vector<double>& times) {
 }
 
 // One round of one program: started, its game started, pressed at, ended.
-std::vector<double> Round(const Subject& subject, const std::filesystem::path& folder,
+std::vector<double> Round(const Subject& subject, Input input, const std::filesystem::path& folder,
                           Display* display, DamageWatch& watch, int presses, std::mt19937& random,
                           int& unseen) {
   std::vector<std::string> arguments = subject.arguments;
@@ -196,8 +246,9 @@ std::vector<double> Round(const Subject& subject, const std::filesystem::path& f
     x11::PressKey(display, XK_Return);
   }
   std::this_thread::sleep_for(kSettle);
-  watch.Watch(window);
-  std::vector<double> times = TimePresses(display, watch, presses, random, unseen);
+  Field field = watch.Watch(window);
+  field.barMiddle = subject.barMiddle;
+  std::vector<double> times = TimePresses(display, watch, input, field, presses, random, unseen);
   watch.Unwatch();
   program.Stop(x11::kPatience);
   return times;
@@ -257,21 +308,23 @@ void CountWakeUps(const std::string& keyed, const std::filesystem::path& folder,
 }  // namespace
 
 int Main(int argc, char* argv[]) {
-  if (argc < 4 || argc > 6) {
+  if (argc < 5 || argc > 7) {
     std::fprintf(stderr,
-                 "usage: %s <korrandel_keyed> <korrandel_bare_loop> <Xvfb> [<rounds> "
-                 "[<presses>]]\n",
+                 "usage: %s <korrandel_keyed> <korrandel_bare_loop> <korrandel_bare_xlib> <Xvfb> "
+                 "[<rounds> [<presses>]]\n",
                  argv[0]);
     return 2;
   }
   const std::string keyed = std::filesystem::absolute(argv[1]).string();
   const std::string bare = std::filesystem::absolute(argv[2]).string();
-  const int rounds = argc > 4 ? std::atoi(argv[4]) : kDefaultRounds;
-  const int presses = argc > 5 ? std::atoi(argv[5]) : kDefaultPresses;
+  const std::string xlib = std::filesystem::absolute(argv[3]).string();
+  const char* xvfb = argv[4];
+  const int rounds = argc > 5 ? std::atoi(argv[5]) : kDefaultRounds;
+  const int presses = argc > 6 ? std::atoi(argv[6]) : kDefaultPresses;
 
-  x11::VirtualServer server(argv[3]);
+  x11::VirtualServer server(xvfb);
   if (server.Name().empty()) {
-    std::fprintf(stderr, "%s did not start\n", argv[3]);
+    std::fprintf(stderr, "%s did not start\n", xvfb);
     return 2;
   }
   setenv("DISPLAY", server.Name().c_str(), 1);
@@ -294,53 +347,61 @@ int Main(int argc, char* argv[]) {
                                std::filesystem::copy_options::overwrite_existing);
   }
 
+  // The game's bar is 68 pixels wide to the ball, the bare ones' 72.
   const std::vector<Subject> subjects = {
-      {"bare Qt loop", {bare}, "bare loop", false},
-      {"Korrandel, run-ahead on", {keyed}, x11::kGameCaption, true},
-      {"Korrandel, run-ahead off", {keyed, "--no-run-ahead"}, x11::kGameCaption, true},
+      {"bare Xlib (the limit)", {xlib}, "bare xlib", false, 36},
+      {"bare Qt loop (the floor)", {bare}, "bare loop", false, 36},
+      {"Korrandel, run-ahead on", {keyed}, x11::kGameCaption, true, 34},
+      {"Korrandel, run-ahead off", {keyed, "--no-run-ahead"}, x11::kGameCaption, true, 34},
   };
+  constexpr std::size_t kFloor = 1;
   std::mt19937 random(std::random_device{}());
-  std::vector<std::vector<double>> all(subjects.size());
-  std::vector<std::vector<Figures>> byRound(subjects.size());
-  std::vector<int> unseen(subjects.size(), 0);
-  std::printf(
-      "Key-to-screen latency on %s (Xvfb, no MIT-SHM), %d rounds of %d presses each, "
-      "the programs in turns:\n",
-      server.Name().c_str(), rounds, presses);
-  for (int round = 0; round < rounds; ++round) {
-    for (std::size_t s = 0; s < subjects.size(); ++s) {
-      const std::vector<double> times =
-          Round(subjects[s], folder, display, watch, presses, random, unseen[s]);
-      const Figures figures = Of(times);
-      std::printf("  round %d  %-26s p50 %5.1f ms  p90 %5.1f ms  p99 %5.1f ms  (%zu presses)\n",
-                  round + 1, subjects[s].name, figures.p50, figures.p90, figures.p99, times.size());
-      std::fflush(stdout);
-      byRound[s].push_back(figures);
-      all[s].insert(all[s].end(), times.begin(), times.end());
+  for (const Input input : {Input::Keys, Input::Pointer}) {
+    const char* what = input == Input::Keys ? "Key" : "Pointer";
+    std::vector<std::vector<double>> all(subjects.size());
+    std::vector<std::vector<Figures>> byRound(subjects.size());
+    std::vector<int> unseen(subjects.size(), 0);
+    std::printf(
+        "%s-to-screen latency on %s (Xvfb, no MIT-SHM), %d rounds of %d %s each, "
+        "the programs in turns:\n",
+        what, server.Name().c_str(), rounds, presses,
+        input == Input::Keys ? "presses" : "pointer moves");
+    for (int round = 0; round < rounds; ++round) {
+      for (std::size_t s = 0; s < subjects.size(); ++s) {
+        const std::vector<double> times =
+            Round(subjects[s], input, folder, display, watch, presses, random, unseen[s]);
+        const Figures figures = Of(times);
+        std::printf("  round %d  %-26s p50 %5.1f ms  p90 %5.1f ms  p99 %5.1f ms  (%zu)\n",
+                    round + 1, subjects[s].name, figures.p50, figures.p90, figures.p99,
+                    times.size());
+        std::fflush(stdout);
+        byRound[s].push_back(figures);
+        all[s].insert(all[s].end(), times.begin(), times.end());
+      }
     }
-  }
 
-  std::printf("All rounds together (round p50 from lowest to highest in brackets):\n");
-  const Figures floor = Of(all[0]);
-  for (std::size_t s = 0; s < subjects.size(); ++s) {
-    const Figures figures = Of(all[s]);
-    std::vector<double> p50s;
-    for (const Figures& round : byRound[s]) {
-      p50s.push_back(round.p50);
+    std::printf("All rounds together (round p50 from lowest to highest in brackets):\n");
+    const Figures floor = Of(all[kFloor]);
+    for (std::size_t s = 0; s < subjects.size(); ++s) {
+      const Figures figures = Of(all[s]);
+      std::vector<double> p50s;
+      for (const Figures& round : byRound[s]) {
+        p50s.push_back(round.p50);
+      }
+      std::printf("  %-26s p50 %5.1f ms [%.1f-%.1f]  p90 %5.1f ms  p99 %5.1f ms", subjects[s].name,
+                  figures.p50, Percentile(p50s, 0), Percentile(p50s, 1), figures.p90, figures.p99);
+      if (s != kFloor) {
+        std::printf("  = floor x%.2f / x%.2f / x%.2f, %+.1f / %+.1f / %+.1f ms",
+                    figures.p50 / floor.p50, figures.p90 / floor.p90, figures.p99 / floor.p99,
+                    figures.p50 - floor.p50, figures.p90 - floor.p90, figures.p99 - floor.p99);
+      }
+      if (unseen[s] > 0) {
+        std::printf("  (%d never showed)", unseen[s]);
+      }
+      std::printf("\n");
     }
-    std::printf("  %-26s p50 %5.1f ms [%.1f-%.1f]  p90 %5.1f ms  p99 %5.1f ms", subjects[s].name,
-                figures.p50, Percentile(p50s, 0), Percentile(p50s, 1), figures.p90, figures.p99);
-    if (s > 0) {
-      std::printf("  = floor x%.2f / x%.2f / x%.2f, %+.1f / %+.1f / %+.1f ms",
-                  figures.p50 / floor.p50, figures.p90 / floor.p90, figures.p99 / floor.p99,
-                  figures.p50 - floor.p50, figures.p90 - floor.p90, figures.p99 - floor.p99);
-    }
-    if (unseen[s] > 0) {
-      std::printf("  (%d presses never showed)", unseen[s]);
-    }
-    std::printf("\n");
+    std::fflush(stdout);
   }
-  std::fflush(stdout);
 
   CountWakeUps(keyed, folder, display);
   std::filesystem::remove_all(folder);
