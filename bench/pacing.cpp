@@ -133,6 +133,7 @@ struct PlayFigures {
   double serverCpuSeconds = 0;
   std::uint64_t allocations = 0;
   int messages = 0;
+  int picturesAtOnce = 0;  // over the whole game, the warm-up too
   IdleFigures paused;
   int framesWhilePaused = 0;
 };
@@ -248,6 +249,7 @@ PlayFigures Play(QApplication& app, Form1& form, pid_t server, std::chrono::seco
   QApplication::exec();
 
   figures.frames = static_cast<int>(presented.size());
+  figures.picturesAtOnce = form.PicturesAtOnce();
   if (presented.size() >= 2) {
     figures.seconds = std::chrono::duration<double>(presented.back() - presented.front()).count();
     for (std::size_t i = 1; i < presented.size(); ++i) {
@@ -363,6 +365,8 @@ int Main(int argc, char* argv[]) {
   std::printf("  sound                   %s\n", heard.c_str());
   std::printf("  frames presented        %d in %.3f s\n", play.frames, play.seconds);
   std::printf("  frames per second       %.2f\n", fps);
+  std::printf("  pictures shown at once  %d (a key changed the bar's next move between frames)\n",
+              play.picturesAtOnce);
   std::printf("  frame interval median   %.3f ms\n", Percentile(play.intervalsMs, 0.5));
   std::printf("  frame interval p99      %.3f ms\n", Percentile(play.intervalsMs, 0.99));
   std::printf("  frame interval max      %.3f ms\n", Percentile(play.intervalsMs, 1.0));
