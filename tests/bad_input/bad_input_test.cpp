@@ -73,11 +73,14 @@ struct BadInputCase {
 
 // Qt's offscreen platform; SDL's silent audio output, so that the game's
 // sound plays as on a machine with a sound card, whatever this one has; a
-// home of its own; the sanitizers' reports, if any, with an exit code of
-// their own.
+// home of its own; a Japanese locale, for the game's own texts, whatever this
+// machine's is; the sanitizers' reports, if any, with an exit code of their
+// own.
 std::map<std::string, std::string> ChildSettings(const fs::path& folder) {
-  std::map<std::string, std::string> settings{
-      {"QT_QPA_PLATFORM", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}, {"HOME", folder.string()}};
+  std::map<std::string, std::string> settings{{"QT_QPA_PLATFORM", "offscreen"},
+                                              {"SDL_AUDIODRIVER", "dummy"},
+                                              {"HOME", folder.string()},
+                                              {"LANGUAGE", "ja"}};
   for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
     const char* given = std::getenv(name);
     settings[name] = std::string(given != nullptr ? given : "") + ":exitcode=86";
@@ -367,6 +370,62 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"bar speed with blanks", nullptr, " 7 ", "4", 0, {}, 7, 4},
         BadInputCase{"ball speed with a half", nullptr, "4", "4.5", 0, {}, 4, 4},
         BadInputCase{"ball speed with a half above odd", nullptr, "4", "5.5", 0, {}, 4, 6}),
+    CaseName());
+
+// The language of the real program's texts, through its command line, its
+// settings file and the locale: the message of a start refused for the bar
+// speed "fast". The columns: the case; the program's options; lang= under
+// [window] in the settings file ("" for none); the locale's languages, as
+// $LANGUAGE gives them; the refusal's text.
+struct LanguageCase {
+  const char* name;
+  std::vector<std::string> options;
+  const char* setting;
+  const char* locale;
+  const char* refusal;
+};
+
+constexpr const char* kJapaneseRefusal = "バー速度: \"fast\" is not a number from -32768 to 32767";
+constexpr const char* kEnglishRefusal = "Bar speed: \"fast\" is not a number from -32768 to 32767";
+
+class LanguageTest : public ::testing::TestWithParam<LanguageCase> {};
+
+TEST_P(LanguageTest, TheRefusalSpeaksTheChosenLanguage) {
+  const LanguageCase& c = GetParam();
+  ScratchFolder folder;
+  ChildOptions options;
+  options.folder = folder.Path();
+  options.settings = ChildSettings(folder.Path());
+  options.settings["LANGUAGE"] = c.locale;
+  options.settings["XDG_CONFIG_HOME"] = (folder.Path() / ".config").string();
+  if (*c.setting != '\0') {
+    fs::create_directories(folder.Path() / ".config" / "korrandel");
+    std::ofstream(folder.Path() / ".config" / "korrandel" / "korrandel.conf")
+        << "[window]\nlang=" << c.setting << "\n";
+  }
+  std::vector<std::string> arguments{KORRANDEL_PLAYER, "fast", "4", std::to_string(kFrames), "0"};
+  arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+  const ChildResult run = RunChild(arguments, options);
+  const std::string account = Describe(run);
+  EXPECT_EQ(run.exitCode, 0) << account;
+  ASSERT_FALSE(run.lines.empty()) << account;
+  EXPECT_EQ(Fields(run.lines.front()),
+            (std::vector<std::string>{"message", "Korrandel", c.refusal}))
+      << account;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, LanguageTest,
+    ::testing::Values(
+        LanguageCase{"a Japanese locale", {}, "", "ja", kJapaneseRefusal},
+        LanguageCase{"an English locale", {}, "", "en_GB", kEnglishRefusal},
+        LanguageCase{"a locale the game has no texts for", {}, "", "de", kEnglishRefusal},
+        LanguageCase{
+            "the first of the locale's languages with texts", {}, "", "fr:ja:en", kJapaneseRefusal},
+        LanguageCase{"--lang en on a Japanese locale", {"--lang", "en"}, "", "ja", kEnglishRefusal},
+        LanguageCase{"--lang ja on an English locale", {"--lang=ja"}, "", "en", kJapaneseRefusal},
+        LanguageCase{"the setting en on a Japanese locale", {}, "en", "ja", kEnglishRefusal},
+        LanguageCase{"--lang before the setting", {"--lang", "ja"}, "en", "en", kJapaneseRefusal}),
     CaseName());
 
 // Where the game finds its maps, and Qt's own options, through main()'s code
@@ -742,6 +801,12 @@ INSTANTIATE_TEST_SUITE_P(
                         2,
                         {},
                         {"korrandel: --zoom takes a whole number from 1 to 4, not 'big'."}},
+        CommandLineCase{"a language the game has no texts for",
+                        nullptr,
+                        {"--lang", "fr"},
+                        2,
+                        {},
+                        {"korrandel: --lang takes one of en, ja, not 'fr'.", "Usage: "}},
         CommandLineCase{
             "version", nullptr, {"--version"}, 0, {"korrandel " KORRANDEL_VERSION "\n"}, {}},
         // Known to the parser, so the version answers rather than the usage.

@@ -205,7 +205,7 @@
     </message>
     <message>
         <source>Korrandel</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Korrandel</translation>
     </message>
 </context>
 </TS>
