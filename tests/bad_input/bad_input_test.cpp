@@ -73,14 +73,11 @@ struct BadInputCase {
 
 // Qt's offscreen platform; SDL's silent audio output, so that the game's
 // sound plays as on a machine with a sound card, whatever this one has; a
-// home of its own; a Japanese locale, for the game's own texts, whatever this
-// machine's is; the sanitizers' reports, if any, with an exit code of their
-// own.
+// home of its own; the sanitizers' reports, if any, with an exit code of
+// their own.
 std::map<std::string, std::string> ChildSettings(const fs::path& folder) {
-  std::map<std::string, std::string> settings{{"QT_QPA_PLATFORM", "offscreen"},
-                                              {"SDL_AUDIODRIVER", "dummy"},
-                                              {"HOME", folder.string()},
-                                              {"LANGUAGE", "ja"}};
+  std::map<std::string, std::string> settings{
+      {"QT_QPA_PLATFORM", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}, {"HOME", folder.string()}};
   for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
     const char* given = std::getenv(name);
     settings[name] = std::string(given != nullptr ? given : "") + ":exitcode=86";
@@ -97,9 +94,11 @@ ChildResult Play(const BadInputCase& c) {
   options.folder = folder.Path();
   options.asOrdinaryUser = c.ordinaryUser;
   options.settings = ChildSettings(folder.Path());
-  return RunChild(
-      {KORRANDEL_PLAYER, c.bar, c.ball, std::to_string(kFrames), std::to_string(c.restarts)},
-      options);
+  // The game's own texts, which the messages are checked for, whatever this
+  // machine's locale.
+  return RunChild({KORRANDEL_PLAYER, c.bar, c.ball, std::to_string(kFrames),
+                   std::to_string(c.restarts), "--lang", "ja"},
+                  options);
 }
 
 // The peak memory of a game that must play.
@@ -425,7 +424,9 @@ INSTANTIATE_TEST_SUITE_P(
         LanguageCase{"--lang en on a Japanese locale", {"--lang", "en"}, "", "ja", kEnglishRefusal},
         LanguageCase{"--lang ja on an English locale", {"--lang=ja"}, "", "en", kJapaneseRefusal},
         LanguageCase{"the setting en on a Japanese locale", {}, "en", "ja", kEnglishRefusal},
-        LanguageCase{"--lang before the setting", {"--lang", "ja"}, "en", "en", kJapaneseRefusal}),
+        LanguageCase{"--lang before the setting", {"--lang", "ja"}, "en", "en", kJapaneseRefusal},
+        LanguageCase{
+            "a setting of no language leaves the locale", {}, "fr", "en", kEnglishRefusal}),
     CaseName());
 
 // Where the game finds its maps, and Qt's own options, through main()'s code
