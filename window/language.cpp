@@ -64,7 +64,7 @@ std::unique_ptr<QTranslator> TranslatorFor(const QLocale& locale) {
   return translator;
 }
 
-void ShowLanguage(const QLocale& locale) {
+QLocale::Language ShowLanguage(const QLocale& locale) {
   static QPointer<QTranslator> shown;
   if (shown) {
     QCoreApplication::removeTranslator(shown);
@@ -73,6 +73,8 @@ void ShowLanguage(const QLocale& locale) {
   shown = TranslatorFor(locale).release();
   shown->setParent(QCoreApplication::instance());
   QCoreApplication::installTranslator(shown);
+  // Without a translation the window shows the game's own texts.
+  return shown->isEmpty() ? QLocale::Japanese : QLocale(shown->language()).language();
 }
 
 QString GameText(std::string_view text) {

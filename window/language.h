@@ -32,9 +32,9 @@ QLocale ChosenLocale(const QString& asked, const QString& setting, const QLocale
 std::unique_ptr<QTranslator> TranslatorFor(const QLocale& locale);
 
 // Puts the texts of `locale` on every window from now on: installs its
-// translator in the application, in place of one installed before. Needs the
-// application object.
-void ShowLanguage(const QLocale& locale);
+// translator in the application, in place of one installed before, and
+// returns the language it shows. Needs the application object.
+QLocale::Language ShowLanguage(const QLocale& locale);
 
 // A text of the game (a message or its title, as the game passes it to
 // ShowMessage), in the language shown; a text the game never shows comes

@@ -63,10 +63,11 @@ int RunKorrandel(int& argc, char* argv[], const std::function<void(Form1&)>& whe
                                 "locale chooses the language")
                      .arg(setting, Languages().join(QStringLiteral(", "))));
   }
-  ShowLanguage(ChosenLocale(QString::fromStdString(start.language), setting, QLocale::system()));
+  const QLocale::Language language = ShowLanguage(
+      ChosenLocale(QString::fromStdString(start.language), setting, QLocale::system()));
   // Built from source on a machine without a Japanese font, the menu and the
-  // panel would show empty boxes: say what to install.
-  if (!FontsDraw(WindowJapaneseTexts(), QApplication::font())) {
+  // panel would show empty boxes in Japanese: say what to install.
+  if (language == QLocale::Japanese && !FontsDraw(WindowJapaneseTexts(), QApplication::font())) {
     PrintWarning(QStringLiteral("no installed font draws the window's Japanese texts (the menu, "
                                 "the settings panel, the messages); install the package %1")
                      .arg(QLatin1String(kJapaneseFontPackage)));

@@ -20,6 +20,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "harness/child_process.h"
@@ -833,15 +834,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A machine whose fonts have no Japanese letters (fontconfig given only the
 // DejaVu fonts): the game plays, and says at start-up which package to
-// install. With the machine's own fonts it says nothing of the kind.
+// install. With the machine's own fonts it says nothing of the kind, nor in
+// English, where no text of the window is Japanese.
 TEST(MissingFontTest, StartUpNamesTheFontPackageOnlyWhenNoFontDrawsTheTexts) {
   const std::string warning =
       "korrandel: no installed font draws the window's Japanese texts (the menu, the settings "
       "panel, the messages); install the package fonts-ipafont-gothic\n";
   const fs::path latinOnly = "/usr/share/fonts/truetype/dejavu";
   ASSERT_TRUE(fs::is_directory(latinOnly)) << "fonts-dejavu-core is not installed";
-  for (const bool japanese : {false, true}) {
-    SCOPED_TRACE(japanese ? "the machine's fonts" : "DejaVu alone");
+  for (const auto& [japanese, language] :
+       {std::pair{false, "ja"}, std::pair{true, "ja"}, std::pair{false, "en"}}) {
+    SCOPED_TRACE(std::string(japanese ? "the machine's fonts" : "DejaVu alone") + ", --lang " +
+                 language);
     ScratchFolder folder;
     ChildOptions options;
     options.folder = folder.Path();
@@ -853,10 +857,13 @@ TEST(MissingFontTest, StartUpNamesTheFontPackageOnlyWhenNoFontDrawsTheTexts) {
                             << "</cachedir></fontconfig>\n";
       options.settings["FONTCONFIG_FILE"] = config.string();
     }
-    const ChildResult run = RunChild({KORRANDEL_PLAYER, "4", "4", "3", "0"}, options);
+    const ChildResult run =
+        RunChild({KORRANDEL_PLAYER, "4", "4", "3", "0", "--lang", language}, options);
     const std::string account = Describe(run);
     EXPECT_EQ(run.exitCode, 0) << account;
-    EXPECT_EQ(run.errors.find(warning) != std::string::npos, !japanese) << account;
+    EXPECT_EQ(run.errors.find(warning) != std::string::npos,
+              !japanese && std::string_view(language) == "ja")
+        << account;
   }
 }
 
