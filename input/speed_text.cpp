@@ -31,26 +31,25 @@ bool StartsCharacter(char c) {
   return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
 }
 
-// The text as the message quotes it: whole, or its first characters and "…".
-std::string Quoted(std::string_view text) {
-  std::size_t characters = 0;
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    if (StartsCharacter(text[at]) && ++characters > kQuotedCharacters) {
-      return "\"" + std::string(text.substr(0, at)) + "…\"";
-    }
-  }
-  return "\"" + std::string(text) + "\"";
-}
-
 [[noreturn]] void Reject(std::string_view text, std::string_view boxName) {
   std::string message(boxName);
-  message += ": ";
-  message += Quoted(text);
-  message += " is not a number from -32768 to 32767";
+  message += ": \"";
+  message += SpeedTextInMessage(text);
+  message += "\" is not a number from -32768 to 32767";
   throw GameError(message);
 }
 
 }  // namespace
+
+std::string SpeedTextInMessage(std::string_view text) {
+  std::size_t characters = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (StartsCharacter(text[at]) && ++characters > kQuotedCharacters) {
+      return std::string(text.substr(0, at)) + "…";
+    }
+  }
+  return std::string(text);
+}
 
 std::int16_t SpeedFromText(std::string_view text, std::string_view boxName) {
   std::size_t at = 0;

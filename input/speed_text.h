@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace korrandel {
@@ -17,5 +18,9 @@ namespace korrandel {
 // `<boxName>: "<text>" is not a number from -32768 to 32767`, quoting a text
 // of more than 24 characters by its first 24 and "…".
 std::int16_t SpeedFromText(std::string_view text, std::string_view boxName);
+
+// `text` as that message quotes it, without the quotation marks: whole, or its
+// first 24 characters and "…". For the window's translations of the message.
+std::string SpeedTextInMessage(std::string_view text);
 
 }  // namespace korrandel

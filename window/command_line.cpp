@@ -12,6 +12,7 @@
 #include <string>
 
 #include "field/field.h"
+#include "window/language.h"
 #include "window/zoom.h"
 
 namespace korrandel {
@@ -65,6 +66,12 @@ constexpr const char* kNoRunAhead = "no-run-ahead";
 constexpr const char* kNoSound = "no-sound";
 constexpr const char* kNoPad = "no-pad";
 constexpr const char* kNoPointer = "no-pointer";
+constexpr const char* kLang = "lang";
+
+// The languages --lang takes, for the help and its error: "en, ja".
+QString LanguageList() {
+  return Languages().join(QStringLiteral(", "));
+}
 
 void Print(std::FILE* stream, const QString& text) {
   std::fputs(text.toUtf8().constData(), stream);
@@ -118,6 +125,13 @@ void AddOptions(QCommandLineParser& parser, bool qtOptionsShown) {
       QStringLiteral("Play with the keys alone: the pointer neither moves the bar nor starts a "
                      "game. The setting pointer=false under [input] in "
                      "~/.config/korrandel/korrandel.conf does the same.")));
+  parser.addOption(QCommandLineOption(
+      QString::fromLatin1(kLang),
+      QStringLiteral("Show the window's texts in LANGUAGE: %1. Without it the setting lang= "
+                     "under [window] in ~/.config/korrandel/korrandel.conf chooses, else the "
+                     "locale: Japanese shows the game's own texts, any other English.")
+          .arg(LanguageList()),
+      QStringLiteral("LANGUAGE")));
   for (const QtOption& qt : kQtOptions) {
     QCommandLineOption option(
         QString::fromLatin1(qt.name), QString::fromLatin1(qt.description),
@@ -185,6 +199,12 @@ std::optional<int> AnswerCommandLine(int& argc, char* argv[], StartOptions* star
                   .arg(parser.value(zoomOption));
     }
   }
+  const QString langOption = QString::fromLatin1(kLang);
+  if (understood && parser.isSet(langOption) && !Languages().contains(parser.value(langOption))) {
+    understood = false;
+    error = QStringLiteral("--lang takes one of %1, not '%2'.")
+                .arg(LanguageList(), parser.value(langOption));
+  }
   if (!understood) {
     Print(stderr, QStringLiteral("korrandel: %1\n\n%2").arg(error, parser.helpText()));
     return kExitUsage;
@@ -224,6 +244,7 @@ std::optional<int> AnswerCommandLine(int& argc, char* argv[], StartOptions* star
     start->sound = !parser.isSet(QString::fromLatin1(kNoSound));
     start->pad = !parser.isSet(QString::fromLatin1(kNoPad));
     start->pointer = !parser.isSet(QString::fromLatin1(kNoPointer));
+    start->language = parser.value(langOption).toStdString();
   }
   // The game reads its maps from the working folder: make it the one whose
   // maps it plays.

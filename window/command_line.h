@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace korrandel {
 
@@ -17,12 +18,14 @@ struct StartOptions {
   bool pad = true;          // off with --no-pad
   bool pointer = true;      // off with --no-pointer
   std::optional<int> zoom;  // --zoom N: the window N times as large
+  std::string language;     // --lang: "ja" or "en"; empty: not given
 };
 
 // Reads the command line with a plain QCoreApplication. Returns the exit code
 // when an option answered it (0; 1 after --check-maps found a map that does
 // not load or can never clear; 2 for an option the program does not know, a
-// --zoom out of range or a --maps folder that is not there, after the reason
+// --zoom out of range, a --lang the program has no texts for or a --maps
+// folder that is not there, after the reason
 // on standard error), or nothing when the game is to start, as `start` (when
 // given) then says. The working folder is then the one whose maps the game
 // plays: the folder of --maps; else, when the current folder holds none of the

@@ -1,6 +1,7 @@
 // Whether the installed fonts draw the window's Japanese texts (the menu, the
 // settings panel, the messages). RunKorrandel warns at start-up when they do
-// not; the window's tests check the fonts of the test machine.
+// not and the window shows them (window/language.h); the window's tests check
+// the fonts of the test machine.
 #pragma once
 
 #include <QFont>

@@ -21,6 +21,7 @@
 #include <chrono>
 #include <exception>
 #include <optional>
+#include <string>
 
 #include "game/game_error.h"
 #include "input/speed_text.h"
@@ -28,6 +29,7 @@
 #include "window/game_sound.h"
 #include "window/gamepad.h"
 #include "window/help.h"
+#include "window/language.h"
 #include "window/menu_keys.h"
 #include "window/pause.h"
 #include "window/pointer_play.h"
@@ -36,10 +38,6 @@
 namespace korrandel {
 
 namespace {
-
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The system's menu colour: the window's background, and the backing image's
 // colour until the game draws on it.
@@ -135,7 +133,7 @@ Form1::Form1(const Pictures& pictures, Options options, QWidget* parent)
     runAhead.emplace(canvas);
   }
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("Korrandel"));
+  setWindowTitle(tr("Korrandel"));
   setWindowIcon(QIcon(QPixmap::fromImage(pictures.icon)));
   // A fixed single border: the close button and the system menu, no
   // minimise or maximise button.
@@ -221,7 +219,7 @@ void Form1::BuildControls(const Pictures& pictures) {
   // Kept: the panel is a child of the title picture, so a start, which hides
   // the title, hides an open panel with it, and the next Game Over shows it
   // again with the title.
-  Frame1 = new QGroupBox(QStringLiteral("設定"), Picture2);
+  Frame1 = new QGroupBox(tr("設定"), Picture2);
   Frame1->setObjectName(QStringLiteral("Frame1"));
   Frame1->setGeometry(0, 0, 153, 185);
   Frame1->setAutoFillBackground(true);
@@ -231,7 +229,7 @@ void Form1::BuildControls(const Pictures& pictures) {
   zoomed.AddFont(Frame1, panelFont);
   Frame1->hide();
 
-  Label1 = new QLabel(QStringLiteral("バー速度"), Frame1);
+  Label1 = new QLabel(tr("バー速度"), Frame1);
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setGeometry(16, 24, 81, 17);
   Text1 = new QLineEdit(QStringLiteral("4"), Frame1);
@@ -239,7 +237,7 @@ void Form1::BuildControls(const Pictures& pictures) {
   Text1->setAlignment(Qt::AlignRight);
   Text1->setGeometry(16, 48, 105, 18);
 
-  Label2 = new QLabel(QStringLiteral("玉速度"), Frame1);
+  Label2 = new QLabel(tr("玉速度"), Frame1);
   Label2->setObjectName(QStringLiteral("Label2"));
   Label2->setGeometry(16, 88, 65, 17);
   Text2 = new QLineEdit(QStringLiteral("4"), Frame1);
@@ -247,7 +245,7 @@ void Form1::BuildControls(const Pictures& pictures) {
   Text2->setAlignment(Qt::AlignRight);
   Text2->setGeometry(16, 104, 105, 18);
 
-  Command1 = new QPushButton(QStringLiteral("設定終了"), Frame1);
+  Command1 = new QPushButton(tr("設定終了"), Frame1);
   Command1->setObjectName(QStringLiteral("Command1"));
   Command1->setGeometry(24, 152, 97, 25);
   for (QWidget* control : {static_cast<QWidget*>(Frame1), static_cast<QWidget*>(Label1),
@@ -299,7 +297,7 @@ void Form1::BuildSound(bool on) {
 void Form1::BuildMenu() {
   // Kept inside the window, so that the client area always lies below it.
   menuBar()->setNativeMenuBar(false);
-  QMenu* menu = menuBar()->addMenu(QStringLiteral("メニュー"));
+  QMenu* menu = menuBar()->addMenu(tr("メニュー"));
   menu->setObjectName(QStringLiteral("メニュー"));
   // The open menu pauses a game in play; a command ends any pause before it
   // runs, the menu closing only the menu's own.
@@ -307,19 +305,19 @@ void Form1::BuildMenu() {
   connect(menu, &QMenu::aboutToHide, pause, &Pause::MenuClosed);
   // F10 and Alt open it too, through the same signals.
   new MenuKeys(*this, *menuBar(), *menu);
-  ゲーム開始 = menu->addAction(QStringLiteral("start"));
+  ゲーム開始 = menu->addAction(tr("start"));
   ゲーム開始->setObjectName(QStringLiteral("ゲーム開始"));
   connect(ゲーム開始, &QAction::triggered, this, [this] {
     pause->End();
     Dispatch(&Game::ゲーム開始_Click);
   });
-  設定変更 = menu->addAction(QStringLiteral("option"));
+  設定変更 = menu->addAction(tr("option"));
   設定変更->setObjectName(QStringLiteral("設定変更"));
   connect(設定変更, &QAction::triggered, this, [this] {
     pause->End();
     Dispatch(&Game::設定変更_Click);
   });
-  終了 = menu->addAction(QStringLiteral("exit"));
+  終了 = menu->addAction(tr("exit"));
   終了->setObjectName(QStringLiteral("終了"));
   connect(終了, &QAction::triggered, this, [this] {
     pause->End();
@@ -355,7 +353,7 @@ void Form1::Fail(const QString& what) {
   // Nothing of the game runs while the error is shown.
   Timer1->stop();
   Timer2->stop();
-  QMessageBox box(QMessageBox::Critical, QStringLiteral("Korrandel"), what, QMessageBox::Ok, this);
+  QMessageBox box(QMessageBox::Critical, tr("Korrandel"), what, QMessageBox::Ok, this);
   box.exec();
   End(exitCode);
 }
@@ -469,7 +467,7 @@ bool Form1::KeyActive(Key key) {
 }
 
 void Form1::ShowMessage(std::string_view text, std::string_view title) {
-  QMessageBox box(QMessageBox::NoIcon, FromUtf8(title), FromUtf8(text), QMessageBox::Ok, this);
+  QMessageBox box(QMessageBox::NoIcon, GameText(title), GameText(text), QMessageBox::Ok, this);
   box.exec();
   pause->MessageBoxClosed();
   // The box had the keyboard: a key still held as it closes counts as
@@ -550,11 +548,15 @@ std::int16_t Form1::ReadSpeedBox(SpeedBox box) {
   refusedBox.reset();
   // The message names the box by its label.
   const QLabel* label = box == SpeedBox::Text1 ? Label1 : Label2;
+  const std::string text = Box(box)->text().toStdString();
   try {
-    return SpeedFromText(Box(box)->text().toStdString(), label->text().toStdString());
+    return SpeedFromText(text, label->text().toStdString());
   } catch (const GameError&) {
     refusedBox = box;
-    throw;
+    // The same message in the language shown.
+    throw GameError(tr("%1: \"%2\" is not a number from -32768 to 32767")
+                        .arg(label->text(), QString::fromStdString(SpeedTextInMessage(text)))
+                        .toStdString());
   }
 }
 

@@ -28,20 +28,48 @@ struct HelpLine {
   const char* how;
 };
 constexpr std::array kHelpLines{
-    HelpLine{"Keyboard", "move the bar", "Left, Right"},
-    HelpLine{"Keyboard", "start a game, at the title", "Enter"},
-    HelpLine{"Keyboard", "pause, and play on", "P, Pause"},
-    HelpLine{"Keyboard", "the menu", "F10, Alt"},
-    HelpLine{"Keyboard", "this help", "F1"},
-    HelpLine{"Keyboard", "sound on or off", "M"},
-    HelpLine{"Keyboard", "fullscreen, and back", "F11, Alt+Return"},
-    HelpLine{"Keyboard", "zoom in, zoom out", "Ctrl+Plus, Ctrl+Minus"},
-    HelpLine{"Pointer", "steer the bar", "moving over the field"},
-    HelpLine{"Pointer", "start a game, at the title", "a click on the title"},
-    HelpLine{"Gamepad", "move the bar", "D-pad, left stick"},
-    HelpLine{"Gamepad", "start a game, at the title", "A, Start"},
-    HelpLine{"Gamepad", "pause, and play on", "Start"},
-    HelpLine{"Gamepad", "the menu", "Back, Guide, Y"},
+    HelpLine{QT_TRANSLATE_NOOP("korrandel::Help", "Keyboard"),
+             QT_TRANSLATE_NOOP("korrandel::Help", "move the bar"),
+             QT_TRANSLATE_NOOP("korrandel::Help", "Left, Right")},
+    HelpLine{QT_TRANSLATE_NOOP("korrandel::Help", "Keyboard"),
+             QT_TRANSLATE_NOOP("korrandel::Help", "start a game, at the title"),
+             QT_TRANSLATE_NOOP("korrandel::Help", "Enter")},
+    HelpLine{QT_TRANSLATE_NOOP("korrandel::Help", "Keyboard"),
+             QT_TRANSLATE_NOOP("korrandel::Help", "pause, and play on"),
+             QT_TRANSLATE_NOOP("korrandel::Help", "P, Pause")},
+    HelpLine{QT_TRANSLATE_NOOP("korrandel::Help", "Keyboard"),
+             QT_TRANSLATE_NOOP("korrandel::Help", "the menu"),
+             QT_TRANSLATE_NOOP("korrandel::Help", "F10, Alt")},
+    HelpLine{QT_TRANSLATE_NOOP("korrandel::Help", "Keyboard"),
+             QT_TRANSLATE_NOOP("korrandel::Help", "this help"),
+             QT_TRANSLATE_NOOP("korrandel::Help", "F1")},
+    HelpLine{QT_TRANSLATE_NOOP("korrandel::Help", "Keyboard"),
+             QT_TRANSLATE_NOOP("korrandel::Help", "sound on or off"),
+             QT_TRANSLATE_NOOP("korrandel::Help", "M")},
+    HelpLine{QT_TRANSLATE_NOOP("korrandel::Help", "Keyboard"),
+             QT_TRANSLATE_NOOP("korrandel::Help", "fullscreen, and back"),
+             QT_TRANSLATE_NOOP("korrandel::Help", "F11, Alt+Return")},
+    HelpLine{QT_TRANSLATE_NOOP("korrandel::Help", "Keyboard"),
+             QT_TRANSLATE_NOOP("korrandel::Help", "zoom in, zoom out"),
+             QT_TRANSLATE_NOOP("korrandel::Help", "Ctrl+Plus, Ctrl+Minus")},
+    HelpLine{QT_TRANSLATE_NOOP("korrandel::Help", "Pointer"),
+             QT_TRANSLATE_NOOP("korrandel::Help", "steer the bar"),
+             QT_TRANSLATE_NOOP("korrandel::Help", "moving over the field")},
+    HelpLine{QT_TRANSLATE_NOOP("korrandel::Help", "Pointer"),
+             QT_TRANSLATE_NOOP("korrandel::Help", "start a game, at the title"),
+             QT_TRANSLATE_NOOP("korrandel::Help", "a click on the title")},
+    HelpLine{QT_TRANSLATE_NOOP("korrandel::Help", "Gamepad"),
+             QT_TRANSLATE_NOOP("korrandel::Help", "move the bar"),
+             QT_TRANSLATE_NOOP("korrandel::Help", "D-pad, left stick")},
+    HelpLine{QT_TRANSLATE_NOOP("korrandel::Help", "Gamepad"),
+             QT_TRANSLATE_NOOP("korrandel::Help", "start a game, at the title"),
+             QT_TRANSLATE_NOOP("korrandel::Help", "A, Start")},
+    HelpLine{QT_TRANSLATE_NOOP("korrandel::Help", "Gamepad"),
+             QT_TRANSLATE_NOOP("korrandel::Help", "pause, and play on"),
+             QT_TRANSLATE_NOOP("korrandel::Help", "Start")},
+    HelpLine{QT_TRANSLATE_NOOP("korrandel::Help", "Gamepad"),
+             QT_TRANSLATE_NOOP("korrandel::Help", "the menu"),
+             QT_TRANSLATE_NOOP("korrandel::Help", "Back, Guide, Y")},
 };
 
 constexpr bool HeadsAGroup(std::size_t line) {
@@ -74,8 +102,9 @@ constexpr int kBandHeight =
 static_assert(kBandHeight <= kFieldHeight, "the help's lines no longer fit on the field");
 constexpr int kBandTop = (kFieldHeight - kBandHeight) / 2;
 
+// A text of the band in the language shown.
 QString Text(const char* text) {
-  return QString::fromUtf8(text);
+  return QCoreApplication::translate("korrandel::Help", text);
 }
 
 }  // namespace
@@ -220,7 +249,7 @@ void DrawHelpBand(QPainter& painter) {
   painter.setFont(font);
   int top = kBandTop + kMargin;
   painter.drawText(QRect(0, top, kFieldWidth, kTitleRow), Qt::AlignHCenter | Qt::AlignTop,
-                   QStringLiteral("HELP"));
+                   Text(QT_TRANSLATE_NOOP("korrandel::Help", "HELP")));
   top += kTitleRow;
 
   QFont heading = font;
@@ -244,8 +273,9 @@ void DrawHelpBand(QPainter& painter) {
     top += kLineHeight;
   }
   top += kHintGap;
-  painter.drawText(QRect(0, top, kFieldWidth, kLineHeight), flags | Qt::AlignHCenter,
-                   QStringLiteral("Any key or a click closes this help"));
+  painter.drawText(
+      QRect(0, top, kFieldWidth, kLineHeight), flags | Qt::AlignHCenter,
+      Text(QT_TRANSLATE_NOOP("korrandel::Help", "Any key or a click closes this help")));
   painter.restore();
 }
 

@@ -159,13 +159,13 @@ void DrawPauseBand(QPainter& painter) {
   font.setPixelSize(kTitlePixels);
   painter.setFont(font);
   painter.drawText(QRect(0, kBandTop + 8, kFieldWidth, kTitlePixels + 8), Qt::AlignCenter,
-                   QStringLiteral("PAUSE"));
+                   QCoreApplication::translate("korrandel::Pause", "PAUSE"));
   font.setBold(false);
   font.setPixelSize(kHintPixels);
   painter.setFont(font);
   painter.drawText(
       QRect(0, kBandTop + kBandHeight - kHintPixels - 16, kFieldWidth, kHintPixels + 8),
-      Qt::AlignCenter, QStringLiteral("P: play on"));
+      Qt::AlignCenter, QCoreApplication::translate("korrandel::Pause", "P: play on"));
   painter.restore();
 }
 

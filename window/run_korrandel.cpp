@@ -7,6 +7,7 @@
 #include "window/command_line.h"
 #include "window/fonts.h"
 #include "window/form1.h"
+#include "window/language.h"
 #include "window/pictures.h"
 #include "window/settings_file.h"
 #include "window/standard_error.h"
@@ -18,7 +19,8 @@ namespace korrandel {
 Form1::Options WindowOptions(const StartOptions& start) {
   // The player's settings file, ~/.config/korrandel/korrandel.conf, may turn
   // the run-ahead off (run-ahead=false under [window]) and the pointer's play
-  // (pointer=false under [input]). The game only reads these; what it writes
+  // (pointer=false under [input]); its lang= under [window] chooses the
+  // language (window/language.h). The game only reads these; what it writes
   // there is the player's last zoom and fullscreen.
   const QSettings settings = SettingsFile();
   return Form1::Options{
@@ -53,9 +55,19 @@ int RunKorrandel(int& argc, char* argv[], const std::function<void(Form1&)>& whe
   // The installed launcher's name, by which a desktop matches the window to
   // its launcher and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral(KORRANDEL_APP_ID));
+  // The language of the window's texts: --lang, else lang= under [window] in
+  // the settings file, else the locale.
+  const QString setting = SettingsFile().value(QStringLiteral("window/lang")).toString();
+  if (!setting.isEmpty() && !Languages().contains(setting)) {
+    PrintWarning(QStringLiteral("lang=%1 under [window] in the settings file is none of %2; the "
+                                "locale chooses the language")
+                     .arg(setting, Languages().join(QStringLiteral(", "))));
+  }
+  const QLocale::Language language = ShowLanguage(
+      ChosenLocale(QString::fromStdString(start.language), setting, QLocale::system()));
   // Built from source on a machine without a Japanese font, the menu and the
-  // panel would show empty boxes: say what to install.
-  if (!FontsDraw(WindowJapaneseTexts(), QApplication::font())) {
+  // panel would show empty boxes in Japanese: say what to install.
+  if (language == QLocale::Japanese && !FontsDraw(WindowJapaneseTexts(), QApplication::font())) {
     PrintWarning(QStringLiteral("no installed font draws the window's Japanese texts (the menu, "
                                 "the settings panel, the messages); install the package %1")
                      .arg(QLatin1String(kJapaneseFontPackage)));
@@ -64,9 +76,12 @@ int RunKorrandel(int& argc, char* argv[], const std::function<void(Form1&)>& whe
   QString missing;
   const Pictures pictures = BuiltInPictures(&missing);
   if (!missing.isEmpty()) {
-    const QString message = QStringLiteral("Built-in pictures are missing: %1").arg(missing);
+    const QString message =
+        QCoreApplication::translate("korrandel::RunKorrandel", "Built-in pictures are missing: %1")
+            .arg(missing);
     PrintFatalMessage(message);
-    QMessageBox::critical(nullptr, QStringLiteral("Korrandel"), message);
+    QMessageBox::critical(
+        nullptr, QCoreApplication::translate("korrandel::RunKorrandel", "Korrandel"), message);
     return 1;
   }
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(pictures.icon)));

@@ -167,7 +167,9 @@ std::optional<Window> Dialog(Display* display, Window game) {
 
 void TakeShots(Display* display, const std::string& program, const std::string& folder,
                const std::filesystem::path& out, seconds playBeforeShot) {
-  korrandel::ChildProcess game({program}, x11::GameOnDisplay(folder));
+  // The game's own texts, as the README shows them, whatever this machine's
+  // locale.
+  korrandel::ChildProcess game({program, "--lang", "ja"}, x11::GameOnDisplay(folder));
   Window window = 0;
   Check(x11::WaitFor([&] {
           for (const Window found : x11::TopLevelWindows(display, x11::Kind::Framed)) {

@@ -20,6 +20,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "harness/child_process.h"
@@ -94,9 +95,11 @@ ChildResult Play(const BadInputCase& c) {
   options.folder = folder.Path();
   options.asOrdinaryUser = c.ordinaryUser;
   options.settings = ChildSettings(folder.Path());
-  return RunChild(
-      {KORRANDEL_PLAYER, c.bar, c.ball, std::to_string(kFrames), std::to_string(c.restarts)},
-      options);
+  // The game's own texts, which the messages are checked for, whatever this
+  // machine's locale.
+  return RunChild({KORRANDEL_PLAYER, c.bar, c.ball, std::to_string(kFrames),
+                   std::to_string(c.restarts), "--lang", "ja"},
+                  options);
 }
 
 // The peak memory of a game that must play.
@@ -367,6 +370,64 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"bar speed with blanks", nullptr, " 7 ", "4", 0, {}, 7, 4},
         BadInputCase{"ball speed with a half", nullptr, "4", "4.5", 0, {}, 4, 4},
         BadInputCase{"ball speed with a half above odd", nullptr, "4", "5.5", 0, {}, 4, 6}),
+    CaseName());
+
+// The language of the real program's texts, through its command line, its
+// settings file and the locale: the message of a start refused for the bar
+// speed "fast". The columns: the case; the program's options; lang= under
+// [window] in the settings file ("" for none); the locale's languages, as
+// $LANGUAGE gives them; the refusal's text.
+struct LanguageCase {
+  const char* name;
+  std::vector<std::string> options;
+  const char* setting;
+  const char* locale;
+  const char* refusal;
+};
+
+constexpr const char* kJapaneseRefusal = "バー速度: \"fast\" is not a number from -32768 to 32767";
+constexpr const char* kEnglishRefusal = "Bar speed: \"fast\" is not a number from -32768 to 32767";
+
+class LanguageTest : public ::testing::TestWithParam<LanguageCase> {};
+
+TEST_P(LanguageTest, TheRefusalSpeaksTheChosenLanguage) {
+  const LanguageCase& c = GetParam();
+  ScratchFolder folder;
+  ChildOptions options;
+  options.folder = folder.Path();
+  options.settings = ChildSettings(folder.Path());
+  options.settings["LANGUAGE"] = c.locale;
+  options.settings["XDG_CONFIG_HOME"] = (folder.Path() / ".config").string();
+  if (*c.setting != '\0') {
+    fs::create_directories(folder.Path() / ".config" / "korrandel");
+    std::ofstream(folder.Path() / ".config" / "korrandel" / "korrandel.conf")
+        << "[window]\nlang=" << c.setting << "\n";
+  }
+  std::vector<std::string> arguments{KORRANDEL_PLAYER, "fast", "4", std::to_string(kFrames), "0"};
+  arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+  const ChildResult run = RunChild(arguments, options);
+  const std::string account = Describe(run);
+  EXPECT_EQ(run.exitCode, 0) << account;
+  ASSERT_FALSE(run.lines.empty()) << account;
+  EXPECT_EQ(Fields(run.lines.front()),
+            (std::vector<std::string>{"message", "Korrandel", c.refusal}))
+      << account;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, LanguageTest,
+    ::testing::Values(
+        LanguageCase{"a Japanese locale", {}, "", "ja", kJapaneseRefusal},
+        LanguageCase{"an English locale", {}, "", "en_GB", kEnglishRefusal},
+        LanguageCase{"a locale the game has no texts for", {}, "", "de", kEnglishRefusal},
+        LanguageCase{
+            "the first of the locale's languages with texts", {}, "", "fr:ja:en", kJapaneseRefusal},
+        LanguageCase{"--lang en on a Japanese locale", {"--lang", "en"}, "", "ja", kEnglishRefusal},
+        LanguageCase{"--lang ja on an English locale", {"--lang=ja"}, "", "en", kJapaneseRefusal},
+        LanguageCase{"the setting en on a Japanese locale", {}, "en", "ja", kEnglishRefusal},
+        LanguageCase{"--lang before the setting", {"--lang", "ja"}, "en", "en", kJapaneseRefusal},
+        LanguageCase{
+            "a setting of no language leaves the locale", {}, "fr", "en", kEnglishRefusal}),
     CaseName());
 
 // Where the game finds its maps, and Qt's own options, through main()'s code
@@ -742,6 +803,12 @@ INSTANTIATE_TEST_SUITE_P(
                         2,
                         {},
                         {"korrandel: --zoom takes a whole number from 1 to 4, not 'big'."}},
+        CommandLineCase{"a language the game has no texts for",
+                        nullptr,
+                        {"--lang", "fr"},
+                        2,
+                        {},
+                        {"korrandel: --lang takes one of en, ja, not 'fr'.", "Usage: "}},
         CommandLineCase{
             "version", nullptr, {"--version"}, 0, {"korrandel " KORRANDEL_VERSION "\n"}, {}},
         // Known to the parser, so the version answers rather than the usage.
@@ -767,15 +834,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A machine whose fonts have no Japanese letters (fontconfig given only the
 // DejaVu fonts): the game plays, and says at start-up which package to
-// install. With the machine's own fonts it says nothing of the kind.
+// install. With the machine's own fonts it says nothing of the kind, nor in
+// English, where no text of the window is Japanese.
 TEST(MissingFontTest, StartUpNamesTheFontPackageOnlyWhenNoFontDrawsTheTexts) {
   const std::string warning =
       "korrandel: no installed font draws the window's Japanese texts (the menu, the settings "
       "panel, the messages); install the package fonts-ipafont-gothic\n";
   const fs::path latinOnly = "/usr/share/fonts/truetype/dejavu";
   ASSERT_TRUE(fs::is_directory(latinOnly)) << "fonts-dejavu-core is not installed";
-  for (const bool japanese : {false, true}) {
-    SCOPED_TRACE(japanese ? "the machine's fonts" : "DejaVu alone");
+  for (const auto& [japanese, language] :
+       {std::pair{false, "ja"}, std::pair{true, "ja"}, std::pair{false, "en"}}) {
+    SCOPED_TRACE(std::string(japanese ? "the machine's fonts" : "DejaVu alone") + ", --lang " +
+                 language);
     ScratchFolder folder;
     ChildOptions options;
     options.folder = folder.Path();
@@ -787,10 +857,13 @@ TEST(MissingFontTest, StartUpNamesTheFontPackageOnlyWhenNoFontDrawsTheTexts) {
                             << "</cachedir></fontconfig>\n";
       options.settings["FONTCONFIG_FILE"] = config.string();
     }
-    const ChildResult run = RunChild({KORRANDEL_PLAYER, "4", "4", "3", "0"}, options);
+    const ChildResult run =
+        RunChild({KORRANDEL_PLAYER, "4", "4", "3", "0", "--lang", language}, options);
     const std::string account = Describe(run);
     EXPECT_EQ(run.exitCode, 0) << account;
-    EXPECT_EQ(run.errors.find(warning) != std::string::npos, !japanese) << account;
+    EXPECT_EQ(run.errors.find(warning) != std::string::npos,
+              !japanese && std::string_view(language) == "ja")
+        << account;
   }
 }
 

@@ -3,11 +3,15 @@
 // must not end the application. The zoom the window keeps between runs goes
 // to a scratch settings folder, never the user's own ~/.config. The window's
 // sound goes to SDL's silent output, so that it plays as on a machine with a
-// sound card, whatever this one has.
+// sound card, whatever this one has. The window shows the game's own texts,
+// in Japanese, as the tests expect them.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLocale>
 #include <QTemporaryDir>
+
+#include "window/language.h"
 
 int main(int argc, char* argv[]) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -23,6 +27,8 @@ int main(int argc, char* argv[]) {
   qputenv("XDG_CONFIG_HOME", settings.path().toUtf8());
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
+  // The game's own texts, whatever the machine's locale.
+  korrandel::ShowLanguage(QLocale(QLocale::Japanese));
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

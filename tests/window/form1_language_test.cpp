@@ -1,0 +1,137 @@
+// The window's texts in each language: the game's own Japanese ones under a
+// Japanese locale, the English translation under any other, and --lang or
+// lang= under [window] choosing otherwise, --lang first. The texts are the
+// window's controls, every message of the game with its title, and the
+// message of a refused start, which names its box as the panel does.
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <string_view>
+
+#include "game/game.h"
+#include "game/game_error.h"
+#include "tests/support/case_names.h"
+#include "tests/window/form1_fixture.h"
+#include "window/language.h"
+
+namespace korrandel {
+namespace {
+
+// What the window says, control by control, and the game's messages.
+struct WindowTexts {
+  const char* menu;
+  const char* start;
+  const char* option;
+  const char* exit;
+  const char* panel;
+  const char* barSpeed;
+  const char* ballSpeed;
+  const char* done;
+  const char* messageTitle;
+  const char* gameOver;
+  const char* stage2;
+  const char* stage3;
+  const char* cleared;
+  const char* refusal;  // the bar speed box holding "fast"
+};
+
+constexpr WindowTexts kJapanese{
+    "メニュー", "start",
+    "option",   "exit",
+    "設定",     "バー速度",
+    "玉速度",   "設定終了",
+    "確認",     "Game Over",
+    "２面",     "３面",
+    "クリア",   "バー速度: \"fast\" is not a number from -32768 to 32767"};
+
+constexpr WindowTexts kEnglish{
+    "Menu",       "Start",
+    "Options",    "Exit",
+    "Settings",   "Bar speed",
+    "Ball speed", "Done",
+    "Notice",     "Game Over",
+    "Stage 2",    "Stage 3",
+    "All clear!", "Bar speed: \"fast\" is not a number from -32768 to 32767"};
+
+// The columns: the case; what --lang says ("" for no --lang), what lang=
+// under [window] says ("" for none), the locale; the texts shown.
+struct LanguageCase {
+  const char* name;
+  const char* asked;
+  const char* setting;
+  const char* locale;
+  const WindowTexts& texts;
+};
+
+class Form1LanguageTest : public Form1Test, public ::testing::WithParamInterface<LanguageCase> {
+ public:
+  // The other window tests see the game's own texts, as their main chose.
+  void TearDown() override {
+    Form1Test::TearDown();
+    ShowLanguage(QLocale(QLocale::Japanese));
+  }
+};
+
+QString Text(const char* text) {
+  return QString::fromUtf8(text);
+}
+
+TEST_P(Form1LanguageTest, TheWindowSpeaksTheChosenLanguage) {
+  const LanguageCase& c = GetParam();
+  ShowLanguage(ChosenLocale(Text(c.asked), Text(c.setting), QLocale(Text(c.locale))));
+  OpenWindow();
+  const WindowTexts& want = c.texts;
+
+  EXPECT_EQ(form->findChild<QMenu*>(QStringLiteral("メニュー"))->title(), Text(want.menu));
+  EXPECT_EQ(MenuItem("ゲーム開始")->text(), Text(want.start));
+  EXPECT_EQ(MenuItem("設定変更")->text(), Text(want.option));
+  EXPECT_EQ(MenuItem("終了")->text(), Text(want.exit));
+  EXPECT_EQ(Control<QGroupBox>("Frame1")->title(), Text(want.panel));
+  EXPECT_EQ(Control<QLabel>("Label1")->text(), Text(want.barSpeed));
+  EXPECT_EQ(Control<QLabel>("Label2")->text(), Text(want.ballSpeed));
+  EXPECT_EQ(Control<QPushButton>("Command1")->text(), Text(want.done));
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Korrandel"));
+
+  // Every message of the game, as the game passes it, and the refusal.
+  for (const std::string_view text : {"Game Over", "２面", "３面", "クリア"}) {
+    form->ShowMessage(text, kMessageTitle);
+  }
+  Control<QLineEdit>("Text1")->setText(QStringLiteral("fast"));
+  try {
+    form->ReadSpeedBox(SpeedBox::Text1);
+    ADD_FAILURE() << "read \"fast\"";
+  } catch (const GameError& error) {
+    form->ShowMessage(error.what(), kRefusalTitle);
+  }
+  ASSERT_EQ(messages.size(), 5u);
+  const std::array<const char*, 5> shown{want.gameOver, want.stage2, want.stage3, want.cleared,
+                                         want.refusal};
+  for (std::size_t at = 0; at < shown.size(); ++at) {
+    EXPECT_EQ(messages[at].text, Text(shown[at]));
+    EXPECT_EQ(messages[at].title,
+              at + 1 < shown.size() ? Text(want.messageTitle) : QStringLiteral("Korrandel"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, Form1LanguageTest,
+    ::testing::Values(
+        LanguageCase{"a Japanese locale", "", "", "ja_JP", kJapanese},
+        LanguageCase{"an English locale", "", "", "en_US", kEnglish},
+        LanguageCase{"a locale the game has no texts for", "", "", "de_DE", kEnglish},
+        LanguageCase{"the C locale", "", "", "C", kEnglish},
+        LanguageCase{"--lang en on a Japanese locale", "en", "", "ja_JP", kEnglish},
+        LanguageCase{"--lang ja on an English locale", "ja", "", "en_GB", kJapanese},
+        LanguageCase{"the setting en on a Japanese locale", "", "en", "ja_JP", kEnglish},
+        LanguageCase{"the setting ja on a French locale", "", "ja", "fr_FR", kJapanese},
+        LanguageCase{"--lang before the setting", "ja", "en", "en_US", kJapanese},
+        LanguageCase{"a setting of no language leaves the locale", "", "fr", "ja_JP", kJapanese}),
+    CaseName());
+
+}  // namespace
+}  // namespace korrandel

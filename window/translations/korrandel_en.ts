@@ -1,0 +1,211 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="ja">
+<context>
+    <name>korrandel::Form1</name>
+    <message>
+        <source>Korrandel</source>
+        <translation>Korrandel</translation>
+    </message>
+    <message>
+        <source>設定</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>バー速度</source>
+        <translation>Bar speed</translation>
+    </message>
+    <message>
+        <source>玉速度</source>
+        <translation>Ball speed</translation>
+    </message>
+    <message>
+        <source>設定終了</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>メニュー</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <source>start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>option</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>exit</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; is not a number from -32768 to 32767</source>
+        <translation>%1: &quot;%2&quot; is not a number from -32768 to 32767</translation>
+    </message>
+</context>
+<context>
+    <name>korrandel::Game</name>
+    <message>
+        <source>確認</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>Game Over</source>
+        <translation>Game Over</translation>
+    </message>
+    <message>
+        <source>２面</source>
+        <translation>Stage 2</translation>
+    </message>
+    <message>
+        <source>３面</source>
+        <translation>Stage 3</translation>
+    </message>
+    <message>
+        <source>クリア</source>
+        <translation>All clear!</translation>
+    </message>
+    <message>
+        <source>Korrandel</source>
+        <translation>Korrandel</translation>
+    </message>
+</context>
+<context>
+    <name>korrandel::Help</name>
+    <message>
+        <source>Keyboard</source>
+        <translation>Keyboard</translation>
+    </message>
+    <message>
+        <source>move the bar</source>
+        <translation>move the bar</translation>
+    </message>
+    <message>
+        <source>Left, Right</source>
+        <translation>Left, Right</translation>
+    </message>
+    <message>
+        <source>start a game, at the title</source>
+        <translation>start a game, at the title</translation>
+    </message>
+    <message>
+        <source>Enter</source>
+        <translation>Enter</translation>
+    </message>
+    <message>
+        <source>pause, and play on</source>
+        <translation>pause, and play on</translation>
+    </message>
+    <message>
+        <source>P, Pause</source>
+        <translation>P, Pause</translation>
+    </message>
+    <message>
+        <source>the menu</source>
+        <translation>the menu</translation>
+    </message>
+    <message>
+        <source>F10, Alt</source>
+        <translation>F10, Alt</translation>
+    </message>
+    <message>
+        <source>this help</source>
+        <translation>this help</translation>
+    </message>
+    <message>
+        <source>F1</source>
+        <translation>F1</translation>
+    </message>
+    <message>
+        <source>sound on or off</source>
+        <translation>sound on or off</translation>
+    </message>
+    <message>
+        <source>M</source>
+        <translation>M</translation>
+    </message>
+    <message>
+        <source>fullscreen, and back</source>
+        <translation>fullscreen, and back</translation>
+    </message>
+    <message>
+        <source>F11, Alt+Return</source>
+        <translation>F11, Alt+Return</translation>
+    </message>
+    <message>
+        <source>zoom in, zoom out</source>
+        <translation>zoom in, zoom out</translation>
+    </message>
+    <message>
+        <source>Ctrl+Plus, Ctrl+Minus</source>
+        <translation>Ctrl+Plus, Ctrl+Minus</translation>
+    </message>
+    <message>
+        <source>Pointer</source>
+        <translation>Pointer</translation>
+    </message>
+    <message>
+        <source>steer the bar</source>
+        <translation>steer the bar</translation>
+    </message>
+    <message>
+        <source>moving over the field</source>
+        <translation>moving over the field</translation>
+    </message>
+    <message>
+        <source>a click on the title</source>
+        <translation>a click on the title</translation>
+    </message>
+    <message>
+        <source>Gamepad</source>
+        <translation>Gamepad</translation>
+    </message>
+    <message>
+        <source>D-pad, left stick</source>
+        <translation>D-pad, left stick</translation>
+    </message>
+    <message>
+        <source>A, Start</source>
+        <translation>A, Start</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Back, Guide, Y</source>
+        <translation>Back, Guide, Y</translation>
+    </message>
+    <message>
+        <source>HELP</source>
+        <translation>HELP</translation>
+    </message>
+    <message>
+        <source>Any key or a click closes this help</source>
+        <translation>Any key or a click closes this help</translation>
+    </message>
+</context>
+<context>
+    <name>korrandel::Pause</name>
+    <message>
+        <source>PAUSE</source>
+        <translation>PAUSE</translation>
+    </message>
+    <message>
+        <source>P: play on</source>
+        <translation>P: play on</translation>
+    </message>
+</context>
+<context>
+    <name>korrandel::RunKorrandel</name>
+    <message>
+        <source>Built-in pictures are missing: %1</source>
+        <translation>Built-in pictures are missing: %1</translation>
+    </message>
+    <message>
+        <source>Korrandel</source>
+        <translation>Korrandel</translation>
+    </message>
+</context>
+</TS>

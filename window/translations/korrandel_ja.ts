@@ -1,0 +1,211 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja_JP" sourcelanguage="ja">
+<context>
+    <name>korrandel::Form1</name>
+    <message>
+        <source>Korrandel</source>
+        <translation>Korrandel</translation>
+    </message>
+    <message>
+        <source>設定</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>バー速度</source>
+        <translation>バー速度</translation>
+    </message>
+    <message>
+        <source>玉速度</source>
+        <translation>玉速度</translation>
+    </message>
+    <message>
+        <source>設定終了</source>
+        <translation>設定終了</translation>
+    </message>
+    <message>
+        <source>メニュー</source>
+        <translation>メニュー</translation>
+    </message>
+    <message>
+        <source>start</source>
+        <translation>start</translation>
+    </message>
+    <message>
+        <source>option</source>
+        <translation>option</translation>
+    </message>
+    <message>
+        <source>exit</source>
+        <translation>exit</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; is not a number from -32768 to 32767</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>korrandel::Game</name>
+    <message>
+        <source>確認</source>
+        <translation>確認</translation>
+    </message>
+    <message>
+        <source>Game Over</source>
+        <translation>Game Over</translation>
+    </message>
+    <message>
+        <source>２面</source>
+        <translation>２面</translation>
+    </message>
+    <message>
+        <source>３面</source>
+        <translation>３面</translation>
+    </message>
+    <message>
+        <source>クリア</source>
+        <translation>クリア</translation>
+    </message>
+    <message>
+        <source>Korrandel</source>
+        <translation>Korrandel</translation>
+    </message>
+</context>
+<context>
+    <name>korrandel::Help</name>
+    <message>
+        <source>Keyboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>move the bar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Left, Right</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>start a game, at the title</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pause, and play on</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>P, Pause</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the menu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>F10, Alt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>this help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>F1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sound on or off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>M</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>fullscreen, and back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>F11, Alt+Return</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>zoom in, zoom out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ctrl+Plus, Ctrl+Minus</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pointer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>steer the bar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>moving over the field</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a click on the title</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gamepad</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>D-pad, left stick</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A, Start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Back, Guide, Y</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HELP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Any key or a click closes this help</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>korrandel::Pause</name>
+    <message>
+        <source>PAUSE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>P: play on</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>korrandel::RunKorrandel</name>
+    <message>
+        <source>Built-in pictures are missing: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Korrandel</source>
+        <translation type="unfinished">Korrandel</translation>
+    </message>
+</context>
+</TS>
