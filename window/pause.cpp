@@ -57,6 +57,15 @@ Pause::Pause(QWidget& theWindow, QTimer& frames, std::function<bool()> playing)
       Hold(kAway);
     }
   });
+  backGrace.setSingleShot(true);
+  backGrace.setInterval(kFocusGraceMs);
+  connect(&backGrace, &QTimer::timeout, this, [this] {
+    // Back, and not moved: from another program. The game waits for P, as
+    // after Pause.
+    if ((holders & kAway) != 0) {
+      holders = (holders & ~static_cast<unsigned>(kAway)) | kPlayer;
+    }
+  });
   QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -113,6 +122,7 @@ void Pause::Let(Holder by) {
 
 void Pause::FocusLost() {
   movedAway = false;
+  backGrace.stop();
   if (!Held() && inPlay()) {
     focusGrace.start();
   }
@@ -125,8 +135,9 @@ void Pause::FocusBack() {
   if (movedAway) {
     Let(kAway);
   } else {
-    // Back from another program: the game waits for P, as after Pause.
-    holders = (holders & ~static_cast<unsigned>(kAway)) | kPlayer;
+    // A window manager may tell the window where it was dropped only after
+    // it has handed the keyboard back.
+    backGrace.start();
   }
 }
 
@@ -160,6 +171,10 @@ void Pause::Wait(const std::function<bool()>& open) {
 bool Pause::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Move && watched == &window) {
     movedAway = true;
+    if (backGrace.isActive()) {
+      backGrace.stop();
+      Let(kAway);
+    }
   }
   if (event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<const QKeyEvent*>(event);

@@ -52,9 +52,9 @@ class Pause : public QObject {
   // and neither is the open menu.
   void FocusLost();
   // The window has the keyboard again. The pause its loss began becomes the
-  // player's own, unless the window was moved meanwhile: the window manager
-  // holds the keyboard while the player drags the window by its title bar,
-  // and the pause of a move ends with the drop.
+  // player's own, unless the window was moved meanwhile or is moved a moment
+  // later: the window manager holds the keyboard while the player drags the
+  // window by its title bar, and the pause of a move ends with the drop.
   void FocusBack();
   // A message box of the game has just closed; it hands the keyboard back a
   // moment later.
@@ -93,6 +93,7 @@ class Pause : public QObject {
   QTimer& frameTimer;
   std::function<bool()> inPlay;
   QTimer focusGrace;
+  QTimer backGrace;               // the keyboard is back: a moment for the drop's move
   unsigned holders = 0;           // the Holders of the pause; none: not paused
   bool frameTimerHeld = false;    // Timer1 was running when the pause began
   Clock::time_point boxClosedAt;  // when the last message box of the game closed

@@ -148,16 +148,23 @@ INSTANTIATE_TEST_SUITE_P(Keys, Form1PauseMenuTest,
 
 // The keyboard goes to another window for longer than a passing one takes
 // it, and comes back. A window manager holds the keyboard so while the
-// player drags the game's window by its title bar, and the window moves
-// meanwhile. The columns:
+// player drags the game's window by its title bar; the window moves
+// meanwhile, or (openbox) is told where it was dropped only just after the
+// keyboard is back. The columns:
 //   name      the case
-//   moved     the window moves while the keyboard is away
+//   move      when the window moves, if at all
 //   heldBack  the game is still paused once the keyboard is back
+enum class Move { kNone, kWhileAway, kJustAfterTheKeyboard };
+
 struct AwayCase {
   const char* name;
-  bool moved;
+  Move move;
   bool heldBack;
 };
+
+void MoveBy(Form1& form, QPoint by) {
+  form.move(form.pos() + by);
+}
 
 class Form1PauseAwayTest : public Form1Test, public ::testing::WithParamInterface<AwayCase> {};
 
@@ -172,9 +179,9 @@ TEST_P(Form1PauseAwayTest, AMoveOfTheWindowEndsItsPauseAtTheDrop) {
     other.show();
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    if (c.moved) {
-      form->move(form->pos() + QPoint(40, 0));
-      QTimer::singleShot(kAwayMs / 4, form.get(), [&] { form->move(form->pos() + QPoint(0, 30)); });
+    if (c.move == Move::kWhileAway) {
+      MoveBy(*form, QPoint(40, 0));
+      QTimer::singleShot(kAwayMs / 4, form.get(), [&] { MoveBy(*form, QPoint(0, 30)); });
     }
     QTimer::singleShot(kAwayMs, form.get(), [&] {
       // Held while the keyboard is away, moved or not.
@@ -183,6 +190,10 @@ TEST_P(Form1PauseAwayTest, AMoveOfTheWindowEndsItsPauseAtTheDrop) {
       form->activateWindow();
       ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
       other.hide();
+      if (c.move == Move::kJustAfterTheKeyboard) {
+        MoveBy(*form, QPoint(40, 30));
+      }
+      QTest::qWait(kAwayMs);
       EXPECT_EQ(form->Paused(), c.heldBack);
       EXPECT_EQ(Timer("Timer1")->isActive(), !c.heldBack);
       if (c.heldBack) {
@@ -199,8 +210,11 @@ TEST_P(Form1PauseAwayTest, AMoveOfTheWindowEndsItsPauseAtTheDrop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, Form1PauseAwayTest,
-                         ::testing::Values(AwayCase{"dragged by its title bar", true, false},
-                                           AwayCase{"away in another window", false, true}),
+                         ::testing::Values(AwayCase{"dragged by its title bar", Move::kWhileAway,
+                                                    false},
+                                           AwayCase{"dropped, the move told after the keyboard",
+                                                    Move::kJustAfterTheKeyboard, false},
+                                           AwayCase{"away in another window", Move::kNone, true}),
                          CaseName());
 
 using Form1FullScreenKeyTest = Form1Test;
