@@ -67,25 +67,26 @@ bool WaylandSocketThere() {
 }  // namespace
 
 std::optional<QString> NoDisplayMessage(int argc, char* argv[]) {
-  if (QtOption(argc, argv, "platform")) {
-    return std::nullopt;
-  }
-  // What ChooseQtSettings leaves: nothing (X11), "xcb", "wayland" or
-  // "wayland;xcb".
-  const QByteArray platforms = qgetenv("QT_QPA_PLATFORM");
+  // What ChooseQtSettings leaves, or -platform names: nothing (X11), "xcb",
+  // "wayland" or "wayland;xcb".
+  const QByteArray platforms =
+      QtOption(argc, argv, "platform").value_or(qgetenv("QT_QPA_PLATFORM"));
   bool wayland = false;
+  bool x11 = platforms.isEmpty();  // Qt's default on Linux
   for (const QByteArray& platform : platforms.split(';')) {
     const QByteArray name = platform.split(':').constFirst();
     if (name == "wayland") {
       wayland = true;
-    } else if (!name.isEmpty() && name != "xcb") {
+    } else if (name == "xcb") {
+      x11 = true;
+    } else if (!name.isEmpty()) {
       return std::nullopt;
     }
   }
   if (wayland && WaylandPluginInstalled() && WaylandSocketThere()) {
     return std::nullopt;
   }
-  if (XServerAnswers(QtOption(argc, argv, "display").value_or(qgetenv("DISPLAY")))) {
+  if (x11 && XServerAnswers(QtOption(argc, argv, "display").value_or(qgetenv("DISPLAY")))) {
     return std::nullopt;
   }
   return QCoreApplication::translate(

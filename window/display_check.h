@@ -12,8 +12,8 @@ namespace korrandel {
 
 // The line to print when neither platform that the program picks by itself
 // (Wayland, then X11) can open a window, given the command line; nothing
-// when one can, or when a platform was asked for by name (-platform, or
-// QT_QPA_PLATFORM other than wayland and xcb): that one is left to Qt.
+// when one can, or when another platform was asked for by name (-platform
+// or QT_QPA_PLATFORM, as offscreen or vnc): that one is left to Qt.
 std::optional<QString> NoDisplayMessage(int argc, char* argv[]);
 
 }  // namespace korrandel

@@ -825,12 +825,13 @@ TEST(CheckMapsTest, WithoutAFolderChecksTheInstalledMapsThatWouldBePlayed) {
 // Nowhere to open the window: no X server, and no Wayland desktop that Qt's
 // Wayland plugin could reach. Instead of Qt's abort, one line says what is
 // missing, and the program ends with exit code 1. The columns: the case's
-// name, QT_QPA_PLATFORM, DISPLAY and WAYLAND_DISPLAY.
+// name, QT_QPA_PLATFORM, DISPLAY and WAYLAND_DISPLAY, and the options.
 struct NoDisplayCase {
   const char* name;
   const char* platform;
   const char* display;
   const char* wayland;
+  std::vector<std::string> arguments = {};
 };
 
 class NoDisplayTest : public ::testing::TestWithParam<NoDisplayCase> {};
@@ -845,7 +846,9 @@ TEST_P(NoDisplayTest, OneLineNamesDisplayAndTheWaylandPackage) {
   options.settings["DISPLAY"] = c.display;
   options.settings["WAYLAND_DISPLAY"] = c.wayland;
   options.settings["XDG_RUNTIME_DIR"] = folder.Path().string();
-  const ChildResult run = RunChild({KORRANDEL_PROGRAM}, options);
+  std::vector<std::string> arguments = {KORRANDEL_PROGRAM};
+  arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+  const ChildResult run = RunChild(arguments, options);
   const std::string account = Describe(run);
   ASSERT_FALSE(run.timedOut) << account;
   EXPECT_EQ(run.exitCode, 1) << account;
@@ -861,7 +864,12 @@ INSTANTIATE_TEST_SUITE_P(
                       NoDisplayCase{"X11 asked for without a DISPLAY", "xcb", "", ""},
                       NoDisplayCase{"a DISPLAY where no X server answers", "", ":4242", ""},
                       NoDisplayCase{"a Wayland desktop whose compositor is gone", "", "",
-                                    "wayland-gone"}),
+                                    "wayland-gone"},
+                      NoDisplayCase{"Wayland asked for by -platform, none there",
+                                    "offscreen",
+                                    "",
+                                    "",
+                                    {"-platform", "wayland"}}),
     CaseName());
 
 // A machine whose fonts have no Japanese letters (fontconfig given only the
