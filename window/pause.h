@@ -2,9 +2,9 @@
 // pause and resume, P by its letter or by its place on the keyboard (on a
 // Cyrillic or Greek layout another letter is there); losing the keyboard,
 // being minimised, an open menu and the help (window/help.h) pause by
-// themselves. Form1 owns it, feeds it the
-// window's events and waits in it from PumpEvents: the game only sees one
-// long PumpEvents. While it holds, the frame timer (Timer1) stands still, so
+// themselves, and dragging the window only until the drop. Form1 owns it,
+// feeds it the window's events and waits in it from PumpEvents: the game
+// only sees one long PumpEvents. While it holds, the frame timer (Timer1) stands still, so
 // that the paused program sleeps until the player comes back.
 #pragma once
 

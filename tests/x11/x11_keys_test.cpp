@@ -53,8 +53,7 @@ int Width(Display* display, Window window) {
   return attributes.width;
 }
 
-// The window with the keyboard, or its top-level ancestor: Qt gives the
-// keyboard to the window itself.
+// The window with the keyboard: Qt gives it to the top-level window itself.
 Window Focused(Display* display) {
   Window focus = 0;
   int revert = 0;
