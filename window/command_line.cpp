@@ -90,11 +90,12 @@ void AddOptions(QCommandLineParser& parser, bool qtOptionsShown) {
   parser.addVersionOption();
   parser.addOption(QCommandLineOption(
       QString::fromLatin1(kCheckMaps),
-      QStringLiteral("Read the three stage maps from FOLDER (the --maps folder or the current "
-                     "folder if none is given) as the game does, print what each holds or "
-                     "what is wrong with it and warn of bricks that play badly, and exit: 0 "
-                     "when all three load with enough bricks to clear, 1 otherwise. Opens no "
-                     "window.")));
+      QStringLiteral(
+          "Read the three stage maps from FOLDER (the --maps folder, or if none is "
+          "given the folder the game would play) as the game does, print what each holds or "
+          "what is wrong with it and warn of bricks that play badly, and exit: 0 "
+          "when all three load with enough bricks to clear, 1 otherwise. Opens no "
+          "window.")));
   parser.addOption(QCommandLineOption(
       QString::fromLatin1(kMaps),
       QStringLiteral("Play the stage maps of FOLDER instead of those of the current folder."),
@@ -141,9 +142,11 @@ void AddOptions(QCommandLineParser& parser, bool qtOptionsShown) {
     }
     parser.addOption(option);
   }
-  parser.addPositionalArgument(QStringLiteral("FOLDER"),
-                               QStringLiteral("With --check-maps: the folder of the maps."),
-                               QStringLiteral("[FOLDER]"));
+  parser.addPositionalArgument(
+      QStringLiteral("FOLDER"),
+      QStringLiteral("The folder of the stage maps to play, as --maps FOLDER, or with "
+                     "--check-maps to check."),
+      QStringLiteral("[FOLDER]"));
 }
 
 // Whether `folder` holds any of the three stage maps.
@@ -155,6 +158,22 @@ bool HoldsAMap(const std::filesystem::path& folder) {
     }
   }
   return false;
+}
+
+// The installed game's maps folder when no folder is given and the current
+// one holds none of the three maps but that one does: the game plays those.
+// `note` (the current folder as %1, the installed one as %2) then says so
+// on standard error.
+std::optional<std::filesystem::path> InstalledInstead(const QString& note) {
+  std::error_code noFolder;
+  const std::filesystem::path here = std::filesystem::current_path(noFolder);
+  const std::filesystem::path installed = InstalledMapsFolder();
+  if (noFolder || installed.empty() || HoldsAMap(here) || !HoldsAMap(installed)) {
+    return std::nullopt;
+  }
+  Print(stderr, note.arg(QString::fromStdString(here.string()),
+                         QString::fromStdString(installed.string())));
+  return installed;
 }
 
 }  // namespace
@@ -180,10 +199,13 @@ std::optional<int> AnswerCommandLine(int& argc, char* argv[], StartOptions* star
   bool understood = parser.parse(arguments);
   QString error = parser.errorText();
   const QStringList folders = parser.positionalArguments();
-  if (understood && !folders.isEmpty() &&
-      !(parser.isSet(QString::fromLatin1(kCheckMaps)) && folders.size() == 1)) {
+  if (understood && folders.size() > 1) {
     understood = false;
     error = QStringLiteral("Unexpected argument '%1'.").arg(folders.last());
+  }
+  if (understood && !folders.isEmpty() && parser.isSet(QString::fromLatin1(kMaps))) {
+    understood = false;
+    error = QStringLiteral("Give the folder of the maps once: FOLDER or --maps FOLDER.");
   }
   std::optional<int> zoomAsked;
   if (understood && parser.isSet(zoomOption)) {
@@ -224,16 +246,26 @@ std::optional<int> AnswerCommandLine(int& argc, char* argv[], StartOptions* star
                                                 QCoreApplication::applicationVersion()));
     return 0;
   }
-  const bool mapsGiven = parser.isSet(QString::fromLatin1(kMaps));
-  const QString maps = parser.value(QString::fromLatin1(kMaps));
-  if (mapsGiven && !QFileInfo(maps).isDir()) {
-    Print(stderr, QStringLiteral("korrandel: --maps: '%1' is not a folder\n").arg(maps));
+  // The folder of the maps: FOLDER or the --maps one, the same.
+  const bool checking = parser.isSet(QString::fromLatin1(kCheckMaps));
+  const bool mapsGiven = parser.isSet(QString::fromLatin1(kMaps)) || !folders.isEmpty();
+  const QString maps =
+      folders.isEmpty() ? parser.value(QString::fromLatin1(kMaps)) : folders.first();
+  // A folder to check that is not there is what the check reports.
+  if (mapsGiven && !(checking && !folders.isEmpty()) && !QFileInfo(maps).isDir()) {
+    Print(stderr, (folders.isEmpty() ? QStringLiteral("korrandel: --maps: '%1' is not a folder\n")
+                                     : QStringLiteral("korrandel: '%1' is not a folder\n"))
+                      .arg(maps));
     return kExitUsage;
   }
-  if (parser.isSet(QString::fromLatin1(kCheckMaps))) {
-    // No folder: the --maps one, else the current one, as the game reads it.
-    const QString folder = !folders.isEmpty() ? folders.first() : maps;
-    const MapCheckResult check = CheckMaps(std::filesystem::path(folder.toStdString()));
+  if (checking) {
+    // No folder: the one the game would play.
+    const std::filesystem::path folder =
+        mapsGiven ? std::filesystem::path(maps.toStdString())
+                  : InstalledInstead(QStringLiteral("korrandel: no stage maps in %1; checking "
+                                                    "the installed maps in %2\n"))
+                        .value_or(std::filesystem::path());
+    const MapCheckResult check = CheckMaps(folder);
     Print(stdout, QString::fromStdString(check.report));
     return check.allClear ? 0 : 1;
   }
@@ -255,15 +287,9 @@ std::optional<int> AnswerCommandLine(int& argc, char* argv[], StartOptions* star
     }
     return std::nullopt;
   }
-  std::error_code noFolder;
-  const std::filesystem::path here = std::filesystem::current_path(noFolder);
-  const std::filesystem::path installed = InstalledMapsFolder();
-  if (!noFolder && !installed.empty() && !HoldsAMap(here) && HoldsAMap(installed) &&
-      QDir::setCurrent(QString::fromStdString(installed.string()))) {
-    Print(stderr, QStringLiteral("korrandel: no stage maps in %1; playing the installed maps in "
-                                 "%2\n")
-                      .arg(QString::fromStdString(here.string()),
-                           QString::fromStdString(installed.string())));
+  if (const std::optional<std::filesystem::path> installed = InstalledInstead(
+          QStringLiteral("korrandel: no stage maps in %1; playing the installed maps in %2\n"))) {
+    QDir::setCurrent(QString::fromStdString(installed->string()));
   }
   return std::nullopt;
 }

@@ -24,13 +24,14 @@ struct StartOptions {
 // Reads the command line with a plain QCoreApplication. Returns the exit code
 // when an option answered it (0; 1 after --check-maps found a map that does
 // not load or can never clear; 2 for an option the program does not know, a
-// --zoom out of range, a --lang the program has no texts for or a --maps
-// folder that is not there, after the reason
+// --zoom out of range, a --lang the program has no texts for or a folder to
+// play that is not there, after the reason
 // on standard error), or nothing when the game is to start, as `start` (when
 // given) then says. The working folder is then the one whose maps the game
-// plays: the folder of --maps; else, when the current folder holds none of the
-// three maps and the installed game's maps folder exists, that one (said once
-// on standard error); else the current folder, as it was.
+// plays: the folder given, as FOLDER or with --maps; else, when the current folder holds none of
+// the three maps and the installed game's maps folder exists, that one (said once on standard
+// error); else the current folder, as it was. --check-maps without a folder checks that same
+// folder.
 std::optional<int> AnswerCommandLine(int& argc, char* argv[], StartOptions* start = nullptr);
 
 // The maps folder of the installed game, found from the program's own place:

@@ -382,6 +382,8 @@ void Form1::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
     keys.ReleaseAll();
     pause->FocusLost();
+  } else if (event->type() == QEvent::ActivationChange) {
+    pause->FocusBack();
   }
   if (event->type() == QEvent::WindowStateChange) {
     if (isMinimized()) {

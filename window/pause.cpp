@@ -28,9 +28,22 @@ constexpr int kFocusGraceMs = 150;
 // a moment later; the window may hear of the box's taking it only then.
 constexpr auto kBoxHandsBack = std::chrono::seconds(1);
 
+// P's place on the keyboard, as X11 and Wayland number the keys: the
+// kernel's code of the key (25) and 8.
+constexpr quint32 kPlaceOfP = 33;
+
 bool PauseKey(const QKeyEvent& key) {
-  return (key.key() == Qt::Key_P || key.key() == Qt::Key_Pause) &&
-         (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
+  if ((key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0) {
+    return false;
+  }
+  if (key.key() == Qt::Key_P || key.key() == Qt::Key_Pause) {
+    return true;
+  }
+  // A layout without Latin letters puts its own at P's place (Cyrillic З,
+  // Greek Π): that key pauses as P. A Latin layout's own letter there
+  // (Dvorak's L) stays a letter, its P being elsewhere.
+  constexpr int kLastAscii = 0x7F;
+  return key.nativeScanCode() == kPlaceOfP && key.key() > kLastAscii;
 }
 
 }  // namespace
@@ -41,7 +54,16 @@ Pause::Pause(QWidget& theWindow, QTimer& frames, std::function<bool()> playing)
   focusGrace.setInterval(kFocusGraceMs);
   connect(&focusGrace, &QTimer::timeout, this, [this] {
     if (StillAway()) {
-      Begin();
+      Hold(kAway);
+    }
+  });
+  backGrace.setSingleShot(true);
+  backGrace.setInterval(kFocusGraceMs);
+  connect(&backGrace, &QTimer::timeout, this, [this] {
+    // Back, and not moved: from another program. The game waits for P, as
+    // after Pause.
+    if ((holders & kAway) != 0) {
+      holders = (holders & ~static_cast<unsigned>(kAway)) | kPlayer;
     }
   });
   QCoreApplication::instance()->installEventFilter(this);
@@ -99,8 +121,23 @@ void Pause::Let(Holder by) {
 }
 
 void Pause::FocusLost() {
+  movedAway = false;
+  backGrace.stop();
   if (!Held() && inPlay()) {
     focusGrace.start();
+  }
+}
+
+void Pause::FocusBack() {
+  if ((holders & kAway) == 0) {
+    return;
+  }
+  if (movedAway) {
+    Let(kAway);
+  } else {
+    // A window manager may tell the window where it was dropped only after
+    // it has handed the keyboard back.
+    backGrace.start();
   }
 }
 
@@ -132,12 +169,21 @@ void Pause::Wait(const std::function<bool()>& open) {
 }
 
 bool Pause::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Move && watched == &window) {
+    movedAway = true;
+    if (backGrace.isActive()) {
+      backGrace.stop();
+      Let(kAway);
+    }
+  }
   if (event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<const QKeyEvent*>(event);
     // The key of a pause is the window's, not the focused control's: it
-    // types no "p" anywhere. Auto-repeats of a held P do nothing.
+    // types no "p" anywhere. Auto-repeats of a held P do nothing, and so
+    // does P while the open menu holds the game: it plays on when the menu
+    // closes.
     if (PauseKey(*key) && (Held() || inPlay())) {
-      if (!key->isAutoRepeat()) {
+      if (!key->isAutoRepeat() && (holders & kMenu) == 0) {
         if (Held()) {
           End();
         } else {

@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include "window/command_line.h"
+#include "window/display_check.h"
 #include "window/fonts.h"
 #include "window/form1.h"
 #include "window/language.h"
@@ -50,6 +51,10 @@ int RunKorrandel(int& argc, char* argv[], const std::function<void(Form1&)>& whe
     return *answered;
   }
   ChooseQtSettings();
+  if (const std::optional<QString> nowhere = NoDisplayMessage(argc, argv)) {
+    PrintFatalMessage(*nowhere);
+    return 1;
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Korrandel"));
   // The installed launcher's name, by which a desktop matches the window to
@@ -104,6 +109,9 @@ int RunKorrandel(int& argc, char* argv[], const std::function<void(Form1&)>& whe
   form.SetZoom(zoom.zoom);
   form.SetFullScreen(zoom.fullScreen);
   form.show();
+  // Without a window manager nothing gives a new window the keyboard: the
+  // game takes it, so that its keys work at once.
+  form.activateWindow();
   if (whenShown) {
     whenShown(form);
   }

@@ -95,7 +95,10 @@ WindowZoom::WindowZoom(QMainWindow& zoomed, FieldView& view)
   onKeys({QKeySequence(Qt::CTRL | Qt::Key_Minus),
           QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Minus)},
          [this] { Step(-1); });
+  // The keypad's Enter: X11's and Wayland's key maps hand it to the
+  // shortcuts without the keypad modifier, other platforms with it.
   onKeys({QKeySequence(Qt::Key_F11), QKeySequence(Qt::ALT | Qt::Key_Return),
+          QKeySequence(Qt::ALT | Qt::Key_Enter),
           QKeySequence(Qt::AltModifier | Qt::KeypadModifier | Qt::Key_Enter)},
          [this] { Toggle(); });
 }

@@ -564,6 +564,14 @@ INSTANTIATE_TEST_SUITE_P(
                   true,
                   nullptr,
                   nullptr},
+        StartCase{"the maps of a plain FOLDER",
+                  RemoveAllMaps(),
+                  false,
+                  {"{maps}"},
+                  "offscreen",
+                  true,
+                  nullptr,
+                  nullptr},
         StartCase{"the installed maps when here are none",
                   RemoveAllMaps(),
                   true,
@@ -824,12 +832,111 @@ INSTANTIATE_TEST_SUITE_P(
                         2,
                         {},
                         {"korrandel: Unknown option 'fast'.", "Usage: ", "--check-maps"}},
-        CommandLineCase{"a folder without --check-maps",
+        CommandLineCase{"two folders",
                         nullptr,
-                        {"{folder}"},
+                        {"{folder}", "{folder}"},
                         2,
                         {},
-                        {"korrandel: Unexpected argument", "Usage: "}}),
+                        {"korrandel: Unexpected argument", "Usage: "}},
+        CommandLineCase{
+            "a folder and --maps",
+            nullptr,
+            {"--maps", "{folder}", "{folder}"},
+            2,
+            {},
+            {"korrandel: Give the folder of the maps once: FOLDER or --maps FOLDER.", "Usage: "}},
+        CommandLineCase{"a FOLDER to play that is not there",
+                        nullptr,
+                        {"nowhere"},
+                        2,
+                        {},
+                        {"korrandel: 'nowhere' is not a folder\n"}}),
+    CaseName());
+
+// --check-maps without a folder, in a folder without maps, checks the maps
+// the installed game would play there, and says so as playing does.
+TEST(CheckMapsTest, WithoutAFolderChecksTheInstalledMapsThatWouldBePlayed) {
+  ScratchFolder folder;
+  RemoveAllMaps()(folder.Path());
+  ScratchFolder prefix;
+  RemoveAllMaps()(prefix.Path());
+  const fs::path installedMaps = prefix.Path() / "share" / "korrandel" / "maps";
+  fs::create_directories(prefix.Path() / "bin");
+  fs::create_directories(installedMaps);
+  const fs::path program = prefix.Path() / "bin" / "korrandel";
+  fs::copy_file(KORRANDEL_PROGRAM, program);
+  for (const char* name : {"men1.map", "men2.map", "men3.map"}) {
+    fs::copy_file(fs::path(KORRANDEL_MAPS) / name, installedMaps / name);
+  }
+  ChildOptions options;
+  options.folder = folder.Path();
+  options.settings = ChildSettings(folder.Path());
+  const ChildResult run = RunChild({program.string(), "--check-maps"}, options);
+  const std::string account = Describe(run);
+  EXPECT_EQ(run.exitCode, 0) << account;
+  std::string out;
+  for (const std::string& line : run.lines) {
+    out += line + "\n";
+  }
+  ExpectInOrder(out,
+                {"men1.map: 36 bricks to remove", "men2.map: 30 bricks to remove",
+                 "men3.map: 28 bricks to remove"},
+                folder.Path(), account);
+  EXPECT_EQ(Occurrences(run.errors, "korrandel: no stage maps in " + folder.Path().string() +
+                                        "; checking the installed maps in " +
+                                        fs::canonical(installedMaps).string() + "\n"),
+            1u)
+      << account;
+}
+
+// Nowhere to open the window: no X server, and no Wayland desktop that Qt's
+// Wayland plugin could reach. Instead of Qt's abort, one line says what is
+// missing, and the program ends with exit code 1. The columns: the case's
+// name, QT_QPA_PLATFORM, DISPLAY and WAYLAND_DISPLAY, and the options.
+struct NoDisplayCase {
+  const char* name;
+  const char* platform;
+  const char* display;
+  const char* wayland;
+  std::vector<std::string> arguments = {};
+};
+
+class NoDisplayTest : public ::testing::TestWithParam<NoDisplayCase> {};
+
+TEST_P(NoDisplayTest, OneLineNamesDisplayAndTheWaylandPackage) {
+  const NoDisplayCase& c = GetParam();
+  ScratchFolder folder;
+  ChildOptions options;
+  options.folder = folder.Path();
+  options.settings = ChildSettings(folder.Path());
+  options.settings["QT_QPA_PLATFORM"] = c.platform;
+  options.settings["DISPLAY"] = c.display;
+  options.settings["WAYLAND_DISPLAY"] = c.wayland;
+  options.settings["XDG_RUNTIME_DIR"] = folder.Path().string();
+  std::vector<std::string> arguments = {KORRANDEL_PROGRAM};
+  arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+  const ChildResult run = RunChild(arguments, options);
+  const std::string account = Describe(run);
+  ASSERT_FALSE(run.timedOut) << account;
+  EXPECT_EQ(run.exitCode, 1) << account;
+  ASSERT_EQ(Occurrences(run.errors, "\n"), 1u) << account;
+  EXPECT_TRUE(run.errors.starts_with("korrandel: no display to open the window on: ")) << account;
+  EXPECT_NE(run.errors.find(" DISPLAY"), std::string::npos) << account;
+  EXPECT_NE(run.errors.find("qt6-wayland"), std::string::npos) << account;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, NoDisplayTest,
+    ::testing::Values(NoDisplayCase{"no DISPLAY and no Wayland desktop", "", "", ""},
+                      NoDisplayCase{"X11 asked for without a DISPLAY", "xcb", "", ""},
+                      NoDisplayCase{"a DISPLAY where no X server answers", "", ":4242", ""},
+                      NoDisplayCase{"a Wayland desktop whose compositor is gone", "", "",
+                                    "wayland-gone"},
+                      NoDisplayCase{"Wayland asked for by -platform, none there",
+                                    "offscreen",
+                                    "",
+                                    "",
+                                    {"-platform", "wayland"}}),
     CaseName());
 
 // A machine whose fonts have no Japanese letters (fontconfig given only the
