@@ -23,6 +23,7 @@ class TableLock {
  public:
   explicit TableLock(const QString& tablePath) : lock(tablePath + QStringLiteral(".lock")) {
     QDir().mkpath(QFileInfo(tablePath).absolutePath());
+    lock.setStaleLockTime(ScoreFile::kLeftOverLockMs);
     held = lock.tryLock(ScoreFile::kLockWaitMs);
   }
   bool Held() const { return held; }
