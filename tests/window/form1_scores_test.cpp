@@ -1,7 +1,8 @@
 // Form1's score table: shown after the game's own "Game Over" box has closed
 // when the game entered it, its row marked, the player's name asked once;
 // after "クリア" the last thing before the program ends, with the final
-// score; and opened from its own menu beside メニュー.
+// score; and opened from its own menu beside メニュー, also from the
+// keyboard.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -13,7 +14,9 @@
 #include <QMessageBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <string>
 #include <vector>
@@ -255,6 +258,21 @@ TEST_F(Form1ScoresTest, ItsOwnMenuOpensTheTableWithNothingMarked) {
   form->findChild<QAction*>(QStringLiteral("scoreTable"))->trigger();
   EXPECT_EQ(events, (std::vector<QString>{"table"}));
   EXPECT_TRUE(marked.empty());
+}
+
+TEST_F(Form1ScoresTest, TheKeyboardReachesItsMenuFromTheGamesAndOpensTheTable) {
+  OpenWindow();
+  auto* scores = form->findChild<QMenu*>(QStringLiteral("scoreMenu"));
+  // F10 opens メニュー; Right goes to the menu beside it, as on any menu bar.
+  QTest::keyClick(form->windowHandle(), Qt::Key_F10);
+  QTest::keyClick(form->windowHandle(), Qt::Key_Right);
+  ASSERT_TRUE(scores->isVisible());
+  QTest::keyClick(form->windowHandle(), Qt::Key_Down);
+  ASSERT_EQ(scores->activeAction(), form->findChild<QAction*>(QStringLiteral("scoreTable")));
+  QTest::keyClick(form->windowHandle(), Qt::Key_Return);
+  EXPECT_EQ(events, (std::vector<QString>{"table"}));
+  EXPECT_FALSE(scores->isVisible());
+  EXPECT_FALSE(form->KeyActive(Key::Enter)) << "the Return that chose was the game's Enter";
 }
 
 }  // namespace
