@@ -302,8 +302,9 @@ void Form1::BuildScores() {
   scores = new ScoreBoard(*this, game, ScoreFile(), this);
   listeners.Add(*scores);
   connect(this, &Form1::framePresented, scores, &ScoreBoard::FramePlayed);
-  // Its menu, beside メニュー, pauses a game in play as メニュー does.
-  QMenu* menu = scores->AddMenu(*menuBar());
+  // Its menu, beside メニュー, pauses a game in play as メニュー does; the
+  // table chosen in play leaves the game paused, for P to play on.
+  QMenu* menu = scores->AddMenu(*menuBar(), [this] { pause->Begin(); });
   connect(menu, &QMenu::aboutToShow, pause, &Pause::MenuOpened);
   connect(menu, &QMenu::aboutToHide, pause, &Pause::MenuClosed);
 }

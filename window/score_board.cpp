@@ -17,12 +17,15 @@ namespace korrandel {
 ScoreBoard::ScoreBoard(QWidget& owner, const Game& played, ScoreFile scores, QObject* parent)
     : QObject(parent), window(owner), game(played), file(std::move(scores)) {}
 
-QMenu* ScoreBoard::AddMenu(QMenuBar& bar) {
+QMenu* ScoreBoard::AddMenu(QMenuBar& bar, std::function<void()> first) {
   QMenu* menu = bar.addMenu(tr("Scores"));
   menu->setObjectName(QStringLiteral("scoreMenu"));
   QAction* table = menu->addAction(tr("Best games"));
   table->setObjectName(QStringLiteral("scoreTable"));
-  connect(table, &QAction::triggered, this, &ScoreBoard::ShowTable);
+  connect(table, &QAction::triggered, this, [this, first = std::move(first)] {
+    first();
+    ShowTable();
+  });
   return menu;
 }
 

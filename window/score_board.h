@@ -43,8 +43,8 @@ class ScoreBoard : public QObject, public PlayListener {
   ScoreBoard(QWidget& window, const Game& game, ScoreFile file, QObject* parent);
 
   // Its menu, added to `bar` (after メニュー); Form1 lets it pause a game
-  // as メニュー does.
-  QMenu* AddMenu(QMenuBar& bar);
+  // as メニュー does. `first` runs as the table is chosen, before it shows.
+  QMenu* AddMenu(QMenuBar& bar, std::function<void()> first);
   void SetReplayKeeper(ReplayKeeper keeper) { keepReplay = std::move(keeper); }
   const ScoreFile& File() const { return file; }
 

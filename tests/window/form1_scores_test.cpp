@@ -260,6 +260,23 @@ TEST_F(Form1ScoresTest, ItsOwnMenuOpensTheTableWithNothingMarked) {
   EXPECT_TRUE(marked.empty());
 }
 
+TEST_F(Form1ScoresTest, TheTableChosenInPlayLeavesTheGamePaused) {
+  OpenWindow();
+  MenuItem("ゲーム開始")->trigger();
+  int framesAtTable = 0;
+  bool pausedAfter = false;
+  AfterFrame(3, [this, &framesAtTable, &pausedAfter] {
+    form->findChild<QAction*>(QStringLiteral("scoreTable"))->trigger();
+    framesAtTable = form->FramesPresented();
+    pausedAfter = form->Paused();
+    form->close();
+  });
+  ASSERT_TRUE(WaitUntilClosed());
+  EXPECT_EQ(events, (std::vector<QString>{"table"}));
+  EXPECT_EQ(framesAtTable, 3);  // no frame ran behind the table
+  EXPECT_TRUE(pausedAfter);
+}
+
 TEST_F(Form1ScoresTest, TheKeyboardReachesItsMenuFromTheGamesAndOpensTheTable) {
   OpenWindow();
   auto* scores = form->findChild<QMenu*>(QStringLiteral("scoreMenu"));
