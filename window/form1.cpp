@@ -467,7 +467,7 @@ void Form1::ShowMessage(std::string_view text, std::string_view title) {
   box.exec();
   // After "Game Over" or "クリア", the score table, once the game's own box
   // has closed.
-  scores->MessageBoxClosed();
+  scores->MessageBoxClosed(Open());
   pause->MessageBoxClosed();
   // The box had the keyboard: a key still held as it closes counts as
   // released, as when the window loses the keyboard, but its press is still

@@ -35,7 +35,7 @@ void ScoreBoard::Happened(const PlayReport& report) {
   tally.Heard(report, game.state.barSpeed, game.state.ballDX);
 }
 
-void ScoreBoard::MessageBoxClosed() {
+void ScoreBoard::MessageBoxClosed(bool windowOpen) {
   const std::optional<EndedGame> ended = tally.TakeEnded();
   if (!ended) {
     return;
@@ -54,7 +54,10 @@ void ScoreBoard::MessageBoxClosed() {
   ScoreTable trial = table;
   const bool entering = Enter(trial, row);
   if (entering) {
-    row.name = table.player.empty() ? AskName().toStdString() : table.player;
+    // With the window gone, no one is there to ask: the login name stands.
+    row.name = !table.player.empty() ? table.player
+               : windowOpen          ? AskName().toStdString()
+                                     : CleanName(LoginName().toStdString());
     bool entered = false;
     const auto enter = [&](ScoreTable& current) {
       if (current.player.empty()) {
@@ -78,7 +81,7 @@ void ScoreBoard::MessageBoxClosed() {
   } else {
     row.id.clear();
   }
-  if (!entering && !ended->won) {
+  if (!windowOpen || (!entering && !ended->won)) {
     return;
   }
   const QString points = QLocale().toString(row.points);
@@ -117,8 +120,12 @@ void ScoreBoard::Rename(const QString& id, const QString& name, const std::strin
   });
 }
 
+QString ScoreBoard::LoginName() {
+  return qEnvironmentVariable("USER", QDir::home().dirName());
+}
+
 QString ScoreBoard::AskName() {
-  const QString login = qEnvironmentVariable("USER", QDir::home().dirName());
+  const QString login = LoginName();
   QInputDialog ask(&window);
   ask.setObjectName(QStringLiteral("scoreName"));
   ask.setWindowTitle(tr("Best games"));

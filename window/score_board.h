@@ -55,14 +55,15 @@ class ScoreBoard : public QObject, public PlayListener {
   // The title picture is back.
   void TitleShown() { tally.TitleShown(); }
   // A message box of the game has just closed: after a game's end, enters
-  // the game and shows the table.
-  void MessageBoxClosed();
+  // the game and, while the window is still open, shows the table.
+  void MessageBoxClosed(bool windowOpen);
   // The table as it is, nothing marked.
   void ShowTable();
 
  private:
   void Show(const ScoreTable& table, const std::string& marked, const QString& headline);
   void Rename(const QString& id, const QString& name, const std::string& marked);
+  static QString LoginName();
   QString AskName();
 
   QWidget& window;

@@ -221,6 +221,22 @@ INSTANTIATE_TEST_SUITE_P(
                                    ""}),
     CaseName());
 
+TEST_F(Form1ScoresTest, AWindowClosedDuringGameOverKeepsTheRowAndShowsNothing) {
+  answer = [this](QMessageBox& box) {
+    events.push_back("box " + box.text());
+    form->close();
+    box.button(QMessageBox::Ok)->click();
+  };
+  OpenWindow();
+  PlayToGameOver(1060);
+  ASSERT_TRUE(WaitUntilClosed());
+  EXPECT_EQ(events, (std::vector<QString>{"box Game Over"}));
+  const ScoreTable kept = ReadTable();
+  ASSERT_EQ(kept.rows.size(), 1u);
+  EXPECT_EQ(kept.rows[0].points, 1060);
+  EXPECT_EQ(kept.rows[0].name, "tester");  // the login name, no one to ask
+}
+
 TEST_F(Form1ScoresTest, AfterTheWinTheTableIsTheLastThingShownWithTheFinalScore) {
   renameTo = QStringLiteral("Cy");
   OpenWindow();
