@@ -212,7 +212,7 @@ TEST(ScoreTextTest, CleansNamesOfWhatTheFileCannotHold) {
 struct BadTextCase {
   const char* name;
   std::string text;
-  const char* says;  // a part of the message
+  const char* says;  // words the message holds
 };
 
 class BadTextTest : public ::testing::TestWithParam<BadTextCase> {};
