@@ -57,6 +57,12 @@ PadAnswer PadMapping::Read(const PadState& state, PadScene scene) {
       if (went(PadButton::DpadDown)) {
         ask(PadCommand::MenuDown);
       }
+      if (went(PadButton::DpadLeft)) {
+        ask(PadCommand::MenuLeft);
+      }
+      if (went(PadButton::DpadRight)) {
+        ask(PadCommand::MenuRight);
+      }
       if (went(PadButton::A)) {
         ask(PadCommand::MenuChoose);
       }

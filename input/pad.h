@@ -63,7 +63,7 @@ enum class PadScene {
   Title,   // the title picture, perhaps with the settings panel
   Play,    // a game in play
   Paused,  // a game in play, paused
-  Menu,    // メニュー is open
+  Menu,    // メニュー or the menu beside it is open
   Box,     // a message box is up
   Away,    // the window does not have the keyboard: the pad does nothing
 };
@@ -75,12 +75,14 @@ enum class PadCommand : std::size_t {
   OpenMenu,    // Back, Guide or Y outside the menu
   MenuUp,      // the D-pad's up in the menu
   MenuDown,    // the D-pad's down in the menu
+  MenuLeft,    // the D-pad's left in the menu: the menu beside it (the scores)
+  MenuRight,   // the D-pad's right in the menu
   MenuChoose,  // A in the menu
   MenuClose,   // B, Back, Guide or Y in the menu
   BoxOk,       // A on a message box: its Return
   BoxEscape,   // B on a message box: its Escape
 };
-inline constexpr std::size_t kPadCommands = 9;
+inline constexpr std::size_t kPadCommands = 11;
 
 struct PadAnswer {
   // Enter, Left and Right (by KeySlot): held down by the pad now.

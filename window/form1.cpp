@@ -33,6 +33,7 @@
 #include "window/menu_keys.h"
 #include "window/pause.h"
 #include "window/pointer_play.h"
+#include "window/score_board.h"
 #include "window/standard_error.h"
 
 namespace korrandel {
@@ -158,6 +159,7 @@ Form1::Form1(const Pictures& pictures, Options options, QWidget* parent)
   BuildPause();
   BuildMenu();
   BuildSound(options.sound);
+  BuildScores();
   // The window is exactly the menu bar above the 512 by 512 client area.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -289,9 +291,21 @@ void Form1::BuildSound(bool on) {
                QGuiApplication::applicationState() == Qt::ApplicationActive;
       },
       this);
-  game.SetListener(sound);
+  listeners.Add(*sound);
+  game.SetListener(&listeners);
   connect(pause, &Pause::began, sound, &GameSound::Update);
   connect(pause, &Pause::ended, sound, &GameSound::Update);
+}
+
+void Form1::BuildScores() {
+  scores = new ScoreBoard(*this, game, ScoreFile(), this);
+  listeners.Add(*scores);
+  connect(this, &Form1::framePresented, scores, &ScoreBoard::FramePlayed);
+  // Its menu, beside メニュー, pauses a game in play as メニュー does; the
+  // table chosen in play leaves the game paused, for P to play on.
+  QMenu* menu = scores->AddMenu(*menuBar(), [this] { pause->Begin(); });
+  connect(menu, &QMenu::aboutToShow, pause, &Pause::MenuOpened);
+  connect(menu, &QMenu::aboutToHide, pause, &Pause::MenuClosed);
 }
 
 void Form1::BuildMenu() {
@@ -471,6 +485,9 @@ bool Form1::KeyActive(Key key) {
 void Form1::ShowMessage(std::string_view text, std::string_view title) {
   QMessageBox box(QMessageBox::NoIcon, GameText(title), GameText(text), QMessageBox::Ok, this);
   box.exec();
+  // After "Game Over" or "クリア", the score table, once the game's own box
+  // has closed.
+  scores->MessageBoxClosed(Open());
   pause->MessageBoxClosed();
   // The box had the keyboard: a key still held as it closes counts as
   // released, as when the window loses the keyboard, but its press is still
@@ -543,6 +560,9 @@ void Form1::SetVisible(ControlId control, bool on) {
     refusedBox.reset();
   }
   // The title shown or hidden: a game begins or is over.
+  if (control == ControlId::Picture2 && on) {
+    scores->TitleShown();
+  }
   sound->Update();
 }
 

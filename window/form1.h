@@ -5,8 +5,8 @@
 // pause, the zoom with fullscreen, the sound, the gamepads, the pointer's
 // play, the menu's keys and the help, keep their state themselves
 // (window/pause.h, window/zoom.h, window/game_sound.h, window/gamepad.h,
-// window/pointer_play.h, window/menu_keys.h, window/help.h); Form1 only
-// hands them its events.
+// window/pointer_play.h, window/menu_keys.h, window/help.h) and the score
+// table (window/score_board.h); Form1 only hands them its events.
 #pragma once
 
 #include <QMainWindow>
@@ -26,6 +26,7 @@
 #include "screen/raster.h"
 #include "screen/run_ahead.h"
 #include "window/pictures.h"
+#include "window/play_listeners.h"
 #include "window/zoom.h"
 
 class QAction;
@@ -43,6 +44,7 @@ class Gamepad;
 class Help;
 class Pause;
 class PointerPlay;
+class ScoreBoard;
 
 class Form1 : public QMainWindow, public Platform {
   Q_OBJECT
@@ -119,6 +121,8 @@ class Form1 : public QMainWindow, public Platform {
   bool Paused() const;
   // The window's sound: its output, if any, and the mute.
   GameSound& Sound() { return *sound; }
+  // The score table: where the replay of each game that enters it is kept.
+  ScoreBoard& Scores() { return *scores; }
 
  signals:
   // Each frame, once the backing image is on screen.
@@ -137,6 +141,7 @@ class Form1 : public QMainWindow, public Platform {
   void BuildPause();
   void BuildMenu();
   void BuildSound(bool on);
+  void BuildScores();
   // A game is in play, as the game says, and no message box of the game is
   // up. Only then does anything pause.
   bool InPlay() const;
@@ -181,6 +186,8 @@ class Form1 : public QMainWindow, public Platform {
   KeyWatcher* keyWatcher = nullptr;
   Pause* pause = nullptr;
   GameSound* sound = nullptr;
+  ScoreBoard* scores = nullptr;
+  PlayListeners listeners;         // the game's one listener: the sound, then the scores
   PointerPlay* pointer = nullptr;  // none when the pointer does not play
   Help* help = nullptr;
   ZoomedControls zoomed;

@@ -157,6 +157,13 @@ void Gamepad::Carry(const PadAnswer& answer) {
     if (answer.Asks(PadCommand::MenuDown)) {
       Type(popup, Qt::Key_Down);
     }
+    // Left and right go to the menu beside, as the arrow keys do.
+    if (answer.Asks(PadCommand::MenuLeft)) {
+      Type(popup, Qt::Key_Left);
+    }
+    if (answer.Asks(PadCommand::MenuRight)) {
+      Type(popup, Qt::Key_Right);
+    }
     if (answer.Asks(PadCommand::MenuChoose)) {
       Type(popup, Qt::Key_Return);
     } else if (answer.Asks(PadCommand::MenuClose)) {

@@ -96,13 +96,14 @@ class Weston {
   bool ready = false;
 };
 
-// The player's environment: the shipped maps, settings of its own, the
-// sanitizers' reports with an exit code of their own.
+// The player's environment: the shipped maps, settings and a score table of
+// its own, the sanitizers' reports with an exit code of their own.
 ChildOptions PlayerOptions(const fs::path& settings) {
   ChildOptions options;
   options.folder = KORRANDEL_MAPS;
   options.settings = {
       {"XDG_CONFIG_HOME", settings.string()},
+      {"XDG_DATA_HOME", (settings / "data").string()},
       // Whole stacks, so that the suppressions find Qt's
       // Wayland plugin beneath the libraries it calls.
       {"LSAN_OPTIONS", "suppressions=" KORRANDEL_LSAN_SUPPRESSIONS ":fast_unwind_on_malloc=0"}};

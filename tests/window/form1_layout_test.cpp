@@ -100,8 +100,11 @@ TEST_F(Form1LayoutTest, WindowIsFixedWithTheClientAreaBelowTheMenuBar) {
 TEST_F(Form1LayoutTest, MenuHoldsStartOptionExitAndNothingElse) {
   OpenWindow();
   const QList<QAction*> bar = form->menuBar()->actions();
-  ASSERT_EQ(bar.size(), 1);
+  // メニュー, then the score table's own menu beside it.
+  ASSERT_EQ(bar.size(), 2);
   EXPECT_EQ(bar[0]->text(), "メニュー");
+  ASSERT_NE(bar[1]->menu(), nullptr);
+  EXPECT_EQ(bar[1]->menu()->objectName(), "scoreMenu");
   ASSERT_NE(bar[0]->menu(), nullptr);
   QStringList items;
   for (const QAction* item : bar[0]->menu()->actions()) {

@@ -1,8 +1,9 @@
 // Form1 played with a gamepad, one of SDL's virtual joysticks: the D-pad and
 // the stick move the bar, A and Start start a game on the title, Start
 // pauses and plays on, a pad unplugged in play pauses, and the menu and the
-// message boxes are worked with the pad, and any button closes the help;
-// while another window has the keyboard the pad does nothing.
+// message boxes are worked with the pad, the score table's menu beside
+// メニュー too, and any button closes the help; while another window has the
+// keyboard the pad does nothing.
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -18,6 +19,7 @@
 #include "tests/window/form1_fixture.h"
 #include "tests/window/virtual_pad.h"
 #include "window/help.h"
+#include "window/score_dialog.h"
 
 namespace korrandel {
 namespace {
@@ -311,6 +313,42 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                false, 0}),
     CaseName());
+
+// The D-pad's right goes from メニュー to the score table's menu beside it,
+// A opens the table and A closes it.
+TEST_F(Form1PadTest, ReachesTheScoreTableBesideTheMenuAndClosesIt) {
+  OpenWithPad();
+  auto* scores = form->findChild<QMenu*>(QStringLiteral("scoreMenu"));
+  auto* table = form->findChild<QAction*>(QStringLiteral("scoreTable"));
+  bool shown = false;
+  bool closedByA = false;
+  // The table is modal: this timer ticks inside it.
+  QTimer look;
+  look.setInterval(10);
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<ScoreDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || shown) {
+      return;
+    }
+    shown = true;
+    // The A that chose is let go first: a press is what counts.
+    pad->Let(SDL_CONTROLLER_BUTTON_A);
+    closedByA =
+        QTest::qWaitFor([this] { return pad->Seen(); }) &&
+        PressUntil(*pad, SDL_CONTROLLER_BUTTON_A, [dialog] { return !dialog->isVisible(); });
+  });
+  look.start();
+  ASSERT_TRUE(OpenWith(*this, SDL_CONTROLLER_BUTTON_BACK));
+  ASSERT_TRUE(
+      PressUntil(*pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, [&] { return scores->isVisible(); }));
+  EXPECT_FALSE(Menu()->isVisible());
+  ASSERT_TRUE(PressUntil(*pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+                         [&] { return scores->activeAction() == table; }));
+  ASSERT_TRUE(PressUntil(*pad, SDL_CONTROLLER_BUTTON_A,
+                         [&] { return shown && QApplication::activeModalWidget() == nullptr; }));
+  EXPECT_TRUE(closedByA);
+  EXPECT_TRUE(messages.empty());
+}
 
 // A closes the "Game Over" box as Enter does: its press then starts the next
 // game at the title's first look.

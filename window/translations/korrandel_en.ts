@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ja">
 <context>
+    <name>ScoreFile</name>
+    <message>
+        <source>another game kept it locked</source>
+        <translation>another game kept it locked</translation>
+    </message>
+    <message>
+        <source>its lock file could not be made</source>
+        <translation>its lock file could not be made</translation>
+    </message>
+    <message>
+        <source>the score table %1 could not be read: %2</source>
+        <translation>the score table %1 could not be read: %2</translation>
+    </message>
+    <message>
+        <source>the score table %1 could not be saved: %2</source>
+        <translation>the score table %1 could not be saved: %2</translation>
+    </message>
+    <message>
+        <source>it is larger than %1 bytes</source>
+        <translation>it is larger than %1 bytes</translation>
+    </message>
+    <message>
+        <source>the score table %1 could not be read (%2); it is kept as %3 and a new table begins</source>
+        <translation>the score table %1 could not be read (%2); it is kept as %3 and a new table begins</translation>
+    </message>
+    <message>
+        <source>the score table %1 could not be read (%2) nor set aside; a new table begins</source>
+        <translation>the score table %1 could not be read (%2) nor set aside; a new table begins</translation>
+    </message>
+</context>
+<context>
     <name>korrandel</name>
     <message>
         <source>no display to open the window on: no X server answers at DISPLAY, and no Wayland desktop is reachable through Qt&apos;s Wayland plugin (the package qt6-wayland)</source>
@@ -213,6 +244,80 @@
     <message>
         <source>Korrandel</source>
         <translation>Korrandel</translation>
+    </message>
+</context>
+<context>
+    <name>korrandel::ScoreBoard</name>
+    <message>
+        <source>Scores</source>
+        <translation>Scores</translation>
+    </message>
+    <message>
+        <source>Best games</source>
+        <translation>Best games</translation>
+    </message>
+    <message>
+        <source>Final score: %1 points</source>
+        <translation>Final score: %1 points</translation>
+    </message>
+    <message>
+        <source>Final score: %1 points, a new row in the table</source>
+        <translation>Final score: %1 points, a new row in the table</translation>
+    </message>
+    <message>
+        <source>Game over with %1 points: a new row in the table</source>
+        <translation>Game over with %1 points: a new row in the table</translation>
+    </message>
+    <message>
+        <source>The best games</source>
+        <translation>The best games</translation>
+    </message>
+    <message>
+        <source>Your name in the score table:</source>
+        <translation>Your name in the score table:</translation>
+    </message>
+</context>
+<context>
+    <name>korrandel::ScoreDialog</name>
+    <message>
+        <source>Best games</source>
+        <translation>Best games</translation>
+    </message>
+    <message>
+        <source>All speeds</source>
+        <translation>All speeds</translation>
+    </message>
+    <message>
+        <source>Bar speed %1, ball speed %2</source>
+        <translation>Bar speed %1, ball speed %2</translation>
+    </message>
+    <message>
+        <source>Rank</source>
+        <translation>Rank</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Points</source>
+        <translation>Points</translation>
+    </message>
+    <message>
+        <source>Stages</source>
+        <translation>Stages</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Speeds</source>
+        <translation>Speeds</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
     </message>
 </context>
 </TS>

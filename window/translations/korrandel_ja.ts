@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP" sourcelanguage="ja">
 <context>
+    <name>ScoreFile</name>
+    <message>
+        <source>another game kept it locked</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its lock file could not be made</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the score table %1 could not be read: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the score table %1 could not be saved: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is larger than %1 bytes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the score table %1 could not be read (%2); it is kept as %3 and a new table begins</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the score table %1 could not be read (%2) nor set aside; a new table begins</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>korrandel</name>
     <message>
         <source>no display to open the window on: no X server answers at DISPLAY, and no Wayland desktop is reachable through Qt&apos;s Wayland plugin (the package qt6-wayland)</source>
@@ -213,6 +244,80 @@
     <message>
         <source>Korrandel</source>
         <translation type="unfinished">Korrandel</translation>
+    </message>
+</context>
+<context>
+    <name>korrandel::ScoreBoard</name>
+    <message>
+        <source>Scores</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Best games</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Final score: %1 points</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Final score: %1 points, a new row in the table</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Game over with %1 points: a new row in the table</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The best games</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your name in the score table:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>korrandel::ScoreDialog</name>
+    <message>
+        <source>Best games</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All speeds</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bar speed %1, ball speed %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rank</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Points</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Speeds</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

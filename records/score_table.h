@@ -1,0 +1,122 @@
+// The score table: the best ten games for each pair of speeds and the best ten
+// over all, as rows kept in one text file in the player's data folder. This
+// is what a row holds, how rows rank, how a new row enters, and the file's
+// text; the window reads and writes the file (window/score_file.h) and shows
+// it (window/score_dialog.h). Standard C++ only.
+//
+// The file's text, one line each, fields split by tabs:
+//   korrandel scores 1
+//   player <name>                       the name a new row gets; may be empty
+//   row <id> <points> <bar speed> <ball speed> <stages cleared> <frames>
+//       <date> <replay> <name>          one for each row, in rank order
+//   end <rows>                          the number of rows above
+// Every line ends in a line feed. Dates are seconds since 1970 (UTC), frames
+// sixtieths of a second of play, the replay a file name beside the table
+// (empty for none). A text that breaks any of this is no table.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "game/play_listener.h"
+
+namespace korrandel {
+
+// Rows each table shows: over all speeds, and for each pair of speeds.
+inline constexpr std::size_t kTableLength = 10;
+// The longest name and replay file name a row keeps, in bytes.
+inline constexpr std::size_t kLongestName = 160;
+inline constexpr std::size_t kLongestReplay = 255;
+inline constexpr std::size_t kLongestId = 64;
+inline constexpr std::string_view kScoreFileHeader = "korrandel scores 1";
+
+struct ScoreRow {
+  std::string id;             // its own in the file: letters, digits and '-'
+  std::int32_t points = 0;    // the game's true points, never the wrapped display
+  std::int16_t barSpeed = 0;  // the speeds the game's start read
+  std::int16_t ballSpeed = 0;
+  std::int16_t stagesCleared = 0;  // 0 to 3; 3 is a win
+  std::int64_t frames = 0;         // time played, in frames of 1/60 s
+  std::int64_t date = 0;           // when the game ended, seconds since 1970 UTC
+  std::string replay;              // the game's replay beside the table, or empty
+  std::string name;
+
+  bool operator==(const ScoreRow&) const = default;
+};
+
+struct ScoreTable {
+  std::string player;          // the name new rows get; empty until the player gave one
+  std::vector<ScoreRow> rows;  // in rank order
+
+  bool operator==(const ScoreTable&) const = default;
+};
+
+using SpeedPair = std::pair<std::int16_t, std::int16_t>;  // bar speed, ball speed
+
+// More points first; at equal points the shorter game, then the earlier one.
+bool RanksBefore(const ScoreRow& a, const ScoreRow& b);
+
+// The best ten over all speeds, in rank order.
+std::vector<ScoreRow> BestOverall(const ScoreTable& table);
+// The best ten played at `speeds`, in rank order.
+std::vector<ScoreRow> BestAt(const ScoreTable& table, SpeedPair speeds);
+// The pairs of speeds the table has rows for, in order.
+std::vector<SpeedPair> SpeedPairs(const ScoreTable& table);
+
+// Puts the rows in rank order and keeps only those among the best ten over
+// all or among the best ten of their speeds.
+void Prune(ScoreTable& table);
+// Adds `row` (unless a row of its id is there already) and prunes. True when
+// the row is in the table afterwards. A game of no points enters no table.
+bool Enter(ScoreTable& table, const ScoreRow& row);
+// The row of `id`, if the table has it.
+ScoreRow* FindRow(ScoreTable& table, std::string_view id);
+
+// A name as a row keeps it: line breaks, tabs and other control characters
+// become blanks, blanks at either end go, and it is cut to kLongestName bytes
+// at a character's edge.
+std::string CleanName(std::string_view name);
+
+// The file's text for `table`, and the table of a text. ParseScoreTable
+// throws GameError, saying which line is wrong, for any text that is not one
+// FormatScoreTable writes.
+std::string FormatScoreTable(const ScoreTable& table);
+ScoreTable ParseScoreTable(std::string_view text);
+
+// A game as the table sees it, from the reports of play: from its start to
+// its miss or win. A "start" in the middle of a game goes on with that game;
+// the title coming back without a miss ("option") drops it.
+struct EndedGame {
+  std::int32_t points = 0;
+  std::int16_t barSpeed = 0;
+  std::int16_t ballSpeed = 0;
+  std::int16_t stagesCleared = 0;
+  std::int64_t frames = 0;
+  bool won = false;
+};
+
+class GameTally {
+ public:
+  // A report of play; the speeds are the game's as it stands, which a start
+  // has just read.
+  void Heard(const PlayReport& report, std::int16_t barSpeed, std::int16_t ballSpeed);
+  // A frame of play is on screen.
+  void FramePlayed();
+  // The title is back: a game still going was left, and counts for nothing.
+  void TitleShown();
+  // The game that ended by its miss or win, once.
+  std::optional<EndedGame> TakeEnded();
+  bool Playing() const { return playing; }
+
+ private:
+  bool playing = false;
+  EndedGame game;
+  std::optional<EndedGame> ended;
+};
+
+}  // namespace korrandel

@@ -1,0 +1,349 @@
+// The score table without Qt: which games enter the tables over all and of
+// their speeds, and in what order; the file's text, read back as written and
+// refused, with the line, when it is anything else; and the games the table
+// hears of through the reports of play.
+#include "records/score_table.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/game_error.h"
+#include "tests/support/case_names.h"
+
+namespace korrandel {
+namespace {
+
+ScoreRow Row(std::string id, std::int32_t points, SpeedPair speeds = {4, 4},
+             std::int64_t frames = 600, std::int64_t date = 1700000000) {
+  ScoreRow row;
+  row.id = std::move(id);
+  row.points = points;
+  row.barSpeed = speeds.first;
+  row.ballSpeed = speeds.second;
+  row.frames = frames;
+  row.date = date;
+  row.name = "player";
+  return row;
+}
+
+// Ten games at bar and ball speed 4, of 100 to 1000 points.
+ScoreTable TenAtFour() {
+  ScoreTable table;
+  for (int n = 1; n <= 10; ++n) {
+    table.rows.push_back(Row("four-" + std::to_string(n), 100 * n));
+  }
+  Prune(table);
+  return table;
+}
+
+std::vector<std::string> Ids(const std::vector<ScoreRow>& rows) {
+  std::vector<std::string> ids;
+  for (const ScoreRow& row : rows) {
+    ids.push_back(row.id);
+  }
+  return ids;
+}
+
+struct EnterCase {
+  const char* name;
+  std::function<ScoreTable()> before;
+  ScoreRow row;
+  bool entered;
+  std::vector<std::string> overall;  // BestOverall's ids after it
+  SpeedPair speeds;
+  std::vector<std::string> atSpeeds;  // BestAt(speeds)'s ids after it
+  std::size_t rowsKept;
+};
+
+class EnterTest : public ::testing::TestWithParam<EnterCase> {};
+
+TEST_P(EnterTest, KeepsTheBestTenOverAllAndOfEachPairOfSpeeds) {
+  const EnterCase& c = GetParam();
+  ScoreTable table = c.before();
+  EXPECT_EQ(Enter(table, c.row), c.entered);
+  EXPECT_EQ(Ids(BestOverall(table)), c.overall);
+  EXPECT_EQ(Ids(BestAt(table, c.speeds)), c.atSpeeds);
+  EXPECT_EQ(table.rows.size(), c.rowsKept);
+  // The kept rows are in rank order, as the file keeps them.
+  EXPECT_EQ(table.rows, [&] {
+    ScoreTable sorted = table;
+    Prune(sorted);
+    return sorted.rows;
+  }());
+}
+
+const std::vector<std::string> kFourBest{"four-10", "four-9", "four-8", "four-7", "four-6",
+                                         "four-5",  "four-4", "four-3", "four-2", "four-1"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, EnterTest,
+    ::testing::Values(EnterCase{"an empty table takes a game with points",
+                                [] { return ScoreTable{}; },
+                                Row("new", 10),
+                                true,
+                                {"new"},
+                                {4, 4},
+                                {"new"},
+                                1},
+                      EnterCase{"a game of no points enters no table",
+                                [] { return ScoreTable{}; },
+                                Row("new", 0),
+                                false,
+                                {},
+                                {4, 4},
+                                {},
+                                0},
+                      EnterCase{"ten better games at the same speeds keep it out of both",
+                                TenAtFour,
+                                Row("new", 50),
+                                false,
+                                kFourBest,
+                                {4, 4},
+                                kFourBest,
+                                10},
+                      EnterCase{"ten better games at other speeds leave it first at its own",
+                                TenAtFour,
+                                Row("new", 50, {5, 3}),
+                                true,
+                                kFourBest,
+                                {5, 3},
+                                {"new"},
+                                11},
+                      EnterCase{"a better game pushes the tenth out of both tables",
+                                TenAtFour,
+                                Row("new", 2000),
+                                true,
+                                {"new", "four-10", "four-9", "four-8", "four-7", "four-6", "four-5",
+                                 "four-4", "four-3", "four-2"},
+                                {4, 4},
+                                {"new", "four-10", "four-9", "four-8", "four-7", "four-6", "four-5",
+                                 "four-4", "four-3", "four-2"},
+                                10},
+                      EnterCase{"the tenth pushed out over all stays at its own speeds",
+                                TenAtFour,
+                                Row("new", 2000, {9, 9}),
+                                true,
+                                {"new", "four-10", "four-9", "four-8", "four-7", "four-6", "four-5",
+                                 "four-4", "four-3", "four-2"},
+                                {4, 4},
+                                kFourBest,
+                                11},
+                      EnterCase{
+                          "points past 990 rank by the whole number, not the two digits shown",
+                          [] {
+                            ScoreTable table;
+                            table.rows = {Row("990", 990)};
+                            return table;
+                          },
+                          Row("1060", 1060),
+                          true,
+                          {"1060", "990"},
+                          {4, 4},
+                          {"1060", "990"},
+                          2},
+                      EnterCase{"at equal points the shorter game ranks first",
+                                [] {
+                                  ScoreTable table;
+                                  table.rows = {Row("long", 500, {4, 4}, 9000)};
+                                  return table;
+                                },
+                                Row("short", 500, {4, 4}, 3000),
+                                true,
+                                {"short", "long"},
+                                {4, 4},
+                                {"short", "long"},
+                                2},
+                      EnterCase{"at equal points and time the earlier game ranks first",
+                                [] {
+                                  ScoreTable table;
+                                  table.rows = {Row("old", 500, {4, 4}, 600, 1000)};
+                                  return table;
+                                },
+                                Row("later", 500, {4, 4}, 600, 2000),
+                                true,
+                                {"old", "later"},
+                                {4, 4},
+                                {"old", "later"},
+                                2},
+                      EnterCase{"a row already there is not entered twice",
+                                [] {
+                                  ScoreTable table;
+                                  table.rows = {Row("same", 500)};
+                                  return table;
+                                },
+                                Row("same", 500),
+                                true,
+                                {"same"},
+                                {4, 4},
+                                {"same"},
+                                1}),
+    CaseName());
+
+TEST(ScoreTextTest, ReadsBackWhatItWrites) {
+  ScoreTable table = TenAtFour();
+  table.player = "ゆうき";
+  table.rows[0].name = "名前 with blanks";
+  table.rows[0].replay = "game-0001.replay";
+  table.rows[0].stagesCleared = 3;
+  ScoreRow slow = Row("slow-ball", 30, {-20, 32767}, 0, 0);
+  slow.name = "";
+  table.rows.push_back(slow);
+  Prune(table);
+  const std::string text = FormatScoreTable(table);
+  EXPECT_EQ(ParseScoreTable(text), table);
+  EXPECT_EQ(FormatScoreTable(ParseScoreTable(text)), text);
+}
+
+TEST(ScoreTextTest, CleansNamesOfWhatTheFileCannotHold) {
+  EXPECT_EQ(CleanName("  a\tb\nc  "), "a b c");
+  // Cut at a character's edge: 160 bytes would end inside the 54th "あ".
+  std::string long_name;
+  for (int n = 0; n < 60; ++n) {
+    long_name += "あ";
+  }
+  const std::string cut = CleanName(long_name);
+  EXPECT_EQ(cut.size(), 159u);
+  EXPECT_EQ(cut, long_name.substr(0, 159));
+}
+
+struct BadTextCase {
+  const char* name;
+  std::string text;
+  const char* says;  // words the message holds
+};
+
+class BadTextTest : public ::testing::TestWithParam<BadTextCase> {};
+
+TEST_P(BadTextTest, IsRefusedSayingWhere) {
+  const BadTextCase& c = GetParam();
+  try {
+    static_cast<void>(ParseScoreTable(c.text));
+    FAIL() << "read as a table";
+  } catch (const GameError& error) {
+    EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos) << error.what();
+  }
+}
+
+const std::string kHead = "korrandel scores 1\nplayer\tme\n";
+const std::string kRow = "row\tab-1\t120\t4\t4\t1\t3600\t1700000000\t\tme\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, BadTextTest,
+    ::testing::Values(
+        BadTextCase{"empty", "", "empty"},
+        BadTextCase{"another version", "korrandel scores 2\nplayer\t\nend\t0\n",
+                    "line 1: not a score table of this version"},
+        BadTextCase{"cut inside a line", kHead + kRow.substr(0, 20), "line 3: the line has no end"},
+        BadTextCase{"cut before the end line", kHead + kRow, "no end line"},
+        BadTextCase{"rows missing before the end line", kHead + "end\t1\n",
+                    "line 3: the number of rows"},
+        BadTextCase{"a row short of a field",
+                    kHead + "row\tab-1\t120\t4\t4\t1\t3600\t1700000000\tme\nend\t1\n",
+                    "line 3: a row has ten fields"},
+        BadTextCase{"no points", kHead + "row\tab-1\t0\t4\t4\t1\t3600\t1700000000\t\tme\nend\t1\n",
+                    "line 3: the points is out of range"},
+        BadTextCase{"points with a plus",
+                    kHead + "row\tab-1\t+120\t4\t4\t1\t3600\t1700000000\t\tme\nend\t1\n",
+                    "line 3: the points is not a number"},
+        BadTextCase{"points past 32 bits",
+                    kHead + "row\tab-1\t2147483648\t4\t4\t1\t3600\t1700000000\t\tme\nend\t1\n",
+                    "line 3: the points is not a number in range"},
+        BadTextCase{"a speed past 16 bits",
+                    kHead + "row\tab-1\t120\t32768\t4\t1\t3600\t1700000000\t\tme\nend\t1\n",
+                    "line 3: the bar speed"},
+        BadTextCase{"four stages",
+                    kHead + "row\tab-1\t120\t4\t4\t4\t3600\t1700000000\t\tme\nend\t1\n",
+                    "line 3: the stages is out of range"},
+        BadTextCase{"a replay in another folder",
+                    kHead + "row\tab-1\t120\t4\t4\t1\t3600\t1700000000\t../x\tme\nend\t1\n",
+                    "line 3: the replay"},
+        BadTextCase{"two rows of one id", kHead + kRow + kRow + "end\t2\n",
+                    "line 4: two rows have the same id"},
+        BadTextCase{"rows out of rank order",
+                    kHead + kRow + "row\tab-2\t500\t4\t4\t1\t3600\t1700000000\t\tme\nend\t2\n",
+                    "line 4: the rows are not in rank order"},
+        BadTextCase{"a line after the end", kHead + kRow + "end\t1\nrow\n",
+                    "line 5: nothing may follow"},
+        BadTextCase{"a carriage return",
+                    kHead + "row\tab-1\t120\t4\t4\t1\t3600\t1700000000\t\tme\r\nend\t1\n",
+                    "line 3: the name"}),
+    CaseName());
+
+// What the tally hears, in order; 'f' is a frame of play, 't' the title back.
+struct TallyCase {
+  const char* name;
+  std::vector<std::function<void(GameTally&)>> events;
+  bool ended;
+  EndedGame game;
+};
+
+PlayReport Report(PlayReport::What what, std::int32_t total) {
+  PlayReport report;
+  report.what = what;
+  report.total = total;
+  return report;
+}
+
+std::function<void(GameTally&)> Hear(PlayReport::What what, std::int32_t total,
+                                     SpeedPair speeds = {4, 4}) {
+  return [=](GameTally& tally) { tally.Heard(Report(what, total), speeds.first, speeds.second); };
+}
+const std::function<void(GameTally&)> kFrame = [](GameTally& tally) { tally.FramePlayed(); };
+const std::function<void(GameTally&)> kTitle = [](GameTally& tally) { tally.TitleShown(); };
+
+class TallyTest : public ::testing::TestWithParam<TallyCase> {};
+
+TEST_P(TallyTest, KnowsEachGameFromItsStartToItsEnd) {
+  const TallyCase& c = GetParam();
+  GameTally tally;
+  for (const auto& event : c.events) {
+    event(tally);
+  }
+  const std::optional<EndedGame> ended = tally.TakeEnded();
+  ASSERT_EQ(ended.has_value(), c.ended);
+  if (ended) {
+    EXPECT_EQ(ended->points, c.game.points);
+    EXPECT_EQ(ended->barSpeed, c.game.barSpeed);
+    EXPECT_EQ(ended->ballSpeed, c.game.ballSpeed);
+    EXPECT_EQ(ended->stagesCleared, c.game.stagesCleared);
+    EXPECT_EQ(ended->frames, c.game.frames);
+    EXPECT_EQ(ended->won, c.game.won);
+  }
+  EXPECT_FALSE(tally.TakeEnded().has_value());  // taken once
+}
+
+using W = PlayReport::What;
+INSTANTIATE_TEST_SUITE_P(
+    Games, TallyTest,
+    ::testing::Values(TallyCase{"a miss ends the game with its points and frames",
+                                {kFrame, Hear(W::Start, 0, {6, -3}), kFrame,
+                                 Hear(W::BrickRemoved, 20), kFrame, Hear(W::Miss, 20), kFrame},
+                                true,
+                                {20, 6, -3, 0, 2, false}},
+                      TallyCase{"the win counts the last stage cleared",
+                                {Hear(W::Start, 0), Hear(W::StageCleared, 360), kFrame,
+                                 Hear(W::StageCleared, 700), Hear(W::Win, 1060)},
+                                true,
+                                {1060, 4, 4, 3, 1, true}},
+                      TallyCase{"a start in the middle of a game goes on with it",
+                                {Hear(W::Start, 0, {4, 4}), kFrame, Hear(W::BrickRemoved, 10),
+                                 Hear(W::Start, 10, {9, 9}), kFrame, Hear(W::Miss, 10)},
+                                true,
+                                {10, 4, 4, 0, 2, false}},
+                      TallyCase{
+                          "the title back without a miss drops the game",
+                          {Hear(W::Start, 0), Hear(W::BrickRemoved, 10), kTitle, Hear(W::Miss, 10)},
+                          false,
+                          {}},
+                      TallyCase{"a new game after one dropped counts from its own start",
+                                {Hear(W::Start, 0, {1, 1}), kFrame, kFrame, kTitle, kFrame,
+                                 Hear(W::Start, 0, {2, 3}), kFrame, Hear(W::Miss, 0)},
+                                true,
+                                {0, 2, 3, 0, 1, false}}),
+    CaseName());
+
+}  // namespace
+}  // namespace korrandel

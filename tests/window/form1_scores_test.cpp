@@ -1,0 +1,312 @@
+// Form1's score table: shown after the game's own "Game Over" box has closed
+// when the game entered it, its row marked, the player's name asked once;
+// after "クリア" the last thing before the program ends, with the final
+// score; and opened from its own menu beside メニュー, also from the
+// keyboard.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "records/score_table.h"
+#include "tests/support/case_names.h"
+#include "tests/window/form1_fixture.h"
+#include "window/score_board.h"
+#include "window/score_dialog.h"
+
+namespace korrandel {
+namespace {
+
+constexpr int kDialogCheckMs = 10;
+
+// The marked row of a table on screen: its rank, points and name.
+struct Marked {
+  int rank = 0;
+  int points = 0;
+  QString name;
+};
+
+class Form1ScoresTest : public Form1Test {
+ public:
+  void SetUp() override {
+    Form1Test::SetUp();
+    ASSERT_TRUE(data.isValid());
+    previousData = qgetenv("XDG_DATA_HOME");
+    previousUser = qgetenv("USER");
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    qputenv("USER", "tester");
+    answer = [this](QMessageBox& box) {
+      events.push_back("box " + box.text());
+      box.button(QMessageBox::Ok)->click();
+    };
+    // The name asked and the table are modal too: this timer ticks inside
+    // them, notes them and closes them.
+    dialogs.setInterval(kDialogCheckMs);
+    QObject::connect(&dialogs, &QTimer::timeout, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal == nullptr || !modal->isVisible()) {
+        return;
+      }
+      if (auto* ask = qobject_cast<QInputDialog*>(modal)) {
+        events.push_back("name " + ask->textValue());
+        ask->setTextValue(nameGiven);
+        ask->accept();
+      } else if (auto* table = qobject_cast<ScoreDialog*>(modal)) {
+        events.push_back(QStringLiteral("table"));
+        endedWhenShown = programEnded.has_value();
+        headline = table->findChild<QLabel*>(QStringLiteral("scoreHeadline"))->text();
+        auto* rows = table->findChild<QTableWidget*>(QStringLiteral("scoreRows"));
+        for (int row = 0; row < rows->rowCount(); ++row) {
+          if (rows->item(row, ScoreDialog::kRank)->data(ScoreDialog::kMarkedRole).toBool()) {
+            marked.push_back({row + 1,
+                              rows->item(row, ScoreDialog::kPoints)->data(Qt::DisplayRole).toInt(),
+                              rows->item(row, ScoreDialog::kName)->text()});
+            if (!renameTo.isEmpty()) {
+              rows->item(row, ScoreDialog::kName)->setText(renameTo);
+            }
+          }
+        }
+        table->accept();
+      }
+    });
+    dialogs.start();
+  }
+  void TearDown() override {
+    dialogs.stop();
+    Form1Test::TearDown();
+    qputenv("XDG_DATA_HOME", previousData);
+    qputenv("USER", previousUser);
+  }
+
+  QString TablePath() const {
+    return data.path() + QStringLiteral("/") + QCoreApplication::applicationName() +
+           QStringLiteral("/scores.txt");
+  }
+  void WriteTable(const ScoreTable& table) {
+    QDir().mkpath(data.path() + QStringLiteral("/") + QCoreApplication::applicationName());
+    QFile file(TablePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const std::string text = FormatScoreTable(table);
+    file.write(text.data(), static_cast<qint64>(text.size()));
+  }
+  ScoreTable ReadTable() const {
+    QFile file(TablePath());
+    if (!file.open(QIODevice::ReadOnly)) {
+      return {};
+    }
+    return ParseScoreTable(file.readAll().toStdString());
+  }
+  // Starts a game at the speeds in the boxes and gives it `points` before
+  // the ball goes below the miss line.
+  void PlayToGameOver(std::int32_t points) {
+    MenuItem("ゲーム開始")->trigger();
+    AfterFrame(2, [this, points] {
+      State().scoreHundreds = static_cast<std::int16_t>(points / 100);
+      State().scoreTens = static_cast<std::int16_t>(points / 10 % 10);
+      State().ballX = 200;
+      State().ballY = 500;
+    });
+  }
+
+  QTemporaryDir data;
+  QByteArray previousData;
+  QByteArray previousUser;
+  QTimer dialogs;
+  QString nameGiven = QStringLiteral("Ann");
+  QString renameTo;
+  std::vector<QString> events;  // boxes, names asked and tables, in order
+  std::vector<Marked> marked;   // the marked row of each table shown
+  QString headline;
+  bool endedWhenShown = true;
+};
+
+ScoreRow Better(std::string id, std::int32_t points) {
+  ScoreRow row;
+  row.id = std::move(id);
+  row.points = points;
+  row.barSpeed = 4;
+  row.ballSpeed = 4;
+  row.name = "Bo";
+  return row;
+}
+
+struct GameOverCase {
+  const char* name;
+  std::function<ScoreTable()> before;
+  std::int32_t points;
+  std::vector<QString> events;
+  std::vector<int> markedRank;  // empty: no table
+  QString markedName;
+};
+
+class Form1GameOverScoreTest : public Form1ScoresTest,
+                               public ::testing::WithParamInterface<GameOverCase> {};
+
+TEST_P(Form1GameOverScoreTest, ShowsTheTableAfterTheGamesOwnBoxWhenTheGameEnteredIt) {
+  const GameOverCase& c = GetParam();
+  WriteTable(c.before());
+  OpenWindow();
+  PlayToGameOver(c.points);
+  AfterFrame(8, [this] { form->close(); });
+  ASSERT_TRUE(WaitUntilClosed());
+
+  EXPECT_EQ(events, c.events);
+  std::vector<int> ranks;
+  for (const Marked& row : marked) {
+    ranks.push_back(row.rank);
+    EXPECT_EQ(row.points, c.points);  // the true points, never the two digits shown
+    EXPECT_EQ(row.name, c.markedName);
+  }
+  EXPECT_EQ(ranks, c.markedRank);
+  // The game went on as it does: the title back once the boxes closed.
+  EXPECT_TRUE(Control("Picture2")->isVisibleTo(form.get()));
+  const ScoreTable kept = ReadTable();
+  const bool inFile = std::any_of(kept.rows.begin(), kept.rows.end(),
+                                  [&](const ScoreRow& row) { return row.points == c.points; });
+  EXPECT_EQ(inFile, !c.markedRank.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Games, Form1GameOverScoreTest,
+    ::testing::Values(GameOverCase{"a first game asks the name once, the login name offered",
+                                   [] { return ScoreTable{}; },
+                                   1060,
+                                   {"box Game Over", "name tester", "table"},
+                                   {1},
+                                   "Ann"},
+                      GameOverCase{"a later game has the name given before",
+                                   [] {
+                                     ScoreTable table;
+                                     table.player = "Bo";
+                                     table.rows = {Better("best", 2000)};
+                                     return table;
+                                   },
+                                   1060,
+                                   {"box Game Over", "table"},
+                                   {2},
+                                   "Bo"},
+                      GameOverCase{"a game below the ten best at its speeds shows no table",
+                                   [] {
+                                     ScoreTable table;
+                                     table.player = "Bo";
+                                     for (int n = 0; n < 10; ++n) {
+                                       table.rows.push_back(
+                                           Better("best-" + std::to_string(n), 2000 + n));
+                                     }
+                                     Prune(table);
+                                     return table;
+                                   },
+                                   1060,
+                                   {"box Game Over"},
+                                   {},
+                                   ""},
+                      GameOverCase{"a game of no points shows no table",
+                                   [] { return ScoreTable{}; },
+                                   0,
+                                   {"box Game Over"},
+                                   {},
+                                   ""}),
+    CaseName());
+
+TEST_F(Form1ScoresTest, AWindowClosedDuringGameOverKeepsTheRowAndShowsNothing) {
+  answer = [this](QMessageBox& box) {
+    events.push_back("box " + box.text());
+    form->close();
+    box.button(QMessageBox::Ok)->click();
+  };
+  OpenWindow();
+  PlayToGameOver(1060);
+  ASSERT_TRUE(WaitUntilClosed());
+  EXPECT_EQ(events, (std::vector<QString>{"box Game Over"}));
+  const ScoreTable kept = ReadTable();
+  ASSERT_EQ(kept.rows.size(), 1u);
+  EXPECT_EQ(kept.rows[0].points, 1060);
+  EXPECT_EQ(kept.rows[0].name, "tester");  // the login name, no one to ask
+}
+
+TEST_F(Form1ScoresTest, AfterTheWinTheTableIsTheLastThingShownWithTheFinalScore) {
+  renameTo = QStringLiteral("Cy");
+  OpenWindow();
+  MenuItem("ゲーム開始")->trigger();
+  // The last stage's count reached, at 1,060 points: the display would show 60.
+  AfterFrame(2, [this] {
+    State().stage = 3;
+    State().bricksBroken = StageClearCount(3);
+    State().scoreHundreds = 10;
+    State().scoreTens = 6;
+  });
+  ASSERT_TRUE(WaitUntilClosed());
+
+  EXPECT_EQ(events, (std::vector<QString>{"box クリア", "name tester", "table"}));
+  EXPECT_FALSE(endedWhenShown);
+  EXPECT_EQ(programEnded, 0);
+  EXPECT_NE(headline.indexOf(QStringLiteral("Final score")), -1) << headline.toStdString();
+  EXPECT_NE(headline.indexOf(QLocale().toString(1060)), -1) << headline.toStdString();
+  ASSERT_EQ(marked.size(), 1u);
+  EXPECT_EQ(marked[0].points, 1060);
+  // The name changed in the table is the row's and the player's from then on.
+  const ScoreTable kept = ReadTable();
+  ASSERT_EQ(kept.rows.size(), 1u);
+  EXPECT_EQ(kept.rows[0].name, "Cy");
+  // The one clear the game was seen to make: it was put in stage 3 at once.
+  EXPECT_EQ(kept.rows[0].stagesCleared, 1);
+  EXPECT_EQ(kept.player, "Cy");
+}
+
+TEST_F(Form1ScoresTest, ItsOwnMenuOpensTheTableWithNothingMarked) {
+  ScoreTable table;
+  table.rows = {Better("best", 2000)};
+  WriteTable(table);
+  OpenWindow();
+  form->findChild<QAction*>(QStringLiteral("scoreTable"))->trigger();
+  EXPECT_EQ(events, (std::vector<QString>{"table"}));
+  EXPECT_TRUE(marked.empty());
+}
+
+TEST_F(Form1ScoresTest, TheTableChosenInPlayLeavesTheGamePaused) {
+  OpenWindow();
+  MenuItem("ゲーム開始")->trigger();
+  int framesAtTable = 0;
+  bool pausedAfter = false;
+  AfterFrame(3, [this, &framesAtTable, &pausedAfter] {
+    form->findChild<QAction*>(QStringLiteral("scoreTable"))->trigger();
+    framesAtTable = form->FramesPresented();
+    pausedAfter = form->Paused();
+    form->close();
+  });
+  ASSERT_TRUE(WaitUntilClosed());
+  EXPECT_EQ(events, (std::vector<QString>{"table"}));
+  EXPECT_EQ(framesAtTable, 3);  // no frame ran behind the table
+  EXPECT_TRUE(pausedAfter);
+}
+
+TEST_F(Form1ScoresTest, TheKeyboardReachesItsMenuFromTheGamesAndOpensTheTable) {
+  OpenWindow();
+  auto* scores = form->findChild<QMenu*>(QStringLiteral("scoreMenu"));
+  // F10 opens メニュー; Right goes to the menu beside it, as on any menu bar.
+  QTest::keyClick(form->windowHandle(), Qt::Key_F10);
+  QTest::keyClick(form->windowHandle(), Qt::Key_Right);
+  ASSERT_TRUE(scores->isVisible());
+  QTest::keyClick(form->windowHandle(), Qt::Key_Down);
+  ASSERT_EQ(scores->activeAction(), form->findChild<QAction*>(QStringLiteral("scoreTable")));
+  QTest::keyClick(form->windowHandle(), Qt::Key_Return);
+  EXPECT_EQ(events, (std::vector<QString>{"table"}));
+  EXPECT_FALSE(scores->isVisible());
+  EXPECT_FALSE(form->KeyActive(Key::Enter)) << "the Return that chose was the game's Enter";
+}
+
+}  // namespace
+}  // namespace korrandel

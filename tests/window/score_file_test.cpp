@@ -1,0 +1,153 @@
+// The score table's file between processes: games that end at once in two
+// programs both keep their rows; a program killed while it saves leaves a
+// table that reads; a file that cannot be read is set aside, said once on
+// standard error, and a new table begins. score_saver stands in for the
+// games.
+#include "window/score_file.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "harness/child_process.h"
+#include "records/score_table.h"
+#include "tests/support/case_names.h"
+
+namespace korrandel {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+class ScoreFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = fs::temp_directory_path() /
+             ("korrandel-scores-" + std::to_string(::getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    table = folder / "scores.txt";
+    options.folder = folder;
+    options.deadline = 60s;
+  }
+  void TearDown() override { fs::remove_all(folder); }
+
+  std::vector<std::string> Saver(int bar, int count) const {
+    return {KORRANDEL_SCORE_SAVER, table.string(), std::to_string(bar), std::to_string(count)};
+  }
+  std::string Bytes(const fs::path& path) const {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  std::vector<fs::path> SetAside() const {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      if (entry.path().filename().string().starts_with("scores.txt.unreadable-")) {
+        found.push_back(entry.path());
+      }
+    }
+    return found;
+  }
+
+  fs::path folder;
+  fs::path table;
+  ChildOptions options;
+};
+
+TEST_F(ScoreFileTest, TwoGamesSavingAtOnceBothKeepEveryRow) {
+  constexpr int kRows = 40;
+  ChildProcess first(Saver(1, kRows), options);
+  ChildProcess second(Saver(2, kRows), options);
+  const ChildResult one = first.Finish();
+  const ChildResult two = second.Finish();
+  ASSERT_EQ(one.exitCode, 0) << Describe(one);
+  ASSERT_EQ(two.exitCode, 0) << Describe(two);
+  const ScoreTable kept = ParseScoreTable(Bytes(table));
+  std::set<std::string> ids;
+  for (const ScoreRow& row : kept.rows) {
+    ids.insert(row.id);
+  }
+  for (int bar : {1, 2}) {
+    for (int n = 1; n <= kRows; ++n) {
+      EXPECT_TRUE(ids.contains("saver-" + std::to_string(bar) + "-" + std::to_string(n)))
+          << "lost the row " << n << " of bar speed " << bar;
+    }
+  }
+}
+
+TEST_F(ScoreFileTest, AKillWhileSavingLeavesATableThatReads) {
+  std::size_t rowsBefore = 0;
+  for (int kill = 0; kill < 16; ++kill) {
+    ChildProcess saver(Saver(3 + kill, 0), options);
+    // Killed at moments of its saving that differ from one time to the next.
+    for (int line = 0; line < 1 + kill % 4; ++line) {
+      ASSERT_TRUE(saver.ReadLine(20s).has_value()) << "saver " << kill << " saved nothing";
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(97 * (kill % 11)));
+    ASSERT_EQ(::kill(saver.Pid(), SIGKILL), 0);
+    const ChildResult result = saver.Finish();
+    ASSERT_EQ(result.signal, SIGKILL) << Describe(result);
+    ScoreTable kept;
+    ASSERT_NO_THROW(kept = ParseScoreTable(Bytes(table))) << "after kill " << kill;
+    EXPECT_GT(kept.rows.size(), rowsBefore) << "the rows saved before the kill are there";
+    rowsBefore = kept.rows.size();
+  }
+  EXPECT_TRUE(SetAside().empty());
+}
+
+struct UnreadableCase {
+  const char* name;
+  std::string bytes;
+};
+
+class UnreadableTest : public ScoreFileTest,
+                       public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadableTest, IsSetAsideOnceAndANewTableBegins) {
+  const std::string& bytes = GetParam().bytes;
+  {
+    std::ofstream out(table, std::ios::binary);
+    out << bytes;
+  }
+  const ChildResult result = RunChild(Saver(7, 1), options);
+  ASSERT_EQ(result.exitCode, 0) << Describe(result);
+  // One line on standard error, naming where the old file went.
+  const std::vector<fs::path> aside = SetAside();
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
+  EXPECT_NE(result.errors.find("could not be read"), std::string::npos) << result.errors;
+  EXPECT_NE(result.errors.find(aside[0].string()), std::string::npos) << result.errors;
+  EXPECT_EQ(Bytes(aside[0]), bytes);
+  const ScoreTable fresh = ParseScoreTable(Bytes(table));
+  ASSERT_EQ(fresh.rows.size(), 1u);
+  EXPECT_EQ(fresh.rows[0].id, "saver-7-1");
+}
+
+const std::string kGoodHead = "korrandel scores 1\nplayer\tme\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnreadableTest,
+    ::testing::Values(UnreadableCase{"garbage", std::string("\x7f"
+                                                            "ELF\x02\x01\x01\0\0\0",
+                                                            10)},
+                      UnreadableCase{
+                          "cut short",
+                          kGoodHead + "row\tab-1\t120\t4\t4\t1\t3600\t1700000000\t\tme\n"},
+                      UnreadableCase{"another version", "korrandel scores 9\nplayer\tme\nend\t0\n"},
+                      UnreadableCase{"larger than a table ever is",
+                                     kGoodHead + std::string(ScoreFile::kLargestFile, 'x')}),
+    CaseName());
+
+}  // namespace
+}  // namespace korrandel

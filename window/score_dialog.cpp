@@ -1,0 +1,152 @@
+#include "window/score_dialog.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
+
+namespace korrandel {
+
+namespace {
+
+constexpr int kFramesPerSecond = 60;
+
+QString TimePlayed(std::int64_t frames) {
+  const std::int64_t seconds = frames / kFramesPerSecond;
+  return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+QTableWidgetItem* Cell(const QString& text, Qt::Alignment alignment = Qt::AlignLeft) {
+  auto* item = new QTableWidgetItem(text);
+  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+  item->setTextAlignment(alignment | Qt::AlignVCenter);
+  return item;
+}
+
+}  // namespace
+
+ScoreDialog::ScoreDialog(ScoreTable shown, std::string markedId, const QString& headline,
+                         QWidget* parent)
+    : QDialog(parent), table(std::move(shown)), marked(std::move(markedId)) {
+  setObjectName(QStringLiteral("scoreDialog"));
+  setWindowTitle(tr("Best games"));
+  auto* layout = new QVBoxLayout(this);
+  auto* title = new QLabel(headline, this);
+  title->setObjectName(QStringLiteral("scoreHeadline"));
+  layout->addWidget(title);
+
+  speeds = new QComboBox(this);
+  speeds->setObjectName(QStringLiteral("scoreSpeeds"));
+  speeds->addItem(tr("All speeds"));
+  const std::vector<SpeedPair> pairs = SpeedPairs(table);
+  for (const SpeedPair& pair : pairs) {
+    speeds->addItem(tr("Bar speed %1, ball speed %2").arg(pair.first).arg(pair.second),
+                    QVariant::fromValue(QPoint(pair.first, pair.second)));
+  }
+  layout->addWidget(speeds);
+
+  rows = new QTableWidget(0, kColumns, this);
+  rows->setObjectName(QStringLiteral("scoreRows"));
+  rows->setHorizontalHeaderLabels(
+      {tr("Rank"), tr("Name"), tr("Points"), tr("Stages"), tr("Time"), tr("Speeds"), tr("Date")});
+  rows->verticalHeader()->hide();
+  rows->setSelectionBehavior(QAbstractItemView::SelectRows);
+  rows->setSelectionMode(QAbstractItemView::SingleSelection);
+  rows->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                        QAbstractItemView::AnyKeyPressed);
+  rows->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  rows->horizontalHeader()->setSectionResizeMode(kName, QHeaderView::Stretch);
+  rows->setMinimumWidth(560);
+  layout->addWidget(rows);
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+  QPushButton* close = buttons->button(QDialogButtonBox::Close);
+  close->setDefault(true);
+  close->setAutoDefault(true);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::accept);
+  layout->addWidget(buttons);
+
+  // The marked row's own speeds when the table over all has no room for it.
+  const auto row = std::find_if(table.rows.begin(), table.rows.end(),
+                                [this](const ScoreRow& r) { return r.id == marked; });
+  if (row != table.rows.end()) {
+    const std::vector<ScoreRow> best = BestOverall(table);
+    const bool overall =
+        std::any_of(best.begin(), best.end(), [this](const ScoreRow& r) { return r.id == marked; });
+    if (!overall) {
+      const auto at =
+          std::find(pairs.begin(), pairs.end(), SpeedPair{row->barSpeed, row->ballSpeed});
+      speeds->setCurrentIndex(static_cast<int>(at - pairs.begin()) + 1);
+    }
+  }
+  connect(speeds, &QComboBox::currentIndexChanged, this, &ScoreDialog::Fill);
+  connect(rows, &QTableWidget::itemChanged, this, &ScoreDialog::NameEdited);
+  Fill();
+  close->setFocus();
+}
+
+void ScoreDialog::Fill() {
+  filling = true;
+  const QVariant pair = speeds->currentData();
+  const std::vector<ScoreRow> best =
+      pair.isValid() ? BestAt(table, {static_cast<std::int16_t>(pair.toPoint().x()),
+                                      static_cast<std::int16_t>(pair.toPoint().y())})
+                     : BestOverall(table);
+  rows->clearContents();
+  rows->setRowCount(static_cast<int>(best.size()));
+  const QLocale locale;
+  for (int at = 0; at < static_cast<int>(best.size()); ++at) {
+    const ScoreRow& row = best[static_cast<std::size_t>(at)];
+    const bool isMarked = !marked.empty() && row.id == marked;
+    auto* rank = Cell(locale.toString(at + 1), Qt::AlignRight);
+    rank->setData(kMarkedRole, isMarked);
+    rows->setItem(at, kRank, rank);
+    auto* name = new QTableWidgetItem(QString::fromStdString(row.name));
+    name->setData(kIdRole, QString::fromStdString(row.id));
+    name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+    rows->setItem(at, kName, name);
+    auto* points = Cell(QString(), Qt::AlignRight);
+    points->setData(Qt::DisplayRole, row.points);
+    rows->setItem(at, kPoints, points);
+    rows->setItem(at, kStages, Cell(locale.toString(row.stagesCleared), Qt::AlignRight));
+    rows->setItem(at, kTime, Cell(TimePlayed(row.frames), Qt::AlignRight));
+    rows->setItem(
+        at, kSpeeds,
+        Cell(QStringLiteral("%1 / %2").arg(row.barSpeed).arg(row.ballSpeed), Qt::AlignHCenter));
+    rows->setItem(
+        at, kDate,
+        Cell(locale.toString(QDateTime::fromSecsSinceEpoch(row.date), QLocale::ShortFormat)));
+    if (isMarked) {
+      for (int column = 0; column < kColumns; ++column) {
+        QTableWidgetItem* item = rows->item(at, column);
+        QFont bold = item->font();
+        bold.setBold(true);
+        item->setFont(bold);
+      }
+      rows->setCurrentCell(at, kName);
+    }
+  }
+  filling = false;
+}
+
+void ScoreDialog::NameEdited(QTableWidgetItem* item) {
+  if (filling || item->column() != kName) {
+    return;
+  }
+  const std::string id = item->data(kIdRole).toString().toStdString();
+  const std::string name = CleanName(item->text().toStdString());
+  if (ScoreRow* row = FindRow(table, id)) {
+    row->name = name;
+  }
+  emit renamed(QString::fromStdString(id), QString::fromStdString(name));
+}
+
+}  // namespace korrandel

@@ -1,0 +1,53 @@
+// ScoreDialog: the score table on screen. The best ten over all speeds, or
+// those of one pair of speeds chosen above them, with each row's rank, name,
+// points, stages cleared, time played, speeds and date. The row of the game
+// just ended, if any, is marked (bold, and the current row). A row's name can
+// be changed in place (a double click, F2, or typing over it); the change is
+// handed on at once to be saved. Return, Escape or the button close it.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <string>
+
+#include "records/score_table.h"
+
+class QComboBox;
+class QLabel;
+class QTableWidget;
+class QTableWidgetItem;
+
+namespace korrandel {
+
+class ScoreDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Columns of the rows.
+  enum Column { kRank, kName, kPoints, kStages, kTime, kSpeeds, kDate, kColumns };
+  // Item data of the rank cell: whether the row is the marked one.
+  static constexpr int kMarkedRole = Qt::UserRole;
+  // Item data of the name cell: the row's id.
+  static constexpr int kIdRole = Qt::UserRole + 1;
+
+  // Shows `table` under `headline`, with the row of id `marked` (if any)
+  // marked; its speeds are chosen first when that row is not among the best
+  // ten over all.
+  ScoreDialog(ScoreTable table, std::string marked, const QString& headline, QWidget* parent);
+
+ signals:
+  // The player changed the name of the row of `id`.
+  void renamed(const QString& id, const QString& name);
+
+ private:
+  void Fill();
+  void NameEdited(QTableWidgetItem* item);
+
+  ScoreTable table;
+  std::string marked;
+  QComboBox* speeds = nullptr;
+  QTableWidget* rows = nullptr;
+  bool filling = false;
+};
+
+}  // namespace korrandel
