@@ -296,6 +296,9 @@ int Main(int argc, char* argv[]) {
     std::fprintf(stderr, "no scratch folder for the maps\n");
     return 2;
   }
+  // A game the player ends with points enters the score table: the scratch
+  // folder's, never the user's own.
+  setenv("XDG_DATA_HOME", (maps.path / ".local" / "share").c_str(), 1);
 
   QString missing;
   const Pictures pictures = BuiltInPictures(&missing);
