@@ -500,7 +500,6 @@ std::int16_t Form1::PumpEvents() {
   if (!Open()) {
     return 0;
   }
-  PresentNewKeysAtOnce();
   const FramePacer::TimePoint next = pacer.NextFrame(FramePacer::Clock::now());
   if (game.Phase() == GamePhase::Title) {
     // Behind the title nothing moves: the frames show nothing new. So the
@@ -510,8 +509,9 @@ std::int16_t Form1::PumpEvents() {
   }
   // Wait for the next frame's moment, handling the window's events as they
   // come (menus, typing, closing) and sleeping otherwise. A key, the pointer
-  // or a pad that changes the bar's next move shows it at once.
+  // or a pad that changed the bar's next move meanwhile shows it at once.
   for (;;) {
+    PresentNewKeysAtOnce();
     const auto now = FramePacer::Clock::now();
     if (now >= next || !Open()) {
       break;
@@ -525,7 +525,6 @@ std::int16_t Form1::PumpEvents() {
     if (gamepad && gamepad->Plugged()) {
       gamepad->ReadInPlay();
     }
-    PresentNewKeysAtOnce();
   }
   paceTimer->stop();
   // The pads as they are for the next frame; Start or a pad unplugged

@@ -227,6 +227,22 @@ INSTANTIATE_TEST_SUITE_P(Pauses, Form1PadHelpTest,
                                            PadHelpCase{"over the player's pause", true}),
                          CaseName());
 
+// The D-pad pressed between two frames moves the bar on screen at once, as a
+// key does: the pad is read while the window waits for the next frame.
+TEST_F(Form1PadTest, ShowsItsMoveAtOnce) {
+  OpenWithPad();
+  MenuItem("ゲーム開始")->trigger();
+  int atOnce = -1;
+  AfterFrame(3, [this] { pad->Hold(SDL_CONTROLLER_BUTTON_DPAD_RIGHT); });
+  AfterFrame(4, [&] {
+    atOnce = form->PicturesAtOnce();
+    pad->Let(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    form->close();
+  });
+  ASSERT_TRUE(WaitUntilClosed());
+  EXPECT_EQ(atOnce, 1);
+}
+
 TEST_F(Form1PadTest, UnpluggedInPlayPausesAndPluggedInAgainPlaysOn) {
   OpenWithPad();
   MenuItem("ゲーム開始")->trigger();

@@ -740,5 +740,30 @@ TEST_F(Form1AtOnceTest, AKeyBetweenTwoFramesIsOnScreenBeforeTheNext) {
   EXPECT_EQ(atOnce.At(304 + 1, 481), kSheetGrey);
 }
 
+// A pause holds the picture as it was: the keys it lets go of change the
+// bar's next move, but nothing shows it until the game plays on.
+TEST_F(Form1Test, APauseShowsNoPictureAtOnce) {
+  constexpr int kPausedMs = 300;  // long enough for several frames had the game not been held
+  OpenWindow(Form1::Options{.runAhead = true});
+  MenuItem("ゲーム開始")->trigger();
+  std::optional<Raster> atPause;
+  bool held = false;
+  int atOnceBefore = -1;
+  AfterFrame(2, [this] { QTest::keyPress(form.get(), Qt::Key_Right); });
+  AfterFrame(4, [&] {
+    atOnceBefore = form->PicturesAtOnce();
+    QTest::keyClick(form.get(), Qt::Key_P);
+    atPause.emplace(form->ScreenPicture());
+    QTimer::singleShot(kPausedMs, form.get(), [&] {
+      held = form->Paused() && form->ScreenPicture() == *atPause;
+      form->close();
+    });
+  });
+  ASSERT_TRUE(WaitUntilClosed());
+  EXPECT_EQ(atOnceBefore, 1) << "Right pressed showed no picture at once";
+  EXPECT_TRUE(held) << "the picture changed under the pause";
+  EXPECT_EQ(form->PicturesAtOnce(), atOnceBefore);
+}
+
 }  // namespace
 }  // namespace korrandel
