@@ -254,7 +254,7 @@ void Form1::BuildControls(const Pictures& pictures) {
                            static_cast<QWidget*>(Text2), static_cast<QWidget*>(Command1)}) {
     zoomed.Add(control, control->geometry());
   }
-  field->OnLayout([this] { zoomed.LayOut(field->Zoom(), field->Origin(), field); });
+  field->OnLayout([this] { zoomed.LayOut(*field); });
   connect(Command1, &QPushButton::clicked, this, [this] { Dispatch(&Game::Command1_Click); });
 
   // Picture boxes take the focus like the panel's controls; the tab order
@@ -355,6 +355,7 @@ void Form1::Fail(const QString& what) {
   Timer1->stop();
   Timer2->stop();
   QMessageBox box(QMessageBox::Critical, QStringLiteral("Korrandel"), what, QMessageBox::Ok, this);
+  windowZoom->ScaleWhole(box);
   box.exec();
   End(exitCode);
 }
@@ -450,6 +451,7 @@ bool Form1::KeyActive(Key key) {
 
 void Form1::ShowMessage(std::string_view text, std::string_view title) {
   QMessageBox box(QMessageBox::NoIcon, FromUtf8(title), FromUtf8(text), QMessageBox::Ok, this);
+  windowZoom->ScaleWhole(box);
   box.exec();
   pause->MessageBoxClosed();
   // The box had the keyboard: a key still held as it closes counts as
