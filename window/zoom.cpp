@@ -277,7 +277,7 @@ void WindowZoom::ScaleWhole(QMessageBox& box) const {
     return;
   }
   const QStyle* style = box.style();
-  // The icon at its size times the zoom, drawn anew rather than enlarged.
+  // The icon at its size times the zoom, drawn anew where the style can.
   QStyle::StandardPixmap standard = QStyle::SP_CustomBase;
   switch (box.icon()) {
     case QMessageBox::Information:
@@ -295,10 +295,19 @@ void WindowZoom::ScaleWhole(QMessageBox& box) const {
     case QMessageBox::NoIcon:
       break;
   }
-  if (standard != QStyle::SP_CustomBase) {
-    const int side = style->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box) * zoom;
-    box.setIconPixmap(style->standardIcon(standard, nullptr, &box)
-                          .pixmap(QSize(side, side), box.devicePixelRatioF()));
+  const QPixmap iconAtOne = box.iconPixmap();
+  if (standard != QStyle::SP_CustomBase && !iconAtOne.isNull()) {
+    const double ratio = box.devicePixelRatioF();
+    const QSize side = (iconAtOne.deviceIndependentSize() * zoom).toSize();
+    QPixmap icon = style->standardIcon(standard, nullptr, &box).pixmap(side, ratio);
+    // An icon drawn no larger than ×1 is enlarged smoothly: it is no picture
+    // of the game's.
+    const QSize device = (QSizeF(side) * ratio).toSize();
+    if (icon.size() != device) {
+      icon = icon.scaled(device, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+      icon.setDevicePixelRatio(ratio);
+    }
+    box.setIconPixmap(icon);
   }
   // Its margins and spacing, once the box has laid itself out anew.
   if (QLayout* layout = box.layout()) {
