@@ -4,6 +4,9 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <algorithm>
+#include <cmath>
+
+#include "window/zoom.h"
 
 namespace korrandel {
 
@@ -19,18 +22,20 @@ FieldView::FieldView(const Raster& image, QWidget* parent)
 void FieldView::SetZoom(int newZoom, bool fill) {
   zoom = newZoom;
   filling = fill;
+  ratio = devicePixelRatioF();
+  deviceZoom = korrandel::DeviceZoom(zoom, ratio);
   if (filling) {
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   } else {
-    setFixedSize(view.size() * zoom);
+    setFixedSize(ZoomedSize(view.size(), deviceZoom, ratio));
   }
   Place();
   update();
 }
 
 void FieldView::RepaintImage(const QRegion& changed) {
-  if (zoom == 1 && origin.isNull()) {
+  if (deviceZoom == 1 && ratio == 1 && origin.isNull()) {
     repaint(changed);
     return;
   }
@@ -52,45 +57,56 @@ void FieldView::resizeEvent(QResizeEvent* event) {
 }
 
 void FieldView::Place() {
-  const QSize shown = view.size() * zoom;
+  const QSize shown = ZoomedSize(view.size(), deviceZoom, ratio);
   origin = filling ? QPoint(std::max(0, (width() - shown.width()) / 2),
                             std::max(0, (height() - shown.height()) / 2))
                    : QPoint();
+  deviceOrigin = Scaled(origin, ratio);
   if (laidOut) {
     laidOut();
   }
 }
 
 QRect FieldView::OnView(const QRect& imagePixels) const {
-  return QRect(imagePixels.topLeft() * zoom + origin, imagePixels.size() * zoom);
+  // The window's pixels that hold the image pixels' device pixels.
+  const QRectF onDevice(imagePixels.topLeft() * deviceZoom + deviceOrigin,
+                        imagePixels.size() * deviceZoom);
+  return QRectF(onDevice.topLeft() / ratio, onDevice.size() / ratio).toAlignedRect();
 }
 
 void FieldView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  // Logical pixels map to device pixels by the zoom and the screen's ratio;
-  // sampling the nearest pixel keeps the bricks' edges sharp.
+  // Drawn in device pixels, each image pixel a square of deviceZoom of them
+  // sampled from the nearest pixel: the bricks' edges stay sharp, and no
+  // pixel is wider than another, whatever the desktop's scale.
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  const QRect image = OnView(view.rect());
+  painter.scale(1 / ratio, 1 / ratio);
+  const QRect image(deviceOrigin, view.size() * deviceZoom);
   for (const QRect& rect : event->region()) {
-    const QRect inside = rect & image;
-    if (inside != rect) {
+    const QRect onDevice =
+        QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio).toAlignedRect();
+    const QRect inside = onDevice & image;
+    if (inside != onDevice) {
       // Fullscreen: black around the field.
-      painter.fillRect(rect, Qt::black);
+      painter.fillRect(onDevice, Qt::black);
     }
     if (inside.isEmpty()) {
       continue;
     }
     // The image pixels under the rectangle, whole ones, drawn as squares.
     // (QPoint's own division rounds; these are whole, non-negative pixels.)
-    const QPoint from = inside.topLeft() - origin;
-    const QPoint to = inside.bottomRight() - origin;
-    const QRect source(QPoint(from.x() / zoom, from.y() / zoom),
-                       QPoint(to.x() / zoom, to.y() / zoom));
-    painter.drawImage(OnView(source), view, source);
+    const QPoint from = inside.topLeft() - deviceOrigin;
+    const QPoint to = inside.bottomRight() - deviceOrigin;
+    const QRect source(QPoint(from.x() / deviceZoom, from.y() / deviceZoom),
+                       QPoint(to.x() / deviceZoom, to.y() / deviceZoom));
+    painter.drawImage(
+        QRect(deviceOrigin + source.topLeft() * deviceZoom, source.size() * deviceZoom), view,
+        source);
   }
   if (overlay) {
+    painter.resetTransform();
     painter.translate(origin);
-    painter.scale(zoom, zoom);
+    painter.scale(Scale(), Scale());
     overlay(painter);
   }
 }

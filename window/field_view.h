@@ -1,7 +1,8 @@
 // FieldView: the window's client area. It paints the screen image, the
 // picture Form1 last presented, beneath the child controls, enlarged by the
-// window's zoom with every pixel a crisp square; fullscreen it centres the
-// image on black. Form1 owns it and lays the controls out on it.
+// window's zoom with every pixel a crisp square of whole device pixels, on a
+// desktop scaled by any factor too; fullscreen it centres the image on
+// black. Form1 owns it and lays the controls out on it.
 #pragma once
 
 #include <QImage>
@@ -21,11 +22,19 @@ class FieldView : public QWidget {
   // Shows `image`, which must outlive the view; its pixels are read in place.
   FieldView(const Raster& image, QWidget* parent);
 
-  // Each pixel of the image becomes a `zoom` by `zoom` square. With `fill`
+  // Each pixel of the image becomes a `zoom` by `zoom` square, in device
+  // pixels DeviceZoom(zoom, ratio) by as many (window/zoom.h). With `fill`
   // the view takes whatever size its window gives it (fullscreen) and
   // centres the image on black; otherwise it is exactly the image's size.
   void SetZoom(int zoom, bool fill);
   int Zoom() const { return zoom; }
+  // The device pixels of one image pixel, a whole number.
+  int DeviceZoom() const { return deviceZoom; }
+  // The screen's device pixels per pixel of the window as last laid out.
+  double Ratio() const { return ratio; }
+  // The window's pixels per image pixel: the zoom, or near it on a desktop
+  // scaled by a fraction.
+  double Scale() const { return deviceZoom / ratio; }
   // Where the image's top-left corner lies in the view.
   QPoint Origin() const { return origin; }
   // Paints again, at once, the pixels of the image in `changed` (in the
@@ -46,8 +55,11 @@ class FieldView : public QWidget {
 
   QImage view;  // wraps the raster's buffer, no copy
   int zoom = 1;
+  int deviceZoom = 1;
+  double ratio = 1;
   bool filling = false;
   QPoint origin;
+  QPoint deviceOrigin;  // the same corner in device pixels
   std::function<void()> laidOut;
   std::function<void(QPainter&)> overlay;
 };

@@ -255,7 +255,7 @@ void Form1::BuildControls(const Pictures& pictures) {
                            static_cast<QWidget*>(Text2), static_cast<QWidget*>(Command1)}) {
     zoomed.Add(control, control->geometry());
   }
-  field->OnLayout([this] { zoomed.LayOut(field->Zoom(), field->Origin(), field); });
+  field->OnLayout([this] { zoomed.LayOut(*field); });
   connect(Command1, &QPushButton::clicked, this, [this] { Dispatch(&Game::Command1_Click); });
 
   // Picture boxes take the focus like the panel's controls; the tab order
@@ -368,6 +368,7 @@ void Form1::Fail(const QString& what) {
   Timer1->stop();
   Timer2->stop();
   QMessageBox box(QMessageBox::Critical, tr("Korrandel"), what, QMessageBox::Ok, this);
+  windowZoom->ScaleWhole(box);
   box.exec();
   End(exitCode);
 }
@@ -484,6 +485,7 @@ bool Form1::KeyActive(Key key) {
 
 void Form1::ShowMessage(std::string_view text, std::string_view title) {
   QMessageBox box(QMessageBox::NoIcon, GameText(title), GameText(text), QMessageBox::Ok, this);
+  windowZoom->ScaleWhole(box);
   box.exec();
   // After "Game Over" or "クリア", the score table, once the game's own box
   // has closed.

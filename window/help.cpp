@@ -133,7 +133,7 @@ class Help::Band : public QWidget {
     QPainter painter(this);
     // Enlarged with the field, as the pause band is.
     painter.translate(field.Origin());
-    painter.scale(field.Zoom(), field.Zoom());
+    painter.scale(field.Scale(), field.Scale());
     DrawHelpBand(painter);
   }
 

@@ -78,7 +78,7 @@ void PointerPlay::Moved(QPointF onView, QPointF global) {
 }
 
 int PointerPlay::FieldX(QPointF onView) const {
-  return static_cast<int>(std::floor((onView.x() - field.Origin().x()) / field.Zoom()));
+  return static_cast<int>(std::floor((onView.x() - field.Origin().x()) / field.Scale()));
 }
 
 void PointerPlay::ShowOrHide() {

@@ -1,16 +1,24 @@
 #include "window/zoom.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QGridLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QShortcut>
+#include <QStyle>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -25,10 +33,32 @@ namespace {
 const QString kZoomKey = QStringLiteral("window/zoom");
 const QString kFullScreenKey = QStringLiteral("window/fullScreen");
 
+bool Within(QSize size, QSize room) {
+  return size.width() <= room.width() && size.height() <= room.height();
+}
+
 }  // namespace
 
 int ClampZoom(int zoom) {
   return std::clamp(zoom, kMinZoom, kMaxZoom);
+}
+
+int DeviceZoom(int zoom, double ratio) {
+  return std::max(1, static_cast<int>(std::lround(zoom * ratio)));
+}
+
+QSize ZoomedSize(QSize atOne, int deviceZoom, double ratio) {
+  // Whole pixels of the window that hold every device pixel of the picture;
+  // the small margin keeps a size already whole from rounding up.
+  const auto along = [&](int pixels) {
+    return static_cast<int>(std::ceil(pixels * deviceZoom / ratio - 1e-6));
+  };
+  return QSize(along(atOne.width()), along(atOne.height()));
+}
+
+QPoint Scaled(QPoint at, double scale) {
+  return QPoint(static_cast<int>(std::lround(at.x() * scale)),
+                static_cast<int>(std::lround(at.y() * scale)));
 }
 
 int LargestZoomFitting(QSize window, QSize room) {
@@ -81,7 +111,13 @@ ZoomChoice StartZoomChoice(std::optional<int> asked, const std::optional<ZoomCho
 }
 
 WindowZoom::WindowZoom(QMainWindow& zoomed, FieldView& view)
-    : window(zoomed), field(view), unzoomedFont(QApplication::font()) {
+    : window(zoomed),
+      field(view),
+      unzoomedFont(QApplication::font()),
+      menuAtOne(zoomed.menuBar()->sizeHint().height()) {
+  // Shown, the window learns its screen and frame; it may move to another
+  // screen later.
+  window.installEventFilter(this);
   const auto onKeys = [this](const QList<QKeySequence>& sequences, auto action) {
     for (const QKeySequence& sequence : sequences) {
       connect(new QShortcut(sequence, &window), &QShortcut::activated, this, action);
@@ -109,14 +145,28 @@ WindowZoom::~WindowZoom() {
   }
 }
 
+bool WindowZoom::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == &window && event->type() == QEvent::Show) {
+    if (QWindow* handle = window.windowHandle()) {
+      connect(handle, &QWindow::screenChanged, this, &WindowZoom::Fit, Qt::UniqueConnection);
+    }
+    Fit();
+  }
+  return QObject::eventFilter(watched, event);
+}
+
 void WindowZoom::Step(int step) {
+  // A window as large as fits stays as it is, and so does the choice.
+  if (step > 0 && !fullScreen && zoom >= FittingZoom()) {
+    return;
+  }
   SetZoom(zoom + step);
-  SaveZoomChoice({windowedZoom, fullScreen});
+  SaveZoomChoice({chosenZoom, fullScreen});
 }
 
 void WindowZoom::Toggle() {
   SetFullScreen(!fullScreen);
-  SaveZoomChoice({windowedZoom, fullScreen});
+  SaveZoomChoice({chosenZoom, fullScreen});
 }
 
 void WindowZoom::Follow(bool windowFullScreen) {
@@ -129,9 +179,21 @@ void WindowZoom::SetZoom(int wanted) {
   if (fullScreen) {
     zoom = std::clamp(wanted, kMinZoom, FullScreenZoom());
   } else {
-    windowedZoom = ClampZoom(wanted);
+    chosenZoom = ClampZoom(wanted);
+    windowedZoom = std::min(chosenZoom, FittingZoom());
     zoom = windowedZoom;
   }
+  Apply();
+}
+
+void WindowZoom::Fit() {
+  if (fullScreen) {
+    zoom = std::min(zoom, FullScreenZoom());
+  } else {
+    windowedZoom = std::min(chosenZoom, FittingZoom());
+    zoom = windowedZoom;
+  }
+  // Applied even at the same zoom: the new screen may have other pixels.
   Apply();
 }
 
@@ -149,20 +211,48 @@ void WindowZoom::SetFullScreen(bool on) {
     Apply();
     window.showFullScreen();
   } else {
+    windowedZoom = std::min(chosenZoom, FittingZoom());
     zoom = windowedZoom;
     window.showNormal();
     Apply();
   }
 }
 
+QSize WindowZoom::WindowSize(int at) const {
+  // The menu bar above the field; its height grows with the zoom.
+  const QSize fieldSize =
+      ZoomedSize(QSize(kFieldWidth, kFieldHeight), DeviceZoom(at, window.devicePixelRatioF()),
+                 window.devicePixelRatioF());
+  const QSize frame = window.frameGeometry().size() - window.geometry().size();
+  return QSize(fieldSize.width(), fieldSize.height() + menuAtOne * at) + frame;
+}
+
+int WindowZoom::FittingZoom() const {
+  const QScreen* where = window.screen();
+  if (where == nullptr) {
+    return kMaxZoom;
+  }
+  const QSize room = where->availableGeometry().size();
+  int fitting = kMaxZoom;
+  while (fitting > kMinZoom && !Within(WindowSize(fitting), room)) {
+    --fitting;
+  }
+  return fitting;
+}
+
 int WindowZoom::FullScreenZoom() const {
-  // The menu bar stays above the field; its height grows with the zoom.
-  const int menuAtOne = (window.menuBar()->sizeHint().height() + zoom - 1) / zoom;
   const QScreen* where = window.screen();
   if (where == nullptr) {
     return kMinZoom;
   }
-  return LargestZoomFitting(QSize(kFieldWidth, kFieldHeight + menuAtOne), where->size());
+  // The whole screen, the frame gone.
+  const QSize frame = window.frameGeometry().size() - window.geometry().size();
+  const QSize room = where->size();
+  int fitting = kMaxZoom;
+  while (fitting > kMinZoom && !Within(WindowSize(fitting) - frame, room)) {
+    --fitting;
+  }
+  return fitting;
 }
 
 void WindowZoom::Apply() {
@@ -185,11 +275,82 @@ void WindowZoom::Apply() {
   }
 }
 
+void WindowZoom::ScaleWhole(QMessageBox& box) const {
+  if (zoom == kMinZoom) {
+    return;
+  }
+  const QStyle* style = box.style();
+  // The icon at its size times the zoom, drawn anew where the style can.
+  QStyle::StandardPixmap standard = QStyle::SP_CustomBase;
+  switch (box.icon()) {
+    case QMessageBox::Information:
+      standard = QStyle::SP_MessageBoxInformation;
+      break;
+    case QMessageBox::Warning:
+      standard = QStyle::SP_MessageBoxWarning;
+      break;
+    case QMessageBox::Critical:
+      standard = QStyle::SP_MessageBoxCritical;
+      break;
+    case QMessageBox::Question:
+      standard = QStyle::SP_MessageBoxQuestion;
+      break;
+    case QMessageBox::NoIcon:
+      break;
+  }
+  const QPixmap iconAtOne = box.iconPixmap();
+  if (standard != QStyle::SP_CustomBase && !iconAtOne.isNull()) {
+    const double ratio = box.devicePixelRatioF();
+    const QSize side = (iconAtOne.deviceIndependentSize() * zoom).toSize();
+    QPixmap icon = style->standardIcon(standard, nullptr, &box).pixmap(side, ratio);
+    // An icon drawn no larger than ×1 is enlarged smoothly: it is no picture
+    // of the game's.
+    const QSize device = (QSizeF(side) * ratio).toSize();
+    if (icon.size() != device) {
+      icon = icon.scaled(device, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+      icon.setDevicePixelRatio(ratio);
+    }
+    box.setIconPixmap(icon);
+  }
+  // Its margins and spacing, once the box has laid itself out anew.
+  if (QLayout* layout = box.layout()) {
+    const QMargins margins = layout->contentsMargins();
+    layout->setContentsMargins(margins * zoom);
+    if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+      if (grid->horizontalSpacing() > 0) {
+        grid->setHorizontalSpacing(grid->horizontalSpacing() * zoom);
+      }
+      if (grid->verticalSpacing() > 0) {
+        grid->setVerticalSpacing(grid->verticalSpacing() * zoom);
+      }
+    }
+  }
+  if (auto* buttons = box.findChild<QDialogButtonBox*>()) {
+    if (QLayout* row = buttons->layout(); row != nullptr && row->spacing() > 0) {
+      row->setSpacing(row->spacing() * zoom);
+    }
+  }
+  // Each button at least its size at ×1 times the zoom: the text grows
+  // with the font, the button's margins and its least width with this.
+  for (QAbstractButton* button : box.buttons()) {
+    QPushButton atOne(button->text());
+    atOne.setFont(unzoomedFont);
+    if (const auto* push = qobject_cast<const QPushButton*>(button)) {
+      atOne.setAutoDefault(push->autoDefault());
+      atOne.setDefault(push->isDefault());
+    }
+    button->setMinimumSize(atOne.sizeHint() * zoom);
+  }
+}
+
 void ZoomedControls::Add(QWidget* control, QRect where) {
   placed.push_back({control, where, nullptr, {}});
 }
 
 void ZoomedControls::AddPicture(QLabel* label, QRect where, const QImage& picture) {
+  // From the corner, as the field's own pixels are: centred, the picture
+  // could fall between two device pixels.
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   placed.push_back({label, where, label, picture});
 }
 
@@ -197,17 +358,25 @@ void ZoomedControls::AddFont(QWidget* control, const QFont& font) {
   lettered.push_back({control, font});
 }
 
-void ZoomedControls::LayOut(int zoom, QPoint origin, const QWidget* field) const {
+void ZoomedControls::LayOut(const FieldView& field) const {
+  // The window's pixels per picture pixel: the zoom, or near it on a
+  // desktop scaled by a fraction.
+  const double ratio = field.Ratio();
+  const double scale = field.Scale();
   for (const Lettered& one : lettered) {
     QFont font = one.font;
-    font.setPixelSize(one.font.pixelSize() * zoom);
+    font.setPixelSize(static_cast<int>(std::lround(one.font.pixelSize() * scale)));
     one.control->setFont(font);
   }
   for (const Placed& one : placed) {
-    const QPoint shift = one.control->parentWidget() == field ? origin : QPoint();
-    one.control->setGeometry(QRect(one.where.topLeft() * zoom + shift, one.where.size() * zoom));
+    const QPoint shift = one.control->parentWidget() == &field ? field.Origin() : QPoint();
+    one.control->setGeometry(QRect(Scaled(one.where.topLeft(), scale) + shift,
+                                   ZoomedSize(one.where.size(), field.DeviceZoom(), ratio)));
     if (one.label != nullptr) {
-      one.label->setPixmap(QPixmap::fromImage(Enlarged(one.picture, zoom)));
+      // In the screen's own pixels, so that nothing enlarges it again.
+      QPixmap pixmap = QPixmap::fromImage(Enlarged(one.picture, field.DeviceZoom()));
+      pixmap.setDevicePixelRatio(ratio);
+      one.label->setPixmap(pixmap);
     }
   }
 }

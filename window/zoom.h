@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QImage>
 #include <QObject>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -15,6 +16,7 @@
 
 class QLabel;
 class QMainWindow;
+class QMessageBox;
 class QWidget;
 
 namespace korrandel {
@@ -29,6 +31,18 @@ constexpr int kMaxZoom = 4;  // a 512 by 512 field becomes 2048 by 2048 pixels
 constexpr double kFirstStartHeightShare = 2.0 / 3.0;
 
 int ClampZoom(int zoom);
+
+// The device pixels each picture pixel takes at `zoom` on a screen of
+// `ratio` device pixels to a pixel (2 on a desktop scaled to 200 %): a whole
+// number, so that every pixel is a square of one colour, the nearest to
+// zoom times ratio and at least 1. On a desktop at 150 % the ×1 window is a
+// little larger than 150 %, each pixel 2 by 2 device pixels, never unevenly
+// 1 and 2.
+int DeviceZoom(int zoom, double ratio);
+
+// The size, in the window's own pixels, that holds `atOne` pixels of a
+// picture each `deviceZoom` device pixels wide on a screen of `ratio`.
+QSize ZoomedSize(QSize atOne, int deviceZoom, double ratio);
 
 // The largest zoom at which `window` (its size at ×1, in pixels) fits in
 // `room`; kMinZoom when not even ×1 fits.
@@ -55,12 +69,16 @@ ZoomChoice StartZoomChoice(std::optional<int> asked, const std::optional<ZoomCho
                            QSize window, QSize available);
 
 // The zoom and fullscreen of the game's window: what the window shows now,
-// the zoom of the window when not fullscreen, and the application's font at
-// ×1, which the menus and message boxes take enlarged. The player's keys:
-// Ctrl with plus or minus steps the zoom, F11, Alt+Return and Alt with the
-// keypad's Enter turn fullscreen on or off; the choice is kept for the next
-// run. None of it makes a platform call of the game's or changes what it
-// draws: the field view enlarges the backing image as it is painted.
+// the zoom the player chose, the zoom of the window when not fullscreen (the
+// chosen one, or the largest whose window fits the screen's free area when
+// the chosen one does not), and the application's font at ×1, which the
+// menus and message boxes take enlarged. The player's keys: Ctrl with plus
+// or minus steps the zoom, up to the largest that fits, F11, Alt+Return and
+// Alt with the keypad's Enter turn fullscreen on or off; the choice is kept
+// for the next run. On a screen too small for the chosen zoom the window is
+// smaller, and the choice is kept all the same, for a larger screen. None of
+// it makes a platform call of the game's or changes what it draws: the field
+// view enlarges the backing image as it is painted.
 class WindowZoom : public QObject {
  public:
   // Zooms `window`, whose client area is `field`; both outlive it. The
@@ -71,11 +89,14 @@ class WindowZoom : public QObject {
   WindowZoom(const WindowZoom&) = delete;
   WindowZoom& operator=(const WindowZoom&) = delete;
 
-  // The whole window enlarged by a whole number, kMinZoom to kMaxZoom; the
-  // game goes on where it was. Fullscreen, at most the largest zoom that
-  // fits, and the window's own zoom stays for when fullscreen ends.
+  // The whole window enlarged by a whole number, kMinZoom to kMaxZoom, and
+  // no larger than fits the screen's free area; the game goes on where it
+  // was. Fullscreen, at most the largest zoom that fits, and the window's
+  // own zoom stays for when fullscreen ends.
   void SetZoom(int zoom);
   int Zoom() const { return zoom; }
+  // The zoom the player chose, which the window shows where it fits.
+  int ChosenZoom() const { return chosenZoom; }
   // Fullscreen: the largest zoom that fits the screen, centred on black.
   // Leaving it gives the window its own zoom back.
   void SetFullScreen(bool on);
@@ -83,37 +104,53 @@ class WindowZoom : public QObject {
   // The window manager made the window fullscreen, or ended it: the game's
   // own fullscreen all the same.
   void Follow(bool windowFullScreen);
+  // `box`, a message box of the window, enlarged whole with the window: its
+  // icon, margins, spacing and buttons, as its text is by the font.
+  void ScaleWhole(QMessageBox& box) const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // The player's keys; both kept for the next run.
   void Step(int step);
   void Toggle();
+  // The window's size at `zoom`, with the window manager's frame.
+  QSize WindowSize(int zoom) const;
+  // The largest zoom whose window fits the free area of the screen it is on.
+  int FittingZoom() const;
   int FullScreenZoom() const;
+  // The window shown, or moved to another screen: the chosen zoom again, or
+  // as much of it as fits there.
+  void Fit();
   void Apply();
 
   QMainWindow& window;
   FieldView& field;
   QFont unzoomedFont;           // the application's font at ×1: menus, message boxes
+  int menuAtOne = 0;            // the menu bar's height at ×1
   int zoom = kMinZoom;          // what the window shows now
+  int chosenZoom = kMinZoom;    // the player's choice, kept for the next run
   int windowedZoom = kMinZoom;  // the zoom of the window when not fullscreen
   bool fullScreen = false;
 };
 
 // The controls of the window at their places at ×1, laid out again at any
-// zoom: their rectangles, their pictures enlarged pixel for pixel, and the
-// fonts given in pixels enlarged with them.
+// zoom: their rectangles, their pictures enlarged pixel for pixel in whole
+// device pixels, as the field is, and the fonts given in pixels enlarged
+// with them.
 class ZoomedControls {
  public:
   // `where` is its rectangle at ×1 within its parent.
   void Add(QWidget* control, QRect where);
-  // As Add, and the label shows `picture` enlarged.
+  // As Add, and the label shows `picture` enlarged, from its top-left corner.
   void AddPicture(QLabel* label, QRect where, const QImage& picture);
   // A control whose own font is `font` at ×1, given in pixels.
   void AddFont(QWidget* control, const QFont& font);
 
-  // Places every control at `zoom`. Controls whose parent is the field are
-  // shifted by `origin`, the field's top-left corner in its view.
-  void LayOut(int zoom, QPoint origin, const QWidget* field) const;
+  // Places every control as `field` shows its pixels. Controls whose parent
+  // is the field are shifted by the field's top-left corner in its view.
+  void LayOut(const FieldView& field) const;
 
  private:
   struct Placed {
@@ -132,5 +169,8 @@ class ZoomedControls {
 
 // `picture` enlarged `zoom` times, each pixel a square of zoom by zoom.
 QImage Enlarged(const QImage& picture, int zoom);
+
+// `at` on a picture whose pixels are `scale` of the window's pixels wide.
+QPoint Scaled(QPoint at, double scale);
 
 }  // namespace korrandel

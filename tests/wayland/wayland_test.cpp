@@ -62,7 +62,8 @@ class Weston {
         socket("korrandel-" + std::to_string(getpid())),
         server({KORRANDEL_WESTON, "--backend=headless-backend.so", "--use-pixman",
                 "--socket=" + socket, "--no-config", "--idle-time=0", "--logger-scopes=proto",
-                "--log=" + Log().string()},
+                // Room for the window at x2, which its 1024 by 640 would not take.
+                "--width=2048", "--height=1536", "--log=" + Log().string()},
                Options(runtime.Path())) {
     ready = x11::WaitFor([this] { return fs::exists(runtime.Path() / socket); });
   }

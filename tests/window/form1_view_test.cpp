@@ -426,7 +426,7 @@ TEST_F(Form1ViewTest, FullScreenCentresTheLargestFittingZoomOnBlack) {
   QApplication::processEvents();
   const QSize screen = form->screen()->size();
   EXPECT_EQ(form->size(), screen);
-  const int zoom = LargestZoomFitting(QSize(512, 512 + form->menuBar()->height()), screen);
+  const int zoom = LargestZoomFitting(windowAtOne, screen);
   EXPECT_EQ(form->Zoom(), zoom);
   QWidget* client = form->centralWidget();
   const QPoint origin((client->width() - 512 * zoom) / 2, (client->height() - 512 * zoom) / 2);
@@ -442,7 +442,8 @@ TEST_F(Form1ViewTest, FullScreenCentresTheLargestFittingZoomOnBlack) {
   ASSERT_TRUE(QTest::qWaitFor([this] { return !form->isFullScreen(); }));
   QApplication::processEvents();
   EXPECT_FALSE(form->FullScreen());
-  EXPECT_EQ(form->size(), windowAtOne);
+  // The menu bar takes the window's font back in a moment.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form->size() == windowAtOne; }));
   EXPECT_FALSE(form->KeyActive(Key::Enter)) << "Alt+Return is no Enter of the game";
 
   // Fullscreen by the window manager's hand: centred all the same.
@@ -455,7 +456,8 @@ TEST_F(Form1ViewTest, FullScreenCentresTheLargestFittingZoomOnBlack) {
   ASSERT_TRUE(QTest::qWaitFor([this] { return !form->isFullScreen(); }));
   QApplication::processEvents();
   EXPECT_FALSE(form->FullScreen());
-  EXPECT_EQ(form->size(), windowAtOne);
+  // The menu bar takes the window's font back in a moment.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form->size() == windowAtOne; }));
 }
 
 TEST_F(Form1ViewTest, TheZoomAndFullScreenAreKeptForTheNextRun) {

@@ -27,8 +27,10 @@ namespace {
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 
-constexpr int kScreenWidth = 1024;  // of the virtual server's 1024x768 screen
-constexpr int kScreenHeight = 768;
+// The virtual server's screen: ×2, a window over a thousand pixels high,
+// must fit on it.
+constexpr int kScreenWidth = 2048;
+constexpr int kScreenHeight = 1536;
 
 // A scratch folder holding the shipped maps, removed with the object.
 class MapsFolder {
@@ -70,7 +72,8 @@ void Chord(Display* display, KeySym modifier, KeySym key) {
 }
 
 TEST(X11KeysTest, TheShownWindowHasTheKeyboardAndAltKeypadEnterTogglesFullScreen) {
-  const x11::VirtualServer server(KORRANDEL_XVFB);
+  const x11::VirtualServer server(
+      KORRANDEL_XVFB, std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24");
   ASSERT_FALSE(server.Name().empty()) << "Xvfb did not start";
   const x11::Connection connection(server.Name().c_str());
   ASSERT_TRUE(connection.Usable());

@@ -247,7 +247,9 @@ int main(int argc, char* argv[]) {
   }
   std::optional<korrandel::x11::VirtualServer> server;
   if (argc == 3) {
-    server.emplace(argv[2]);
+    // Large enough for the window at x2, which a smaller screen would not
+    // take.
+    server.emplace(argv[2], "2048x1536x24");
     if (server->Name().empty()) {
       std::fprintf(stderr, "%s did not start\n", argv[2]);
       return 2;
