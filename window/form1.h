@@ -145,14 +145,14 @@ class Form1 : public QMainWindow, public Platform {
   // A game is in play, as the game says, and no message box of the game is
   // up. Only then does anything pause.
   bool InPlay() const;
-  // The one way from Qt into the game: runs the handler, and when it fails,
-  // shows the error and ends the program with exit code 1.
   // Paints again the parts of the field the last present changed.
   void RepaintShown();
   // Between two frames of play: when the next frame's polls would answer
   // otherwise than the picture on screen was played with, the run-ahead
   // plays it again and the picture shows the bar's new move at once.
   void PresentNewKeysAtOnce();
+  // The one way from Qt into the game: runs the handler, and when it fails,
+  // shows the error and ends the program with exit code 1.
   void Dispatch(void (Game::*handler)());
   void Fail(const QString& what);
   void End(int code);
