@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "window/letter_keys.h"
 #include "window/settings_file.h"
 #include "window/standard_error.h"
 
@@ -22,11 +23,6 @@ const QString kVolumeKey = QStringLiteral("sound/volume");
 // mixer's fade, and long enough that a pause ended at once takes up the
 // sounds where they were, without opening the device again.
 constexpr int kRestMs = 200;
-
-bool MuteKey(const QKeyEvent& key) {
-  return key.key() == Qt::Key_M &&
-         (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
-}
 
 }  // namespace
 
@@ -118,7 +114,8 @@ bool GameSound::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<const QKeyEvent*>(event);
     // M is the window's key, except in a box being typed into.
-    if (MuteKey(*key) && qobject_cast<QLineEdit*>(QApplication::focusWidget()) == nullptr) {
+    if (IsLetterKey(*key, Qt::Key_M) &&
+        qobject_cast<QLineEdit*>(QApplication::focusWidget()) == nullptr) {
       if (!key->isAutoRepeat()) {
         ToggleMute();
       }

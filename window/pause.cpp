@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "field/field.h"
+#include "window/letter_keys.h"
 
 namespace korrandel {
 
@@ -28,22 +29,11 @@ constexpr int kFocusGraceMs = 150;
 // a moment later; the window may hear of the box's taking it only then.
 constexpr auto kBoxHandsBack = std::chrono::seconds(1);
 
-// P's place on the keyboard, as X11 and Wayland number the keys: the
-// kernel's code of the key (25) and 8.
-constexpr quint32 kPlaceOfP = 33;
-
 bool PauseKey(const QKeyEvent& key) {
-  if ((key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0) {
-    return false;
+  if (key.key() == Qt::Key_Pause) {
+    return (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
   }
-  if (key.key() == Qt::Key_P || key.key() == Qt::Key_Pause) {
-    return true;
-  }
-  // A layout without Latin letters puts its own at P's place (Cyrillic З,
-  // Greek Π): that key pauses as P. A Latin layout's own letter there
-  // (Dvorak's L) stays a letter, its P being elsewhere.
-  constexpr int kLastAscii = 0x7F;
-  return key.nativeScanCode() == kPlaceOfP && key.key() > kLastAscii;
+  return IsLetterKey(key, Qt::Key_P);
 }
 
 }  // namespace

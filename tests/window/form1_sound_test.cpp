@@ -4,6 +4,7 @@
 // the mute is remembered for the next start.
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -95,6 +96,16 @@ void PressM(Form1Test& test) {
   QTest::keyClick(test.form.get(), Qt::Key_M);
 }
 
+// M's key on a Russian layout: Ь, at M's place (the kernel's 50, and 8).
+void PressRussianM(Form1Test& test) {
+  constexpr int kSoftSign = 0x042C;
+  constexpr quint32 kPlaceOfM = 58;
+  for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+    QKeyEvent event(type, kSoftSign, Qt::NoModifier, kPlaceOfM, 0, 0, QStringLiteral("ь"));
+    QCoreApplication::sendEvent(test.form.get(), &event);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, Form1SoundTest,
     ::testing::Values(
@@ -103,6 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
         SoundCase{"M twice", true, [](Form1Test& test) { PressM(test), PressM(test); }, nullptr,
                   true, false},
         SoundCase{"muted with M in play", true, nullptr, PressM, false, true},
+        SoundCase{"muted by M's place on a Russian layout", true, nullptr, PressRussianM, false,
+                  true},
         SoundCase{"paused with P", true, nullptr,
                   [](Form1Test& test) { QTest::keyClick(test.form.get(), Qt::Key_P); }, false,
                   false},
