@@ -12,6 +12,9 @@
 #include <string>
 
 #include "field/field.h"
+#include "records/replay.h"
+#include "records/replay_platform.h"
+#include "window/game_tape.h"
 #include "window/zoom.h"
 
 namespace korrandel {
@@ -65,6 +68,8 @@ constexpr const char* kNoRunAhead = "no-run-ahead";
 constexpr const char* kNoSound = "no-sound";
 constexpr const char* kNoPad = "no-pad";
 constexpr const char* kNoPointer = "no-pointer";
+constexpr const char* kReplay = "replay";
+constexpr const char* kVerify = "verify";
 
 void Print(std::FILE* stream, const QString& text) {
   std::fputs(text.toUtf8().constData(), stream);
@@ -118,6 +123,21 @@ void AddOptions(QCommandLineParser& parser, bool qtOptionsShown) {
       QStringLiteral("Play with the keys alone: the pointer neither moves the bar nor starts a "
                      "game. The setting pointer=false under [input] in "
                      "~/.config/korrandel/korrandel.conf does the same.")));
+  parser.addOption(QCommandLineOption(
+      QString::fromLatin1(kReplay),
+      QCoreApplication::translate("CommandLine",
+                                  "Play the game kept in the replay FILE again in the window: P "
+                                  "pauses, F plays it four times faster, Escape leaves. The last "
+                                  "20 games are kept in the replays folder of the game's data "
+                                  "folder (~/.local/share/Korrandel/replays)."),
+      QStringLiteral("FILE")));
+  parser.addOption(QCommandLineOption(
+      QString::fromLatin1(kVerify),
+      QCoreApplication::translate("CommandLine",
+                                  "Play the replay FILE without a window, on the maps the game "
+                                  "plays, print its points and frames, and exit: 0 when it "
+                                  "played as it was made, 1 otherwise, saying why."),
+      QStringLiteral("FILE")));
   for (const QtOption& qt : kQtOptions) {
     QCommandLineOption option(
         QString::fromLatin1(qt.name), QString::fromLatin1(qt.description),
@@ -141,6 +161,27 @@ bool HoldsAMap(const std::filesystem::path& folder) {
     }
   }
   return false;
+}
+
+// --verify: the replay played on the maps of the working folder.
+int Verify(const QString& file) {
+  try {
+    const records::Replay replay = records::ReadReplayFile(file.toStdString());
+    records::CheckPlayable(replay.info, std::filesystem::current_path());
+    const records::Verified played = records::VerifyReplay(replay);
+    QString said = QCoreApplication::translate("CommandLine", "points %1, frames %2")
+                       .arg(played.points)
+                       .arg(static_cast<qulonglong>(played.frames));
+    if (!played.error.empty()) {
+      said += QCoreApplication::translate("CommandLine", " (the game ended in its error: %1)")
+                  .arg(QString::fromStdString(played.error));
+    }
+    Print(stdout, said + QLatin1Char('\n'));
+    return 0;
+  } catch (const records::ReplayError& error) {
+    Print(stderr, QStringLiteral("korrandel: %1\n").arg(TranslatedText(error)));
+    return 1;
+  }
 }
 
 }  // namespace
@@ -218,7 +259,22 @@ std::optional<int> AnswerCommandLine(int& argc, char* argv[], StartOptions* star
     return check.allClear ? 0 : 1;
   }
 
+  // Named from the folder the program was started in.
+  const QString verify =
+      parser.isSet(QString::fromLatin1(kVerify))
+          ? QFileInfo(parser.value(QString::fromLatin1(kVerify))).absoluteFilePath()
+          : QString();
+  const auto begin = [&verify]() -> std::optional<int> {
+    if (!verify.isEmpty()) {
+      return Verify(verify);
+    }
+    return std::nullopt;
+  };
   if (start != nullptr) {
+    if (parser.isSet(QString::fromLatin1(kReplay))) {
+      start->replay =
+          QFileInfo(parser.value(QString::fromLatin1(kReplay))).absoluteFilePath().toStdString();
+    }
     start->zoom = zoomAsked;
     start->runAhead = !parser.isSet(QString::fromLatin1(kNoRunAhead));
     start->sound = !parser.isSet(QString::fromLatin1(kNoSound));
@@ -232,7 +288,7 @@ std::optional<int> AnswerCommandLine(int& argc, char* argv[], StartOptions* star
       Print(stderr, QStringLiteral("korrandel: --maps: cannot enter '%1'\n").arg(maps));
       return kExitUsage;
     }
-    return std::nullopt;
+    return begin();
   }
   std::error_code noFolder;
   const std::filesystem::path here = std::filesystem::current_path(noFolder);
@@ -244,7 +300,7 @@ std::optional<int> AnswerCommandLine(int& argc, char* argv[], StartOptions* star
                       .arg(QString::fromStdString(here.string()),
                            QString::fromStdString(installed.string())));
   }
-  return std::nullopt;
+  return begin();
 }
 
 }  // namespace korrandel

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace korrandel {
 
@@ -17,6 +18,7 @@ struct StartOptions {
   bool pad = true;          // off with --no-pad
   bool pointer = true;      // off with --no-pointer
   std::optional<int> zoom;  // --zoom N: the window N times as large
+  std::string replay;       // --replay FILE: the replay to play, as a whole path
 };
 
 // Reads the command line with a plain QCoreApplication. Returns the exit code
@@ -24,7 +26,9 @@ struct StartOptions {
 // not load or can never clear; 2 for an option the program does not know, a
 // --zoom out of range or a --maps folder that is not there, after the reason
 // on standard error), or nothing when the game is to start, as `start` (when
-// given) then says. The working folder is then the one whose maps the game
+// given) then says. --verify FILE plays the replay without a window and
+// prints its points and frames (exit code 0), or why it cannot (1). The
+// working folder is then the one whose maps the game
 // plays: the folder of --maps; else, when the current folder holds none of the
 // three maps and the installed game's maps folder exists, that one (said once
 // on standard error); else the current folder, as it was.

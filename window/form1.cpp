@@ -125,11 +125,18 @@ class Form1::KeyWatcher : public QObject {
 Form1::Form1(const Pictures& pictures, QWidget* parent) : Form1(pictures, Options{}, parent) {}
 
 Form1::Form1(const Pictures& pictures, Options options, QWidget* parent)
+    : Form1(pictures, options, GameTape::Options{}, parent) {}
+
+Form1::Form1(const Pictures& pictures, Options options, GameTape::Options tapeOptions,
+             QWidget* parent)
     : QMainWindow(parent),
       sprites(RasterFromImage(pictures.sprites)),
       canvas(sprites, kClientWidth, kClientHeight, MenuColour()),
       shown(canvas.Image()),
-      game(*this) {
+      tape(std::make_unique<GameTape>(
+          *this, *this, std::move(tapeOptions), [this](void (Game::*handler)()) { Run(handler); },
+          [this](const QString& what) { Fail(what); })),
+      game(tape->GamePlatform()) {
   if (options.runAhead) {
     runAhead.emplace(canvas);
   }
@@ -177,10 +184,13 @@ Form1::Form1(const Pictures& pictures, Options options, QWidget* parent)
     connect(this, &Form1::framePresented, pointer, &PointerPlay::FramePresented);
   }
 
+  tape->Watch(game);
   Dispatch(&Game::Form_Load);
 }
 
 Form1::~Form1() {
+  // A game still in play as the program ends is kept as it stands.
+  tape->Finish();
   QCoreApplication::instance()->removeEventFilter(keyWatcher);
   // It watches the application's moves and asks the game: gone before the game.
   delete pointer;
@@ -327,6 +337,14 @@ void Form1::BuildMenu() {
 }
 
 void Form1::Dispatch(void (Game::*handler)()) {
+  // A replay gives the game its own handlers.
+  if (ending || tape->Replaying()) {
+    return;
+  }
+  Run(handler);
+}
+
+void Form1::Run(void (Game::*handler)()) {
   if (ending) {
     return;
   }
@@ -338,7 +356,9 @@ void Form1::Dispatch(void (Game::*handler)()) {
     Running& operator=(const Running&) = delete;
   } running(handlersRunning);
   try {
-    (game.*handler)();
+    tape->Run(handler);
+  } catch (const records::ReplayError& error) {
+    Fail(TranslatedText(error));
   } catch (const std::exception& error) {
     // A bad map file, a speed box that is not a number, an overflow. When it
     // happens in a handler nested in the game loop, the loop sees the program
@@ -450,6 +470,7 @@ bool Form1::KeyActive(Key key) {
 
 void Form1::ShowMessage(std::string_view text, std::string_view title) {
   QMessageBox box(QMessageBox::NoIcon, FromUtf8(title), FromUtf8(text), QMessageBox::Ok, this);
+  tape->Showing(box);
   box.exec();
   pause->MessageBoxClosed();
   // The box had the keyboard: a key still held as it closes counts as

@@ -54,7 +54,7 @@ class Form1Test : public ::testing::Test {
   // Writes `bytes` as the file `name` in the working folder.
   void WriteFile(const QString& name, const std::string& bytes);
   // Builds the window (Form_Load runs) and shows it.
-  Form1& OpenWindow(Form1::Options options = {});
+  Form1& OpenWindow(Form1::Options options = {}, GameTape::Options tape = {});
   // Runs `action` between two frames, once frame `frame` (counted from 1) is
   // on screen: in the PumpEvents that follows it.
   void AfterFrame(int frame, std::function<void()> action);
