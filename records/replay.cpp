@@ -77,17 +77,13 @@ class Reader {
   }
   std::uint8_t Byte() {
     if (at >= in.size()) {
-      throw ReplayError(KORRANDEL_TRANSLATE_NOOP("Replay",
-                                                 "%1 is cut short: it ends in the "
-                                                 "middle of the replay"),
-                        {name});
+      CutShort();
     }
     return static_cast<std::uint8_t>(in[at++]);
   }
   std::string_view Bytes(std::size_t count) {
     if (count > in.size() - at) {
-      static_cast<void>(Byte());  // past the end: cut short
-      Damaged("a length runs past the end");
+      CutShort();
     }
     const std::string_view bytes = in.substr(at, count);
     at += count;
@@ -136,8 +132,21 @@ class Reader {
     return std::string(Bytes(size));
   }
   std::size_t Left() const { return in.size() - at; }
-  // A count of things of at least one byte each.
-  std::size_t Count(const char* what) { return static_cast<std::size_t>(Unsigned(Left(), what)); }
+  // A count of things of at least one byte each: more than the bytes left
+  // means the file was cut.
+  std::size_t Count() {
+    const std::uint64_t count = Unsigned();
+    if (count > Left()) {
+      CutShort();
+    }
+    return static_cast<std::size_t>(count);
+  }
+  [[noreturn]] void CutShort() const {
+    throw ReplayError(KORRANDEL_TRANSLATE_NOOP("Replay",
+                                               "%1 is cut short: it ends in the "
+                                               "middle of the replay"),
+                      {name});
+  }
 
  private:
   std::string_view in;
@@ -409,11 +418,11 @@ Replay Decode(std::string_view bytes, const std::string& name) {
   info.endDigest = in.Fixed();
 
   Tape& tape = replay.tape;
-  tape.texts.resize(in.Count("too many texts"));
+  tape.texts.resize(in.Count());
   for (std::string& text : tape.texts) {
     text = in.Text(kMaxTextBytes, "a text is too long");
   }
-  tape.pieces.resize(in.Count("too many pieces"));
+  tape.pieces.resize(in.Count());
   std::vector<std::uint64_t> pumps(tape.pieces.size());
   for (std::size_t i = 0; i < tape.pieces.size(); ++i) {
     std::vector<Token>& piece = tape.pieces[i];
@@ -428,7 +437,7 @@ Replay Decode(std::string_view bytes, const std::string& name) {
       pumps[i] += piece.back().kind == Token::Kind::Pump ? 1u : 0u;
     }
   }
-  tape.runs.resize(in.Count("too many runs"));
+  tape.runs.resize(in.Count());
   std::uint64_t frames = 0;
   for (Tape::Run& run : tape.runs) {
     if (tape.pieces.empty()) {
@@ -449,7 +458,7 @@ Replay Decode(std::string_view bytes, const std::string& name) {
   if (frames > info.frames) {
     in.Damaged("more frames than it says");
   }
-  tape.checkpoints.resize(in.Count("too many digests"));
+  tape.checkpoints.resize(in.Count());
   std::uint64_t frame = 0;
   for (Checkpoint& checkpoint : tape.checkpoints) {
     const std::uint64_t step = in.Unsigned(kMaxFrames, "a digest past its end");
