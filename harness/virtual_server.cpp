@@ -47,10 +47,12 @@ VirtualServer::~VirtualServer() {
 ChildOptions GameOnDisplay(const std::filesystem::path& folder) {
   ChildOptions options;
   options.folder = folder;
-  // The zoom the game keeps between runs goes to the folder, never to the
-  // user's own settings, and none kept there changes what the harness sees.
+  // The zoom the game keeps between runs, and the replays of its games, go
+  // to the folder, never to the user's own, and none kept there changes what
+  // the harness sees.
   options.settings = {{"QT_QPA_PLATFORM", "xcb"},
-                      {"XDG_CONFIG_HOME", (folder / ".config").string()}};
+                      {"XDG_CONFIG_HOME", (folder / ".config").string()},
+                      {"XDG_DATA_HOME", (folder / ".local").string()}};
   options.deadline = std::chrono::hours(1);
   // Qt's complaints go where the harness's own do.
   options.inheritErrors = true;

@@ -24,7 +24,7 @@
 namespace {
 
 constexpr int kFramesIntoStage = 300;  // five seconds of play
-constexpr int kStages = 2;              // stages 2 and 3
+constexpr int kStages = 2;             // stages 2 and 3
 
 }  // namespace
 
@@ -86,7 +86,8 @@ int main(int argc, char* argv[]) {
                    [](int code) { QApplication::exit(code); });
   const int code = QApplication::exec();
   if (taken != kStages) {
-    std::fprintf(stderr, "korrandel_stage_pictures: the replay never played %d frames into stage 3\n",
+    std::fprintf(stderr,
+                 "korrandel_stage_pictures: the replay never played %d frames into stage 3\n",
                  kFramesIntoStage);
     return 1;
   }

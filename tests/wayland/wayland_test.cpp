@@ -103,6 +103,7 @@ ChildOptions PlayerOptions(const fs::path& settings) {
   options.folder = KORRANDEL_MAPS;
   options.settings = {
       {"XDG_CONFIG_HOME", settings.string()},
+      {"XDG_DATA_HOME", (settings / "data").string()},
       // Whole stacks, so that the suppressions find Qt's
       // Wayland plugin beneath the libraries it calls.
       {"LSAN_OPTIONS", "suppressions=" KORRANDEL_LSAN_SUPPRESSIONS ":fast_unwind_on_malloc=0"}};
