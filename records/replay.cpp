@@ -94,7 +94,7 @@ class Reader {
     for (int shift = 0;; shift += 7) {
       const std::uint8_t byte = Byte();
       if (shift == 63 && byte > 1) {
-        Damaged("a number is too long");
+        Damaged(KORRANDEL_TRANSLATE_NOOP("Replay", "a number is too long"));
       }
       value |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
       if ((byte & 0x80) == 0) {
@@ -161,26 +161,29 @@ Token ReadToken(Reader& in, std::size_t texts) {
   Token token{static_cast<Token::Kind>(kind), 0};
   switch (token.kind) {
     case Token::Kind::Handler:
-      token.value = static_cast<std::int32_t>(in.Signed(0, kHandlers - 1, "an unknown handler"));
+      token.value = static_cast<std::int32_t>(
+          in.Signed(0, kHandlers - 1, KORRANDEL_TRANSLATE_NOOP("Replay", "an unknown handler")));
       break;
     case Token::Kind::Key:
-      token.value =
-          static_cast<std::int32_t>(in.Signed(0, 2 * kGameKeys - 1, "a key poll of no key"));
+      token.value = static_cast<std::int32_t>(in.Signed(
+          0, 2 * kGameKeys - 1, KORRANDEL_TRANSLATE_NOOP("Replay", "a key poll of no key")));
       break;
     case Token::Kind::Speed:
     case Token::Kind::Pump:
-      token.value =
-          static_cast<std::int32_t>(in.Signed(kLeast16, kMost16, "an answer out of range"));
+      token.value = static_cast<std::int32_t>(in.Signed(
+          kLeast16, kMost16, KORRANDEL_TRANSLATE_NOOP("Replay", "an answer out of range")));
       break;
     case Token::Kind::Refused:
       token.value = static_cast<std::int32_t>(
-          in.Signed(0, static_cast<std::int64_t>(texts) - 1, "a refusal without its text"));
+          in.Signed(0, static_cast<std::int64_t>(texts) - 1,
+                    KORRANDEL_TRANSLATE_NOOP("Replay", "a refusal without its text")));
       break;
     case Token::Kind::MessageClosed:
-      token.value = static_cast<std::int32_t>(in.Signed(0, 0, "an answer out of range"));
+      token.value = static_cast<std::int32_t>(
+          in.Signed(0, 0, KORRANDEL_TRANSLATE_NOOP("Replay", "an answer out of range")));
       break;
     default:
-      in.Damaged("an unknown kind of answer");
+      in.Damaged(KORRANDEL_TRANSLATE_NOOP("Replay", "an unknown kind of answer"));
   }
   return token;
 }
@@ -401,7 +404,8 @@ Replay Decode(std::string_view bytes, const std::string& name) {
   Replay replay;
   ReplayInfo& info = replay.info;
   info.format = static_cast<std::uint32_t>(
-      in.Unsigned(std::numeric_limits<std::uint32_t>::max(), "its format is out of range"));
+      in.Unsigned(std::numeric_limits<std::uint32_t>::max(),
+                  KORRANDEL_TRANSLATE_NOOP("Replay", "its format is out of range")));
   if (info.format != kFormatVersion) {
     throw ReplayError(
         KORRANDEL_TRANSLATE_NOOP("Replay",
@@ -410,36 +414,42 @@ Replay Decode(std::string_view bytes, const std::string& name) {
                                  "format %4"),
         {name, Number(info.format), std::string(ProgramVersion()), Number(kFormatVersion)});
   }
-  info.programVersion = in.Text(kMaxVersionBytes, "its version is too long");
+  info.programVersion =
+      in.Text(kMaxVersionBytes, KORRANDEL_TRANSLATE_NOOP("Replay", "its version is too long"));
   info.rules = static_cast<std::uint32_t>(
-      in.Unsigned(std::numeric_limits<std::uint32_t>::max(), "its rules are out of range"));
+      in.Unsigned(std::numeric_limits<std::uint32_t>::max(),
+                  KORRANDEL_TRANSLATE_NOOP("Replay", "its rules are out of range")));
   for (MapDigest& map : info.maps) {
-    map.present = in.Unsigned(1, "a map is neither there nor missing") == 1;
+    map.present = in.Unsigned(1, KORRANDEL_TRANSLATE_NOOP(
+                                     "Replay", "a map is neither there nor missing")) == 1;
     map.digest = in.Fixed();
   }
   constexpr std::int64_t kLeast16 = std::numeric_limits<std::int16_t>::min();
   constexpr std::int64_t kMost16 = std::numeric_limits<std::int16_t>::max();
-  info.barSpeed = static_cast<std::int16_t>(in.Signed(kLeast16, kMost16, "a speed out of range"));
-  info.ballSpeed = static_cast<std::int16_t>(in.Signed(kLeast16, kMost16, "a speed out of range"));
-  info.gameFrame = in.Unsigned(kMaxFrames, "too many frames");
+  info.barSpeed = static_cast<std::int16_t>(
+      in.Signed(kLeast16, kMost16, KORRANDEL_TRANSLATE_NOOP("Replay", "a speed out of range")));
+  info.ballSpeed = static_cast<std::int16_t>(
+      in.Signed(kLeast16, kMost16, KORRANDEL_TRANSLATE_NOOP("Replay", "a speed out of range")));
+  info.gameFrame = in.Unsigned(kMaxFrames, KORRANDEL_TRANSLATE_NOOP("Replay", "too many frames"));
   info.points = static_cast<std::int32_t>(
-      in.Signed(0, std::numeric_limits<std::int32_t>::max(), "its points are out of range"));
-  info.frames = in.Unsigned(kMaxFrames, "too many frames");
+      in.Signed(0, std::numeric_limits<std::int32_t>::max(),
+                KORRANDEL_TRANSLATE_NOOP("Replay", "its points are out of range")));
+  info.frames = in.Unsigned(kMaxFrames, KORRANDEL_TRANSLATE_NOOP("Replay", "too many frames"));
   info.endDigest = in.Fixed();
 
   Tape& tape = replay.tape;
   tape.texts.resize(in.Count());
   for (std::string& text : tape.texts) {
-    text = in.Text(kMaxTextBytes, "a text is too long");
+    text = in.Text(kMaxTextBytes, KORRANDEL_TRANSLATE_NOOP("Replay", "a text is too long"));
   }
   tape.pieces.resize(in.Count());
   std::vector<std::uint64_t> pumps(tape.pieces.size());
   for (std::size_t i = 0; i < tape.pieces.size(); ++i) {
     std::vector<Token>& piece = tape.pieces[i];
-    const std::size_t size =
-        static_cast<std::size_t>(in.Unsigned(kMaxPieceTokens, "a piece is too long"));
+    const std::size_t size = static_cast<std::size_t>(
+        in.Unsigned(kMaxPieceTokens, KORRANDEL_TRANSLATE_NOOP("Replay", "a piece is too long")));
     if (size == 0) {
-      in.Damaged("an empty piece");
+      in.Damaged(KORRANDEL_TRANSLATE_NOOP("Replay", "an empty piece"));
     }
     piece.reserve(size);
     for (std::size_t t = 0; t < size; ++t) {
@@ -451,36 +461,37 @@ Replay Decode(std::string_view bytes, const std::string& name) {
   std::uint64_t frames = 0;
   for (Tape::Run& run : tape.runs) {
     if (tape.pieces.empty()) {
-      in.Damaged("a run of no piece");
+      in.Damaged(KORRANDEL_TRANSLATE_NOOP("Replay", "a run of no piece"));
     }
-    run.piece =
-        static_cast<std::uint32_t>(in.Unsigned(tape.pieces.size() - 1, "a run of no piece"));
-    run.times = in.Unsigned(kMaxFrames, "a run is too long");
+    run.piece = static_cast<std::uint32_t>(in.Unsigned(
+        tape.pieces.size() - 1, KORRANDEL_TRANSLATE_NOOP("Replay", "a run of no piece")));
+    run.times = in.Unsigned(kMaxFrames, KORRANDEL_TRANSLATE_NOOP("Replay", "a run is too long"));
     if (run.times == 0) {
-      in.Damaged("an empty run");
+      in.Damaged(KORRANDEL_TRANSLATE_NOOP("Replay", "an empty run"));
     }
     const std::uint64_t pumped = pumps[run.piece];
     if (pumped != 0 && run.times > (kMaxFrames - frames) / pumped) {
-      in.Damaged("too many frames");
+      in.Damaged(KORRANDEL_TRANSLATE_NOOP("Replay", "too many frames"));
     }
     frames += pumped * run.times;
   }
   if (frames > info.frames) {
-    in.Damaged("more frames than it says");
+    in.Damaged(KORRANDEL_TRANSLATE_NOOP("Replay", "more frames than it says"));
   }
   tape.checkpoints.resize(in.Count());
   std::uint64_t frame = 0;
   for (Checkpoint& checkpoint : tape.checkpoints) {
-    const std::uint64_t step = in.Unsigned(kMaxFrames, "a digest past its end");
+    const std::uint64_t step =
+        in.Unsigned(kMaxFrames, KORRANDEL_TRANSLATE_NOOP("Replay", "a digest past its end"));
     if (step == 0 || step > info.frames - frame) {
-      in.Damaged("a digest past its end");
+      in.Damaged(KORRANDEL_TRANSLATE_NOOP("Replay", "a digest past its end"));
     }
     frame += step;
     checkpoint.frame = frame;
     checkpoint.digest = in.Fixed();
   }
   if (in.Left() != 0) {
-    in.Damaged("bytes after its end");
+    in.Damaged(KORRANDEL_TRANSLATE_NOOP("Replay", "bytes after its end"));
   }
   return replay;
 }

@@ -9,29 +9,29 @@ namespace korrandel::records {
 namespace {
 
 const char* KeyName(std::size_t slot) {
-  return slot == KeySlot(Key::Enter)  ? "a poll of Enter"
-         : slot == KeySlot(Key::Left) ? "a poll of Left"
-                                      : "a poll of Right";
+  return slot == KeySlot(Key::Enter)  ? KORRANDEL_TRANSLATE_NOOP("Replay", "a poll of Enter")
+         : slot == KeySlot(Key::Left) ? KORRANDEL_TRANSLATE_NOOP("Replay", "a poll of Left")
+                                      : KORRANDEL_TRANSLATE_NOOP("Replay", "a poll of Right");
 }
 
 std::string Held(const Token* token) {
   if (token == nullptr) {
-    return "nothing more";
+    return KORRANDEL_TRANSLATE_NOOP("Replay", "nothing more");
   }
   switch (token->kind) {
     case Token::Kind::Handler:
-      return "a handler";
+      return KORRANDEL_TRANSLATE_NOOP("Replay", "a handler");
     case Token::Kind::Key:
       return KeyName(static_cast<std::size_t>(token->value / 2));
     case Token::Kind::Speed:
     case Token::Kind::Refused:
-      return "a speed box";
+      return KORRANDEL_TRANSLATE_NOOP("Replay", "a speed box");
     case Token::Kind::Pump:
-      return "the end of a frame";
+      return KORRANDEL_TRANSLATE_NOOP("Replay", "the end of a frame");
     case Token::Kind::MessageClosed:
-      return "a message box closing";
+      return KORRANDEL_TRANSLATE_NOOP("Replay", "a message box closing");
   }
-  return "nothing more";
+  return KORRANDEL_TRANSLATE_NOOP("Replay", "nothing more");
 }
 
 // The window that shows nothing, for playing a replay through: every answer
@@ -95,7 +95,8 @@ bool ReplayPlatform::RunNext() {
     Finish();
     return false;
   }
-  const Token& token = Expect(Token::Kind::Handler, "a handler");
+  const Token& token =
+      Expect(Token::Kind::Handler, KORRANDEL_TRANSLATE_NOOP("Replay", "a handler"));
   if (!run(MemberFor(static_cast<Handler>(token.value)))) {
     stopped = true;
     return false;
@@ -168,7 +169,7 @@ void ReplayPlatform::ShowMessage(std::string_view text, std::string_view title) 
   watch.Note(*watched, ended);
   window.ShowMessage(text, title);
   if (RunHandlers()) {
-    Expect(Token::Kind::MessageClosed, "a message box closing");
+    Expect(Token::Kind::MessageClosed, KORRANDEL_TRANSLATE_NOOP("Replay", "a message box closing"));
   }
 }
 
@@ -198,8 +199,8 @@ std::int16_t ReplayPlatform::PumpEvents() {
     stopped = true;
     return 0;
   }
-  const auto answer =
-      static_cast<std::int16_t>(Expect(Token::Kind::Pump, "the end of a frame").value);
+  const auto answer = static_cast<std::int16_t>(
+      Expect(Token::Kind::Pump, KORRANDEL_TRANSLATE_NOOP("Replay", "the end of a frame")).value);
   ++ended;
   watch.Note(*watched, ended);
   if (answer == 0 && reader.AtEnd()) {
@@ -222,7 +223,8 @@ std::int16_t ReplayPlatform::ReadSpeedBox(SpeedBox) {
     reader.Next();
     throw GameError(replay.tape.texts[static_cast<std::size_t>(token->value)]);
   }
-  return static_cast<std::int16_t>(Expect(Token::Kind::Speed, "a speed box").value);
+  return static_cast<std::int16_t>(
+      Expect(Token::Kind::Speed, KORRANDEL_TRANSLATE_NOOP("Replay", "a speed box")).value);
 }
 
 void ReplayPlatform::EndProgram() {

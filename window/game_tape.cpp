@@ -25,8 +25,10 @@ constexpr int kMessageMs = 1200;
 
 QString TranslatedText(const records::ReplayError& error) {
   QString text = QCoreApplication::translate(records::kTextScope, error.text);
+  // Words of the game's own among them are translated too; names and
+  // numbers stay as they are.
   for (const std::string& argument : error.arguments) {
-    text = text.arg(QString::fromStdString(argument));
+    text = text.arg(QCoreApplication::translate(records::kTextScope, argument.c_str()));
   }
   return text;
 }
