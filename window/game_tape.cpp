@@ -34,7 +34,8 @@ QString TranslatedText(const records::ReplayError& error) {
 }
 
 // The window as the replay plays on it: four times faster, three frames of
-// four only handle the window's events and wait for none.
+// four only handle the window's events and wait for none; before the
+// replay's own game (the games the session played first), no frame waits.
 class GameTape::Paced : public Platform {
  public:
   Paced(Platform& to, const GameTape& of) : window(to), tape(of) {}
@@ -53,7 +54,7 @@ class GameTape::Paced : public Platform {
     window.ShowMessage(text, title);
   }
   std::int16_t PumpEvents() override {
-    if (tape.Fast() && ++frames % kFaster != 0) {
+    if (tape.Before() || (tape.Fast() && ++frames % kFaster != 0)) {
       QCoreApplication::processEvents(QEventLoop::AllEvents);
       return tape.window.isVisible() ? 1 : 0;
     }
@@ -135,8 +136,15 @@ void GameTape::Run(records::HandlerOf handler) {
 
 void GameTape::Showing(QMessageBox& box) {
   if (player) {
-    QTimer::singleShot(fast ? kMessageMs / kFaster : kMessageMs, &box, &QMessageBox::accept);
+    QTimer::singleShot(Before() ? 0
+                       : fast   ? kMessageMs / kFaster
+                                : kMessageMs,
+                       &box, &QMessageBox::accept);
   }
+}
+
+bool GameTape::Before() const {
+  return player && player->Frame() < options.replay->info.gameFrame;
 }
 
 void GameTape::Finish() {
@@ -166,7 +174,7 @@ void GameTape::KeepGame(const records::Replay& replay, int number) {
 void GameTape::PlayNext() {
   try {
     if (player->RunNext()) {
-      next.start(fast ? kTickMs / kFaster : kTickMs);
+      next.start(Before() ? 0 : fast ? kTickMs / kFaster : kTickMs);
       return;
     }
   } catch (const records::ReplayError& error) {

@@ -5,7 +5,8 @@
 // game from the tape instead (records/replay_platform.h) and runs the tape's
 // handlers where the window's own would have run; the window's timers, menu
 // and button then give the game nothing. The window still draws, paces and
-// pauses: P pauses, F plays four times faster and back, Escape leaves.
+// pauses: P pauses, F plays four times faster and back, Escape leaves; the
+// games the session played before the replay's own go by without waiting.
 // Form1 owns it and hands it the game's handlers and message boxes.
 #pragma once
 
@@ -67,6 +68,9 @@ class GameTape : public QObject {
   QString GameFileName() const;
   // True while a replay plays four times faster.
   bool Fast() const { return fast; }
+  // True while a replay plays the games before its own, which it runs
+  // through without waiting.
+  bool Before() const;
 
  signals:
   // A game's replay was written to the replays folder as `fileName`.

@@ -88,6 +88,63 @@ TEST_F(Form1ReplayTest, AGamePlayedInTheWindowAndItsReplayEndAlike) {
   EXPECT_EQ(ReplayFolder(replays.path()).Replays(), QStringList{keptName});
 }
 
+// The second game of a session begins where the first left off (in stage
+// 2): its replay plays the first one before it, and ends as it did.
+TEST_F(Form1ReplayTest, TheSecondGameOfASessionPlaysAgainAfterTheFirst) {
+  UseShippedMaps();
+  QTemporaryDir replays;
+  ASSERT_TRUE(replays.isValid());
+  GameTape::Options recording;
+  recording.recordTo = replays.path();
+  OpenWindow({}, recording);
+  QTest::keyClick(form.get(), Qt::Key_Return);
+  AfterFrame(20, [this] { QTest::keyPress(form.get(), Qt::Key_Left); });
+  QStringList kept;
+  std::optional<GameState> whenKept;
+  QObject::connect(&form->Replays(), &GameTape::kept, [&](const QString& name) {
+    kept.append(name);
+    if (kept.size() == 1) {
+      // Enter on the title, then Left held again: the message box let it go.
+      QTimer::singleShot(0, form.get(), [this] {
+        QTest::keyClick(form.get(), Qt::Key_Return);
+        QTest::keyPress(form.get(), Qt::Key_Left);
+      });
+    } else {
+      whenKept = State();
+      form->close();
+    }
+  });
+  ASSERT_TRUE(WaitUntilClosed());
+  ASSERT_EQ(kept.size(), 2);
+  ASSERT_TRUE(whenKept.has_value());
+  EXPECT_EQ(whenKept->stage, 2);
+
+  const auto replay = std::make_shared<records::Replay>(
+      records::ReadReplayFile(QDir(replays.path()).filePath(kept[1]).toStdString()));
+  EXPECT_GT(replay->info.gameFrame, 0u);
+  records::VerifyReplay(*replay);
+
+  form.reset();
+  messages.clear();
+  Form1::Options unahead;
+  unahead.runAhead = false;
+  GameTape::Options playing;
+  playing.replay = replay;
+  OpenWindow(unahead, playing);
+  bool playedOut = false;
+  QObject::connect(&form->Replays(), &GameTape::playedOut, [&] {
+    playedOut = true;
+    form->close();
+  });
+  QTest::keyClick(form.get(), Qt::Key_F);
+  ASSERT_TRUE(WaitUntilClosed());
+  EXPECT_TRUE(playedOut);
+  EXPECT_EQ(State(), *whenKept);
+  // The first game's box goes at once; the replay's own game's stays.
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back().text, "Game Over");
+}
+
 TEST_F(Form1ReplayTest, TheLastTwentyGamesStayAndTheKeptOnesForGood) {
   QTemporaryDir scratch;
   ASSERT_TRUE(scratch.isValid());
