@@ -47,8 +47,8 @@ VirtualServer::~VirtualServer() {
 ChildOptions GameOnDisplay(const std::filesystem::path& folder) {
   ChildOptions options;
   options.folder = folder;
-  // The zoom the game keeps between runs, and its score table, go to the
-  // folder, never to the user's own, and none kept there changes what the
+  // The zoom the game keeps between runs, its score table and the replays of
+  // its games go to the folder, never to the user's own, and none kept there changes what the
   // harness sees.
   options.settings = {{"QT_QPA_PLATFORM", "xcb"},
                       {"XDG_CONFIG_HOME", (folder / ".config").string()},

@@ -13,6 +13,9 @@
 
 #include "field/field.h"
 #include "window/language.h"
+#include "records/replay.h"
+#include "records/replay_platform.h"
+#include "window/game_tape.h"
 #include "window/zoom.h"
 
 namespace korrandel {
@@ -72,6 +75,9 @@ constexpr const char* kLang = "lang";
 QString LanguageList() {
   return Languages().join(QStringLiteral(", "));
 }
+
+constexpr const char* kReplay = "replay";
+constexpr const char* kVerify = "verify";
 
 void Print(std::FILE* stream, const QString& text) {
   std::fputs(text.toUtf8().constData(), stream);
@@ -133,6 +139,21 @@ void AddOptions(QCommandLineParser& parser, bool qtOptionsShown) {
                      "locale: Japanese shows the game's own texts, any other English.")
           .arg(LanguageList()),
       QStringLiteral("LANGUAGE")));
+  parser.addOption(QCommandLineOption(
+      QString::fromLatin1(kReplay),
+      QCoreApplication::translate("CommandLine",
+                                  "Play the game kept in the replay FILE again in the window: P "
+                                  "pauses, F plays it four times faster, Escape leaves. The last "
+                                  "20 games are kept in the replays folder of the game's data "
+                                  "folder (~/.local/share/Korrandel/replays)."),
+      QStringLiteral("FILE")));
+  parser.addOption(QCommandLineOption(
+      QString::fromLatin1(kVerify),
+      QCoreApplication::translate("CommandLine",
+                                  "Play the replay FILE without a window, on the maps the game "
+                                  "plays, print its points and frames, and exit: 0 when it "
+                                  "played as it was made, 1 otherwise, saying why."),
+      QStringLiteral("FILE")));
   for (const QtOption& qt : kQtOptions) {
     QCommandLineOption option(
         QString::fromLatin1(qt.name), QString::fromLatin1(qt.description),
@@ -174,6 +195,27 @@ std::optional<std::filesystem::path> InstalledInstead(const QString& note) {
   Print(stderr, note.arg(QString::fromStdString(here.string()),
                          QString::fromStdString(installed.string())));
   return installed;
+}
+
+// --verify: the replay played on the maps of the working folder.
+int Verify(const QString& file) {
+  try {
+    const records::Replay replay = records::ReadReplayFile(file.toStdString());
+    records::CheckPlayable(replay.info, std::filesystem::current_path());
+    const records::Verified played = records::VerifyReplay(replay);
+    QString said = QCoreApplication::translate("CommandLine", "points %1, frames %2")
+                       .arg(played.points)
+                       .arg(static_cast<qulonglong>(played.frames));
+    if (!played.error.empty()) {
+      said += QCoreApplication::translate("CommandLine", " (the game ended in its error: %1)")
+                  .arg(QString::fromStdString(played.error));
+    }
+    Print(stdout, said + QLatin1Char('\n'));
+    return 0;
+  } catch (const records::ReplayError& error) {
+    Print(stderr, QStringLiteral("korrandel: %1\n").arg(TranslatedText(error)));
+    return 1;
+  }
 }
 
 }  // namespace
@@ -270,7 +312,22 @@ std::optional<int> AnswerCommandLine(int& argc, char* argv[], StartOptions* star
     return check.allClear ? 0 : 1;
   }
 
+  // Named from the folder the program was started in.
+  const QString verify =
+      parser.isSet(QString::fromLatin1(kVerify))
+          ? QFileInfo(parser.value(QString::fromLatin1(kVerify))).absoluteFilePath()
+          : QString();
+  const auto begin = [&verify]() -> std::optional<int> {
+    if (!verify.isEmpty()) {
+      return Verify(verify);
+    }
+    return std::nullopt;
+  };
   if (start != nullptr) {
+    if (parser.isSet(QString::fromLatin1(kReplay))) {
+      start->replay =
+          QFileInfo(parser.value(QString::fromLatin1(kReplay))).absoluteFilePath().toStdString();
+    }
     start->zoom = zoomAsked;
     start->runAhead = !parser.isSet(QString::fromLatin1(kNoRunAhead));
     start->sound = !parser.isSet(QString::fromLatin1(kNoSound));
@@ -285,13 +342,13 @@ std::optional<int> AnswerCommandLine(int& argc, char* argv[], StartOptions* star
       Print(stderr, QStringLiteral("korrandel: --maps: cannot enter '%1'\n").arg(maps));
       return kExitUsage;
     }
-    return std::nullopt;
+    return begin();
   }
   if (const std::optional<std::filesystem::path> installed = InstalledInstead(
           QStringLiteral("korrandel: no stage maps in %1; playing the installed maps in %2\n"))) {
     QDir::setCurrent(QString::fromStdString(installed->string()));
   }
-  return std::nullopt;
+  return begin();
 }
 
 }  // namespace korrandel

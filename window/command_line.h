@@ -19,6 +19,7 @@ struct StartOptions {
   bool pointer = true;      // off with --no-pointer
   std::optional<int> zoom;  // --zoom N: the window N times as large
   std::string language;     // --lang: "ja" or "en"; empty: not given
+  std::string replay;       // --replay FILE: the replay to play, as a whole path
 };
 
 // Reads the command line with a plain QCoreApplication. Returns the exit code
@@ -27,11 +28,13 @@ struct StartOptions {
 // --zoom out of range, a --lang the program has no texts for or a folder to
 // play that is not there, after the reason
 // on standard error), or nothing when the game is to start, as `start` (when
-// given) then says. The working folder is then the one whose maps the game
-// plays: the folder given, as FOLDER or with --maps; else, when the current folder holds none of
-// the three maps and the installed game's maps folder exists, that one (said once on standard
-// error); else the current folder, as it was. --check-maps without a folder checks that same
-// folder.
+// given) then says. --verify FILE plays the replay without a window and
+// prints its points and frames (exit code 0), or why it cannot (1). The
+// working folder is then the one whose maps the game plays: the folder
+// given, as FOLDER or with --maps; else, when the current folder holds none
+// of the three maps and the installed game's maps folder exists, that one
+// (said once on standard error); else the current folder, as it was.
+// --check-maps without a folder checks that same folder.
 std::optional<int> AnswerCommandLine(int& argc, char* argv[], StartOptions* start = nullptr);
 
 // The maps folder of the installed game, found from the program's own place:

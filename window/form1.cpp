@@ -125,11 +125,18 @@ class Form1::KeyWatcher : public QObject {
 Form1::Form1(const Pictures& pictures, QWidget* parent) : Form1(pictures, Options{}, parent) {}
 
 Form1::Form1(const Pictures& pictures, Options options, QWidget* parent)
+    : Form1(pictures, options, GameTape::Options{}, parent) {}
+
+Form1::Form1(const Pictures& pictures, Options options, GameTape::Options tapeOptions,
+             QWidget* parent)
     : QMainWindow(parent),
       sprites(RasterFromImage(pictures.sprites)),
       canvas(sprites, kClientWidth, kClientHeight, MenuColour()),
       shown(canvas.Image()),
-      game(*this) {
+      tape(std::make_unique<GameTape>(
+          *this, *this, std::move(tapeOptions), [this](void (Game::*handler)()) { Run(handler); },
+          [this](const QString& what) { Fail(what); })),
+      game(tape->GamePlatform()) {
   if (options.runAhead) {
     runAhead.emplace(canvas);
   }
@@ -178,10 +185,13 @@ Form1::Form1(const Pictures& pictures, Options options, QWidget* parent)
     connect(this, &Form1::framePresented, pointer, &PointerPlay::FramePresented);
   }
 
+  tape->Watch(game);
   Dispatch(&Game::Form_Load);
 }
 
 Form1::~Form1() {
+  // A game still in play as the program ends is kept as it stands.
+  tape->Finish();
   QCoreApplication::instance()->removeEventFilter(keyWatcher);
   // It watches the application's moves and asks the game: gone before the game.
   delete pointer;
@@ -299,7 +309,12 @@ void Form1::BuildSound(bool on) {
 
 void Form1::BuildScores() {
   scores = new ScoreBoard(*this, game, ScoreFile(), this);
-  listeners.Add(*scores);
+  // A replay watched is no game played: it enters no table.
+  if (!tape->Replaying()) {
+    listeners.Add(*scores);
+  }
+  // The game behind each row stays to be watched again.
+  scores->SetReplayKeeper([this](const ScoreRow&) { return tape->KeepForGood().toStdString(); });
   connect(this, &Form1::framePresented, scores, &ScoreBoard::FramePlayed);
   // Its menu, beside メニュー, pauses a game in play as メニュー does; the
   // table chosen in play leaves the game paused, for P to play on.
@@ -340,6 +355,14 @@ void Form1::BuildMenu() {
 }
 
 void Form1::Dispatch(void (Game::*handler)()) {
+  // A replay gives the game its own handlers.
+  if (ending || tape->Replaying()) {
+    return;
+  }
+  Run(handler);
+}
+
+void Form1::Run(void (Game::*handler)()) {
   if (ending) {
     return;
   }
@@ -351,7 +374,9 @@ void Form1::Dispatch(void (Game::*handler)()) {
     Running& operator=(const Running&) = delete;
   } running(handlersRunning);
   try {
-    (game.*handler)();
+    tape->Run(handler);
+  } catch (const records::ReplayError& error) {
+    Fail(TranslatedText(error));
   } catch (const std::exception& error) {
     // A bad map file, a speed box that is not a number, an overflow. When it
     // happens in a handler nested in the game loop, the loop sees the program
@@ -486,6 +511,7 @@ bool Form1::KeyActive(Key key) {
 void Form1::ShowMessage(std::string_view text, std::string_view title) {
   QMessageBox box(QMessageBox::NoIcon, GameText(title), GameText(text), QMessageBox::Ok, this);
   windowZoom->ScaleWhole(box);
+  tape->Showing(box);
   box.exec();
   // After "Game Over" or "クリア", the score table, once the game's own box
   // has closed.

@@ -25,6 +25,7 @@
 #include "screen/frame_pacer.h"
 #include "screen/raster.h"
 #include "screen/run_ahead.h"
+#include "window/game_tape.h"
 #include "window/pictures.h"
 #include "window/play_listeners.h"
 #include "window/zoom.h"
@@ -77,6 +78,9 @@ class Form1 : public QMainWindow, public Platform {
   // window is not shown yet.
   explicit Form1(const Pictures& pictures, QWidget* parent = nullptr);
   Form1(const Pictures& pictures, Options options, QWidget* parent = nullptr);
+  // Each game kept as a replay, or a replay played (window/game_tape.h).
+  Form1(const Pictures& pictures, Options options, GameTape::Options tape,
+        QWidget* parent = nullptr);
   ~Form1() override;
 
   // The platform operations of the game.
@@ -123,6 +127,8 @@ class Form1 : public QMainWindow, public Platform {
   GameSound& Sound() { return *sound; }
   // The score table: where the replay of each game that enters it is kept.
   ScoreBoard& Scores() { return *scores; }
+  // The games kept as replays, or the replay played.
+  GameTape& Replays() { return *tape; }
 
  signals:
   // Each frame, once the backing image is on screen.
@@ -154,14 +160,17 @@ class Form1 : public QMainWindow, public Platform {
   // The one way from Qt into the game: runs the handler, and when it fails,
   // shows the error and ends the program with exit code 1.
   void Dispatch(void (Game::*handler)());
+  // Runs the handler for Dispatch or for the replay played.
+  void Run(void (Game::*handler)());
   void Fail(const QString& what);
   void End(int code);
   bool Open() const { return open && !ending; }
   QLineEdit* Box(SpeedBox box) const { return box == SpeedBox::Text1 ? Text1 : Text2; }
 
-  Raster sprites;     // the sprite sheet, the source of BlitSprite
-  Canvas canvas;      // the persistent backing image all drawing goes onto
-  ScreenImage shown;  // what the field shows: the screen image
+  Raster sprites;                  // the sprite sheet, the source of BlitSprite
+  Canvas canvas;                   // the persistent backing image all drawing goes onto
+  ScreenImage shown;               // what the field shows: the screen image
+  std::unique_ptr<GameTape> tape;  // before the game, which plays on it
   Game game;
   std::optional<RunAhead> runAhead;  // none when it is off
   KeyLatch keys;

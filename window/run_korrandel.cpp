@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <filesystem>
+#include <memory>
 
 #include "window/command_line.h"
 #include "window/display_check.h"
@@ -10,6 +12,7 @@
 #include "window/form1.h"
 #include "window/language.h"
 #include "window/pictures.h"
+#include "window/replay_folder.h"
 #include "window/settings_file.h"
 #include "window/standard_error.h"
 #include "window/window_watch.h"
@@ -43,6 +46,23 @@ void ChooseQtSettings() {
       (platform.isEmpty() && qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))) {
     qputenv("QT_QPA_PLATFORM", "wayland;xcb");
   }
+}
+
+std::optional<int> ChooseTape(const StartOptions& start, GameTape::Options& tape) {
+  if (start.replay.empty()) {
+    // Every game is kept in the player's replays folder.
+    tape.recordTo = ReplayFolder::Default();
+    return std::nullopt;
+  }
+  try {
+    auto replay = std::make_shared<records::Replay>(records::ReadReplayFile(start.replay));
+    records::CheckPlayable(replay->info, std::filesystem::current_path());
+    tape.replay = std::move(replay);
+  } catch (const records::ReplayError& error) {
+    PrintFatalMessage(TranslatedText(error));
+    return 1;
+  }
+  return std::nullopt;
 }
 
 int RunKorrandel(int& argc, char* argv[], const std::function<void(Form1&)>& whenShown) {
@@ -91,7 +111,16 @@ int RunKorrandel(int& argc, char* argv[], const std::function<void(Form1&)>& whe
   }
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(pictures.icon)));
 
-  Form1 form(pictures, WindowOptions(start));
+  Form1::Options options = WindowOptions(start);
+  GameTape::Options tape;
+  if (const std::optional<int> refused = ChooseTape(start, tape)) {
+    return *refused;
+  }
+  if (tape.replay) {
+    // The picture of the frame the replay plays, not one played ahead.
+    options.runAhead = false;
+  }
+  Form1 form(pictures, options, tape);
   form.TheGame().SetInstalledMapsFolder(InstalledMapsFolder().string());
   QObject::connect(&form, &Form1::programEnded, &app,
                    [](int exitCode) { QCoreApplication::exit(exitCode); });

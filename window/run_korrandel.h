@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "window/command_line.h"
 #include "window/form1.h"
@@ -22,6 +23,12 @@ void ChooseQtSettings();
 // What the window plays with: what the command line asked, less what the
 // settings file turns off (the run-ahead, the pointer's play).
 Form1::Options WindowOptions(const StartOptions& start);
+
+// What the window does with games: keeps each in the player's replays
+// folder, or plays the replay the command line names, once it is read and
+// found playable on the maps of the working folder. Otherwise the exit code,
+// after the reason on standard error.
+std::optional<int> ChooseTape(const StartOptions& start, GameTape::Options& tape);
 
 // Answers the command line's options without a window (window/command_line.h),
 // or else runs the game on Qt's event loop, and returns the exit code: 0 when

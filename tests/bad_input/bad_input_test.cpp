@@ -832,6 +832,31 @@ INSTANTIATE_TEST_SUITE_P(
                         2,
                         {},
                         {"korrandel: Unknown option 'fast'.", "Usage: ", "--check-maps"}},
+        CommandLineCase{"verify the golden replay",
+                        nullptr,
+                        {"--maps", kShippedMaps, "--verify", KORRANDEL_GOLDEN_REPLAY},
+                        0,
+                        {"points 1260, frames 7782\n"},
+                        {}},
+        CommandLineCase{"verify a replay cut short",
+                        [](const fs::path& folder) {
+                          std::ifstream in(KORRANDEL_GOLDEN_REPLAY, std::ios::binary);
+                          std::string head(100, '\0');
+                          in.read(head.data(), 100);
+                          std::ofstream(folder / "cut.replay", std::ios::binary) << head;
+                        },
+                        {"--maps", kShippedMaps, "--verify", "{folder}/cut.replay"},
+                        1,
+                        {},
+                        {"korrandel: {folder}/cut.replay is cut short: it ends in the middle of "
+                         "the replay\n"}},
+        CommandLineCase{"verify a replay on other maps",
+                        nullptr,
+                        {"--verify", KORRANDEL_GOLDEN_REPLAY},
+                        1,
+                        {},
+                        {"korrandel: This replay was made on other maps: men1.map, men2.map, "
+                         "men3.map in {folder} differ from the maps it was made on\n"}},
         CommandLineCase{"two folders",
                         nullptr,
                         {"{folder}", "{folder}"},

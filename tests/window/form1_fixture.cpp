@@ -113,8 +113,9 @@ void Form1Test::WriteFile(const QString& name, const std::string& bytes) {
             static_cast<qint64>(bytes.size()));
 }
 
-Form1& Form1Test::OpenWindow(Form1::Options options, const Pictures& pictures) {
-  form = std::make_unique<Form1>(pictures, options);
+Form1& Form1Test::OpenWindow(Form1::Options options, GameTape::Options tape,
+                              const Pictures& pictures) {
+  form = std::make_unique<Form1>(pictures, options, std::move(tape));
   QObject::connect(form.get(), &Form1::programEnded,
                    [this](int exitCode) { programEnded = exitCode; });
   form->show();

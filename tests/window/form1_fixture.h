@@ -54,7 +54,8 @@ class Form1Test : public ::testing::Test {
   // Writes `bytes` as the file `name` in the working folder.
   void WriteFile(const QString& name, const std::string& bytes);
   // Builds the window (Form_Load runs) on `pictures` and shows it.
-  Form1& OpenWindow(Form1::Options options = {}, const Pictures& pictures = TestPictures());
+  Form1& OpenWindow(Form1::Options options = {}, GameTape::Options tape = {},
+                    const Pictures& pictures = TestPictures());
   // Runs `action` between two frames, once frame `frame` (counted from 1) is
   // on screen: in the PumpEvents that follows it.
   void AfterFrame(int frame, std::function<void()> action);

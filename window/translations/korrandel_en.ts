@@ -2,6 +2,40 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ja">
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Play the game kept in the replay FILE again in the window: P pauses, F plays it four times faster, Escape leaves. The last 20 games are kept in the replays folder of the game&apos;s data folder (~/.local/share/Korrandel/replays).</source>
+        <translation>Play the game kept in the replay FILE again in the window: P pauses, F plays it four times faster, Escape leaves. The last 20 games are kept in the replays folder of the game&apos;s data folder (~/.local/share/Korrandel/replays).</translation>
+    </message>
+    <message>
+        <source>Play the replay FILE without a window, on the maps the game plays, print its points and frames, and exit: 0 when it played as it was made, 1 otherwise, saying why.</source>
+        <translation>Play the replay FILE without a window, on the maps the game plays, print its points and frames, and exit: 0 when it played as it was made, 1 otherwise, saying why.</translation>
+    </message>
+    <message>
+        <source>points %1, frames %2</source>
+        <translation>points %1, frames %2</translation>
+    </message>
+    <message>
+        <source> (the game ended in its error: %1)</source>
+        <translation> (the game ended in its error: %1)</translation>
+    </message>
+</context>
+<context>
+    <name>Replay</name>
+    <message>
+        <source>cannot make the replays folder %1; the game is not kept</source>
+        <translation>cannot make the replays folder %1; the game is not kept</translation>
+    </message>
+    <message>
+        <source>cannot write the replay %1; the game is not kept</source>
+        <translation>cannot write the replay %1; the game is not kept</translation>
+    </message>
+    <message>
+        <source>cannot write the replays&apos; keep list in %1</source>
+        <translation>cannot write the replays&apos; keep list in %1</translation>
+    </message>
+</context>
+<context>
     <name>ScoreFile</name>
     <message>
         <source>another game kept it locked</source>
@@ -107,6 +141,13 @@
     <message>
         <source>Korrandel</source>
         <translation>Korrandel</translation>
+    </message>
+</context>
+<context>
+    <name>korrandel::GameTape</name>
+    <message>
+        <source>Korrandel: replay played out, %1 points</source>
+        <translation>Korrandel: replay played out, %1 points</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,221 @@
+// Replay: a game kept to be played again exactly. It holds what the game
+// asked of its window and what the window answered: the handlers the window
+// ran (the reset, the timers' ticks, the menu's commands, the panel's
+// button), the answer of every key poll, what the speed boxes held, where
+// each frame ended (PumpEvents) and where each message box closed. Played
+// again on the same maps by a game that plays by the same rules, those
+// answers make the same game, frame for frame.
+//
+// The answers are kept in pieces: a piece runs up to the end of a frame or up
+// to the next handler, and a run says how many times a piece comes in a row,
+// so a minute of the bar held still is one run. The file's layout is told in
+// docs/replay-format.md. Standard C++ only.
+#pragma once
+
+#include <array>
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/game.h"
+
+// Marks a text the player sees for translation, as Qt's QT_TRANSLATE_NOOP
+// does (the translation tools take this name as an alias of it); the window
+// translates it when it shows it.
+#define KORRANDEL_TRANSLATE_NOOP(scope, text) text
+
+namespace korrandel::records {
+
+// The layout of the file; raised whenever it changes.
+inline constexpr std::uint32_t kFormatVersion = 1;
+// The rules the game plays by: raised whenever the core plays any game
+// differently (another bounce, another count, another order of its calls),
+// so that replays made before are refused rather than played out of step.
+inline constexpr std::uint32_t kRulesVersion = 1;
+// This program's version, as --version prints it.
+std::string_view ProgramVersion();
+
+// No replay is larger: a game of ten minutes takes a few kilobytes.
+inline constexpr std::size_t kMaxReplayBytes = 4u << 20;
+// Nor longer: two days of frames at 60 a second.
+inline constexpr std::uint64_t kMaxFrames = 2ull * 24 * 60 * 60 * 60;
+// A digest of the game is kept every this many frames (three seconds).
+inline constexpr std::uint64_t kCheckpointFrames = 180;
+
+// A replay that cannot be read or played: one message that says why. Not a
+// GameError, which the game itself meets (a speed box refusing a start), so
+// that it always reaches the one who plays the replay. `text` is the message
+// in English with %1, %2... where `arguments` go, for the window to
+// translate; what() is it filled in.
+class ReplayError : public std::runtime_error {
+ public:
+  ReplayError(const char* english, std::vector<std::string> filledIn = {});
+  const char* text;
+  std::vector<std::string> arguments;
+};
+// The scope of the replay's texts for translation.
+inline constexpr const char* kTextScope = "Replay";
+
+// The window's handlers of the game, as a replay names them.
+enum class Handler : std::uint8_t { FormLoad, Timer1, Timer2, Start, Option, Exit, Button };
+inline constexpr std::uint8_t kHandlers = 7;
+using HandlerOf = void (Game::*)();
+Handler HandlerFor(HandlerOf member);
+HandlerOf MemberFor(Handler handler);
+
+// One answer of the window, or one handler it ran.
+struct Token {
+  enum class Kind : std::uint8_t {
+    Handler = 1,        // value: the Handler
+    Key = 2,            // a key poll: value 2 KeySlot(key) + 1 when active, + 0 when not
+    Speed = 3,          // a speed box read: value its number
+    Refused = 4,        // a speed box refused: value the index of its text
+    Pump = 5,           // PumpEvents returned: value what it returned; a frame ends
+    MessageClosed = 6,  // a message box closed
+  };
+  Kind kind = Kind::Key;
+  std::int32_t value = 0;
+
+  auto operator<=>(const Token&) const = default;
+};
+
+// A digest of the game as it stands: its record and its flow.
+std::uint64_t GameDigest(const Game& game);
+
+// The digest the game had at the end of a frame.
+struct Checkpoint {
+  std::uint64_t frame = 0;
+  std::uint64_t digest = 0;
+
+  bool operator==(const Checkpoint&) const = default;
+};
+
+// The answers in order, kept as pieces and runs of pieces.
+class Tape {
+ public:
+  struct Run {
+    std::uint32_t piece = 0;
+    std::uint64_t times = 0;
+
+    bool operator==(const Run&) const = default;
+  };
+
+  // Adds one answer at the end.
+  void Add(Token token);
+  // Index of a refusal's text, kept once.
+  std::int32_t AddText(const std::string& text);
+  // Ends the piece being built, so that pieces and runs hold every answer.
+  void Close();
+  std::size_t Tokens() const { return tokens; }
+
+  std::vector<std::vector<Token>> pieces;
+  std::vector<Run> runs;
+  std::vector<std::string> texts;
+  std::vector<Checkpoint> checkpoints;
+
+ private:
+  void EndPiece();
+
+  std::vector<Token> building;
+  std::map<std::vector<Token>, std::uint32_t> known;
+  std::size_t tokens = 0;
+};
+
+// Reads a tape from the start.
+class TapeReader {
+ public:
+  explicit TapeReader(const Tape& from) : tape(from) {}
+  // The next answer, or nullptr at the end.
+  const Token* Peek() const;
+  void Next();
+  bool AtEnd() const { return Peek() == nullptr; }
+
+ private:
+  const Tape& tape;
+  std::size_t run = 0;
+  std::uint64_t time = 0;
+  std::size_t token = 0;
+};
+
+// A stage map as the replay knows it.
+struct MapDigest {
+  bool present = false;
+  std::uint64_t digest = 0;
+
+  bool operator==(const MapDigest&) const = default;
+};
+using MapDigests = std::array<MapDigest, 3>;
+// The digests of men1.map, men2.map and men3.map in `folder`.
+MapDigests DigestMaps(const std::filesystem::path& folder);
+
+// What a replay says of itself; played again, the game must end alike.
+struct ReplayInfo {
+  std::uint32_t format = kFormatVersion;
+  std::string programVersion;
+  std::uint32_t rules = kRulesVersion;
+  MapDigests maps{};
+  // What the speed boxes answered at the start of the replay's game.
+  std::int16_t barSpeed = 0;
+  std::int16_t ballSpeed = 0;
+  // The replay's game: the last one begun on the tape (those before it are
+  // the ones the program played first). The frame it began in, its true
+  // points as it ended, and the frames the whole tape plays.
+  std::uint64_t gameFrame = 0;
+  std::int32_t points = 0;
+  std::uint64_t frames = 0;
+  // The game's digest when the tape ends.
+  std::uint64_t endDigest = 0;
+
+  bool operator==(const ReplayInfo&) const = default;
+};
+
+struct Replay {
+  ReplayInfo info;
+  Tape tape;
+};
+
+// The replay as the bytes of its file, and back. Decode checks the whole
+// layout and throws ReplayError with one message naming the replay as `name`
+// when the bytes are not a whole replay of this format.
+std::string Encode(const Replay& replay);
+Replay Decode(std::string_view bytes, const std::string& name = "the replay");
+
+// Reads the file: a ReplayError names it when it is missing, too large or
+// not a replay.
+Replay ReadReplayFile(const std::filesystem::path& file);
+
+// Throws ReplayError when this program cannot play the replay again exactly:
+// made by a version that plays by other rules, or on other maps than those
+// of `mapsFolder`; the message says which.
+void CheckPlayable(const ReplayInfo& info, const std::filesystem::path& mapsFolder);
+
+// Follows the games on the tape as it is made or played: when one begins,
+// and its true points until it ends. The recorder and the replay's platform
+// note the game at the same moments, so both find the same.
+class GameWatch {
+ public:
+  // Called at the same moments on the tape while it is made and while it is
+  // played: as a message box opens, as a frame ends (PumpEvents begins) and
+  // once PumpEvents returns. `frame` is the number of frames ended so far.
+  void Note(const Game& game, std::uint64_t frame);
+  bool InPlay() const { return inPlay; }
+  // A game ended since the last Taken().
+  bool Ended() const { return ended; }
+  void Taken() { ended = false; }
+  int GamesBegun() const { return begun; }
+  std::uint64_t gameFrame = 0;
+  std::int32_t points = 0;
+
+ private:
+  bool inPlay = false;
+  bool ended = false;
+  int begun = 0;
+};
+
+}  // namespace korrandel::records

@@ -1,0 +1,259 @@
+#include "records/replay_platform.h"
+
+#include <filesystem>
+
+#include "game/game_error.h"
+
+namespace korrandel::records {
+
+namespace {
+
+const char* KeyName(std::size_t slot) {
+  return slot == KeySlot(Key::Enter)  ? KORRANDEL_TRANSLATE_NOOP("Replay", "a poll of Enter")
+         : slot == KeySlot(Key::Left) ? KORRANDEL_TRANSLATE_NOOP("Replay", "a poll of Left")
+                                      : KORRANDEL_TRANSLATE_NOOP("Replay", "a poll of Right");
+}
+
+std::string Held(const Token* token) {
+  if (token == nullptr) {
+    return KORRANDEL_TRANSLATE_NOOP("Replay", "nothing more");
+  }
+  switch (token->kind) {
+    case Token::Kind::Handler:
+      return KORRANDEL_TRANSLATE_NOOP("Replay", "a handler");
+    case Token::Kind::Key:
+      return KeyName(static_cast<std::size_t>(token->value / 2));
+    case Token::Kind::Speed:
+    case Token::Kind::Refused:
+      return KORRANDEL_TRANSLATE_NOOP("Replay", "a speed box");
+    case Token::Kind::Pump:
+      return KORRANDEL_TRANSLATE_NOOP("Replay", "the end of a frame");
+    case Token::Kind::MessageClosed:
+      return KORRANDEL_TRANSLATE_NOOP("Replay", "a message box closing");
+  }
+  return KORRANDEL_TRANSLATE_NOOP("Replay", "nothing more");
+}
+
+// The window that shows nothing, for playing a replay through: every answer
+// comes from the tape, so it is never asked for one.
+class Unseen : public Platform {
+ public:
+  void BlitSprite(std::int16_t, std::int16_t, std::int16_t, std::int16_t, std::int16_t,
+                  std::int16_t) override {}
+  void DrawLine(std::int16_t, std::int16_t, std::int16_t, std::int16_t, Colour) override {}
+  void RefreshWindow() override {}
+  bool KeyActive(Key) override { return false; }
+  void ShowMessage(std::string_view, std::string_view) override {}
+  std::int16_t PumpEvents() override { return closed ? 0 : 1; }
+  void SetTimerInterval(TimerId, std::int16_t) override {}
+  void SetVisible(ControlId, bool) override {}
+  std::int16_t ReadSpeedBox(SpeedBox) override { return 0; }
+  void EndProgram() override { closed = true; }
+
+  bool closed = false;  // after the game ended the program, or an error
+};
+
+}  // namespace
+
+ReplayPlatform::ReplayPlatform(const Replay& played, Platform& to, Run runner)
+    : replay(played), window(to), run(std::move(runner)), reader(played.tape) {}
+
+void ReplayPlatform::OutOfStep(const char* asked) const {
+  throw ReplayError(KORRANDEL_TRANSLATE_NOOP("Replay",
+                                             "The replay goes out of step at frame %1: "
+                                             "the game asks for %2 where the replay "
+                                             "holds %3"),
+                    {std::to_string(ended), asked, Held(reader.Peek())});
+}
+
+const Token& ReplayPlatform::Expect(Token::Kind kind, const char* asked) {
+  const Token* token = reader.Peek();
+  if (token == nullptr || token->kind != kind) {
+    OutOfStep(asked);
+  }
+  reader.Next();
+  return *token;
+}
+
+bool ReplayPlatform::RunHandlers() {
+  for (const Token* token = reader.Peek(); token != nullptr && token->kind == Token::Kind::Handler;
+       token = reader.Peek()) {
+    reader.Next();
+    if (!run(MemberFor(static_cast<Handler>(token->value)))) {
+      stopped = true;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ReplayPlatform::RunNext() {
+  if (stopped || finished) {
+    return false;
+  }
+  if (reader.AtEnd()) {
+    Finish();
+    return false;
+  }
+  const Token& token =
+      Expect(Token::Kind::Handler, KORRANDEL_TRANSLATE_NOOP("Replay", "a handler"));
+  if (!run(MemberFor(static_cast<Handler>(token.value)))) {
+    stopped = true;
+    return false;
+  }
+  return !stopped && !finished;
+}
+
+void ReplayPlatform::Finish() {
+  if (finished || stopped) {
+    return;
+  }
+  finished = true;
+  watch.Note(*watched, ended);
+  const ReplayInfo& info = replay.info;
+  if (!reader.AtEnd() || frames != info.frames || watch.points != info.points ||
+      GameDigest(*watched) != info.endDigest) {
+    throw ReplayError(KORRANDEL_TRANSLATE_NOOP("Replay",
+                                               "The replay goes out of step by its end "
+                                               "at frame %1: the game ends with %2 "
+                                               "points after %3 frames, the replay "
+                                               "with %4 points after %5 frames"),
+                      {std::to_string(ended), std::to_string(watch.points), std::to_string(frames),
+                       std::to_string(info.points), std::to_string(info.frames)});
+  }
+}
+
+void ReplayPlatform::CheckDigest() {
+  const std::vector<Checkpoint>& kept = replay.tape.checkpoints;
+  if (checkpoint >= kept.size() || kept[checkpoint].frame != ended) {
+    return;
+  }
+  if (kept[checkpoint].digest != GameDigest(*watched)) {
+    const std::uint64_t inStep = checkpoint == 0 ? 0 : kept[checkpoint - 1].frame;
+    throw ReplayError(KORRANDEL_TRANSLATE_NOOP("Replay",
+                                               "The replay goes out of step at frame "
+                                               "%1: the game is not as it was when the "
+                                               "replay was made (it was still in step "
+                                               "at frame %2)"),
+                      {std::to_string(ended), std::to_string(inStep)});
+  }
+  ++checkpoint;
+}
+
+void ReplayPlatform::BlitSprite(std::int16_t dx, std::int16_t dy, std::int16_t w, std::int16_t h,
+                                std::int16_t sx, std::int16_t sy) {
+  window.BlitSprite(dx, dy, w, h, sx, sy);
+}
+
+void ReplayPlatform::DrawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
+                              Colour colour) {
+  window.DrawLine(x1, y1, x2, y2, colour);
+}
+
+void ReplayPlatform::RefreshWindow() {
+  window.RefreshWindow();
+}
+
+bool ReplayPlatform::KeyActive(Key key) {
+  const std::size_t slot = KeySlot(key);
+  const Token* token = reader.Peek();
+  if (token == nullptr || token->kind != Token::Kind::Key ||
+      static_cast<std::size_t>(token->value / 2) != slot) {
+    OutOfStep(KeyName(slot));
+  }
+  reader.Next();
+  return token->value % 2 == 1;
+}
+
+void ReplayPlatform::ShowMessage(std::string_view text, std::string_view title) {
+  watch.Note(*watched, ended);
+  window.ShowMessage(text, title);
+  if (RunHandlers()) {
+    Expect(Token::Kind::MessageClosed, KORRANDEL_TRANSLATE_NOOP("Replay", "a message box closing"));
+  }
+}
+
+std::int16_t ReplayPlatform::PumpEvents() {
+  ++frames;
+  watch.Note(*watched, ended);
+  CheckDigest();
+  if (stopped) {
+    return 0;
+  }
+  if (reader.AtEnd()) {
+    Finish();
+    return 0;
+  }
+  // The window paces the frame and handles its own events; the tape's
+  // handlers of this moment run after them.
+  const bool open = window.PumpEvents() != 0;
+  if (open && !RunHandlers()) {
+    stopped = true;
+    return 0;
+  }
+  // Closed by the game itself (a win, "exit", an error), the window ends
+  // the loop as the tape does; closed by the one who watches, it stops the
+  // replay.
+  const Token* next = reader.Peek();
+  if (!open && (next == nullptr || next->kind != Token::Kind::Pump || next->value != 0)) {
+    stopped = true;
+    return 0;
+  }
+  const auto answer = static_cast<std::int16_t>(
+      Expect(Token::Kind::Pump, KORRANDEL_TRANSLATE_NOOP("Replay", "the end of a frame")).value);
+  ++ended;
+  watch.Note(*watched, ended);
+  if (answer == 0 && reader.AtEnd()) {
+    Finish();
+  }
+  return answer;
+}
+
+void ReplayPlatform::SetTimerInterval(TimerId timer, std::int16_t ms) {
+  window.SetTimerInterval(timer, ms);
+}
+
+void ReplayPlatform::SetVisible(ControlId control, bool on) {
+  window.SetVisible(control, on);
+}
+
+std::int16_t ReplayPlatform::ReadSpeedBox(SpeedBox) {
+  const Token* token = reader.Peek();
+  if (token != nullptr && token->kind == Token::Kind::Refused) {
+    reader.Next();
+    throw GameError(replay.tape.texts[static_cast<std::size_t>(token->value)]);
+  }
+  return static_cast<std::int16_t>(
+      Expect(Token::Kind::Speed, KORRANDEL_TRANSLATE_NOOP("Replay", "a speed box")).value);
+}
+
+void ReplayPlatform::EndProgram() {
+  window.EndProgram();
+}
+
+Verified VerifyReplay(const Replay& replay) {
+  Unseen unseen;
+  Verified verified;
+  Game* playing = nullptr;
+  ReplayPlatform platform(replay, unseen, [&](HandlerOf handler) {
+    try {
+      (playing->*handler)();
+    } catch (const GameError& error) {
+      // The game's own error, as the window met it: the program ended
+      // there, its window closing.
+      verified.error = error.what();
+      unseen.closed = true;
+    }
+    return true;
+  });
+  Game game(platform);
+  playing = &game;
+  platform.Watch(game);
+  while (platform.RunNext()) {
+  }
+  verified.points = platform.Points();
+  verified.frames = platform.Frames();
+  return verified;
+}
+
+}  // namespace korrandel::records

@@ -1,0 +1,98 @@
+// ReplayPlatform: the window's platform as the game sees it while a replay
+// plays. It answers the key polls, the speed boxes and the ends of frames
+// from the tape, runs the handlers the tape holds where they ran (at the top
+// through RunNext, inside PumpEvents and message boxes where they came
+// then), and passes drawing, timers, controls and messages on to the window
+// unchanged, whose PumpEvents still paces the frames. The game owns the
+// frame as ever; the tape only answers.
+//
+// Where the game asks for something other than what the tape holds, or is
+// not at a digest as the tape kept it, the replay has gone out of step: a
+// ReplayError names the frame.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "game/game.h"
+#include "game/platform.h"
+#include "records/replay.h"
+
+namespace korrandel::records {
+
+class ReplayPlatform : public Platform {
+ public:
+  // Runs a handler of the game as the window does; false when the window is
+  // ending (the handler failed), and the replay stops.
+  using Run = std::function<bool(HandlerOf)>;
+
+  ReplayPlatform(const Replay& replay, Platform& window, Run run);
+
+  // The game that plays on this platform; set before the first RunNext.
+  void Watch(const Game& game) { watched = &game; }
+  // Runs the next handler of the tape at the top, as the window's event loop
+  // would. False, running nothing, once the tape has played out or the
+  // window has stopped it.
+  bool RunNext();
+  // The replay has been played out, or the game ended in an error: checks
+  // that the game stands as the replay's own end says (once).
+  void Finish();
+
+  // The frame being played, counted from 0, and the frames played.
+  std::uint64_t Frame() const { return ended; }
+  std::uint64_t Frames() const { return frames; }
+  // The true points of the replay's game as played.
+  std::int32_t Points() const { return watch.points; }
+  // The tape has played out and its end matched.
+  bool Finished() const { return finished; }
+  // The window stopped the replay before its end (it was closed).
+  bool Stopped() const { return stopped; }
+  const Replay& Played() const { return replay; }
+
+  void BlitSprite(std::int16_t dx, std::int16_t dy, std::int16_t w, std::int16_t h, std::int16_t sx,
+                  std::int16_t sy) override;
+  void DrawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
+                Colour colour) override;
+  void RefreshWindow() override;
+  bool KeyActive(Key key) override;
+  void ShowMessage(std::string_view text, std::string_view title) override;
+  std::int16_t PumpEvents() override;
+  void SetTimerInterval(TimerId timer, std::int16_t ms) override;
+  void SetVisible(ControlId control, bool on) override;
+  std::int16_t ReadSpeedBox(SpeedBox box) override;
+  void EndProgram() override;
+
+ private:
+  [[noreturn]] void OutOfStep(const char* asked) const;
+  // Runs the handlers the tape holds next; false when the window stopped.
+  bool RunHandlers();
+  const Token& Expect(Token::Kind kind, const char* asked);
+  void CheckDigest();
+
+  const Replay& replay;
+  Platform& window;
+  Run run;
+  const Game* watched = nullptr;
+  TapeReader reader;
+  GameWatch watch;
+  std::size_t checkpoint = 0;
+  std::uint64_t frames = 0;
+  std::uint64_t ended = 0;
+  bool finished = false;
+  bool stopped = false;
+};
+
+// How a replay played without a window ended.
+struct Verified {
+  std::int32_t points = 0;
+  std::uint64_t frames = 0;
+  // The game's own error that ended it, as when it was made ("" for none).
+  std::string error;
+};
+
+// Plays the replay on a window that shows nothing, with the maps of the
+// current folder, which must be those it was made on (CheckPlayable), and
+// throws ReplayError when it goes out of step.
+Verified VerifyReplay(const Replay& replay);
+
+}  // namespace korrandel::records

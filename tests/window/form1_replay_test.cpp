@@ -1,0 +1,208 @@
+// Form1's replays: a game played in the window is kept in the replays folder
+// as it ends, and its replay, played in the window and without one, ends
+// exactly as the game did.
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "records/replay.h"
+#include "records/replay_platform.h"
+#include "tests/window/form1_fixture.h"
+#include "window/replay_folder.h"
+#include "window/score_file.h"
+
+namespace korrandel {
+namespace {
+
+class Form1ReplayTest : public Form1Test {
+ public:
+  void SetUp() override {
+    Form1Test::SetUp();
+    // A score table of the test's own, empty at first.
+    previousData = qgetenv("XDG_DATA_HOME");
+    ASSERT_TRUE(data.isValid());
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    // A game that ends with points enters the score table, which asks a
+    // name and shows itself: both are sent away as they come.
+    dialogCloser.setInterval(kDialogCheckMs);
+    QObject::connect(&dialogCloser, &QTimer::timeout, [] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (dialog != nullptr && qobject_cast<QMessageBox*>(dialog) == nullptr &&
+          dialog->isVisible()) {
+        dialog->reject();
+      }
+    });
+    dialogCloser.start();
+  }
+  void TearDown() override {
+    dialogCloser.stop();
+    Form1Test::TearDown();
+    qputenv("XDG_DATA_HOME", previousData);
+  }
+
+ protected:
+  void UseShippedMaps() {
+    for (const char* name : {"men1.map", "men2.map", "men3.map"}) {
+      std::ifstream in(std::string(KORRANDEL_MAPS) + "/" + name, std::ios::binary);
+      WriteFile(QString::fromUtf8(name),
+                {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+    }
+  }
+
+ private:
+  static constexpr int kDialogCheckMs = 20;
+  QTimer dialogCloser;
+  QTemporaryDir data;
+  QByteArray previousData;
+};
+
+TEST_F(Form1ReplayTest, AGamePlayedInTheWindowAndItsReplayEndAlike) {
+  UseShippedMaps();
+  QTemporaryDir replays;
+  ASSERT_TRUE(replays.isValid());
+  GameTape::Options recording;
+  recording.recordTo = replays.path();
+  OpenWindow({}, recording);
+  // Enter starts the game; Left held from frame 20 on leaves the ball to
+  // fall beside the bar after a few bricks.
+  QTest::keyClick(form.get(), Qt::Key_Return);
+  AfterFrame(20, [this] { QTest::keyPress(form.get(), Qt::Key_Left); });
+  std::optional<GameState> whenKept;
+  QString keptName;
+  QObject::connect(&form->Replays(), &GameTape::kept, [&](const QString& name) {
+    whenKept = State();
+    keptName = name;
+    form->close();
+  });
+  const QString expectedName = form->Replays().GameFileName();
+  ASSERT_TRUE(WaitUntilClosed());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "Game Over");
+  ASSERT_TRUE(whenKept.has_value());
+  EXPECT_EQ(keptName, expectedName);
+  EXPECT_EQ(ReplayFolder(replays.path()).Replays(), QStringList{keptName});
+
+  // The game entered the score table, and its row keeps its replay for good.
+  const std::vector<ScoreRow> rows = ScoreFile().Read().rows;
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].replay, keptName.toStdString());
+  EXPECT_EQ(ReplayFolder(replays.path()).Kept(), QStringList{keptName});
+
+  const auto replay = std::make_shared<records::Replay>(
+      records::ReadReplayFile(QDir(replays.path()).filePath(keptName).toStdString()));
+  EXPECT_GT(replay->info.points, 0);
+  // Without a window: to the same points, or a ReplayError fails the test.
+  const records::Verified verified = records::VerifyReplay(*replay);
+  EXPECT_EQ(verified.points, replay->info.points);
+
+  // In the window again: the same game, to the same record.
+  form.reset();
+  messages.clear();
+  Form1::Options unahead;
+  unahead.runAhead = false;
+  GameTape::Options playing;
+  playing.replay = replay;
+  OpenWindow(unahead, playing);
+  std::optional<int> playedOut;
+  QObject::connect(&form->Replays(), &GameTape::playedOut, [&](int points) {
+    playedOut = points;
+    form->close();
+  });
+  // Four times faster.
+  QTest::keyClick(form.get(), Qt::Key_F);
+  ASSERT_TRUE(WaitUntilClosed());
+  ASSERT_EQ(playedOut, replay->info.points);
+  EXPECT_EQ(State(), *whenKept);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "Game Over");
+  // Playing a replay keeps nothing, and enters no score.
+  EXPECT_EQ(ReplayFolder(replays.path()).Replays(), QStringList{keptName});
+  EXPECT_EQ(ScoreFile().Read().rows, rows);
+}
+
+// The second game of a session begins where the first left off (in stage
+// 2): its replay plays the first one before it, and ends as it did.
+TEST_F(Form1ReplayTest, TheSecondGameOfASessionPlaysAgainAfterTheFirst) {
+  UseShippedMaps();
+  QTemporaryDir replays;
+  ASSERT_TRUE(replays.isValid());
+  GameTape::Options recording;
+  recording.recordTo = replays.path();
+  OpenWindow({}, recording);
+  QTest::keyClick(form.get(), Qt::Key_Return);
+  AfterFrame(20, [this] { QTest::keyPress(form.get(), Qt::Key_Left); });
+  QStringList kept;
+  std::optional<GameState> whenKept;
+  QObject::connect(&form->Replays(), &GameTape::kept, [&](const QString& name) {
+    kept.append(name);
+    if (kept.size() == 1) {
+      // Enter on the title, then Left held again: the message box let it go.
+      QTimer::singleShot(0, form.get(), [this] {
+        QTest::keyClick(form.get(), Qt::Key_Return);
+        QTest::keyPress(form.get(), Qt::Key_Left);
+      });
+    } else {
+      whenKept = State();
+      form->close();
+    }
+  });
+  ASSERT_TRUE(WaitUntilClosed());
+  ASSERT_EQ(kept.size(), 2);
+  ASSERT_TRUE(whenKept.has_value());
+  EXPECT_EQ(whenKept->stage, 2);
+
+  const auto replay = std::make_shared<records::Replay>(
+      records::ReadReplayFile(QDir(replays.path()).filePath(kept[1]).toStdString()));
+  EXPECT_GT(replay->info.gameFrame, 0u);
+  records::VerifyReplay(*replay);
+
+  form.reset();
+  messages.clear();
+  Form1::Options unahead;
+  unahead.runAhead = false;
+  GameTape::Options playing;
+  playing.replay = replay;
+  OpenWindow(unahead, playing);
+  bool playedOut = false;
+  QObject::connect(&form->Replays(), &GameTape::playedOut, [&] {
+    playedOut = true;
+    form->close();
+  });
+  QTest::keyClick(form.get(), Qt::Key_F);
+  ASSERT_TRUE(WaitUntilClosed());
+  EXPECT_TRUE(playedOut);
+  EXPECT_EQ(State(), *whenKept);
+  // The first game's box goes at once; the replay's own game's stays.
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back().text, "Game Over");
+}
+
+TEST_F(Form1ReplayTest, TheLastTwentyGamesStayAndTheKeptOnesForGood) {
+  QTemporaryDir scratch;
+  ASSERT_TRUE(scratch.isValid());
+  const ReplayFolder replays(scratch.path());
+  ASSERT_TRUE(replays.Keep(QStringLiteral("game-002.replay")));
+  for (int game = 1; game <= ReplayFolder::kLastGames + 5; ++game) {
+    ASSERT_TRUE(
+        replays.Save(QStringLiteral("game-%1.replay").arg(game, 3, 10, QLatin1Char('0')), "bytes"));
+  }
+  QStringList expected{QStringLiteral("game-002.replay")};
+  for (int game = 6; game <= ReplayFolder::kLastGames + 5; ++game) {
+    expected.append(QStringLiteral("game-%1.replay").arg(game, 3, 10, QLatin1Char('0')));
+  }
+  EXPECT_EQ(replays.Replays(), expected);
+}
+
+}  // namespace
+}  // namespace korrandel

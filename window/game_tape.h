@@ -1,0 +1,112 @@
+// GameTape: the window's replays. Recording, it stands between the game and
+// the window (records/recorder.h), notes what the window answers and the
+// handlers it runs, and keeps each game in the replays folder as it ends
+// (window/replay_folder.h). Playing a replay (--replay FILE), it answers the
+// game from the tape instead (records/replay_platform.h) and runs the tape's
+// handlers where the window's own would have run; the window's timers, menu
+// and button then give the game nothing. The window still draws, paces and
+// pauses: P pauses, F plays four times faster and back, Escape leaves; the
+// games the session played before the replay's own go by without waiting.
+// Form1 owns it and hands it the game's handlers and message boxes.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "game/game.h"
+#include "game/platform.h"
+#include "records/recorder.h"
+#include "records/replay.h"
+#include "records/replay_platform.h"
+
+class QMessageBox;
+class QMainWindow;
+
+namespace korrandel {
+
+class GameTape : public QObject {
+  Q_OBJECT
+
+ public:
+  struct Options {
+    // Where each game is kept; empty: no game is kept.
+    QString recordTo;
+    // The replay to play instead of the player; none: the player plays.
+    std::shared_ptr<const records::Replay> replay;
+  };
+
+  // `window` is the game's window, `platform` the window as the game's
+  // platform; `run` runs a handler of the game as the window does, meeting
+  // its errors; `fail` ends the program with a message.
+  GameTape(QMainWindow& window, Platform& platform, Options options,
+           std::function<void(records::HandlerOf)> run, std::function<void(const QString&)> fail);
+  ~GameTape() override;
+
+  // What the game is to play on: the window, or the tape in front of it.
+  Platform& GamePlatform();
+  // The game; set before its first handler runs. A replay begins to play
+  // once the event loop runs.
+  void Watch(Game& game);
+  bool Replaying() const { return player != nullptr; }
+  // Runs a handler of the game, noting it when games are kept.
+  void Run(records::HandlerOf handler);
+  // A message box of the game is about to show: played back, it closes by
+  // itself after a moment.
+  void Showing(QMessageBox& box);
+  // The program is ending: a game still in play is kept as it stands.
+  void Finish();
+
+  // The file name in the replays folder (window/replay_folder.h) of the
+  // game in play, or else of the last one played, whether it is written yet
+  // or not: from the frame after its start on; before the first game, the
+  // first one's. Each game is written as it ends, and the `kept` signal
+  // names it then.
+  QString GameFileName() const;
+  // Keeps that game's replay for good, beyond the last games the folder
+  // keeps (the score table's row of the game): its file name, or empty when
+  // no game is kept or the list of those kept could not be written.
+  QString KeepForGood() const;
+  // True while a replay plays four times faster.
+  bool Fast() const { return fast; }
+  // True while a replay plays the games before its own, which it runs
+  // through without waiting.
+  bool Before() const;
+
+ signals:
+  // A game's replay was written to the replays folder as `fileName`.
+  void kept(const QString& fileName);
+  // The replay has played out to its end as it was made.
+  void playedOut(int points);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  class Paced;
+
+  QString FileName(int number) const;
+  void KeepGame(const records::Replay& replay, int game);
+  void PlayNext();
+
+  QMainWindow& window;
+  Platform& platform;
+  Options options;
+  std::function<void(records::HandlerOf)> run;
+  std::function<void(const QString&)> fail;
+  Game* game = nullptr;
+  QString session;
+  std::unique_ptr<records::Recorder> recorder;
+  std::unique_ptr<Paced> paced;
+  std::unique_ptr<records::ReplayPlatform> player;
+  QTimer next;
+  bool fast = false;
+};
+
+// The replay's message in the player's language.
+QString TranslatedText(const records::ReplayError& error);
+
+}  // namespace korrandel

@@ -1,0 +1,120 @@
+#include "window/replay_folder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <algorithm>
+
+#include "window/standard_error.h"
+
+namespace korrandel {
+
+namespace {
+
+constexpr int kLockWaitMs = 5000;
+
+// Holds the folder's lock for as long as it lives.
+class FolderLock {
+ public:
+  explicit FolderLock(const QString& folder)
+      : lock(QDir(folder).filePath(QStringLiteral(".lock"))) {
+    locked = lock.tryLock(kLockWaitMs);
+  }
+  bool Locked() const { return locked; }
+
+ private:
+  QLockFile lock;
+  bool locked = false;
+};
+
+bool WriteWhole(const QString& file, const QByteArray& bytes) {
+  QSaveFile out(file);
+  return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+}
+
+}  // namespace
+
+QString ReplayFolder::Default() {
+  return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+      .filePath(QStringLiteral("replays"));
+}
+
+bool ReplayFolder::Save(const QString& name, const std::string& bytes) const {
+  if (!QDir().mkpath(path)) {
+    PrintWarning(QCoreApplication::translate("Replay",
+                                             "cannot make the replays folder %1; the "
+                                             "game is not kept")
+                     .arg(path));
+    return false;
+  }
+  const FolderLock lock(path);
+  const QString file = QDir(path).filePath(name);
+  if (!lock.Locked() ||
+      !WriteWhole(file, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())))) {
+    PrintWarning(QCoreApplication::translate("Replay",
+                                             "cannot write the replay %1; the game is "
+                                             "not kept")
+                     .arg(file));
+    return false;
+  }
+  Prune();
+  return true;
+}
+
+bool ReplayFolder::Keep(const QString& name) const {
+  if (!QDir().mkpath(path)) {
+    return false;
+  }
+  const FolderLock lock(path);
+  QStringList kept = Kept();
+  if (kept.contains(name)) {
+    return true;
+  }
+  kept.append(name);
+  if (!lock.Locked() || !WriteWhole(QDir(path).filePath(QString::fromLatin1(kKeepList)),
+                                    (kept.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8())) {
+    PrintWarning(QCoreApplication::translate("Replay", "cannot write the replays' keep list in %1")
+                     .arg(path));
+    return false;
+  }
+  return true;
+}
+
+QStringList ReplayFolder::Kept() const {
+  QFile list(QDir(path).filePath(QString::fromLatin1(kKeepList)));
+  if (!list.open(QIODevice::ReadOnly)) {
+    return {};
+  }
+  QStringList names;
+  for (const QByteArray& line : list.readAll().split('\n')) {
+    const QString name = QString::fromUtf8(line).trimmed();
+    if (!name.isEmpty()) {
+      names.append(name);
+    }
+  }
+  return names;
+}
+
+QStringList ReplayFolder::Replays() const {
+  // The names begin with the time the program started, so they sort by age.
+  return QDir(path).entryList({QStringLiteral("*") + QString::fromLatin1(kSuffix)}, QDir::Files,
+                              QDir::Name);
+}
+
+void ReplayFolder::Prune() const {
+  const QStringList kept = Kept();
+  QStringList others;
+  for (const QString& name : Replays()) {
+    if (!kept.contains(name)) {
+      others.append(name);
+    }
+  }
+  for (qsizetype i = 0; i + kLastGames < others.size(); ++i) {
+    QFile::remove(QDir(path).filePath(others[i]));
+  }
+}
+
+}  // namespace korrandel

@@ -1,0 +1,48 @@
+// ReplayFolder: where the games kept as replays lie, the folder replays/ in
+// the player's data folder (QStandardPaths::AppDataLocation). Each game is a
+// file of its own, written whole or not at all (QSaveFile). The last 20 games
+// stay; older ones go, except those on the folder's keep list (the file
+// "kept", a replay's file name a line), which stay for good: the score table
+// keeps the games behind its rows there. Two programs saving at once take
+// turns through a lock file in the folder.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <string>
+
+namespace korrandel {
+
+class ReplayFolder {
+ public:
+  // Games kept besides those on the keep list.
+  static constexpr int kLastGames = 20;
+  // The file of the keep list, in the folder.
+  static constexpr const char* kKeepList = "kept";
+  // The ending of a replay's file name.
+  static constexpr const char* kSuffix = ".replay";
+
+  // The player's replays folder (the application's name must be set).
+  static QString Default();
+
+  explicit ReplayFolder(QString folder = Default()) : path(std::move(folder)) {}
+  const QString& Path() const { return path; }
+
+  // Writes the replay's bytes as the file `name` and lets older games go.
+  // False, after one line on standard error, when it cannot be written.
+  bool Save(const QString& name, const std::string& bytes) const;
+  // Puts `name` (a replay's file name, as the game gave it) on the keep
+  // list, whether its file is written yet or not. False, after one line on
+  // standard error, when the list cannot be written.
+  bool Keep(const QString& name) const;
+  QStringList Kept() const;
+  // The replays in the folder, oldest first.
+  QStringList Replays() const;
+
+ private:
+  void Prune() const;
+
+  QString path;
+};
+
+}  // namespace korrandel
