@@ -1,7 +1,7 @@
 // The translation files against the window's sources: lupdate, run over the
-// window's folder as `cmake --build build --target update_translations` runs
-// it, finds every text already in them, and the English file translates each
-// one. A text added or changed without its translation fails here.
+// window's folder and the records' (the replays' messages) as `cmake --build build --target
+// update_translations` runs it, finds every text already in them, and the English file translates
+// each one. A text added or changed without its translation fails here.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -29,7 +29,7 @@ TEST(TranslationsTest, EveryTextOfTheWindowIsInEachFileAndTranslatedIntoEnglish)
   // The project's folder for the includes, by which lupdate knows the
   // classes whose texts it finds.
   arguments << QStringLiteral("-I") << QStringLiteral(KORRANDEL_SOURCE_DIR) << sources.path()
-            << QStringLiteral("-ts");
+            << QStringLiteral(KORRANDEL_SOURCE_DIR "/records") << QStringLiteral("-ts");
   for (const QString& file : files) {
     ASSERT_TRUE(QFile::copy(committed.filePath(file), scratch.filePath(file)))
         << file.toStdString();

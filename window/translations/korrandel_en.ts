@@ -34,6 +34,174 @@
         <source>cannot write the replays&apos; keep list in %1</source>
         <translation>cannot write the replays&apos; keep list in %1</translation>
     </message>
+    <message>
+        <source>%1 is damaged: %2</source>
+        <translation>%1 is damaged: %2</translation>
+    </message>
+    <message>
+        <source>a number is too long</source>
+        <translation>a number is too long</translation>
+    </message>
+    <message>
+        <source>%1 is cut short: it ends in the middle of the replay</source>
+        <translation>%1 is cut short: it ends in the middle of the replay</translation>
+    </message>
+    <message>
+        <source>an unknown handler</source>
+        <translation>an unknown handler</translation>
+    </message>
+    <message>
+        <source>a key poll of no key</source>
+        <translation>a key poll of no key</translation>
+    </message>
+    <message>
+        <source>an answer out of range</source>
+        <translation>an answer out of range</translation>
+    </message>
+    <message>
+        <source>a refusal without its text</source>
+        <translation>a refusal without its text</translation>
+    </message>
+    <message>
+        <source>an unknown kind of answer</source>
+        <translation>an unknown kind of answer</translation>
+    </message>
+    <message>
+        <source>a handler no replay knows</source>
+        <translation>a handler no replay knows</translation>
+    </message>
+    <message>
+        <source>%1 is too large to be a replay (%2 bytes; a replay has at most %3)</source>
+        <translation>%1 is too large to be a replay (%2 bytes; a replay has at most %3)</translation>
+    </message>
+    <message>
+        <source>%1 is not a replay of Korrandel</source>
+        <translation>%1 is not a replay of Korrandel</translation>
+    </message>
+    <message>
+        <source>its format is out of range</source>
+        <translation>its format is out of range</translation>
+    </message>
+    <message>
+        <source>%1 is a replay in format %2, which this Korrandel (%3) does not read; it reads format %4</source>
+        <translation>%1 is a replay in format %2, which this Korrandel (%3) does not read; it reads format %4</translation>
+    </message>
+    <message>
+        <source>its version is too long</source>
+        <translation>its version is too long</translation>
+    </message>
+    <message>
+        <source>its rules are out of range</source>
+        <translation>its rules are out of range</translation>
+    </message>
+    <message>
+        <source>a map is neither there nor missing</source>
+        <translation>a map is neither there nor missing</translation>
+    </message>
+    <message>
+        <source>a speed out of range</source>
+        <translation>a speed out of range</translation>
+    </message>
+    <message>
+        <source>too many frames</source>
+        <translation>too many frames</translation>
+    </message>
+    <message>
+        <source>its points are out of range</source>
+        <translation>its points are out of range</translation>
+    </message>
+    <message>
+        <source>a text is too long</source>
+        <translation>a text is too long</translation>
+    </message>
+    <message>
+        <source>a piece is too long</source>
+        <translation>a piece is too long</translation>
+    </message>
+    <message>
+        <source>an empty piece</source>
+        <translation>an empty piece</translation>
+    </message>
+    <message>
+        <source>a run of no piece</source>
+        <translation>a run of no piece</translation>
+    </message>
+    <message>
+        <source>a run is too long</source>
+        <translation>a run is too long</translation>
+    </message>
+    <message>
+        <source>an empty run</source>
+        <translation>an empty run</translation>
+    </message>
+    <message>
+        <source>more frames than it says</source>
+        <translation>more frames than it says</translation>
+    </message>
+    <message>
+        <source>a digest past its end</source>
+        <translation>a digest past its end</translation>
+    </message>
+    <message>
+        <source>bytes after its end</source>
+        <translation>bytes after its end</translation>
+    </message>
+    <message>
+        <source>%1: cannot read the replay (%2)</source>
+        <translation>%1: cannot read the replay (%2)</translation>
+    </message>
+    <message>
+        <source>This replay was made by Korrandel %1, which plays by other rules (%2) than this Korrandel %3 (%4): it would not play the same game</source>
+        <translation>This replay was made by Korrandel %1, which plays by other rules (%2) than this Korrandel %3 (%4): it would not play the same game</translation>
+    </message>
+    <message>
+        <source>This replay was made on other maps: %1 in %2 differ from the maps it was made on</source>
+        <translation>This replay was made on other maps: %1 in %2 differ from the maps it was made on</translation>
+    </message>
+    <message>
+        <source>a poll of Enter</source>
+        <translation>a poll of Enter</translation>
+    </message>
+    <message>
+        <source>a poll of Left</source>
+        <translation>a poll of Left</translation>
+    </message>
+    <message>
+        <source>a poll of Right</source>
+        <translation>a poll of Right</translation>
+    </message>
+    <message>
+        <source>nothing more</source>
+        <translation>nothing more</translation>
+    </message>
+    <message>
+        <source>a handler</source>
+        <translation>a handler</translation>
+    </message>
+    <message>
+        <source>a speed box</source>
+        <translation>a speed box</translation>
+    </message>
+    <message>
+        <source>the end of a frame</source>
+        <translation>the end of a frame</translation>
+    </message>
+    <message>
+        <source>a message box closing</source>
+        <translation>a message box closing</translation>
+    </message>
+    <message>
+        <source>The replay goes out of step at frame %1: the game asks for %2 where the replay holds %3</source>
+        <translation>The replay goes out of step at frame %1: the game asks for %2 where the replay holds %3</translation>
+    </message>
+    <message>
+        <source>The replay goes out of step by its end at frame %1: the game ends with %2 points after %3 frames, the replay with %4 points after %5 frames</source>
+        <translation>The replay goes out of step by its end at frame %1: the game ends with %2 points after %3 frames, the replay with %4 points after %5 frames</translation>
+    </message>
+    <message>
+        <source>The replay goes out of step at frame %1: the game is not as it was when the replay was made (it was still in step at frame %2)</source>
+        <translation>The replay goes out of step at frame %1: the game is not as it was when the replay was made (it was still in step at frame %2)</translation>
+    </message>
 </context>
 <context>
     <name>ScoreFile</name>

@@ -34,6 +34,174 @@
         <source>cannot write the replays&apos; keep list in %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 is damaged: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a number is too long</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is cut short: it ends in the middle of the replay</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>an unknown handler</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a key poll of no key</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>an answer out of range</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a refusal without its text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>an unknown kind of answer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a handler no replay knows</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is too large to be a replay (%2 bytes; a replay has at most %3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not a replay of Korrandel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its format is out of range</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is a replay in format %2, which this Korrandel (%3) does not read; it reads format %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its version is too long</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its rules are out of range</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a map is neither there nor missing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a speed out of range</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>too many frames</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its points are out of range</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a text is too long</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a piece is too long</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>an empty piece</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a run of no piece</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a run is too long</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>an empty run</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>more frames than it says</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a digest past its end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>bytes after its end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: cannot read the replay (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This replay was made by Korrandel %1, which plays by other rules (%2) than this Korrandel %3 (%4): it would not play the same game</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This replay was made on other maps: %1 in %2 differ from the maps it was made on</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a poll of Enter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a poll of Left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a poll of Right</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>nothing more</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a handler</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a speed box</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the end of a frame</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a message box closing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The replay goes out of step at frame %1: the game asks for %2 where the replay holds %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The replay goes out of step by its end at frame %1: the game ends with %2 points after %3 frames, the replay with %4 points after %5 frames</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The replay goes out of step at frame %1: the game is not as it was when the replay was made (it was still in step at frame %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ScoreFile</name>
