@@ -118,12 +118,17 @@ bool Passes(const Job& job, const Playthrough& played) {
 
 std::optional<Playthrough> PlayFromChange(const Job& job, std::int16_t firstChanged,
                                           std::vector<StageStart>& starts) {
+  return PlayFromChange(
+      job, firstChanged, starts,
+      job.holder == BarHolder::Player ? PeoplesGameBudget(job.speeds.ball) : kStageBudget);
+}
+
+std::optional<Playthrough> PlayFromChange(const Job& job, std::int16_t firstChanged,
+                                          std::vector<StageStart>& starts, int stageBudget) {
   if (firstChanged == 1) {
     starts.clear();
-    return PlayWholeGame(
-        job.holder, job.speeds.bar, job.speeds.ball,
-        job.holder == BarHolder::Player ? PeoplesGameBudget(job.speeds.ball) : kStageBudget,
-        job.reaction, &starts);
+    return PlayWholeGame(job.holder, job.speeds.bar, job.speeds.ball, stageBudget, job.reaction,
+                         &starts);
   }
   // starts[0] is stage 2's.
   const auto from = static_cast<std::size_t>(firstChanged - 2);

@@ -95,5 +95,8 @@ bool Passes(const Job& job, const Playthrough& played);
 // when the game never reached that stage: the changed maps do not touch it.
 std::optional<Playthrough> PlayFromChange(const Job& job, std::int16_t firstChanged,
                                           std::vector<StageStart>& starts);
+// The same with a stage budget of `stageBudget` frames for every game.
+std::optional<Playthrough> PlayFromChange(const Job& job, std::int16_t firstChanged,
+                                          std::vector<StageStart>& starts, int stageBudget);
 
 }  // namespace korrandel::harness

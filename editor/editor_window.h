@@ -1,0 +1,90 @@
+// The stage editor's window: the three stages of a set, one at a time on the
+// field as the game draws it; a palette of the cell codes; strokes of a
+// cell, a whole row or a whole column, mirrored across the field's middle
+// when asked; undo and redo; the set opened from and saved to a folder in the
+// game's own file format; and the verdict of the games while the author
+// draws.
+#pragma once
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QUndoStack>
+#include <optional>
+
+#include "editor/grid_view.h"
+#include "editor/stage_text.h"
+#include "editor/verdict_runner.h"
+
+class QCheckBox;
+class QSpinBox;
+
+namespace korrandel::editor {
+
+class EditorWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // `scratchFolder`: where the verdict's games read their maps.
+  explicit EditorWindow(const QString& scratchFolder, QWidget* parent = nullptr);
+
+  // Opens the set of `folder`. False, with the loader's message shown at
+  // its line, when a map cannot be read; the set open stays.
+  bool Open(const QString& folder);
+  // Saves the set into `folder` (made when missing), each map replaced
+  // whole or not at all. False, said in the status line, when it cannot.
+  bool SaveTo(const QString& folder);
+
+  // One stroke as an undoable step.
+  void Draw(const Stroke& stroke);
+  const StageSet& Set() const { return set; }
+  QUndoStack& Steps() { return steps; }
+  VerdictRunner& Verdict() { return verdict; }
+  // The loader's message for the last file that did not open, and its line.
+  QString Problem() const { return problem->text(); }
+  int ProblemLine() const { return problemLine; }
+
+  // Puts `after` in place of the set: the undo steps' way in.
+  void Replace(const StageSet& after, int stage);
+
+ private:
+  void BuildWidgets();
+  void ShowStage(int stage);
+  void Touch(int col, int row, bool begun);
+  void EndStroke();
+  void ShowVerdict();
+  void ShowProgress(int played, int needed);
+  void ShowGameLeft();
+  void ShowProblem(const QString& message, const QString& file);
+  void OpenChosen();
+  void Save();
+  void SaveAs();
+  void PlayNow();
+
+  StageSet set;
+  QString folder;
+  QUndoStack steps;
+  VerdictRunner verdict;
+  std::optional<StageSet> strokeBefore;  // the set as a drag began
+  QTemporaryDir playFolder;
+
+  QTabBar* stages = nullptr;
+  GridView* grid = nullptr;
+  QButtonGroup* palette = nullptr;
+  QButtonGroup* reach = nullptr;
+  QCheckBox* mirror = nullptr;
+  QLabel* summary = nullptr;
+  QProgressBar* progress = nullptr;
+  QLabel* tie = nullptr;
+  QTreeWidget* games = nullptr;
+  QLabel* problem = nullptr;
+  QPlainTextEdit* fileText = nullptr;
+  int problemLine = 0;
+};
+
+}  // namespace korrandel::editor
