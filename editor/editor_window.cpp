@@ -389,6 +389,7 @@ void EditorWindow::ShowGameLeft() {
       shown != nullptr && !shown->passes &&
       static_cast<int>(shown->played.stageFrames.size()) == stages->currentIndex() + 1;
   grid->MarkLeft(here ? shown->played.bricksLeft : std::vector<harness::Playthrough::Cell>{});
+  grid->ShowNote(here ? QString::fromStdString(shown->tie) : QString());
 }
 
 void EditorWindow::PlayNow() {

@@ -50,6 +50,11 @@ void GridView::MarkLeft(const std::vector<harness::Playthrough::Cell>& cells) {
   update();
 }
 
+void GridView::ShowNote(const QString& text) {
+  note = text;
+  update();
+}
+
 QSize GridView::sizeHint() const {
   return {kFieldWidth, kViewHeight};
 }
@@ -79,6 +84,14 @@ void GridView::paintEvent(QPaintEvent*) {
   for (const harness::Playthrough::Cell& cell : left) {
     painter.drawRect((cell.character - 1) * kCellWidth + 1, (cell.line - 1) * kCellHeight + 1,
                      kCellWidth - 2, kCellHeight - 2);
+  }
+  if (!note.isEmpty()) {
+    constexpr int kNoteRow = 25;  // the first of the bar's lines
+    const QRect band(kLeftLineX + 4, kNoteRow * kCellHeight, kRightLineX - kLeftLineX - 8,
+                     4 * kCellHeight);
+    painter.fillRect(band, QColor(0, 0, 0, 200));
+    painter.setPen(Qt::yellow);
+    painter.drawText(band, Qt::AlignCenter | Qt::TextWordWrap, note);
   }
 }
 

@@ -26,6 +26,10 @@ class GridView : public QWidget {
   // empty.
   void MarkLeft(const std::vector<harness::Playthrough::Cell>& cells);
 
+  // A note drawn over the bar's lines, where the ball begins the stage: the
+  // tie to the stage before; none when empty.
+  void ShowNote(const QString& text);
+
   QSize sizeHint() const override;
   // The cell under a point of the widget, or false outside the map's lines.
   static bool CellAt(QPoint point, int& col, int& row);
@@ -45,6 +49,7 @@ class GridView : public QWidget {
   QImage sprites;
   StageText shown;
   std::vector<harness::Playthrough::Cell> left;
+  QString note;
   int lastCol = -1;
   int lastRow = -1;
 };

@@ -98,8 +98,10 @@ void VerdictRunner::PlayOne(std::size_t i) {
   game.passes = game.howLost.empty();
   game.tie.clear();
   const std::size_t stage = game.played.stageFrames.size();
-  if (!game.passes && game.played.end != harness::Playthrough::End::Won && stage >= 2 &&
-      stage - 2 < starts[i].size()) {
+  // A stage that did not end, but would have begun another way.
+  const bool endless = game.played.end == harness::Playthrough::End::RunsForEver ||
+                       game.played.end == harness::Playthrough::End::TooLong;
+  if (endless && stage >= 2 && stage - 2 < starts[i].size()) {
     const std::string way = harness::WayItEnds(starts[i][stage - 2]);
     if (!way.empty()) {
       game.tie = harness::DescribeTie(game.job, starts[i][stage - 2], way);

@@ -1,6 +1,6 @@
 // The stage editor's window under Qt's offscreen platform: strokes undone and
 // redone, sets opened and saved byte for byte, the loader's message at its
-// line.
+// line, and the verdict beside korrandel_playtest's own report.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -110,6 +110,106 @@ TEST_F(EditorWindowTest, AMapTheLoaderCannotReadIsShownAtItsLineAndTheSetStays) 
       << window.Problem().toStdString();
   EXPECT_EQ(window.Set(), before);
 }
+
+// korrandel_playtest's report on a folder, read back per game: the words
+// for each lost game of the late player, by bar, ball and reaction time, and
+// for each game with the ball kept under the bar whether it won and whether a
+// tie to the stage before was told.
+struct Report {
+  std::map<std::tuple<int, int, int>, std::string> lost;
+  std::map<int, bool> caughtWon;
+  std::map<int, bool> caughtTied;
+  bool fit = false;
+};
+
+Report ReadPlaytest(const QString& folder) {
+  QProcess playtest;
+  playtest.start(KORRANDEL_PLAYTEST, {folder});
+  playtest.waitForFinished(120000);
+  const QString out = QString::fromUtf8(playtest.readAllStandardOutput());
+  Report report;
+  report.fit = out.contains("These maps play well.");
+  const QStringList lines = out.split('\n');
+  bool caught = true;
+  int ball = 0;
+  static const QRegularExpression kCaught(R"(^\s+(\d) .*  (won in|stage \d))");
+  static const QRegularExpression kPair(R"(^  bar (\d), ball (\d): (won|lost at (.*))$)");
+  static const QRegularExpression kRun(R"((\d+)( to (\d+))? \(([^)]*)\)(, |$))");
+  for (const QString& line : lines) {
+    if (line.startsWith("The player")) {
+      caught = false;
+    }
+    if (caught) {
+      if (const auto match = kCaught.match(line); match.hasMatch()) {
+        ball = match.captured(1).toInt();
+        report.caughtWon[ball] = match.captured(2) == "won in";
+        report.caughtTied[ball] = false;
+      } else if (line.contains("it fails because of stage")) {
+        report.caughtTied[ball] = true;
+      }
+    }
+    if (const auto pair = kPair.match(line); pair.hasMatch() && !pair.captured(4).isEmpty()) {
+      auto runs = kRun.globalMatch(pair.captured(4));
+      while (runs.hasNext()) {
+        const auto run = runs.next();
+        const int first = run.captured(1).toInt();
+        const int last = run.captured(3).isEmpty() ? first : run.captured(3).toInt();
+        for (int reaction = first; reaction <= last; ++reaction) {
+          report.lost[{pair.captured(1).toInt(), pair.captured(2).toInt(), reaction}] =
+              run.captured(4).toStdString();
+        }
+      }
+    }
+  }
+  return report;
+}
+
+struct SetCase {
+  std::string name;
+  std::string folder;
+  bool fit;
+};
+
+class VerdictTest : public EditorWindowTest, public ::testing::WithParamInterface<SetCase> {};
+
+TEST_P(VerdictTest, TheEditorsVerdictIsKorrandelPlaytestsGameByGame) {
+  const QString folder = QString::fromStdString(GetParam().folder);
+  const Report report = ReadPlaytest(folder);
+  ASSERT_EQ(report.caughtWon.size(), 8U) << "the report was not read";
+  EXPECT_EQ(report.fit, GetParam().fit);
+  ASSERT_TRUE(window.Open(folder));
+  window.Verdict().WaitForVerdict();
+  const std::vector<GameVerdict>& games = window.Verdict().Games();
+  ASSERT_EQ(games.size(), 158U);
+  int lost = 0;
+  for (const GameVerdict& game : games) {
+    lost += game.passes ? 0 : 1;
+    if (game.job.holder == harness::BarHolder::UnderTheBall) {
+      EXPECT_EQ(game.passes, report.caughtWon.at(game.job.speeds.ball))
+          << "caught ball " << game.job.speeds.ball;
+      EXPECT_EQ(!game.tie.empty(), report.caughtTied.at(game.job.speeds.ball))
+          << "caught ball " << game.job.speeds.ball;
+      continue;
+    }
+    const auto key =
+        std::tuple<int, int, int>{game.job.speeds.bar, game.job.speeds.ball, game.job.reaction};
+    const auto found = report.lost.find(key);
+    std::string how = game.howLost;
+    if (!game.tie.empty()) {
+      how += ", because of stage " + std::to_string(game.played.stageFrames.size() - 1);
+    }
+    EXPECT_EQ(how, found == report.lost.end() ? std::string() : found->second)
+        << "bar " << game.job.speeds.bar << ", ball " << game.job.speeds.ball << ", reaction "
+        << game.job.reaction;
+  }
+  EXPECT_EQ(lost == 0, GetParam().fit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, VerdictTest,
+                         ::testing::Values(SetCase{"shipped", KORRANDEL_MAPS, true},
+                                           SetCase{"tied_stages",
+                                                   KORRANDEL_FIXTURES "/maps/tied-stages", false}),
+                         CaseName());
 
 }  // namespace
 }  // namespace korrandel::editor
