@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
@@ -22,6 +24,7 @@
 #include "field/field.h"
 #include "game/game_error.h"
 #include "harness/verdict.h"
+#include "window/stage_sets.h"
 
 namespace korrandel::editor {
 
@@ -190,6 +193,16 @@ void EditorWindow::BuildWidgets() {
   file->addAction(tr("&Open set…"), QKeySequence::Open, this, &EditorWindow::OpenChosen);
   file->addAction(tr("&Save"), QKeySequence::Save, this, &EditorWindow::Save);
   file->addAction(tr("Save &as…"), QKeySequence::SaveAs, this, &EditorWindow::SaveAs);
+  file->addAction(tr("Save as a s&et to play…"), this, &EditorWindow::AskSetName);
+  QMenu* own = file->addMenu(tr("Open a s&et to play"));
+  connect(own, &QMenu::aboutToShow, this, [this, own] {
+    own->clear();
+    const QDir sets(UserStageSetsFolder());
+    for (const QString& name : sets.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+      own->addAction(name, this, [this, sets, name] { Open(sets.filePath(name)); });
+    }
+    own->setEnabled(true);
+  });
   file->addAction(tr("&Quit"), QKeySequence::Quit, this, &QWidget::close);
   QMenu* edit = menuBar()->addMenu(tr("&Edit"));
   QAction* undo = steps.createUndoAction(this, tr("&Undo"));
@@ -286,6 +299,28 @@ void EditorWindow::SaveAs() {
   const QString chosen = QFileDialog::getExistingDirectory(this, tr("Save the set into"), folder);
   if (!chosen.isEmpty()) {
     SaveTo(chosen);
+  }
+}
+
+bool EditorWindow::SaveAsSet(const QString& name) {
+  if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.'))) {
+    statusBar()->showMessage(tr("A set's name has no / and does not begin with a dot"));
+    return false;
+  }
+  if (!SaveTo(QDir(UserStageSetsFolder()).filePath(name))) {
+    return false;
+  }
+  statusBar()->showMessage(tr("Saved as the set %1: play it with korrandel --set %1").arg(name));
+  return true;
+}
+
+void EditorWindow::AskSetName() {
+  bool given = false;
+  const QString name =
+      QInputDialog::getText(this, tr("Save as a set to play"), tr("The set's name:"),
+                            QLineEdit::Normal, QFileInfo(folder).fileName(), &given);
+  if (given) {
+    SaveAsSet(name.trimmed());
   }
 }
 

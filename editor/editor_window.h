@@ -39,6 +39,9 @@ class EditorWindow : public QMainWindow {
   // Saves the set into `folder` (made when missing), each map replaced
   // whole or not at all. False, said in the status line, when it cannot.
   bool SaveTo(const QString& folder);
+  // Saves the set as the user's own set `name`, which the game plays with
+  // --set NAME: ~/.local/share/korrandel/sets/NAME/.
+  bool SaveAsSet(const QString& name);
 
   // One stroke as an undoable step.
   void Draw(const Stroke& stroke);
@@ -64,6 +67,7 @@ class EditorWindow : public QMainWindow {
   void OpenChosen();
   void Save();
   void SaveAs();
+  void AskSetName();
   void PlayNow();
 
   StageSet set;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "field/field.h"
+#include "window/stage_sets.h"
 #include "window/zoom.h"
 
 namespace korrandel {
@@ -59,6 +60,7 @@ constexpr std::array kQtOptions = {
 
 constexpr const char* kCheckMaps = "check-maps";
 constexpr const char* kMaps = "maps";
+constexpr const char* kSet = "set";
 constexpr const char* kHelpAll = "help-all";
 constexpr const char* kZoom = "zoom";
 constexpr const char* kNoRunAhead = "no-run-ahead";
@@ -92,6 +94,11 @@ void AddOptions(QCommandLineParser& parser, bool qtOptionsShown) {
       QString::fromLatin1(kMaps),
       QStringLiteral("Play the stage maps of FOLDER instead of those of the current folder."),
       QStringLiteral("FOLDER")));
+  parser.addOption(QCommandLineOption(
+      QString::fromLatin1(kSet),
+      QStringLiteral("Play the stage set NAME: the maps in ~/.local/share/korrandel/sets/NAME "
+                     "(where the stage editor saves), else the installed game's set NAME."),
+      QStringLiteral("NAME")));
   parser.addOption(QCommandLineOption(
       QString::fromLatin1(kZoom),
       QStringLiteral("Show the whole window N times as large, N from %1 to %2; Ctrl+Plus and "
@@ -204,8 +211,15 @@ std::optional<int> AnswerCommandLine(int& argc, char* argv[], StartOptions* star
                                                 QCoreApplication::applicationVersion()));
     return 0;
   }
-  const bool mapsGiven = parser.isSet(QString::fromLatin1(kMaps));
-  const QString maps = parser.value(QString::fromLatin1(kMaps));
+  const bool setGiven = parser.isSet(QString::fromLatin1(kSet));
+  const bool mapsGiven = setGiven || parser.isSet(QString::fromLatin1(kMaps));
+  const QString maps = setGiven ? StageSetFolder(parser.value(QString::fromLatin1(kSet)))
+                                : parser.value(QString::fromLatin1(kMaps));
+  if (setGiven && maps.isEmpty()) {
+    Print(stderr, QStringLiteral("korrandel: --set: no set '%1' in %2\n")
+                      .arg(parser.value(QString::fromLatin1(kSet)), UserStageSetsFolder()));
+    return kExitUsage;
+  }
   if (mapsGiven && !QFileInfo(maps).isDir()) {
     Print(stderr, QStringLiteral("korrandel: --maps: '%1' is not a folder\n").arg(maps));
     return kExitUsage;

@@ -90,6 +90,17 @@ TEST_F(EditorWindowTest, ASetOpenedAndSavedIsTheSameFilesAndADragIsOneStep) {
   EXPECT_EQ(window.Set()[0].Code(1, 20), 0);
 }
 
+TEST_F(EditorWindowTest, ASetSavedToPlayGoesWhereKorrandelSetLooks) {
+  ASSERT_TRUE(window.Open(KORRANDEL_MAPS));
+  window.Draw({1, 2, 20, 3, Reach::Row, false});
+  qputenv("XDG_DATA_HOME", saved.path().toUtf8());
+  EXPECT_FALSE(window.SaveAsSet(QStringLiteral("../out")));
+  ASSERT_TRUE(window.SaveAsSet(QStringLiteral("mine")));
+  qunsetenv("XDG_DATA_HOME");
+  const StageSet played = ReadStageSet((saved.path() + "/korrandel/sets/mine").toStdString());
+  EXPECT_EQ(played, window.Set());
+}
+
 TEST_F(EditorWindowTest, AMapTheLoaderCannotReadIsShownAtItsLineAndTheSetStays) {
   ASSERT_TRUE(window.Open(KORRANDEL_MAPS));
   const StageSet before = window.Set();
