@@ -17,6 +17,7 @@
 #include <QSaveFile>
 #include <QStatusBar>
 #include <QTextBlock>
+#include <QThread>
 #include <QToolButton>
 #include <QUndoCommand>
 #include <QVBoxLayout>
@@ -179,6 +180,23 @@ void EditorWindow::BuildWidgets() {
   play->setToolTip(tr("Start the game on this set (F5)"));
   connect(play, &QPushButton::clicked, this, &EditorWindow::PlayNow);
   judged->addWidget(play);
+  auto* mend = new QPushButton(tr("&Mend it for me"), central);
+  mend->setToolTip(tr("Search for the fewest changed cells that make every game pass"));
+  connect(mend, &QPushButton::clicked, this, &EditorWindow::Mend);
+  judged->addWidget(mend);
+  previewBar = new QWidget(central);
+  auto* previewRow = new QHBoxLayout(previewBar);
+  previewText = new QLabel(previewBar);
+  previewText->setWordWrap(true);
+  previewRow->addWidget(previewText, 1);
+  auto* take = new QPushButton(tr("&Take it"), previewBar);
+  connect(take, &QPushButton::clicked, this, &EditorWindow::TakeMend);
+  previewRow->addWidget(take);
+  auto* leave = new QPushButton(tr("&Leave it"), previewBar);
+  connect(leave, &QPushButton::clicked, this, &EditorWindow::LeaveMend);
+  previewRow->addWidget(leave);
+  previewBar->setVisible(false);
+  judged->addWidget(previewBar);
   problem = new QLabel(central);
   problem->setWordWrap(true);
   judged->addWidget(problem);
@@ -258,20 +276,9 @@ void EditorWindow::ShowProblem(const QString& message, const QString& file) {
 }
 
 bool EditorWindow::SaveTo(const QString& to) {
-  if (!QDir().mkpath(to)) {
-    statusBar()->showMessage(tr("Cannot make the folder %1").arg(to));
+  if (!SaveCopy(to)) {
+    statusBar()->showMessage(tr("Cannot save the set in %1").arg(to));
     return false;
-  }
-  for (int stage = 1; stage <= kStages; ++stage) {
-    QSaveFile out(QDir(to).filePath(StageMapFileName(static_cast<std::int16_t>(stage))));
-    const std::string bytes = set[static_cast<std::size_t>(stage - 1)].Bytes();
-    if (!out.open(QIODevice::WriteOnly) ||
-        out.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-            static_cast<qint64>(bytes.size()) ||
-        !out.commit()) {
-      statusBar()->showMessage(tr("Cannot save %1: %2").arg(out.fileName(), out.errorString()));
-      return false;
-    }
   }
   folder = to;
   steps.setClean();
@@ -372,8 +379,107 @@ void EditorWindow::EndStroke() {
 }
 
 void EditorWindow::ShowStage(int stage) {
-  grid->Show(set[static_cast<std::size_t>(stage)]);
+  const auto index = static_cast<std::size_t>(stage);
+  std::vector<harness::Playthrough::Cell> changed;
+  if (preview) {
+    grid->Show((*preview)[index]);
+    for (int row = 0; row < kMapLines; ++row) {
+      for (int col = 0; col < kEditedColumns; ++col) {
+        if ((*preview)[index].Code(col, row) != set[index].Code(col, row)) {
+          changed.push_back({row + 1, col + 1});
+        }
+      }
+    }
+  } else {
+    grid->Show(set[index]);
+  }
+  grid->MarkMended(changed);
   ShowGameLeft();
+}
+
+void EditorWindow::Mend() {
+  if (mending != nullptr) {
+    return;
+  }
+  // The search's games, as many minutes as it may take, and its threads.
+  constexpr int kMendMinutes = 5;
+  mendFolder = std::make_unique<QTemporaryDir>();
+  const QString seeds = mendFolder->filePath(QStringLiteral("seeds"));
+  const QString out = mendFolder->filePath(QStringLiteral("mended"));
+  if (!mendFolder->isValid() || !SaveCopy(seeds)) {
+    statusBar()->showMessage(tr("Cannot make a folder to mend the set in"));
+    return;
+  }
+  mending = new QProcess(this);
+  mending->setProgram(QDir(QCoreApplication::applicationDirPath())
+                          .filePath(QStringLiteral("korrandel_map_search")));
+  mending->setArguments({QStringLiteral("--fewest-changes"), seeds, out, QStringLiteral("123"),
+                         QString::number(kMendMinutes),
+                         QString::number(QThread::idealThreadCount())});
+  connect(mending, &QProcess::readyReadStandardOutput, this, [this] {
+    const QStringList lines =
+        QString::fromUtf8(mending->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    if (!lines.isEmpty()) {
+      statusBar()->showMessage(tr("Mending: %1").arg(lines.last().trimmed()));
+    }
+  });
+  connect(mending, &QProcess::finished, this, [this, out](int code, QProcess::ExitStatus status) {
+    mending->deleteLater();
+    mending = nullptr;
+    if (status != QProcess::NormalExit || code == 2) {
+      statusBar()->showMessage(tr("The mend could not run"));
+      return;
+    }
+    try {
+      OfferMend(Mended(set, Grids(ReadStageSet(out.toStdString()))));
+    } catch (const GameError& error) {
+      statusBar()->showMessage(QString::fromStdString(error.what()));
+    }
+  });
+  mending->start();
+  statusBar()->showMessage(tr("Mending: the search has begun"));
+}
+
+bool EditorWindow::SaveCopy(const QString& to) {
+  if (!QDir().mkpath(to)) {
+    return false;
+  }
+  for (int stage = 1; stage <= kStages; ++stage) {
+    QSaveFile out(QDir(to).filePath(StageMapFileName(static_cast<std::int16_t>(stage))));
+    const std::string bytes = set[static_cast<std::size_t>(stage - 1)].Bytes();
+    if (!out.open(QIODevice::WriteOnly) ||
+        out.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+            static_cast<qint64>(bytes.size()) ||
+        !out.commit()) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void EditorWindow::OfferMend(const StageSet& mended) {
+  preview = mended;
+  previewText->setText(
+      tr("The mend changes %n cells, outlined in green.", nullptr, ChangedCells(set, mended)));
+  previewBar->setVisible(true);
+  ShowStage(stages->currentIndex());
+}
+
+void EditorWindow::TakeMend() {
+  if (!preview) {
+    return;
+  }
+  const StageSet mended = *preview;
+  LeaveMend();
+  if (!(mended == set)) {
+    steps.push(new SetChange(*this, set, mended, stages->currentIndex(), tr("Mend")));
+  }
+}
+
+void EditorWindow::LeaveMend() {
+  preview.reset();
+  previewBar->setVisible(false);
+  ShowStage(stages->currentIndex());
 }
 
 void EditorWindow::ShowProgress(int played, int needed) {
@@ -428,21 +534,9 @@ void EditorWindow::ShowGameLeft() {
 }
 
 void EditorWindow::PlayNow() {
-  if (!playFolder.isValid()) {
-    statusBar()->showMessage(tr("Cannot make a folder to play the set in"));
+  if (!playFolder.isValid() || !SaveCopy(playFolder.path())) {
+    statusBar()->showMessage(tr("Cannot write the set to play"));
     return;
-  }
-  for (int stage = 1; stage <= kStages; ++stage) {
-    QSaveFile out(
-        QDir(playFolder.path()).filePath(StageMapFileName(static_cast<std::int16_t>(stage))));
-    const std::string bytes = set[static_cast<std::size_t>(stage - 1)].Bytes();
-    if (!out.open(QIODevice::WriteOnly) ||
-        out.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-            static_cast<qint64>(bytes.size()) ||
-        !out.commit()) {
-      statusBar()->showMessage(tr("Cannot write the set to play: %1").arg(out.errorString()));
-      return;
-    }
   }
   const QString game = QDir(QCoreApplication::applicationDirPath()).filePath("korrandel");
   if (!QProcess::startDetached(game, {QStringLiteral("--maps"), playFolder.path()})) {

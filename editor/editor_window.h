@@ -10,11 +10,13 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QUndoStack>
+#include <memory>
 #include <optional>
 
 #include "editor/grid_view.h"
@@ -52,6 +54,16 @@ class EditorWindow : public QMainWindow {
   QString Problem() const { return problem->text(); }
   int ProblemLine() const { return problemLine; }
 
+  // The mend: korrandel_map_search --fewest-changes on the set, in the
+  // background; its answer is offered as a preview.
+  void Mend();
+  // Shows `mended` as a preview over the set, its changed cells outlined;
+  // TakeMend makes it one undo step, LeaveMend drops it.
+  void OfferMend(const StageSet& mended);
+  void TakeMend();
+  void LeaveMend();
+  const std::optional<StageSet>& Preview() const { return preview; }
+
   // Puts `after` in place of the set: the undo steps' way in.
   void Replace(const StageSet& after, int stage);
 
@@ -69,6 +81,8 @@ class EditorWindow : public QMainWindow {
   void SaveAs();
   void AskSetName();
   void PlayNow();
+  // Writes the set's maps into `to`, as they are.
+  bool SaveCopy(const QString& to);
 
   StageSet set;
   QString folder;
@@ -76,6 +90,11 @@ class EditorWindow : public QMainWindow {
   VerdictRunner verdict;
   std::optional<StageSet> strokeBefore;  // the set as a drag began
   QTemporaryDir playFolder;
+  std::optional<StageSet> preview;
+  QProcess* mending = nullptr;
+  std::unique_ptr<QTemporaryDir> mendFolder;
+  QWidget* previewBar = nullptr;
+  QLabel* previewText = nullptr;
 
   QTabBar* stages = nullptr;
   GridView* grid = nullptr;

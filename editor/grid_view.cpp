@@ -50,6 +50,11 @@ void GridView::MarkLeft(const std::vector<harness::Playthrough::Cell>& cells) {
   update();
 }
 
+void GridView::MarkMended(const std::vector<harness::Playthrough::Cell>& cells) {
+  mended = cells;
+  update();
+}
+
 void GridView::ShowNote(const QString& text) {
   note = text;
   update();
@@ -82,6 +87,11 @@ void GridView::paintEvent(QPaintEvent*) {
   painter.drawLine(kRightLineX, kLineTop, kRightLineX, kLineBottom - 1);
   painter.setPen(QPen(Qt::red, 2));
   for (const harness::Playthrough::Cell& cell : left) {
+    painter.drawRect((cell.character - 1) * kCellWidth + 1, (cell.line - 1) * kCellHeight + 1,
+                     kCellWidth - 2, kCellHeight - 2);
+  }
+  painter.setPen(QPen(Qt::green, 2));
+  for (const harness::Playthrough::Cell& cell : mended) {
     painter.drawRect((cell.character - 1) * kCellWidth + 1, (cell.line - 1) * kCellHeight + 1,
                      kCellWidth - 2, kCellHeight - 2);
   }

@@ -26,6 +26,9 @@ class GridView : public QWidget {
   // empty.
   void MarkLeft(const std::vector<harness::Playthrough::Cell>& cells);
 
+  // The cells a mend would change, outlined in green; none when empty.
+  void MarkMended(const std::vector<harness::Playthrough::Cell>& cells);
+
   // A note drawn over the bar's lines, where the ball begins the stage: the
   // tie to the stage before; none when empty.
   void ShowNote(const QString& text);
@@ -50,6 +53,7 @@ class GridView : public QWidget {
   StageText shown;
   std::vector<harness::Playthrough::Cell> left;
   QString note;
+  std::vector<harness::Playthrough::Cell> mended;
   int lastCol = -1;
   int lastRow = -1;
 };

@@ -138,6 +138,34 @@ StageSet Apply(StageSet set, const Stroke& stroke) {
   return set;
 }
 
+StageSet Mended(const StageSet& author, const std::array<FieldMap, kStages>& mended) {
+  StageSet set = author;
+  for (std::size_t stage = 0; stage < set.size(); ++stage) {
+    for (int row = 0; row < kMapLines; ++row) {
+      for (int col = 0; col < kEditedColumns; ++col) {
+        const std::int16_t code =
+            mended[stage][static_cast<std::size_t>(col)][static_cast<std::size_t>(row)];
+        if (set[stage].Code(col, row) != code) {
+          set[stage].SetCode(col, row, code);
+        }
+      }
+    }
+  }
+  return set;
+}
+
+int ChangedCells(const StageSet& a, const StageSet& b) {
+  int changed = 0;
+  for (std::size_t stage = 0; stage < a.size(); ++stage) {
+    for (int row = 0; row < kMapLines; ++row) {
+      for (int col = 0; col < kEditedColumns; ++col) {
+        changed += a[stage].Code(col, row) != b[stage].Code(col, row) ? 1 : 0;
+      }
+    }
+  }
+  return changed;
+}
+
 int MessageLine(const std::string& message) {
   static const std::regex kLine("line ([0-9]+): ");
   std::smatch match;

@@ -82,6 +82,12 @@ struct Stroke {
 // The set with the stroke drawn on it.
 StageSet Apply(StageSet set, const Stroke& stroke);
 
+// The author's set with the cells whose codes differ in `mended` changed to
+// them, each by its own character, the rest of the files as they were; and
+// how many cells that changes.
+StageSet Mended(const StageSet& author, const std::array<FieldMap, kStages>& mended);
+int ChangedCells(const StageSet& a, const StageSet& b);
+
 // The map line (from 1) named by a message of the loader, or 0 when it names
 // none.
 int MessageLine(const std::string& message);

@@ -38,6 +38,18 @@ void WriteStageMaps(const StageMaps& maps, const fs::path& folder) {
   }
 }
 
+int ChangedCells(const StageMaps& a, const StageMaps& b) {
+  int changed = 0;
+  for (std::size_t stage = 0; stage < a.size(); ++stage) {
+    for (std::size_t col = 0; col < a[stage].size(); ++col) {
+      for (std::size_t row = 0; row < a[stage][col].size(); ++row) {
+        changed += a[stage][col][row] != b[stage][col][row] ? 1 : 0;
+      }
+    }
+  }
+  return changed;
+}
+
 double Points(const Playthrough& played, bool passes) {
   constexpr double kMostWithoutPassing = 30.0;
   if (passes) {

@@ -101,6 +101,29 @@ TEST_F(EditorWindowTest, ASetSavedToPlayGoesWhereKorrandelSetLooks) {
   EXPECT_EQ(played, window.Set());
 }
 
+TEST_F(EditorWindowTest, AMendIsAPreviewTheAuthorTakesAsOneStepOrLeaves) {
+  ASSERT_TRUE(window.Open(KORRANDEL_FIXTURES "/maps/tied-stages"));
+  const StageSet author = window.Set();
+  // A mend's answer as the search writes it: seven columns a line; two
+  // bricks of line 2 moved down to line 3.
+  std::array<FieldMap, kStages> grids = Grids(author);
+  std::swap(grids[0][2][1], grids[0][2][2]);
+  std::swap(grids[0][5][1], grids[0][5][2]);
+  const StageSet mended = Mended(author, grids);
+  EXPECT_EQ(ChangedCells(author, mended), 4);
+  window.OfferMend(mended);
+  EXPECT_EQ(window.Set(), author) << "a preview changes nothing yet";
+  window.LeaveMend();
+  EXPECT_FALSE(window.Preview());
+  EXPECT_EQ(window.Steps().count(), 0);
+  window.OfferMend(mended);
+  window.TakeMend();
+  EXPECT_EQ(window.Set(), mended);
+  EXPECT_FALSE(window.Preview());
+  window.Steps().undo();
+  EXPECT_EQ(window.Set(), author);
+}
+
 TEST_F(EditorWindowTest, AMapTheLoaderCannotReadIsShownAtItsLineAndTheSetStays) {
   ASSERT_TRUE(window.Open(KORRANDEL_MAPS));
   const StageSet before = window.Set();
