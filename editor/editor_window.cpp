@@ -172,7 +172,10 @@ void EditorWindow::BuildWidgets() {
   games->setColumnCount(2);
   games->setHeaderLabels({tr("Game"), tr("Result")});
   games->setRootIsDecorated(false);
-  games->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  games->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  games->header()->setStretchLastSection(true);
+  games->setMinimumWidth(480);
+  games->setWordWrap(true);
   connect(games, &QTreeWidget::currentItemChanged, this, &EditorWindow::ShowGameLeft);
   judged->addWidget(games, 1);
   auto* play = new QPushButton(tr("&Play it now"), central);
@@ -498,6 +501,7 @@ void EditorWindow::ShowVerdict() {
   for (const GameVerdict& game : judged) {
     auto* item = new QTreeWidgetItem(games, {GameName(game.job), GameResult(game)});
     item->setForeground(1, game.passes ? QColor(Qt::darkGreen) : QColor(Qt::red));
+    item->setToolTip(1, item->text(1));
     lost += game.passes ? 0 : 1;
     if (firstTie.isEmpty() && !game.tie.empty()) {
       firstTie = QString::fromStdString(game.tie);
