@@ -45,6 +45,7 @@
 
 #include "harness/map_search.h"
 #include "harness/playthrough.h"
+#include "harness/verdict.h"
 
 namespace korrandel {
 namespace {
@@ -64,9 +65,6 @@ constexpr int kMostChangesPerStep = 3;
 constexpr double kUnderTheBallWeight = static_cast<double>(harness::kPeoplesSpeeds.size());
 // Games of the late player that play alike: bar 4 and bar 8 at each ball speed.
 constexpr double kAlikeGames = 2.0;
-constexpr std::int16_t kSlowestBall = 1;
-constexpr std::int16_t kFastestBall = 8;
-constexpr std::int16_t kDefaultBar = 4;
 
 // Each game's points and whether it passes, by the index of its job, and
 // the game as it stood when stages 2 and 3 began (those it reached).
@@ -78,15 +76,8 @@ struct Results {
 
 class Search {
  public:
-  Search(int threadCount, const fs::path& scratch) : threads(threadCount), folder(scratch) {
-    for (const harness::SpeedPair speeds : harness::kPeoplesSpeeds) {
-      for (int reaction = 0; reaction <= harness::kLatestReaction; ++reaction) {
-        jobs.push_back({BarHolder::Player, speeds, reaction, false});
-      }
-    }
-    for (std::int16_t ball = kSlowestBall; ball <= kFastestBall; ++ball) {
-      jobs.push_back({BarHolder::UnderTheBall, {kDefaultBar, ball}, 0, false});
-    }
+  Search(int threadCount, const fs::path& scratch)
+      : threads(threadCount), folder(scratch), jobs(harness::VerdictJobs()) {
     // A bar faster than the ball plays stages 1 and 2 as the slower bar does
     // (the player stays under the ball either way), and stage 3 has the bar
     // of 1: the climb plays the slowest bar of each ball speed only, twice
