@@ -73,6 +73,11 @@ editor=$prefix/share/applications/$id.Editor.desktop
 check "the stage editor's launcher passes desktop-file-validate" desktop-file-validate "$editor"
 check "the stage editor's launcher starts the installed editor" \
   test "$(sed -n 's/^Exec=//p' "$editor")" = "$prefix/bin/korrandel-editor %f"
+for set in "$source"/sets/*/; do
+  name=$(basename "$set")
+  check "share/korrandel/sets/$name holds the set's three maps" \
+    cmp -s "$set/men3.map" "$prefix/share/korrandel/sets/$name/men3.map"
+done
 check "bin/korrandel-editor is an executable" test -x "$prefix/bin/korrandel-editor"
 
 check "the metainfo is there" test -f "$metainfo"
