@@ -75,8 +75,16 @@ void VerdictRunner::Begin() {
   }
   needed.clear();
   for (std::size_t i = 0; i < games.size(); ++i) {
-    if (!playedOn[i] || FirstChangedStage(playing, *playedOn[i]) <= kStages) {
+    const std::int16_t firstChanged =
+        playedOn[i] ? FirstChangedStage(playing, *playedOn[i]) : std::int16_t{1};
+    // A game that never reached the first changed stage plays as it did:
+    // its verdict stands. starts[i][0] is stage 2's.
+    const bool reached =
+        firstChanged == 1 || static_cast<std::size_t>(firstChanged - 2) < starts[i].size();
+    if (firstChanged <= kStages && reached) {
       needed.push_back(i);
+    } else {
+      playedOn[i] = playing;
     }
   }
   emit Progress(0, static_cast<int>(needed.size()));

@@ -101,6 +101,23 @@ TEST_F(EditorWindowTest, ASetSavedToPlayGoesWhereKorrandelSetLooks) {
   EXPECT_EQ(played, window.Set());
 }
 
+TEST_F(EditorWindowTest, AChangeOfStage3PlaysAgainOnlyTheGamesThatReachedIt) {
+  ASSERT_TRUE(window.Open(KORRANDEL_FIXTURES "/maps/tied-stages"));
+  window.Verdict().WaitForVerdict();
+  std::size_t reached = 0;
+  for (const GameVerdict& game : window.Verdict().Games()) {
+    reached += game.played.stageFrames.size() == 3 ? 1U : 0U;
+  }
+  ASSERT_GT(reached, 0U);
+  ASSERT_LT(reached, window.Verdict().Games().size());
+  int needed = -1;
+  QObject::connect(&window.Verdict(), &VerdictRunner::Progress,
+                   [&needed](int played, int all) { needed = played == 0 ? all : needed; });
+  window.Draw({2, 0, 0, 9, Reach::Cell, false});  // outside the walls: plays alike
+  window.Verdict().WaitForVerdict();
+  EXPECT_EQ(needed, static_cast<int>(reached));
+}
+
 TEST_F(EditorWindowTest, AMendIsAPreviewTheAuthorTakesAsOneStepOrLeaves) {
   ASSERT_TRUE(window.Open(KORRANDEL_FIXTURES "/maps/tied-stages"));
   const StageSet author = window.Set();
