@@ -414,8 +414,12 @@ void EditorWindow::Mend() {
     return;
   }
   mending = new QProcess(this);
-  mending->setProgram(QDir(QCoreApplication::applicationDirPath())
-                          .filePath(QStringLiteral("korrandel_map_search")));
+  // Beside the editor in the build folder; installed, among the helpers.
+  const QDir here(QCoreApplication::applicationDirPath());
+  const QString search = QStringLiteral("korrandel_map_search");
+  mending->setProgram(QFileInfo::exists(here.filePath(search))
+                          ? here.filePath(search)
+                          : here.filePath(QStringLiteral("../libexec/korrandel/") + search));
   mending->setArguments({QStringLiteral("--fewest-changes"), seeds, out, QStringLiteral("123"),
                          QString::number(kMendMinutes),
                          QString::number(QThread::idealThreadCount())});

@@ -79,6 +79,7 @@ for set in "$source"/sets/*/; do
     cmp -s "$set/men3.map" "$prefix/share/korrandel/sets/$name/men3.map"
 done
 check "bin/korrandel-editor is an executable" test -x "$prefix/bin/korrandel-editor"
+check "the editor's mend finds its search" test -x "$prefix/libexec/korrandel/korrandel_map_search"
 
 check "the metainfo is there" test -f "$metainfo"
 check "the metainfo passes appstreamcli validate" appstreamcli validate --no-net "$metainfo"
