@@ -259,6 +259,7 @@ TEST_P(VerdictTest, TheEditorsVerdictIsKorrandelPlaytestsGameByGame) {
 INSTANTIATE_TEST_SUITE_P(Sets, VerdictTest,
                          ::testing::Values(SetCase{"shipped", KORRANDEL_MAPS, true},
                                            SetCase{"heart", KORRANDEL_SETS "/heart", true},
+                                           SetCase{"sea", KORRANDEL_SETS "/sea", true},
                                            SetCase{"tied_stages",
                                                    KORRANDEL_FIXTURES "/maps/tied-stages", false}),
                          CaseName());

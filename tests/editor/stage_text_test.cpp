@@ -49,6 +49,7 @@ TEST_P(RoundTripTest, EveryMapOfTheSetSavesAsTheSameBytesAndReadsAsTheLoaderRead
 INSTANTIATE_TEST_SUITE_P(
     Sets, RoundTripTest,
     ::testing::Values(MapCase{"shipped", KORRANDEL_MAPS}, MapCase{"heart", KORRANDEL_SETS "/heart"},
+                      MapCase{"sea", KORRANDEL_SETS "/sea"},
                       MapCase{"late_player", fs::path(KORRANDEL_FIXTURES) / "maps/late-player"},
                       MapCase{"tied_stages", fs::path(KORRANDEL_FIXTURES) / "maps/tied-stages"}),
     CaseName());
