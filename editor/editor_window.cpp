@@ -103,7 +103,6 @@ EditorWindow::EditorWindow(const QString& scratchFolder, QWidget* parent)
   connect(&verdict, &VerdictRunner::Progress, this, &EditorWindow::ShowProgress);
   connect(&verdict, &VerdictRunner::Finished, this, &EditorWindow::ShowVerdict);
   ShowStage(0);
-  verdict.Judge(set);
 }
 
 void EditorWindow::BuildWidgets() {

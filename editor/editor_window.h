@@ -32,7 +32,8 @@ class EditorWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  // `scratchFolder`: where the verdict's games read their maps.
+  // `scratchFolder`: where the verdict's games read their maps. The window
+  // begins on an empty set, judged once opened or drawn on.
   explicit EditorWindow(const QString& scratchFolder, QWidget* parent = nullptr);
 
   // Opens the set of `folder`. False, with the loader's message shown at

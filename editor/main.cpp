@@ -33,8 +33,8 @@ int main(int argc, char* argv[]) {
     return 1;
   }
   korrandel::editor::EditorWindow window(scratch.path());
-  if (!folder.isEmpty()) {
-    window.Open(folder);
+  if (folder.isEmpty() || !window.Open(folder)) {
+    window.Verdict().Judge(window.Set());
   }
   window.show();
   return QApplication::exec();
