@@ -38,6 +38,18 @@ void WriteStageMaps(const StageMaps& maps, const fs::path& folder) {
   }
 }
 
+int ChangedCells(const StageMaps& a, const StageMaps& b) {
+  int changed = 0;
+  for (std::size_t stage = 0; stage < a.size(); ++stage) {
+    for (std::size_t col = 0; col < a[stage].size(); ++col) {
+      for (std::size_t row = 0; row < a[stage][col].size(); ++row) {
+        changed += a[stage][col][row] != b[stage][col][row] ? 1 : 0;
+      }
+    }
+  }
+  return changed;
+}
+
 double Points(const Playthrough& played, bool passes) {
   constexpr double kMostWithoutPassing = 30.0;
   if (passes) {
@@ -118,12 +130,17 @@ bool Passes(const Job& job, const Playthrough& played) {
 
 std::optional<Playthrough> PlayFromChange(const Job& job, std::int16_t firstChanged,
                                           std::vector<StageStart>& starts) {
+  return PlayFromChange(
+      job, firstChanged, starts,
+      job.holder == BarHolder::Player ? PeoplesGameBudget(job.speeds.ball) : kStageBudget);
+}
+
+std::optional<Playthrough> PlayFromChange(const Job& job, std::int16_t firstChanged,
+                                          std::vector<StageStart>& starts, int stageBudget) {
   if (firstChanged == 1) {
     starts.clear();
-    return PlayWholeGame(
-        job.holder, job.speeds.bar, job.speeds.ball,
-        job.holder == BarHolder::Player ? PeoplesGameBudget(job.speeds.ball) : kStageBudget,
-        job.reaction, &starts);
+    return PlayWholeGame(job.holder, job.speeds.bar, job.speeds.ball, stageBudget, job.reaction,
+                         &starts);
   }
   // starts[0] is stage 2's.
   const auto from = static_cast<std::size_t>(firstChanged - 2);

@@ -36,16 +36,27 @@ constexpr double kFullScore = 100.0;
 double Points(const Playthrough& played, bool passes);
 
 // The score of a candidate over some games. Scores compare by the games that
-// pass, then by the points: a trade may give up points for a game that
-// passes, never a game for points.
+// pass, then by the cells changed from the author's layout when the search
+// mends one (fewer is better; 0 otherwise), then by the points: a trade may
+// give up points for a game that passes, never a game for points.
 struct Score {
   double points = 0;
   int passed = 0;
   int games = 0;
+  int changedCells = 0;
   bool operator<(const Score& other) const {
-    return passed != other.passed ? passed < other.passed : points < other.points;
+    if (passed != other.passed) {
+      return passed < other.passed;
+    }
+    if (changedCells != other.changedCells) {
+      return changedCells > other.changedCells;
+    }
+    return points < other.points;
   }
 };
+
+// The cells of stages 1 to 3 whose codes differ between `a` and `b`.
+int ChangedCells(const StageMaps& a, const StageMaps& b);
 
 // The cells the search may change: columns 1 to 3 of lines 1 to 24, each
 // mirrored onto column 7 - col (one-sided, columns 1 to 6 alone). The lines
@@ -95,5 +106,8 @@ bool Passes(const Job& job, const Playthrough& played);
 // when the game never reached that stage: the changed maps do not touch it.
 std::optional<Playthrough> PlayFromChange(const Job& job, std::int16_t firstChanged,
                                           std::vector<StageStart>& starts);
+// The same with a stage budget of `stageBudget` frames for every game.
+std::optional<Playthrough> PlayFromChange(const Job& job, std::int16_t firstChanged,
+                                          std::vector<StageStart>& starts, int stageBudget);
 
 }  // namespace korrandel::harness

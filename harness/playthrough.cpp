@@ -288,4 +288,19 @@ Playthrough PlayOnFrom(const StageStart& start, std::vector<StageStart>* laterSt
   return platform.outcome;
 }
 
+const GameState& StartRecord(const StageStart& start) {
+  return start.saved->state;
+}
+
+StageStart TurnedBall(const StageStart& start, bool alongX, bool alongY) {
+  auto saved = std::make_shared<SavedGame>(*start.saved);
+  if (alongX) {
+    saved->state.ballDX = static_cast<std::int16_t>(-saved->state.ballDX);
+  }
+  if (alongY) {
+    saved->state.ballDY = static_cast<std::int16_t>(-saved->state.ballDY);
+  }
+  return {start.stage, std::move(saved)};
+}
+
 }  // namespace korrandel::harness

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "game/game_state.h"
+
 namespace korrandel::harness {
 
 // The play-time budgets, in frames (the game draws 60 a second), that the
@@ -116,5 +118,11 @@ struct StageStart {
 // as PlayWholeGame would have played it, adding the starts of later stages to
 // `laterStarts`.
 Playthrough PlayOnFrom(const StageStart& start, std::vector<StageStart>* laterStarts = nullptr);
+
+// The record of the game as it stood at `start`.
+const GameState& StartRecord(const StageStart& start);
+// The same start with the ball going the other way along x, along y, or
+// both.
+StageStart TurnedBall(const StageStart& start, bool alongX, bool alongY);
 
 }  // namespace korrandel::harness

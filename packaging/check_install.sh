@@ -69,6 +69,17 @@ key() { sed -n "s/^$1=//p" "$desktop"; }
 check "the launcher starts the installed binary" test "$(key Exec)" = "$prefix/bin/korrandel"
 check "the launcher works in the installed maps folder" test "$(key Path)" = "$maps"
 check "the launcher shows the installed icon" test "$(key Icon)" = "$id"
+editor=$prefix/share/applications/$id.Editor.desktop
+check "the stage editor's launcher passes desktop-file-validate" desktop-file-validate "$editor"
+check "the stage editor's launcher starts the installed editor" \
+  test "$(sed -n 's/^Exec=//p' "$editor")" = "$prefix/bin/korrandel-editor %f"
+for set in "$source"/sets/*/; do
+  name=$(basename "$set")
+  check "share/korrandel/sets/$name holds the set's three maps" \
+    cmp -s "$set/men3.map" "$prefix/share/korrandel/sets/$name/men3.map"
+done
+check "bin/korrandel-editor is an executable" test -x "$prefix/bin/korrandel-editor"
+check "the editor's mend finds its search" test -x "$prefix/libexec/korrandel/korrandel_map_search"
 
 check "the metainfo is there" test -f "$metainfo"
 check "the metainfo passes appstreamcli validate" appstreamcli validate --no-net "$metainfo"

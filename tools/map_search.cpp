@@ -14,8 +14,12 @@
 // The dark grey bricks and invisible walls stay where they are, unless
 // --solid lets them move too. --one-sided moves one brick at a time instead of
 // a mirrored pair: smaller steps, for a layout whose mirror may go.
+// --fewest-changes mends an author's layout: of two candidates that pass as
+// many games, the one that changes fewer cells of SEEDS is the better, before
+// their points (the stage editor's mend).
 //
-//   korrandel_map_search [--solid] [--one-sided] SEEDS OUT [STAGES [MINUTES [THREADS [SEED]]]]
+//   korrandel_map_search [--solid] [--one-sided] [--fewest-changes] SEEDS OUT
+//                        [STAGES [MINUTES [THREADS [SEED]]]]
 //
 // STAGES are the stages it may change (digits, "23" by default), MINUTES how
 // long it may search (10), THREADS how many games it plays at once (6), SEED
@@ -41,6 +45,7 @@
 
 #include "harness/map_search.h"
 #include "harness/playthrough.h"
+#include "harness/verdict.h"
 
 namespace korrandel {
 namespace {
@@ -60,9 +65,6 @@ constexpr int kMostChangesPerStep = 3;
 constexpr double kUnderTheBallWeight = static_cast<double>(harness::kPeoplesSpeeds.size());
 // Games of the late player that play alike: bar 4 and bar 8 at each ball speed.
 constexpr double kAlikeGames = 2.0;
-constexpr std::int16_t kSlowestBall = 1;
-constexpr std::int16_t kFastestBall = 8;
-constexpr std::int16_t kDefaultBar = 4;
 
 // Each game's points and whether it passes, by the index of its job, and
 // the game as it stood when stages 2 and 3 began (those it reached).
@@ -74,15 +76,8 @@ struct Results {
 
 class Search {
  public:
-  Search(int threadCount, const fs::path& scratch) : threads(threadCount), folder(scratch) {
-    for (const harness::SpeedPair speeds : harness::kPeoplesSpeeds) {
-      for (int reaction = 0; reaction <= harness::kLatestReaction; ++reaction) {
-        jobs.push_back({BarHolder::Player, speeds, reaction, false});
-      }
-    }
-    for (std::int16_t ball = kSlowestBall; ball <= kFastestBall; ++ball) {
-      jobs.push_back({BarHolder::UnderTheBall, {kDefaultBar, ball}, 0, false});
-    }
+  Search(int threadCount, const fs::path& scratch)
+      : threads(threadCount), folder(scratch), jobs(harness::VerdictJobs()) {
     // A bar faster than the ball plays stages 1 and 2 as the slower bar does
     // (the player stays under the ball either way), and stage 3 has the bar
     // of 1: the climb plays the slowest bar of each ball speed only, twice
@@ -171,14 +166,17 @@ class Search {
 };
 
 void Print(const char* what, const Score& score, double seconds, long tried) {
-  std::printf("%7.0f s  %s: %d of %d games pass, score %.1f, %ld candidates tried\n", seconds, what,
-              score.passed, score.games, score.points, tried);
+  std::printf(
+      "%7.0f s  %s: %d of %d games pass, score %.1f, %d cells changed, %ld candidates "
+      "tried\n",
+      seconds, what, score.passed, score.games, score.points, score.changedCells, tried);
   std::fflush(stdout);
 }
 
 int Run(const fs::path& seeds, const fs::path& out, const std::string& stages, Moves moves,
-        double minutes, int threadCount, unsigned seed) {
+        bool fewestChanges, double minutes, int threadCount, unsigned seed) {
   StageMaps maps = harness::ReadStageMaps(seeds);
+  const StageMaps authors = maps;
   fs::create_directories(out);
   const fs::path scratch = fs::absolute(out) / ".search";
   fs::create_directories(scratch);
@@ -245,7 +243,10 @@ int Run(const fs::path& seeds, const fs::path& out, const std::string& stages, M
       }
       continue;
     }
-    const Score score = search.Total(results, all);
+    Score score = search.Total(results, all);
+    if (fewestChanges) {
+      score.changedCells = harness::ChangedCells(candidate, authors);
+    }
     // As good will do: the climb walks along a plateau to find a way up.
     if (!(score < best)) {
       if (best < score) {
@@ -264,7 +265,9 @@ int Run(const fs::path& seeds, const fs::path& out, const std::string& stages, M
   }
   Results last;
   search.Play(maps, every, last);
+  const int changed = best.changedCells;
   best = search.Total(last, every);
+  best.changedCells = changed;
   fs::remove_all(scratch);
   Print("best", best, elapsed(), tried);
   return best.passed == best.games ? 0 : 1;
@@ -276,16 +279,20 @@ int Run(const fs::path& seeds, const fs::path& out, const std::string& stages, M
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   korrandel::Moves moves;
+  bool fewestChanges = false;
   while (!arguments.empty() &&
-         (arguments.front() == "--solid" || arguments.front() == "--one-sided")) {
-    (arguments.front() == "--solid" ? moves.solids : moves.oneSided) = true;
+         (arguments.front() == "--solid" || arguments.front() == "--one-sided" ||
+          arguments.front() == "--fewest-changes")) {
+    (arguments.front() == "--solid"       ? moves.solids
+     : arguments.front() == "--one-sided" ? moves.oneSided
+                                          : fewestChanges) = true;
     arguments.erase(arguments.begin());
   }
   if (arguments.size() < 2 || arguments.size() > 6) {
     std::fprintf(
         stderr,
-        "usage: korrandel_map_search [--solid] [--one-sided] SEEDS OUT [STAGES [MINUTES [THREADS "
-        "[SEED]]]]\n");
+        "usage: korrandel_map_search [--solid] [--one-sided] [--fewest-changes] SEEDS OUT [STAGES "
+        "[MINUTES [THREADS [SEED]]]]\n");
     return 2;
   }
   try {
@@ -299,8 +306,8 @@ int main(int argc, char** argv) {
       return 2;
     }
     return korrandel::Run(std::filesystem::absolute(arguments[0]),
-                          std::filesystem::absolute(arguments[1]), stages, moves, minutes, threads,
-                          seed);
+                          std::filesystem::absolute(arguments[1]), stages, moves, fewestChanges,
+                          minutes, threads, seed);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "korrandel_map_search: %s\n", error.what());
     return 2;

@@ -9,7 +9,10 @@
 //     200 ms, unless told otherwise);
 // and then the late player at the speeds people play at, at every reaction
 // time from 0 to 24 frames. A stage that does not end is reported with the
-// bricks it has left and how long the ball's path has been repeating.
+// bricks it has left and how long the ball's path has been repeating. A
+// stage begins with the ball going the way the stage before left it: one
+// that fails so, but ends begun another way, is said to fail because of the
+// stage before it, for its own map may be fine.
 // A set of maps is fit to ship when every stage ends at every ball speed with
 // the ball kept under the bar, the player wins at the default speeds, and the
 // late player wins at every one of those speeds and reaction times.
@@ -31,6 +34,7 @@
 
 #include "harness/player.h"
 #include "harness/playthrough.h"
+#include "harness/verdict.h"
 
 namespace korrandel {
 namespace {
@@ -107,6 +111,19 @@ void PrintLine(std::int16_t ballSpeed, const Playthrough& outcome) {
   }
 }
 
+// When the game ended in a stage that did not end, but would have had the
+// stage before left the ball going another way: that way; else empty.
+std::string TiedToTheStageBefore(const Playthrough& outcome,
+                                 const std::vector<harness::StageStart>& starts) {
+  const std::size_t stage = outcome.stageFrames.size();
+  const bool endless =
+      outcome.end == Playthrough::End::RunsForEver || outcome.end == Playthrough::End::TooLong;
+  if (!endless || stage < 2 || stage - 2 >= starts.size()) {
+    return {};
+  }
+  return harness::WayItEnds(starts[stage - 2]);
+}
+
 void PrintHeader() {
   std::printf("ball speed  stage 1 frames  stage 2 frames  stage 3 frames\n");
 }
@@ -134,18 +151,14 @@ bool CheckPeoplesSpeeds() {
     };
     int slowest = 0;
     for (int reaction = 0; reaction <= harness::kLatestReaction; ++reaction) {
-      const Playthrough outcome = harness::PlayWholeGame(BarHolder::Player, speeds.bar, speeds.ball,
-                                                         kStageBudget, reaction);
-      std::string how;
-      if (harness::WonAsPeopleNeed(outcome, speeds)) {
+      const harness::Job job{BarHolder::Player, speeds, reaction, false};
+      std::vector<harness::StageStart> starts;
+      const Playthrough outcome = *harness::PlayVerdictGame(job, 1, starts);
+      std::string how = harness::HowLost(job, outcome);
+      if (how.empty()) {
         slowest = std::max(slowest, outcome.Frames());
-      } else if (outcome.end == Playthrough::End::Won) {
-        how = outcome.Frames() >= harness::PeoplesGameBudget(speeds.ball)
-                  ? "won too slowly"
-                  : "won with too little for the slow bar";
-      } else {
-        how = std::string(outcome.end == Playthrough::End::GameOver ? "Game Over" : "did not end") +
-              " in stage " + std::to_string(outcome.stageFrames.size());
+      } else if (!TiedToTheStageBefore(outcome, starts).empty()) {
+        how += ", because of stage " + std::to_string(outcome.stageFrames.size() - 1);
       }
       if (how != runHow) {
         closeRun(reaction - 1);
@@ -171,9 +184,15 @@ int Check(std::int16_t barSpeed, int reaction) {
               Clock(kStageBudget).c_str());
   PrintHeader();
   for (std::int16_t ball = kSlowestBall; ball <= kFastestBall; ++ball) {
-    const Playthrough outcome =
-        harness::PlayWholeGame(BarHolder::UnderTheBall, barSpeed, ball, kStageBudget);
+    const harness::Job job{BarHolder::UnderTheBall, {barSpeed, ball}, 0, false};
+    std::vector<harness::StageStart> starts;
+    const Playthrough outcome = *harness::PlayVerdictGame(job, 1, starts);
     PrintLine(ball, outcome);
+    if (const std::string way = TiedToTheStageBefore(outcome, starts); !way.empty()) {
+      const std::size_t stage = outcome.stageFrames.size();
+      std::printf("%11s it fails because of stage %zu, not of its own map:\n%11s %s\n", "",
+                  stage - 1, "", harness::DescribeTie(job, starts[stage - 2], way).c_str());
+    }
     fit = fit && outcome.end == Playthrough::End::Won;
   }
   for (const int late : {0, reaction}) {

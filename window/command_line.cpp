@@ -12,10 +12,11 @@
 #include <string>
 
 #include "field/field.h"
-#include "window/language.h"
 #include "records/replay.h"
 #include "records/replay_platform.h"
 #include "window/game_tape.h"
+#include "window/language.h"
+#include "window/stage_sets.h"
 #include "window/zoom.h"
 
 namespace korrandel {
@@ -63,6 +64,7 @@ constexpr std::array kQtOptions = {
 
 constexpr const char* kCheckMaps = "check-maps";
 constexpr const char* kMaps = "maps";
+constexpr const char* kSet = "set";
 constexpr const char* kHelpAll = "help-all";
 constexpr const char* kZoom = "zoom";
 constexpr const char* kNoRunAhead = "no-run-ahead";
@@ -106,6 +108,11 @@ void AddOptions(QCommandLineParser& parser, bool qtOptionsShown) {
       QString::fromLatin1(kMaps),
       QStringLiteral("Play the stage maps of FOLDER instead of those of the current folder."),
       QStringLiteral("FOLDER")));
+  parser.addOption(QCommandLineOption(
+      QString::fromLatin1(kSet),
+      QStringLiteral("Play the stage set NAME: the maps in ~/.local/share/korrandel/sets/NAME "
+                     "(where the stage editor saves), else the installed game's set NAME."),
+      QStringLiteral("NAME")));
   parser.addOption(QCommandLineOption(
       QString::fromLatin1(kZoom),
       QStringLiteral("Show the whole window N times as large, N from %1 to %2; Ctrl+Plus and "
@@ -245,9 +252,12 @@ std::optional<int> AnswerCommandLine(int& argc, char* argv[], StartOptions* star
     understood = false;
     error = QStringLiteral("Unexpected argument '%1'.").arg(folders.last());
   }
-  if (understood && !folders.isEmpty() && parser.isSet(QString::fromLatin1(kMaps))) {
+  const int mapsWays = (folders.isEmpty() ? 0 : 1) +
+                       (parser.isSet(QString::fromLatin1(kMaps)) ? 1 : 0) +
+                       (parser.isSet(QString::fromLatin1(kSet)) ? 1 : 0);
+  if (understood && mapsWays > 1) {
     understood = false;
-    error = QStringLiteral("Give the folder of the maps once: FOLDER or --maps FOLDER.");
+    error = QStringLiteral("Give the maps to play once: FOLDER, --maps FOLDER or --set NAME.");
   }
   std::optional<int> zoomAsked;
   if (understood && parser.isSet(zoomOption)) {
@@ -288,11 +298,18 @@ std::optional<int> AnswerCommandLine(int& argc, char* argv[], StartOptions* star
                                                 QCoreApplication::applicationVersion()));
     return 0;
   }
-  // The folder of the maps: FOLDER or the --maps one, the same.
+  // The folder of the maps: FOLDER, the --maps one or the set's.
   const bool checking = parser.isSet(QString::fromLatin1(kCheckMaps));
-  const bool mapsGiven = parser.isSet(QString::fromLatin1(kMaps)) || !folders.isEmpty();
-  const QString maps =
-      folders.isEmpty() ? parser.value(QString::fromLatin1(kMaps)) : folders.first();
+  const bool setGiven = parser.isSet(QString::fromLatin1(kSet));
+  const bool mapsGiven = setGiven || parser.isSet(QString::fromLatin1(kMaps)) || !folders.isEmpty();
+  const QString maps = setGiven            ? StageSetFolder(parser.value(QString::fromLatin1(kSet)))
+                       : folders.isEmpty() ? parser.value(QString::fromLatin1(kMaps))
+                                           : folders.first();
+  if (setGiven && maps.isEmpty()) {
+    Print(stderr, QStringLiteral("korrandel: --set: no set '%1' in %2\n")
+                      .arg(parser.value(QString::fromLatin1(kSet)), UserStageSetsFolder()));
+    return kExitUsage;
+  }
   // A folder to check that is not there is what the check reports.
   if (mapsGiven && !(checking && !folders.isEmpty()) && !QFileInfo(maps).isDir()) {
     Print(stderr, (folders.isEmpty() ? QStringLiteral("korrandel: --maps: '%1' is not a folder\n")

@@ -34,6 +34,7 @@
 #include "window/pause.h"
 #include "window/pointer_play.h"
 #include "window/score_board.h"
+#include "window/set_choice.h"
 #include "window/standard_error.h"
 
 namespace korrandel {
@@ -257,6 +258,10 @@ void Form1::BuildControls(const Pictures& pictures) {
   Text2->setAlignment(Qt::AlignRight);
   Text2->setGeometry(16, 104, 105, 18);
 
+  // The stage set, under the speed boxes.
+  setChoice = new SetChoice(Frame1, QRect(16, 128, 105, 20));
+  zoomed.Add(setChoice->Box(), setChoice->Box()->geometry());
+
   Command1 = new QPushButton(tr("設定終了"), Frame1);
   Command1->setObjectName(QStringLiteral("Command1"));
   Command1->setGeometry(24, 152, 97, 25);
@@ -277,7 +282,8 @@ void Form1::BuildControls(const Pictures& pictures) {
   setTabOrder(Picture2, gazou);
   setTabOrder(gazou, Text1);
   setTabOrder(Text1, Text2);
-  setTabOrder(Text2, Command1);
+  setTabOrder(Text2, setChoice->Box());
+  setTabOrder(setChoice->Box(), Command1);
 }
 
 void Form1::BuildPause() {

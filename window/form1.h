@@ -44,6 +44,7 @@ class GameSound;
 class Gamepad;
 class Help;
 class Pause;
+class SetChoice;
 class PointerPlay;
 class ScoreBoard;
 
@@ -185,6 +186,7 @@ class Form1 : public QMainWindow, public Platform {
   QLabel* Label2 = nullptr;
   QLineEdit* Text2 = nullptr;
   QPushButton* Command1 = nullptr;
+  SetChoice* setChoice = nullptr;  // the stage set to play, on the panel
   QLabel* Picture1 = nullptr;
   QTimer* Timer1 = nullptr;
   QTimer* Timer2 = nullptr;

@@ -480,6 +480,19 @@ std::size_t Occurrences(const std::string& text, const std::string& piece) {
   return count;
 }
 
+// The shipped maps as the user's own stage set `mine`, none in the working
+// folder (the player's home).
+Arrange SetInTheDataFolder() {
+  return [](const fs::path& folder) {
+    RemoveAllMaps()(folder);
+    const fs::path set = folder / ".local" / "share" / "korrandel" / "sets" / "mine";
+    fs::create_directories(set);
+    for (const char* name : {"men1.map", "men2.map", "men3.map"}) {
+      fs::copy_file(fs::path(KORRANDEL_MAPS) / name, set / name);
+    }
+  };
+}
+
 class StartTest : public ::testing::TestWithParam<StartCase> {};
 
 TEST_P(StartTest, PlaysTheMapsOfTheChosenFolder) {
@@ -568,6 +581,14 @@ INSTANTIATE_TEST_SUITE_P(
                   RemoveAllMaps(),
                   false,
                   {"{maps}"},
+                  "offscreen",
+                  true,
+                  nullptr,
+                  nullptr},
+        StartCase{"the set of --set NAME in the data folder",
+                  SetInTheDataFolder(),
+                  true,
+                  {"--set", "mine"},
                   "offscreen",
                   true,
                   nullptr,
@@ -869,7 +890,8 @@ INSTANTIATE_TEST_SUITE_P(
             {"--maps", "{folder}", "{folder}"},
             2,
             {},
-            {"korrandel: Give the folder of the maps once: FOLDER or --maps FOLDER.", "Usage: "}},
+            {"korrandel: Give the maps to play once: FOLDER, --maps FOLDER or --set NAME.",
+             "Usage: "}},
         CommandLineCase{"a FOLDER to play that is not there",
                         nullptr,
                         {"nowhere"},

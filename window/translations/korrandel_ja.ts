@@ -235,6 +235,17 @@
     </message>
 </context>
 <context>
+    <name>SetChoice</name>
+    <message>
+        <source>The stage set to play</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>these maps</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>korrandel</name>
     <message>
         <source>no display to open the window on: no X server answers at DISPLAY, and no Wayland desktop is reachable through Qt&apos;s Wayland plugin (the package qt6-wayland)</source>

@@ -1,0 +1,59 @@
+// The stage editor's verdict after a change, on Qt's thread pool: all 158
+// games again after a change of stage 1, and the games that reach it after a
+// change of stage 3. The goal is the whole verdict within a second on four
+// cores; the thread pool has as many threads as the machine has cores.
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+#include <QThreadPool>
+
+#include "editor/stage_text.h"
+#include "editor/verdict_runner.h"
+
+namespace korrandel::bench {
+
+namespace {
+
+// Judges the shipped set and the same set with a cell of `stage` outside the
+// walls made solid (a change that plays alike),
+// by turns: each judgement plays what the change touches.
+void Judge(benchmark::State& state, int stage) {
+  QThreadPool::globalInstance()->setMaxThreadCount(static_cast<int>(state.range(0)));
+  const QTemporaryDir scratch;
+  editor::VerdictRunner runner(scratch.path());
+  const editor::StageSet shipped = editor::ReadStageSet(KORRANDEL_MAPS);
+  const editor::StageSet changed =
+      editor::Apply(shipped, {stage - 1, 0, 0, 9, editor::Reach::Cell, false});
+  runner.Judge(shipped);
+  runner.WaitForVerdict();
+  bool turn = false;
+  for (auto _ : state) {
+    runner.Judge(turn ? shipped : changed);
+    runner.WaitForVerdict();
+    turn = !turn;
+  }
+  QThreadPool::globalInstance()->setMaxThreadCount(QThread::idealThreadCount());
+}
+
+void BM_VerdictAfterAChangeOfStage1(benchmark::State& state) {
+  Judge(state, 1);
+}
+void BM_VerdictAfterAChangeOfStage3(benchmark::State& state) {
+  Judge(state, 3);
+}
+
+}  // namespace
+
+BENCHMARK(BM_VerdictAfterAChangeOfStage1)
+    ->Arg(1)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(4);
+BENCHMARK(BM_VerdictAfterAChangeOfStage3)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(4);
+
+}  // namespace korrandel::bench

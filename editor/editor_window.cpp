@@ -1,0 +1,554 @@
+#include "editor/editor_window.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSaveFile>
+#include <QStatusBar>
+#include <QTextBlock>
+#include <QThread>
+#include <QToolButton>
+#include <QUndoCommand>
+#include <QVBoxLayout>
+
+#include "field/field.h"
+#include "game/game_error.h"
+#include "harness/verdict.h"
+#include "window/stage_sets.h"
+
+namespace korrandel::editor {
+
+namespace {
+
+constexpr int kCodes = 10;
+
+// One change of the set, undone by putting back the set as it was.
+class SetChange : public QUndoCommand {
+ public:
+  SetChange(EditorWindow& window, StageSet before, StageSet after, int stage, const QString& text)
+      : QUndoCommand(text),
+        editor(window),
+        was(std::move(before)),
+        now(std::move(after)),
+        stageShown(stage) {}
+  void undo() override { editor.Replace(was, stageShown); }
+  void redo() override { editor.Replace(now, stageShown); }
+
+ private:
+  EditorWindow& editor;
+  StageSet was;
+  StageSet now;
+  int stageShown;
+};
+
+QString Clock(int frames) {
+  const int seconds = frames / harness::kFramesPerSecond;
+  return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString GameName(const harness::Job& job) {
+  if (job.holder == harness::BarHolder::UnderTheBall) {
+    return EditorWindow::tr("ball caught, ball %1").arg(job.speeds.ball);
+  }
+  return EditorWindow::tr("bar %1, ball %2, %3 frames late")
+      .arg(job.speeds.bar)
+      .arg(job.speeds.ball)
+      .arg(job.reaction);
+}
+
+QString GameResult(const GameVerdict& game) {
+  const harness::Playthrough& played = game.played;
+  if (game.passes) {
+    return EditorWindow::tr("won in %1").arg(Clock(played.Frames()));
+  }
+  const int stage = static_cast<int>(played.stageFrames.size());
+  const int frame = played.stageFrames.empty() ? 0 : played.stageFrames.back();
+  QString text;
+  switch (played.end) {
+    case harness::Playthrough::End::Won:
+      text = QString::fromStdString(game.howLost);
+      break;
+    case harness::Playthrough::End::GameOver:
+      text = EditorWindow::tr("lost at stage %1, frame %2").arg(stage).arg(frame);
+      break;
+    case harness::Playthrough::End::RunsForEver:
+      text = EditorWindow::tr("stage %1 runs for ever").arg(stage);
+      break;
+    case harness::Playthrough::End::TooLong:
+      text = EditorWindow::tr("stage %1 does not end").arg(stage);
+      break;
+  }
+  if (!game.tie.empty()) {
+    text += QStringLiteral(" (") + QString::fromStdString(game.tie) + QStringLiteral(")");
+  }
+  return text;
+}
+
+}  // namespace
+
+EditorWindow::EditorWindow(const QString& scratchFolder, QWidget* parent)
+    : QMainWindow(parent), verdict(scratchFolder) {
+  BuildWidgets();
+  connect(&verdict, &VerdictRunner::Progress, this, &EditorWindow::ShowProgress);
+  connect(&verdict, &VerdictRunner::Finished, this, &EditorWindow::ShowVerdict);
+  ShowStage(0);
+}
+
+void EditorWindow::BuildWidgets() {
+  setWindowTitle(tr("Korrandel stage editor"));
+  auto* central = new QWidget(this);
+  auto* columns = new QHBoxLayout(central);
+
+  // The tools: the palette of codes, the stroke's reach, the mirror.
+  auto* tools = new QVBoxLayout;
+  palette = new QButtonGroup(this);
+  for (int code = 0; code < kCodes; ++code) {
+    auto* button = new QToolButton(central);
+    button->setCheckable(true);
+    button->setIcon(QIcon(QPixmap::fromImage(CellPicture(static_cast<std::int16_t>(code)))));
+    button->setIconSize(QSize(kCellWidth, kCellHeight));
+    button->setText(QString::number(code));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setShortcut(QKeySequence(QString::number(code)));
+    button->setToolTip(IsSolid(static_cast<std::int16_t>(code))
+                           ? tr("Code %1: solid, never breaks").arg(code)
+                           : (code == 0 ? tr("Code 0: empty") : tr("Code %1: a brick").arg(code)));
+    palette->addButton(button, code);
+    tools->addWidget(button);
+  }
+  palette->button(1)->setChecked(true);
+  reach = new QButtonGroup(this);
+  const std::array<QString, 3> reaches = {tr("&Cell"), tr("Whole &row"), tr("Whole co&lumn")};
+  for (std::size_t i = 0; i < reaches.size(); ++i) {
+    auto* button = new QRadioButton(reaches[i], central);
+    reach->addButton(button, static_cast<int>(i));
+    tools->addWidget(button);
+  }
+  reach->button(0)->setChecked(true);
+  mirror = new QCheckBox(tr("&Mirror"), central);
+  mirror->setToolTip(tr("Draw each cell's mirror image across the field's middle too"));
+  tools->addWidget(mirror);
+  tools->addStretch();
+  columns->addLayout(tools);
+
+  // The field of the stage shown.
+  auto* field = new QVBoxLayout;
+  stages = new QTabBar(central);
+  for (int stage = 1; stage <= kStages; ++stage) {
+    stages->addTab(tr("Stage %1").arg(stage));
+  }
+  connect(stages, &QTabBar::currentChanged, this, &EditorWindow::ShowStage);
+  field->addWidget(stages);
+  grid = new GridView(central);
+  connect(grid, &GridView::CellTouched, this, &EditorWindow::Touch);
+  connect(grid, &GridView::StrokeEnded, this, &EditorWindow::EndStroke);
+  field->addWidget(grid);
+  field->addStretch();
+  columns->addLayout(field);
+
+  // The verdict.
+  auto* judged = new QVBoxLayout;
+  summary = new QLabel(central);
+  summary->setWordWrap(true);
+  judged->addWidget(summary);
+  progress = new QProgressBar(central);
+  judged->addWidget(progress);
+  tie = new QLabel(central);
+  tie->setWordWrap(true);
+  judged->addWidget(tie);
+  games = new QTreeWidget(central);
+  games->setColumnCount(2);
+  games->setHeaderLabels({tr("Game"), tr("Result")});
+  games->setRootIsDecorated(false);
+  games->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  games->header()->setStretchLastSection(true);
+  games->setMinimumWidth(480);
+  games->setWordWrap(true);
+  connect(games, &QTreeWidget::currentItemChanged, this, &EditorWindow::ShowGameLeft);
+  judged->addWidget(games, 1);
+  auto* play = new QPushButton(tr("&Play it now"), central);
+  play->setShortcut(QKeySequence(Qt::Key_F5));
+  play->setToolTip(tr("Start the game on this set (F5)"));
+  connect(play, &QPushButton::clicked, this, &EditorWindow::PlayNow);
+  judged->addWidget(play);
+  auto* mend = new QPushButton(tr("&Mend it for me"), central);
+  mend->setToolTip(tr("Search for the fewest changed cells that make every game pass"));
+  connect(mend, &QPushButton::clicked, this, &EditorWindow::Mend);
+  judged->addWidget(mend);
+  previewBar = new QWidget(central);
+  auto* previewRow = new QHBoxLayout(previewBar);
+  previewText = new QLabel(previewBar);
+  previewText->setWordWrap(true);
+  previewRow->addWidget(previewText, 1);
+  auto* take = new QPushButton(tr("&Take it"), previewBar);
+  connect(take, &QPushButton::clicked, this, &EditorWindow::TakeMend);
+  previewRow->addWidget(take);
+  auto* leave = new QPushButton(tr("&Leave it"), previewBar);
+  connect(leave, &QPushButton::clicked, this, &EditorWindow::LeaveMend);
+  previewRow->addWidget(leave);
+  previewBar->setVisible(false);
+  judged->addWidget(previewBar);
+  problem = new QLabel(central);
+  problem->setWordWrap(true);
+  judged->addWidget(problem);
+  fileText = new QPlainTextEdit(central);
+  fileText->setReadOnly(true);
+  fileText->setVisible(false);
+  judged->addWidget(fileText);
+  columns->addLayout(judged, 1);
+  setCentralWidget(central);
+
+  QMenu* file = menuBar()->addMenu(tr("&File"));
+  file->addAction(tr("&Open set…"), QKeySequence::Open, this, &EditorWindow::OpenChosen);
+  file->addAction(tr("&Save"), QKeySequence::Save, this, &EditorWindow::Save);
+  file->addAction(tr("Save &as…"), QKeySequence::SaveAs, this, &EditorWindow::SaveAs);
+  file->addAction(tr("Save as a s&et to play…"), this, &EditorWindow::AskSetName);
+  QMenu* own = file->addMenu(tr("Open a s&et to play"));
+  connect(own, &QMenu::aboutToShow, this, [this, own] {
+    own->clear();
+    const QDir sets(UserStageSetsFolder());
+    for (const QString& name : sets.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+      own->addAction(name, this, [this, sets, name] { Open(sets.filePath(name)); });
+    }
+    own->setEnabled(true);
+  });
+  file->addAction(tr("&Quit"), QKeySequence::Quit, this, &QWidget::close);
+  QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+  QAction* undo = steps.createUndoAction(this, tr("&Undo"));
+  undo->setShortcut(QKeySequence::Undo);
+  QAction* redo = steps.createRedoAction(this, tr("&Redo"));
+  redo->setShortcut(QKeySequence::Redo);
+  edit->addAction(undo);
+  edit->addAction(redo);
+}
+
+bool EditorWindow::Open(const QString& from) {
+  try {
+    StageSet opened = ReadStageSet(from.toStdString());
+    set = std::move(opened);
+    folder = from;
+    steps.clear();
+    problem->clear();
+    fileText->setVisible(false);
+    problemLine = 0;
+    ShowStage(stages->currentIndex());
+    verdict.Judge(set);
+    statusBar()->showMessage(tr("Opened %1").arg(from));
+    return true;
+  } catch (const GameError& error) {
+    const QString message = QString::fromStdString(error.what());
+    const QString name = message.section(QRegularExpression(QStringLiteral("[:,]")), 0, 0);
+    ShowProblem(message, QDir(from).filePath(name));
+    return false;
+  }
+}
+
+void EditorWindow::ShowProblem(const QString& message, const QString& file) {
+  problem->setText(message);
+  problemLine = MessageLine(message.toStdString());
+  QFile in(file);
+  if (!in.open(QIODevice::ReadOnly)) {
+    fileText->setVisible(false);
+    return;
+  }
+  fileText->setPlainText(QString::fromLatin1(in.read(64 * 1024)));
+  fileText->setVisible(true);
+  if (problemLine > 0) {
+    const QTextBlock block = fileText->document()->findBlockByNumber(problemLine - 1);
+    QTextEdit::ExtraSelection marked;
+    marked.cursor = QTextCursor(block);
+    marked.cursor.select(QTextCursor::LineUnderCursor);
+    marked.format.setBackground(QColor(255, 200, 200));
+    marked.format.setProperty(QTextFormat::FullWidthSelection, true);
+    fileText->setExtraSelections({marked});
+    fileText->setTextCursor(QTextCursor(block));
+    fileText->centerCursor();
+  }
+}
+
+bool EditorWindow::SaveTo(const QString& to) {
+  if (!SaveCopy(to)) {
+    statusBar()->showMessage(tr("Cannot save the set in %1").arg(to));
+    return false;
+  }
+  folder = to;
+  steps.setClean();
+  statusBar()->showMessage(tr("Saved in %1").arg(to));
+  return true;
+}
+
+void EditorWindow::OpenChosen() {
+  const QString chosen =
+      QFileDialog::getExistingDirectory(this, tr("Open a set of stages"), folder);
+  if (!chosen.isEmpty()) {
+    Open(chosen);
+  }
+}
+
+void EditorWindow::Save() {
+  if (folder.isEmpty()) {
+    SaveAs();
+  } else {
+    SaveTo(folder);
+  }
+}
+
+void EditorWindow::SaveAs() {
+  const QString chosen = QFileDialog::getExistingDirectory(this, tr("Save the set into"), folder);
+  if (!chosen.isEmpty()) {
+    SaveTo(chosen);
+  }
+}
+
+bool EditorWindow::SaveAsSet(const QString& name) {
+  if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.'))) {
+    statusBar()->showMessage(tr("A set's name has no / and does not begin with a dot"));
+    return false;
+  }
+  if (!SaveTo(QDir(UserStageSetsFolder()).filePath(name))) {
+    return false;
+  }
+  statusBar()->showMessage(tr("Saved as the set %1: play it with korrandel --set %1").arg(name));
+  return true;
+}
+
+void EditorWindow::AskSetName() {
+  bool given = false;
+  const QString name =
+      QInputDialog::getText(this, tr("Save as a set to play"), tr("The set's name:"),
+                            QLineEdit::Normal, QFileInfo(folder).fileName(), &given);
+  if (given) {
+    SaveAsSet(name.trimmed());
+  }
+}
+
+void EditorWindow::Draw(const Stroke& stroke) {
+  const StageSet after = Apply(set, stroke);
+  if (!(after == set)) {
+    steps.push(new SetChange(*this, set, after, stroke.stage, tr("Draw")));
+  }
+}
+
+void EditorWindow::Replace(const StageSet& after, int stage) {
+  const bool changed = !(after == set);
+  set = after;
+  if (stages->currentIndex() != stage) {
+    stages->setCurrentIndex(stage);
+  }
+  ShowStage(stage);
+  if (changed) {
+    verdict.Judge(set);
+  }
+}
+
+void EditorWindow::Touch(int col, int row, bool begun) {
+  if (begun) {
+    strokeBefore = set;
+  }
+  Stroke stroke;
+  stroke.stage = stages->currentIndex();
+  stroke.col = col;
+  stroke.row = row;
+  stroke.code = static_cast<std::int16_t>(palette->checkedId());
+  stroke.reach = static_cast<Reach>(reach->checkedId());
+  stroke.mirrored = mirror->isChecked();
+  // Drawn at once, made one undo step when the drag ends.
+  set = Apply(set, stroke);
+  grid->Show(set[static_cast<std::size_t>(stroke.stage)]);
+}
+
+void EditorWindow::EndStroke() {
+  if (!strokeBefore) {
+    return;
+  }
+  const StageSet after = set;
+  set = *strokeBefore;
+  strokeBefore.reset();
+  if (!(after == set)) {
+    steps.push(new SetChange(*this, set, after, stages->currentIndex(), tr("Draw")));
+  }
+}
+
+void EditorWindow::ShowStage(int stage) {
+  const auto index = static_cast<std::size_t>(stage);
+  std::vector<harness::Playthrough::Cell> changed;
+  if (preview) {
+    grid->Show((*preview)[index]);
+    for (int row = 0; row < kMapLines; ++row) {
+      for (int col = 0; col < kEditedColumns; ++col) {
+        if ((*preview)[index].Code(col, row) != set[index].Code(col, row)) {
+          changed.push_back({row + 1, col + 1});
+        }
+      }
+    }
+  } else {
+    grid->Show(set[index]);
+  }
+  grid->MarkMended(changed);
+  ShowGameLeft();
+}
+
+void EditorWindow::Mend() {
+  if (mending != nullptr) {
+    return;
+  }
+  // The search's games, as many minutes as it may take, and its threads.
+  constexpr int kMendMinutes = 5;
+  mendFolder = std::make_unique<QTemporaryDir>();
+  const QString seeds = mendFolder->filePath(QStringLiteral("seeds"));
+  const QString out = mendFolder->filePath(QStringLiteral("mended"));
+  if (!mendFolder->isValid() || !SaveCopy(seeds)) {
+    statusBar()->showMessage(tr("Cannot make a folder to mend the set in"));
+    return;
+  }
+  mending = new QProcess(this);
+  // Beside the editor in the build folder; installed, among the helpers.
+  const QDir here(QCoreApplication::applicationDirPath());
+  const QString search = QStringLiteral("korrandel_map_search");
+  mending->setProgram(QFileInfo::exists(here.filePath(search))
+                          ? here.filePath(search)
+                          : here.filePath(QStringLiteral("../libexec/korrandel/") + search));
+  mending->setArguments({QStringLiteral("--fewest-changes"), seeds, out, QStringLiteral("123"),
+                         QString::number(kMendMinutes),
+                         QString::number(QThread::idealThreadCount())});
+  connect(mending, &QProcess::readyReadStandardOutput, this, [this] {
+    const QStringList lines =
+        QString::fromUtf8(mending->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    if (!lines.isEmpty()) {
+      statusBar()->showMessage(tr("Mending: %1").arg(lines.last().trimmed()));
+    }
+  });
+  connect(mending, &QProcess::finished, this, [this, out](int code, QProcess::ExitStatus status) {
+    mending->deleteLater();
+    mending = nullptr;
+    if (status != QProcess::NormalExit || code == 2) {
+      statusBar()->showMessage(tr("The mend could not run"));
+      return;
+    }
+    try {
+      OfferMend(Mended(set, Grids(ReadStageSet(out.toStdString()))));
+    } catch (const GameError& error) {
+      statusBar()->showMessage(QString::fromStdString(error.what()));
+    }
+  });
+  mending->start();
+  statusBar()->showMessage(tr("Mending: the search has begun"));
+}
+
+bool EditorWindow::SaveCopy(const QString& to) {
+  if (!QDir().mkpath(to)) {
+    return false;
+  }
+  for (int stage = 1; stage <= kStages; ++stage) {
+    QSaveFile out(QDir(to).filePath(StageMapFileName(static_cast<std::int16_t>(stage))));
+    const std::string bytes = set[static_cast<std::size_t>(stage - 1)].Bytes();
+    if (!out.open(QIODevice::WriteOnly) ||
+        out.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+            static_cast<qint64>(bytes.size()) ||
+        !out.commit()) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void EditorWindow::OfferMend(const StageSet& mended) {
+  preview = mended;
+  previewText->setText(
+      tr("The mend changes %n cells, outlined in green.", nullptr, ChangedCells(set, mended)));
+  previewBar->setVisible(true);
+  ShowStage(stages->currentIndex());
+}
+
+void EditorWindow::TakeMend() {
+  if (!preview) {
+    return;
+  }
+  const StageSet mended = *preview;
+  LeaveMend();
+  if (!(mended == set)) {
+    steps.push(new SetChange(*this, set, mended, stages->currentIndex(), tr("Mend")));
+  }
+}
+
+void EditorWindow::LeaveMend() {
+  preview.reset();
+  previewBar->setVisible(false);
+  ShowStage(stages->currentIndex());
+}
+
+void EditorWindow::ShowProgress(int played, int needed) {
+  progress->setMaximum(needed);
+  progress->setValue(played);
+  summary->setText(tr("Playing %1 games…").arg(needed));
+}
+
+void EditorWindow::ShowVerdict() {
+  const std::vector<GameVerdict>& judged = verdict.Games();
+  progress->setMaximum(1);
+  progress->setValue(1);
+  games->clear();
+  int lost = 0;
+  QString firstTie;
+  for (const GameVerdict& game : judged) {
+    auto* item = new QTreeWidgetItem(games, {GameName(game.job), GameResult(game)});
+    item->setForeground(1, game.passes ? QColor(Qt::darkGreen) : QColor(Qt::red));
+    item->setToolTip(1, item->text(1));
+    lost += game.passes ? 0 : 1;
+    if (firstTie.isEmpty() && !game.tie.empty()) {
+      firstTie = QString::fromStdString(game.tie);
+    }
+  }
+  summary->setText(lost == 0 ? tr("All %1 games won: people can win this set.").arg(judged.size())
+                             : tr("%1 of %2 games lost.").arg(lost).arg(judged.size()));
+  tie->setText(firstTie);
+  ShowGameLeft();
+}
+
+void EditorWindow::ShowGameLeft() {
+  // The bricks left by the game chosen in the list, or else by the first game
+  // that did not end, when it ended in the stage shown.
+  const std::vector<GameVerdict>& judged = verdict.Games();
+  const int chosen =
+      games->currentItem() != nullptr ? games->indexOfTopLevelItem(games->currentItem()) : -1;
+  const GameVerdict* shown = nullptr;
+  if (chosen >= 0 && chosen < static_cast<int>(judged.size()) && games->topLevelItemCount() > 0) {
+    shown = &judged[static_cast<std::size_t>(chosen)];
+  } else {
+    for (const GameVerdict& game : judged) {
+      if (!game.passes && !game.played.bricksLeft.empty()) {
+        shown = &game;
+        break;
+      }
+    }
+  }
+  const bool here =
+      shown != nullptr && !shown->passes &&
+      static_cast<int>(shown->played.stageFrames.size()) == stages->currentIndex() + 1;
+  grid->MarkLeft(here ? shown->played.bricksLeft : std::vector<harness::Playthrough::Cell>{});
+  grid->ShowNote(here ? QString::fromStdString(shown->tie) : QString());
+}
+
+void EditorWindow::PlayNow() {
+  if (!playFolder.isValid() || !SaveCopy(playFolder.path())) {
+    statusBar()->showMessage(tr("Cannot write the set to play"));
+    return;
+  }
+  const QString game = QDir(QCoreApplication::applicationDirPath()).filePath("korrandel");
+  if (!QProcess::startDetached(game, {QStringLiteral("--maps"), playFolder.path()})) {
+    statusBar()->showMessage(tr("Cannot start %1").arg(game));
+  }
+}
+
+}  // namespace korrandel::editor

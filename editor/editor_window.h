@@ -1,0 +1,114 @@
+// The stage editor's window: the three stages of a set, one at a time on the
+// field as the game draws it; a palette of the cell codes; strokes of a
+// cell, a whole row or a whole column, mirrored across the field's middle
+// when asked; undo and redo; the set opened from and saved to a folder in the
+// game's own file format; and the verdict of the games while the author
+// draws.
+#pragma once
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QProgressBar>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QUndoStack>
+#include <memory>
+#include <optional>
+
+#include "editor/grid_view.h"
+#include "editor/stage_text.h"
+#include "editor/verdict_runner.h"
+
+class QCheckBox;
+class QSpinBox;
+
+namespace korrandel::editor {
+
+class EditorWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // `scratchFolder`: where the verdict's games read their maps. The window
+  // begins on an empty set, judged once opened or drawn on.
+  explicit EditorWindow(const QString& scratchFolder, QWidget* parent = nullptr);
+
+  // Opens the set of `folder`. False, with the loader's message shown at
+  // its line, when a map cannot be read; the set open stays.
+  bool Open(const QString& folder);
+  // Saves the set into `folder` (made when missing), each map replaced
+  // whole or not at all. False, said in the status line, when it cannot.
+  bool SaveTo(const QString& folder);
+  // Saves the set as the user's own set `name`, which the game plays with
+  // --set NAME: ~/.local/share/korrandel/sets/NAME/.
+  bool SaveAsSet(const QString& name);
+
+  // One stroke as an undoable step.
+  void Draw(const Stroke& stroke);
+  const StageSet& Set() const { return set; }
+  QUndoStack& Steps() { return steps; }
+  VerdictRunner& Verdict() { return verdict; }
+  // The loader's message for the last file that did not open, and its line.
+  QString Problem() const { return problem->text(); }
+  int ProblemLine() const { return problemLine; }
+
+  // The mend: korrandel_map_search --fewest-changes on the set, in the
+  // background; its answer is offered as a preview.
+  void Mend();
+  // Shows `mended` as a preview over the set, its changed cells outlined;
+  // TakeMend makes it one undo step, LeaveMend drops it.
+  void OfferMend(const StageSet& mended);
+  void TakeMend();
+  void LeaveMend();
+  const std::optional<StageSet>& Preview() const { return preview; }
+
+  // Puts `after` in place of the set: the undo steps' way in.
+  void Replace(const StageSet& after, int stage);
+
+ private:
+  void BuildWidgets();
+  void ShowStage(int stage);
+  void Touch(int col, int row, bool begun);
+  void EndStroke();
+  void ShowVerdict();
+  void ShowProgress(int played, int needed);
+  void ShowGameLeft();
+  void ShowProblem(const QString& message, const QString& file);
+  void OpenChosen();
+  void Save();
+  void SaveAs();
+  void AskSetName();
+  void PlayNow();
+  // Writes the set's maps into `to`, as they are.
+  bool SaveCopy(const QString& to);
+
+  StageSet set;
+  QString folder;
+  QUndoStack steps;
+  VerdictRunner verdict;
+  std::optional<StageSet> strokeBefore;  // the set as a drag began
+  QTemporaryDir playFolder;
+  std::optional<StageSet> preview;
+  QProcess* mending = nullptr;
+  std::unique_ptr<QTemporaryDir> mendFolder;
+  QWidget* previewBar = nullptr;
+  QLabel* previewText = nullptr;
+
+  QTabBar* stages = nullptr;
+  GridView* grid = nullptr;
+  QButtonGroup* palette = nullptr;
+  QButtonGroup* reach = nullptr;
+  QCheckBox* mirror = nullptr;
+  QLabel* summary = nullptr;
+  QProgressBar* progress = nullptr;
+  QLabel* tie = nullptr;
+  QTreeWidget* games = nullptr;
+  QLabel* problem = nullptr;
+  QPlainTextEdit* fileText = nullptr;
+  int problemLine = 0;
+};
+
+}  // namespace korrandel::editor

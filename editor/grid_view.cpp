@@ -1,0 +1,136 @@
+#include "editor/grid_view.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "assets/pictures.h"
+#include "field/field.h"
+
+namespace korrandel::editor {
+
+namespace {
+
+// The map's lines as drawn: line 33 lies below the field, one cell high.
+constexpr int kViewHeight = kMapLines * kCellHeight;
+
+const QImage& SpriteSheet() {
+  static const QImage sheet(kSpriteSheetResource);
+  return sheet;
+}
+
+}  // namespace
+
+QImage CellPicture(std::int16_t code) {
+  QImage picture(kCellWidth, kCellHeight, QImage::Format_RGB32);
+  QPainter painter(&picture);
+  const int x = code < static_cast<int>(kCellSpriteX.size())
+                    ? kCellSpriteX[static_cast<std::size_t>(code)]
+                    : kEmptyCellSpriteX;
+  painter.drawImage(0, 0, SpriteSheet(), x, kCellSpriteY, kCellWidth, kCellHeight);
+  if (IsSolid(code) && code >= static_cast<int>(kCellSpriteX.size())) {
+    painter.fillRect(picture.rect(), QBrush(Qt::gray, Qt::BDiagPattern));
+    painter.setPen(Qt::white);
+    painter.drawText(picture.rect(), Qt::AlignCenter, QString::number(code));
+  }
+  return picture;
+}
+
+GridView::GridView(QWidget* parent) : QWidget(parent), sprites(SpriteSheet()) {
+  setFixedSize(sizeHint());
+  setMouseTracking(false);
+}
+
+void GridView::Show(const StageText& stage) {
+  shown = stage;
+  update();
+}
+
+void GridView::MarkLeft(const std::vector<harness::Playthrough::Cell>& cells) {
+  left = cells;
+  update();
+}
+
+void GridView::MarkMended(const std::vector<harness::Playthrough::Cell>& cells) {
+  mended = cells;
+  update();
+}
+
+void GridView::ShowNote(const QString& text) {
+  note = text;
+  update();
+}
+
+QSize GridView::sizeHint() const {
+  return {kFieldWidth, kViewHeight};
+}
+
+bool GridView::CellAt(QPoint point, int& col, int& row) {
+  if (point.x() < 0 || point.y() < 0 || point.x() >= kEditedColumns * kCellWidth ||
+      point.y() >= kViewHeight) {
+    return false;
+  }
+  col = point.x() / kCellWidth;
+  row = point.y() / kCellHeight;
+  return true;
+}
+
+void GridView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), Qt::black);
+  for (int row = 0; row < kMapLines; ++row) {
+    for (int col = 0; col < kEditedColumns; ++col) {
+      painter.drawImage(col * kCellWidth, row * kCellHeight, CellPicture(shown.Code(col, row)));
+    }
+  }
+  painter.setPen(QColor(kLineColour.red, kLineColour.green, kLineColour.blue));
+  painter.drawLine(kLeftLineX, kLineTop, kLeftLineX, kLineBottom - 1);
+  painter.drawLine(kRightLineX, kLineTop, kRightLineX, kLineBottom - 1);
+  painter.setPen(QPen(Qt::red, 2));
+  for (const harness::Playthrough::Cell& cell : left) {
+    painter.drawRect((cell.character - 1) * kCellWidth + 1, (cell.line - 1) * kCellHeight + 1,
+                     kCellWidth - 2, kCellHeight - 2);
+  }
+  painter.setPen(QPen(Qt::green, 2));
+  for (const harness::Playthrough::Cell& cell : mended) {
+    painter.drawRect((cell.character - 1) * kCellWidth + 1, (cell.line - 1) * kCellHeight + 1,
+                     kCellWidth - 2, kCellHeight - 2);
+  }
+  if (!note.isEmpty()) {
+    constexpr int kNoteRow = 25;  // the first of the bar's lines
+    const QRect band(kLeftLineX + 4, kNoteRow * kCellHeight, kRightLineX - kLeftLineX - 8,
+                     4 * kCellHeight);
+    painter.fillRect(band, QColor(0, 0, 0, 200));
+    painter.setPen(Qt::yellow);
+    painter.drawText(band, Qt::AlignCenter | Qt::TextWordWrap, note);
+  }
+}
+
+void GridView::mousePressEvent(QMouseEvent* event) {
+  int col = 0;
+  int row = 0;
+  if (event->button() == Qt::LeftButton && CellAt(event->position().toPoint(), col, row)) {
+    lastCol = col;
+    lastRow = row;
+    emit CellTouched(col, row, true);
+  }
+}
+
+void GridView::mouseMoveEvent(QMouseEvent* event) {
+  int col = 0;
+  int row = 0;
+  if (lastCol >= 0 && CellAt(event->position().toPoint(), col, row) &&
+      (col != lastCol || row != lastRow)) {
+    lastCol = col;
+    lastRow = row;
+    emit CellTouched(col, row, false);
+  }
+}
+
+void GridView::mouseReleaseEvent(QMouseEvent*) {
+  if (lastCol >= 0) {
+    lastCol = -1;
+    emit StrokeEnded();
+  }
+}
+
+}  // namespace korrandel::editor

@@ -1,0 +1,64 @@
+// One stage of the set drawn as the game draws it: each cell copied out of
+// the game's own sprite sheet at the game's own place on the 512 by 512
+// field, with the two white boundary lines. Cells the game never draws (codes
+// 7 to 9, solid but unseen) are hatched so the author sees them; the bricks a
+// game of the verdict left are outlined in red. A press or a drag draws with
+// the chosen code.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+#include <vector>
+
+#include "editor/stage_text.h"
+#include "harness/playthrough.h"
+
+namespace korrandel::editor {
+
+class GridView : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit GridView(QWidget* parent = nullptr);
+
+  void Show(const StageText& stage);
+  // The bricks to outline, by map line and character (from 1); none when
+  // empty.
+  void MarkLeft(const std::vector<harness::Playthrough::Cell>& cells);
+
+  // The cells a mend would change, outlined in green; none when empty.
+  void MarkMended(const std::vector<harness::Playthrough::Cell>& cells);
+
+  // A note drawn over the bar's lines, where the ball begins the stage: the
+  // tie to the stage before; none when empty.
+  void ShowNote(const QString& text);
+
+  QSize sizeHint() const override;
+  // The cell under a point of the widget, or false outside the map's lines.
+  static bool CellAt(QPoint point, int& col, int& row);
+
+ signals:
+  // A press (`begun`) or a drag reached the cell.
+  void CellTouched(int col, int row, bool begun);
+  void StrokeEnded();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  QImage sprites;
+  StageText shown;
+  std::vector<harness::Playthrough::Cell> left;
+  QString note;
+  std::vector<harness::Playthrough::Cell> mended;
+  int lastCol = -1;
+  int lastRow = -1;
+};
+
+// The picture of a cell code as the palette shows it.
+QImage CellPicture(std::int16_t code);
+
+}  // namespace korrandel::editor

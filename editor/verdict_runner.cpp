@@ -1,0 +1,134 @@
+#include "editor/verdict_runner.h"
+
+#include <QDir>
+#include <QSaveFile>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include "field/field.h"
+#include "game/game_error.h"
+#include "harness/verdict.h"
+
+namespace korrandel::editor {
+
+std::int16_t FirstChangedStage(const StageSet& now, const StageSet& before) {
+  for (std::size_t stage = 0; stage < now.size(); ++stage) {
+    if (!(now[stage] == before[stage])) {
+      return static_cast<std::int16_t>(stage + 1);
+    }
+  }
+  return kStages + 1;
+}
+
+VerdictRunner::VerdictRunner(const QString& scratchFolder, QObject* parent)
+    : QObject(parent), folder(scratchFolder) {
+  for (const harness::Job& job : harness::VerdictJobs()) {
+    games.push_back({job, {}, false, {}, {}});
+  }
+  playedOn.resize(games.size());
+  starts.resize(games.size());
+  QDir().mkpath(folder);
+  QDir::setCurrent(folder);
+  connect(&watcher, &QFutureWatcher<void>::progressValueChanged, this,
+          [this](int value) { emit Progress(value, static_cast<int>(needed.size())); });
+  connect(&watcher, &QFutureWatcher<void>::finished, this, &VerdictRunner::Ended);
+}
+
+VerdictRunner::~VerdictRunner() {
+  watcher.cancel();
+  watcher.waitForFinished();
+}
+
+void VerdictRunner::Judge(const StageSet& set) {
+  pending = set;
+  if (Running()) {
+    watcher.cancel();
+    return;  // begun again once the running games have ended
+  }
+  Begin();
+}
+
+bool VerdictRunner::Running() const {
+  return watcher.isRunning();
+}
+
+void VerdictRunner::WaitForVerdict() {
+  while (Running() || pending) {
+    watcher.waitForFinished();
+    Ended();
+  }
+}
+
+void VerdictRunner::Begin() {
+  playing = *pending;
+  pending.reset();
+  whole = false;
+  // The maps of the set, where the game reads them; no game is in play now.
+  for (int stage = 1; stage <= kStages; ++stage) {
+    QSaveFile file(QDir(folder).filePath(StageMapFileName(static_cast<std::int16_t>(stage))));
+    const std::string bytes = playing[static_cast<std::size_t>(stage - 1)].Bytes();
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+            static_cast<qint64>(bytes.size()) ||
+        !file.commit()) {
+      throw GameError("cannot write the maps to judge into " + folder.toStdString());
+    }
+  }
+  needed.clear();
+  for (std::size_t i = 0; i < games.size(); ++i) {
+    const std::int16_t firstChanged =
+        playedOn[i] ? FirstChangedStage(playing, *playedOn[i]) : std::int16_t{1};
+    // A game that never reached the first changed stage plays as it did:
+    // its verdict stands. starts[i][0] is stage 2's.
+    const bool reached =
+        firstChanged == 1 || static_cast<std::size_t>(firstChanged - 2) < starts[i].size();
+    if (firstChanged <= kStages && reached) {
+      needed.push_back(i);
+    } else {
+      playedOn[i] = playing;
+    }
+  }
+  emit Progress(0, static_cast<int>(needed.size()));
+  watcher.setFuture(QtConcurrent::map(needed, [this](std::size_t i) { PlayOne(i); }));
+}
+
+void VerdictRunner::PlayOne(std::size_t i) {
+  const std::int16_t firstChanged =
+      playedOn[i] ? FirstChangedStage(playing, *playedOn[i]) : std::int16_t{1};
+  GameVerdict& game = games[i];
+  const std::optional<harness::Playthrough> played =
+      harness::PlayVerdictGame(game.job, firstChanged, starts[i]);
+  playedOn[i] = playing;
+  if (!played) {
+    return;  // the game never reached the changed stage: its verdict stands
+  }
+  game.played = *played;
+  game.howLost = harness::HowLost(game.job, game.played);
+  game.passes = game.howLost.empty();
+  game.tie.clear();
+  const std::size_t stage = game.played.stageFrames.size();
+  // A stage that did not end, but would have begun another way.
+  const bool endless = game.played.end == harness::Playthrough::End::RunsForEver ||
+                       game.played.end == harness::Playthrough::End::TooLong;
+  if (endless && stage >= 2 && stage - 2 < starts[i].size()) {
+    const std::string way = harness::WayItEnds(starts[i][stage - 2]);
+    if (!way.empty()) {
+      game.tie = harness::DescribeTie(game.job, starts[i][stage - 2], way);
+    }
+  }
+}
+
+void VerdictRunner::Ended() {
+  if (Running()) {
+    return;
+  }
+  if (pending) {
+    Begin();
+    return;
+  }
+  if (!whole) {
+    whole = true;
+    emit Finished();
+  }
+}
+
+}  // namespace korrandel::editor

@@ -1,0 +1,78 @@
+// The verdict while the author draws: the games of harness/verdict.h played
+// in the background on Qt's thread pool, each game from the first stage that
+// changed since it was last played, as the map search plays its candidates.
+// A change while the games run cancels the games not yet begun; the verdict
+// begins again on the new maps once the running ones have ended.
+//
+// The game reads its maps from the working folder: the runner writes the
+// set being judged into its scratch folder and makes that the working folder
+// of the whole editor.
+#pragma once
+
+#include <QFutureWatcher>
+#include <QObject>
+#include <QString>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "editor/stage_text.h"
+#include "harness/map_search.h"
+#include "harness/playthrough.h"
+
+namespace korrandel::editor {
+
+// One game of the verdict as it was last played.
+struct GameVerdict {
+  harness::Job job;
+  harness::Playthrough played;
+  bool passes = false;
+  std::string howLost;  // harness::HowLost's words; empty when it passes
+  std::string tie;      // harness::DescribeTie when it failed because of the stage before
+};
+
+class VerdictRunner : public QObject {
+  Q_OBJECT
+
+ public:
+  VerdictRunner(const QString& scratchFolder, QObject* parent = nullptr);
+  ~VerdictRunner() override;
+
+  // Judges `set`: the games of an earlier set still to begin are dropped.
+  void Judge(const StageSet& set);
+  // True while games are being played.
+  bool Running() const;
+  // Waits until the verdict on the last set judged is whole.
+  void WaitForVerdict();
+
+  // Every game, in harness::VerdictJobs' order: whole once Finished was sent.
+  const std::vector<GameVerdict>& Games() const { return games; }
+
+ signals:
+  // Games played of those this verdict needs.
+  void Progress(int played, int needed);
+  // The verdict on the set last judged is whole.
+  void Finished();
+
+ private:
+  void Begin();
+  void Ended();
+  void PlayOne(std::size_t index);
+
+  QString folder;
+  std::vector<GameVerdict> games;
+  // The set each game was last played on, and its stage starts there.
+  std::vector<std::optional<StageSet>> playedOn;
+  std::vector<std::vector<harness::StageStart>> starts;
+  std::optional<StageSet> pending;  // judged, not yet begun
+  StageSet playing;                 // the set of the games in play
+  std::vector<std::size_t> needed;
+  bool whole = true;  // Finished was sent for the set in play
+  QFutureWatcher<void> watcher;
+};
+
+// The first stage (1 to 3) whose text differs between the two sets; 4 when
+// none does.
+std::int16_t FirstChangedStage(const StageSet& now, const StageSet& before);
+
+}  // namespace korrandel::editor

@@ -1,0 +1,268 @@
+// The stage editor's window under Qt's offscreen platform: strokes undone and
+// redone, sets opened and saved byte for byte, the loader's message at its
+// line, and the verdict beside korrandel_playtest's own report.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "editor/editor_window.h"
+#include "editor/grid_view.h"
+#include "field/field.h"
+#include "tests/support/case_names.h"
+
+namespace korrandel::editor {
+namespace {
+
+namespace fs = std::filesystem;
+
+class EditorWindowTest : public ::testing::Test {
+ protected:
+  QTemporaryDir scratch;
+  QTemporaryDir saved;
+  EditorWindow window{scratch.path()};
+};
+
+TEST_F(EditorWindowTest, StrokesAreUndoneAndRedoneStepByStep) {
+  ASSERT_TRUE(window.Open(KORRANDEL_MAPS));
+  const std::vector<Stroke> strokes = {
+      {0, 3, 4, 5, Reach::Cell, false},   {0, 2, 1, 1, Reach::Cell, true},
+      {1, 2, 6, 2, Reach::Row, false},    {2, 5, 0, 0, Reach::Column, false},
+      {2, 1, 10, 6, Reach::Column, true}, {1, 6, 20, 9, Reach::Row, true},
+      {0, 3, 4, 5, Reach::Cell, false},  // draws nothing new: no step
+  };
+  std::vector<StageSet> after = {window.Set()};
+  for (const Stroke& stroke : strokes) {
+    window.Draw(stroke);
+    EXPECT_EQ(window.Set()[static_cast<std::size_t>(stroke.stage)].Code(stroke.col, stroke.row),
+              stroke.code);
+    if (!(window.Set() == after.back())) {
+      after.push_back(window.Set());
+    }
+  }
+  ASSERT_EQ(window.Steps().count() + 1, static_cast<int>(after.size()));
+  // A mirrored cell has its image; a row reaches from column 1 to 6.
+  EXPECT_EQ(after[2][0].Code(5, 1), 1);
+  EXPECT_EQ(after[3][1].Code(1, 6), 2);
+  EXPECT_EQ(after[3][1].Code(6, 6), 2);
+  for (std::size_t i = after.size() - 1; i > 0; --i) {
+    window.Steps().undo();
+    EXPECT_EQ(window.Set(), after[i - 1]) << "undo to step " << i - 1;
+  }
+  for (std::size_t i = 1; i < after.size(); ++i) {
+    window.Steps().redo();
+    EXPECT_EQ(window.Set(), after[i]) << "redo to step " << i;
+  }
+}
+
+TEST_F(EditorWindowTest, ASetOpenedAndSavedIsTheSameFilesAndADragIsOneStep) {
+  ASSERT_TRUE(window.Open(KORRANDEL_MAPS));
+  ASSERT_TRUE(window.SaveTo(saved.path()));
+  for (const char* name : {"men1.map", "men2.map", "men3.map"}) {
+    QFile original(QDir(KORRANDEL_MAPS).filePath(name));
+    QFile copy(QDir(saved.path()).filePath(name));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(original.readAll(), copy.readAll()) << name;
+  }
+  // A drag over three cells of row 20 with the mouse: one undo step.
+  window.show();
+  auto* grid = window.findChild<GridView*>();
+  ASSERT_NE(grid, nullptr);
+  const int y = 20 * kCellHeight + 4;
+  QTest::mousePress(grid, Qt::LeftButton, {}, QPoint(1 * kCellWidth + 5, y));
+  QMouseEvent move(QEvent::MouseMove, QPointF(3 * kCellWidth + 5, y), QPointF(), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(grid, &move);
+  QTest::mouseRelease(grid, Qt::LeftButton, {}, QPoint(3 * kCellWidth + 5, y));
+  EXPECT_EQ(window.Set()[0].Code(1, 20), 1);
+  EXPECT_EQ(window.Set()[0].Code(3, 20), 1);
+  EXPECT_EQ(window.Steps().count(), 1);
+  window.Steps().undo();
+  EXPECT_EQ(window.Set()[0].Code(1, 20), 0);
+}
+
+TEST_F(EditorWindowTest, ASetSavedToPlayGoesWhereKorrandelSetLooks) {
+  ASSERT_TRUE(window.Open(KORRANDEL_MAPS));
+  window.Draw({1, 2, 20, 3, Reach::Row, false});
+  qputenv("XDG_DATA_HOME", saved.path().toUtf8());
+  EXPECT_FALSE(window.SaveAsSet(QStringLiteral("../out")));
+  ASSERT_TRUE(window.SaveAsSet(QStringLiteral("mine")));
+  qunsetenv("XDG_DATA_HOME");
+  const StageSet played = ReadStageSet((saved.path() + "/korrandel/sets/mine").toStdString());
+  EXPECT_EQ(played, window.Set());
+}
+
+TEST_F(EditorWindowTest, AChangeOfStage3PlaysAgainOnlyTheGamesThatReachedIt) {
+  ASSERT_TRUE(window.Open(KORRANDEL_FIXTURES "/maps/tied-stages"));
+  window.Verdict().WaitForVerdict();
+  std::size_t reached = 0;
+  for (const GameVerdict& game : window.Verdict().Games()) {
+    reached += game.played.stageFrames.size() == 3 ? 1U : 0U;
+  }
+  ASSERT_GT(reached, 0U);
+  ASSERT_LT(reached, window.Verdict().Games().size());
+  int needed = -1;
+  QObject::connect(&window.Verdict(), &VerdictRunner::Progress,
+                   [&needed](int played, int all) { needed = played == 0 ? all : needed; });
+  window.Draw({2, 0, 0, 9, Reach::Cell, false});  // outside the walls: plays alike
+  window.Verdict().WaitForVerdict();
+  EXPECT_EQ(needed, static_cast<int>(reached));
+}
+
+TEST_F(EditorWindowTest, AMendIsAPreviewTheAuthorTakesAsOneStepOrLeaves) {
+  ASSERT_TRUE(window.Open(KORRANDEL_FIXTURES "/maps/tied-stages"));
+  const StageSet author = window.Set();
+  // A mend's answer as the search writes it: seven columns a line; two
+  // bricks of line 2 moved down to line 3.
+  std::array<FieldMap, kStages> grids = Grids(author);
+  std::swap(grids[0][2][1], grids[0][2][2]);
+  std::swap(grids[0][5][1], grids[0][5][2]);
+  const StageSet mended = Mended(author, grids);
+  EXPECT_EQ(ChangedCells(author, mended), 4);
+  window.OfferMend(mended);
+  EXPECT_EQ(window.Set(), author) << "a preview changes nothing yet";
+  window.LeaveMend();
+  EXPECT_FALSE(window.Preview());
+  EXPECT_EQ(window.Steps().count(), 0);
+  window.OfferMend(mended);
+  window.TakeMend();
+  EXPECT_EQ(window.Set(), mended);
+  EXPECT_FALSE(window.Preview());
+  window.Steps().undo();
+  EXPECT_EQ(window.Set(), author);
+}
+
+TEST_F(EditorWindowTest, AMapTheLoaderCannotReadIsShownAtItsLineAndTheSetStays) {
+  ASSERT_TRUE(window.Open(KORRANDEL_MAPS));
+  const StageSet before = window.Set();
+  for (const char* name : {"men1.map", "men3.map"}) {
+    QFile::copy(QDir(KORRANDEL_MAPS).filePath(name), QDir(saved.path()).filePath(name));
+  }
+  QFile bad(QDir(saved.path()).filePath("men2.map"));
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  QByteArray bytes;
+  for (int row = 0; row < kMapLines; ++row) {
+    bytes += row == 6 ? "0222222 2\r\n" : "0000000\r\n";
+  }
+  bad.write(bytes);
+  bad.close();
+  EXPECT_FALSE(window.Open(saved.path()));
+  EXPECT_EQ(window.ProblemLine(), 7);
+  EXPECT_TRUE(window.Problem().startsWith("men2.map, line 7: more than 8 characters"))
+      << window.Problem().toStdString();
+  EXPECT_EQ(window.Set(), before);
+}
+
+// korrandel_playtest's report on a folder, read back per game: the words
+// for each lost game of the late player, by bar, ball and reaction time, and
+// for each game with the ball kept under the bar whether it won and whether a
+// tie to the stage before was told.
+struct Report {
+  std::map<std::tuple<int, int, int>, std::string> lost;
+  std::map<int, bool> caughtWon;
+  std::map<int, bool> caughtTied;
+  bool fit = false;
+};
+
+Report ReadPlaytest(const QString& folder) {
+  QProcess playtest;
+  playtest.start(KORRANDEL_PLAYTEST, {folder});
+  playtest.waitForFinished(120000);
+  const QString out = QString::fromUtf8(playtest.readAllStandardOutput());
+  Report report;
+  report.fit = out.contains("These maps play well.");
+  const QStringList lines = out.split('\n');
+  bool caught = true;
+  int ball = 0;
+  static const QRegularExpression kCaught(R"(^\s+(\d) .*  (won in|stage \d))");
+  static const QRegularExpression kPair(R"(^  bar (\d), ball (\d): (won|lost at (.*))$)");
+  static const QRegularExpression kRun(R"((\d+)( to (\d+))? \(([^)]*)\)(, |$))");
+  for (const QString& line : lines) {
+    if (line.startsWith("The player")) {
+      caught = false;
+    }
+    if (caught) {
+      if (const auto match = kCaught.match(line); match.hasMatch()) {
+        ball = match.captured(1).toInt();
+        report.caughtWon[ball] = match.captured(2) == "won in";
+        report.caughtTied[ball] = false;
+      } else if (line.contains("it fails because of stage")) {
+        report.caughtTied[ball] = true;
+      }
+    }
+    if (const auto pair = kPair.match(line); pair.hasMatch() && !pair.captured(4).isEmpty()) {
+      auto runs = kRun.globalMatch(pair.captured(4));
+      while (runs.hasNext()) {
+        const auto run = runs.next();
+        const int first = run.captured(1).toInt();
+        const int last = run.captured(3).isEmpty() ? first : run.captured(3).toInt();
+        for (int reaction = first; reaction <= last; ++reaction) {
+          report.lost[{pair.captured(1).toInt(), pair.captured(2).toInt(), reaction}] =
+              run.captured(4).toStdString();
+        }
+      }
+    }
+  }
+  return report;
+}
+
+struct SetCase {
+  std::string name;
+  std::string folder;
+  bool fit;
+};
+
+class VerdictTest : public EditorWindowTest, public ::testing::WithParamInterface<SetCase> {};
+
+TEST_P(VerdictTest, TheEditorsVerdictIsKorrandelPlaytestsGameByGame) {
+  const QString folder = QString::fromStdString(GetParam().folder);
+  const Report report = ReadPlaytest(folder);
+  ASSERT_EQ(report.caughtWon.size(), 8U) << "the report was not read";
+  EXPECT_EQ(report.fit, GetParam().fit);
+  ASSERT_TRUE(window.Open(folder));
+  window.Verdict().WaitForVerdict();
+  const std::vector<GameVerdict>& games = window.Verdict().Games();
+  ASSERT_EQ(games.size(), 158U);
+  int lost = 0;
+  for (const GameVerdict& game : games) {
+    lost += game.passes ? 0 : 1;
+    if (game.job.holder == harness::BarHolder::UnderTheBall) {
+      EXPECT_EQ(game.passes, report.caughtWon.at(game.job.speeds.ball))
+          << "caught ball " << game.job.speeds.ball;
+      EXPECT_EQ(!game.tie.empty(), report.caughtTied.at(game.job.speeds.ball))
+          << "caught ball " << game.job.speeds.ball;
+      continue;
+    }
+    const auto key =
+        std::tuple<int, int, int>{game.job.speeds.bar, game.job.speeds.ball, game.job.reaction};
+    const auto found = report.lost.find(key);
+    std::string how = game.howLost;
+    if (!game.tie.empty()) {
+      how += ", because of stage " + std::to_string(game.played.stageFrames.size() - 1);
+    }
+    EXPECT_EQ(how, found == report.lost.end() ? std::string() : found->second)
+        << "bar " << game.job.speeds.bar << ", ball " << game.job.speeds.ball << ", reaction "
+        << game.job.reaction;
+  }
+  EXPECT_EQ(lost == 0, GetParam().fit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, VerdictTest,
+                         ::testing::Values(SetCase{"shipped", KORRANDEL_MAPS, true},
+                                           SetCase{"heart", KORRANDEL_SETS "/heart", true},
+                                           SetCase{"sea", KORRANDEL_SETS "/sea", true},
+                                           SetCase{"tied_stages",
+                                                   KORRANDEL_FIXTURES "/maps/tied-stages", false}),
+                         CaseName());
+
+}  // namespace
+}  // namespace korrandel::editor

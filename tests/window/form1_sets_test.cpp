@@ -1,0 +1,59 @@
+// A stage set of the player's data folder, chosen on the settings panel from
+// the keyboard, played in the window from the next start.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "field/field.h"
+#include "tests/window/form1_fixture.h"
+#include "window/set_choice.h"
+
+namespace korrandel {
+namespace {
+
+class Form1SetsTest : public Form1Test {};
+
+TEST_F(Form1SetsTest, ASetOfTheDataFolderChosenOnThePanelIsPlayedFromTheNextStart) {
+  const QTemporaryDir data;
+  ASSERT_TRUE(data.isValid());
+  qputenv("XDG_DATA_HOME", data.path().toUtf8());
+  // The set's stage 1: a full row of code 4 on line 5, unlike the working
+  // folder's maps.
+  const QString set = data.path() + "/korrandel/sets/mine";
+  ASSERT_TRUE(QDir().mkpath(set));
+  std::string own;
+  for (int row = 0; row < kMapLines; ++row) {
+    own += row == 4 ? "0444444\r\n" : "0000000\r\n";
+  }
+  for (const char* name : {"men1.map", "men2.map", "men3.map"}) {
+    QFile file(set + "/" + name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(own.data(), static_cast<qint64>(own.size()));
+  }
+  OpenWindow();
+  MenuItem("設定変更")->trigger();
+  auto* choice = Control<QComboBox>("SetChoice");
+  ASSERT_NE(choice, nullptr);
+  ASSERT_EQ(choice->count(), 2);
+  EXPECT_EQ(choice->itemText(1), "mine");
+  choice->setFocus();
+  QTest::keyClick(choice, Qt::Key_Down);
+  EXPECT_EQ(choice->currentIndex(), 1);
+  qunsetenv("XDG_DATA_HOME");
+  QTest::mouseClick(Control("Command1"), Qt::LeftButton);
+  MenuItem("ゲーム開始")->trigger();
+  std::array<std::int16_t, kFieldRows> column3{};
+  AfterFrame(2, [this, &column3] {
+    column3 = State().fieldMap[3];
+    form->close();
+  });
+  ASSERT_TRUE(WaitUntilClosed());
+  EXPECT_EQ(column3[4], 4);
+  EXPECT_EQ(column3[3], 0);
+}
+
+}  // namespace
+}  // namespace korrandel
