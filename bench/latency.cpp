@@ -62,6 +62,7 @@ constexpr const char* kBallSpeedStill = "0";
 // is lost soon after, for the count behind the "Game Over" box.
 constexpr const char* kBallSpeedSlow = "2";
 constexpr auto kGameOverPatience = std::chrono::seconds(60);
+constexpr auto kDialogPatience = std::chrono::seconds(2);  // for the score table's dialogs
 
 constexpr int kBarStartX = 300;   // the bar's left edge at first
 constexpr int kPointerRow = 300;  // in the client area: above the bar, whose rows are watched
@@ -294,10 +295,20 @@ void CountWakeUps(const std::string& keyed, const std::filesystem::path& folder,
   }
   std::this_thread::sleep_for(kSettle);
   PrintWakeUps("behind the \"Game Over\" box", program.Pid());
-  const std::vector<Window> windows = x11::TopLevelWindows(display, x11::Kind::Framed);
-  for (Window box : windows) {
+  for (Window box : x11::TopLevelWindows(display, x11::Kind::Framed)) {
     if (box != window) {
       x11::PressKey(display, box, XK_space);
+    }
+  }
+  // A game with points enters the score table, which asks a name and shows
+  // itself: both sent away, so that the title is all there is.
+  const auto dialogsGone = Clock::now() + kDialogPatience;
+  while (Clock::now() < dialogsGone) {
+    std::this_thread::sleep_for(kSettle / 4);
+    for (Window dialog : x11::TopLevelWindows(display, x11::Kind::Framed)) {
+      if (dialog != window) {
+        x11::PressKey(display, dialog, XK_Escape);
+      }
     }
   }
   std::this_thread::sleep_for(kSettle);
