@@ -64,7 +64,10 @@ ScoreDialog::ScoreDialog(ScoreTable shown, std::string markedId, const QString& 
                         QAbstractItemView::AnyKeyPressed);
   rows->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   rows->horizontalHeader()->setSectionResizeMode(kName, QHeaderView::Stretch);
-  rows->setMinimumWidth(560);
+  // Room for every column whole, in the letters' own measure, so that the
+  // table grows with the window's zoom and the desktop's scale.
+  constexpr int kLettersWide = 80;
+  rows->setMinimumWidth(rows->fontMetrics().averageCharWidth() * kLettersWide);
   layout->addWidget(rows);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
