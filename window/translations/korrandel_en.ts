@@ -246,6 +246,21 @@
     </message>
 </context>
 <context>
+    <name>StageSet</name>
+    <message>
+        <source>The shipped stages</source>
+        <translation>The shipped stages</translation>
+    </message>
+    <message>
+        <source>The maps of %1</source>
+        <translation>The maps of %1</translation>
+    </message>
+    <message>
+        <source>The set %1</source>
+        <translation>The set %1</translation>
+    </message>
+</context>
+<context>
     <name>korrandel</name>
     <message>
         <source>no display to open the window on: no X server answers at DISPLAY, and no Wayland desktop is reachable through Qt&apos;s Wayland plugin (the package qt6-wayland)</source>
