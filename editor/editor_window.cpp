@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSaveFile>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QThread>
@@ -177,11 +178,23 @@ void EditorWindow::BuildWidgets() {
   games->setWordWrap(true);
   connect(games, &QTreeWidget::currentItemChanged, this, &EditorWindow::ShowGameLeft);
   judged->addWidget(games, 1);
+  auto* playRow = new QHBoxLayout;
   auto* play = new QPushButton(tr("&Play it now"), central);
   play->setShortcut(QKeySequence(Qt::Key_F5));
   play->setToolTip(tr("Start the game on this set (F5)"));
   connect(play, &QPushButton::clicked, this, &EditorWindow::PlayNow);
-  judged->addWidget(play);
+  playRow->addWidget(play, 1);
+  playStage = new QSpinBox(central);
+  playStage->setObjectName(QStringLiteral("playStage"));
+  playStage->setRange(1, kStages);
+  playStage->setPrefix(tr("at stage "));
+  playStage->setToolTip(tr("The stage the game starts at"));
+  playRow->addWidget(playStage);
+  judged->addLayout(playRow);
+  playedGames = new PlayedGames(this);
+  // The stage shown is the one to play, unless the author chooses another.
+  connect(stages, &QTabBar::currentChanged, playStage,
+          [this](int index) { playStage->setValue(index + 1); });
   auto* mend = new QPushButton(tr("&Mend it for me"), central);
   mend->setToolTip(tr("Search for the fewest changed cells that make every game pass"));
   connect(mend, &QPushButton::clicked, this, &EditorWindow::Mend);
@@ -541,12 +554,19 @@ void EditorWindow::ShowGameLeft() {
 }
 
 void EditorWindow::PlayNow() {
-  if (!playFolder.isValid() || !SaveCopy(playFolder.path())) {
+  // A copy of its own for each game, kept until that game ends: the game
+  // reads each stage's map as the stage begins.
+  auto copy = std::make_unique<QTemporaryDir>();
+  if (!copy->isValid() || !SaveCopy(copy->path())) {
     statusBar()->showMessage(tr("Cannot write the set to play"));
     return;
   }
-  const QString game = QDir(QCoreApplication::applicationDirPath()).filePath("korrandel");
-  if (!QProcess::startDetached(game, {QStringLiteral("--maps"), playFolder.path()})) {
+  const QString game = !gameProgram.isEmpty()
+                           ? gameProgram
+                           : QDir(QCoreApplication::applicationDirPath()).filePath("korrandel");
+  const QStringList arguments = {QStringLiteral("--maps"), copy->path(), QStringLiteral("--stage"),
+                                 QString::number(playStage->value())};
+  if (!playedGames->Start(game, arguments, std::move(copy))) {
     statusBar()->showMessage(tr("Cannot start %1").arg(game));
   }
 }

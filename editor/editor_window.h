@@ -20,6 +20,7 @@
 #include <optional>
 
 #include "editor/grid_view.h"
+#include "editor/played_games.h"
 #include "editor/stage_text.h"
 #include "editor/verdict_runner.h"
 
@@ -65,6 +66,13 @@ class EditorWindow : public QMainWindow {
   void LeaveMend();
   const std::optional<StageSet>& Preview() const { return preview; }
 
+  // "Play it now": the game on a copy of the set as it is, at the stage
+  // chosen beside the button (the stage shown, unless another is chosen).
+  void PlayNow();
+  // The game PlayNow starts: korrandel beside the editor, unless set.
+  void SetGameProgram(const QString& program) { gameProgram = program; }
+  PlayedGames& Played() { return *playedGames; }
+
   // Puts `after` in place of the set: the undo steps' way in.
   void Replace(const StageSet& after, int stage);
 
@@ -81,7 +89,6 @@ class EditorWindow : public QMainWindow {
   void Save();
   void SaveAs();
   void AskSetName();
-  void PlayNow();
   // Writes the set's maps into `to`, as they are.
   bool SaveCopy(const QString& to);
 
@@ -90,7 +97,8 @@ class EditorWindow : public QMainWindow {
   QUndoStack steps;
   VerdictRunner verdict;
   std::optional<StageSet> strokeBefore;  // the set as a drag began
-  QTemporaryDir playFolder;
+  PlayedGames* playedGames = nullptr;
+  QString gameProgram;  // the games of "Play it now", each on its copy
   std::optional<StageSet> preview;
   QProcess* mending = nullptr;
   std::unique_ptr<QTemporaryDir> mendFolder;
@@ -106,6 +114,7 @@ class EditorWindow : public QMainWindow {
   QProgressBar* progress = nullptr;
   QLabel* tie = nullptr;
   QTreeWidget* games = nullptr;
+  QSpinBox* playStage = nullptr;  // the stage "Play it now" starts at
   QLabel* problem = nullptr;
   QPlainTextEdit* fileText = nullptr;
   int problemLine = 0;

@@ -44,16 +44,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (...) {
     Fault("threw something other than GameError");
   }
-  if (korrandel::FormatScoreTable(table) != text) {
+  // A table of the first version is written back in the new one.
+  const std::string written = korrandel::FormatScoreTable(table);
+  if (text.starts_with(korrandel::kScoreFileHeaderOne)
+          ? korrandel::ParseScoreTable(written) != table
+          : written != text) {
     Fault("a table read that does not write back to its text");
   }
-  CheckRanked(korrandel::BestOverall(table));
-  for (const korrandel::SpeedPair& speeds : korrandel::SpeedPairs(table)) {
-    const std::vector<korrandel::ScoreRow> best = korrandel::BestAt(table, speeds);
-    if (best.empty()) {
-      Fault("a pair of speeds with no rows");
+  for (const std::string& set : korrandel::Sets(table)) {
+    CheckRanked(korrandel::BestOverall(table, set));
+    for (const korrandel::SpeedPair& speeds : korrandel::SpeedPairs(table, set)) {
+      const std::vector<korrandel::ScoreRow> best = korrandel::BestAt(table, set, speeds);
+      if (best.empty()) {
+        Fault("a pair of speeds with no rows");
+      }
+      CheckRanked(best);
     }
-    CheckRanked(best);
   }
   korrandel::ScoreRow best;
   best.id = "fuzz-best";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <map>
 #include <set>
 #include <system_error>
 
@@ -78,9 +79,12 @@ std::string ReadName(std::string_view field, const LineError& where) {
   return std::string(field);
 }
 
-ScoreRow ReadRow(const std::vector<std::string_view>& fields, const LineError& where) {
-  if (fields.size() != 10) {
-    where.Fail("a row has ten fields");
+// A row of version 2, or of version 1 (`setless`), whose rows are the
+// shipped set's.
+ScoreRow ReadRow(const std::vector<std::string_view>& fields, bool setless,
+                 const LineError& where) {
+  if (fields.size() != (setless ? 10u : 11u)) {
+    where.Fail(setless ? "a row has ten fields" : "a row has eleven fields");
   }
   ScoreRow row;
   const std::string_view id = fields[1];
@@ -104,7 +108,13 @@ ScoreRow ReadRow(const std::vector<std::string_view>& fields, const LineError& w
     where.Fail("the replay is not a file name beside the table");
   }
   row.replay = std::string(replay);
-  row.name = ReadName(fields[9], where);
+  if (!setless) {
+    if (!SetKept(fields[9])) {
+      where.Fail("the set is not a set's name or a folder's whole path");
+    }
+    row.set = std::string(fields[9]);
+  }
+  row.name = ReadName(fields.back(), where);
   return row;
 }
 
@@ -123,19 +133,10 @@ bool RanksBefore(const ScoreRow& a, const ScoreRow& b) {
   return a.id < b.id;
 }
 
-std::vector<ScoreRow> BestOverall(const ScoreTable& table) {
-  std::vector<ScoreRow> best = table.rows;
-  std::stable_sort(best.begin(), best.end(), RanksBefore);
-  if (best.size() > kTableLength) {
-    best.resize(kTableLength);
-  }
-  return best;
-}
-
-std::vector<ScoreRow> BestAt(const ScoreTable& table, SpeedPair speeds) {
+std::vector<ScoreRow> BestOverall(const ScoreTable& table, std::string_view set) {
   std::vector<ScoreRow> best;
   for (const ScoreRow& row : table.rows) {
-    if (SpeedPair{row.barSpeed, row.ballSpeed} == speeds) {
+    if (row.set == set) {
       best.push_back(row);
     }
   }
@@ -146,35 +147,55 @@ std::vector<ScoreRow> BestAt(const ScoreTable& table, SpeedPair speeds) {
   return best;
 }
 
-std::vector<SpeedPair> SpeedPairs(const ScoreTable& table) {
+std::vector<ScoreRow> BestAt(const ScoreTable& table, std::string_view set, SpeedPair speeds) {
+  std::vector<ScoreRow> best;
+  for (const ScoreRow& row : table.rows) {
+    if (row.set == set && SpeedPair{row.barSpeed, row.ballSpeed} == speeds) {
+      best.push_back(row);
+    }
+  }
+  std::stable_sort(best.begin(), best.end(), RanksBefore);
+  if (best.size() > kTableLength) {
+    best.resize(kTableLength);
+  }
+  return best;
+}
+
+std::vector<SpeedPair> SpeedPairs(const ScoreTable& table, std::string_view set) {
   std::set<SpeedPair> pairs;
   for (const ScoreRow& row : table.rows) {
-    pairs.insert({row.barSpeed, row.ballSpeed});
+    if (row.set == set) {
+      pairs.insert({row.barSpeed, row.ballSpeed});
+    }
   }
   return {pairs.begin(), pairs.end()};
 }
 
+std::vector<std::string> Sets(const ScoreTable& table) {
+  std::set<std::string> sets;
+  for (const ScoreRow& row : table.rows) {
+    sets.insert(row.set);
+  }
+  return {sets.begin(), sets.end()};
+}
+
 void Prune(ScoreTable& table) {
   std::stable_sort(table.rows.begin(), table.rows.end(), RanksBefore);
-  // Walking in rank order, a row is among the best ten over all while fewer
-  // than ten came before it, and among its speeds' while fewer than ten of
-  // its pair did.
+  // Walking in rank order, a row is among the best ten of its set over all
+  // while fewer than ten of its set came before it, and among its speeds'
+  // while fewer than ten of its set and pair did.
   std::vector<ScoreRow> kept;
-  std::vector<std::pair<SpeedPair, std::size_t>> seen;  // rows seen of each pair
-  std::size_t overall = 0;
+  std::map<std::string, std::size_t, std::less<>> overall;        // rows seen of each set
+  std::map<std::pair<std::string, SpeedPair>, std::size_t> seen;  // of each set and pair
   for (ScoreRow& row : table.rows) {
-    const SpeedPair pair{row.barSpeed, row.ballSpeed};
-    auto count =
-        std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return s.first == pair; });
-    if (count == seen.end()) {
-      seen.emplace_back(pair, 0);
-      count = seen.end() - 1;
-    }
-    if (overall < kTableLength || count->second < kTableLength) {
+    std::size_t& ofSet = overall[row.set];
+    std::size_t& ofPair = seen[{row.set, SpeedPair{row.barSpeed, row.ballSpeed}}];
+    const bool keep = ofSet < kTableLength || ofPair < kTableLength;
+    ++ofSet;
+    ++ofPair;
+    if (keep) {
       kept.push_back(std::move(row));
     }
-    ++overall;
-    ++count->second;
   }
   table.rows = std::move(kept);
 }
@@ -194,6 +215,16 @@ ScoreRow* FindRow(ScoreTable& table, std::string_view id) {
   const auto found = std::find_if(table.rows.begin(), table.rows.end(),
                                   [id](const ScoreRow& row) { return row.id == id; });
   return found == table.rows.end() ? nullptr : &*found;
+}
+
+bool SetKept(std::string_view set) {
+  if (set.size() > kLongestSet || HasControlCharacter(set)) {
+    return false;
+  }
+  if (set.empty() || set.starts_with('/')) {
+    return true;
+  }
+  return !set.starts_with('.') && set.find('/') == std::string_view::npos;
 }
 
 std::string CleanName(std::string_view name) {
@@ -228,7 +259,8 @@ std::string FormatScoreTable(const ScoreTable& table) {
     for (const std::string& field :
          {row.id, std::to_string(row.points), std::to_string(row.barSpeed),
           std::to_string(row.ballSpeed), std::to_string(row.stagesCleared),
-          std::to_string(row.frames), std::to_string(row.date), row.replay, CleanName(row.name)}) {
+          std::to_string(row.frames), std::to_string(row.date), row.replay, row.set,
+          CleanName(row.name)}) {
       text += kTab;
       text += field;
     }
@@ -246,6 +278,7 @@ ScoreTable ParseScoreTable(std::string_view text) {
   std::set<std::string, std::less<>> ids;
   std::size_t number = 0;
   bool ended = false;
+  bool setless = false;  // version 1: every row the shipped set's
   while (!text.empty()) {
     ++number;
     const LineError where(number);
@@ -259,7 +292,8 @@ ScoreTable ParseScoreTable(std::string_view text) {
       where.Fail("nothing may follow the end line");
     }
     if (number == 1) {
-      if (line != kScoreFileHeader) {
+      setless = line == kScoreFileHeaderOne;
+      if (line != kScoreFileHeader && !setless) {
         where.Fail("not a score table of this version: the first line is not \"" +
                    std::string(kScoreFileHeader) + "\"");
       }
@@ -272,7 +306,7 @@ ScoreTable ParseScoreTable(std::string_view text) {
       }
       table.player = ReadName(fields[1], where);
     } else if (fields[0] == "row") {
-      ScoreRow row = ReadRow(fields, where);
+      ScoreRow row = ReadRow(fields, setless, where);
       if (!ids.insert(row.id).second) {
         where.Fail("two rows have the same id");
       }

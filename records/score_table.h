@@ -1,18 +1,21 @@
-// The score table: the best ten games for each pair of speeds and the best ten
-// over all, as rows kept in one text file in the player's data folder. This
+// The score table: for each stage set, the best ten games over all and the
+// best ten for each pair of speeds, as rows kept in one text file in the player's data folder. This
 // is what a row holds, how rows rank, how a new row enters, and the file's
 // text; the window reads and writes the file (window/score_file.h) and shows
 // it (window/score_dialog.h). Standard C++ only.
 //
 // The file's text, one line each, fields split by tabs:
-//   korrandel scores 1
+//   korrandel scores 2
 //   player <name>                       the name a new row gets; may be empty
 //   row <id> <points> <bar speed> <ball speed> <stages cleared> <frames>
-//       <date> <replay> <name>          one for each row, in rank order
+//       <date> <replay> <set> <name>    one for each row, in rank order
 //   end <rows>                          the number of rows above
 // Every line ends in a line feed. Dates are seconds since 1970 (UTC), frames
 // sixtieths of a second of play, the replay a file name beside the table
-// (empty for none). A text that breaks any of this is no table.
+// (empty for none), the set the stage set played (see ScoreRow::set). A text
+// that breaks any of this is no table. A table of version 1, whose rows have
+// no set, reads as one of the shipped set's rows; it is written back in
+// version 2.
 #pragma once
 
 #include <cstddef>
@@ -33,7 +36,9 @@ inline constexpr std::size_t kTableLength = 10;
 inline constexpr std::size_t kLongestName = 160;
 inline constexpr std::size_t kLongestReplay = 255;
 inline constexpr std::size_t kLongestId = 64;
-inline constexpr std::string_view kScoreFileHeader = "korrandel scores 1";
+inline constexpr std::size_t kLongestSet = 4096;
+inline constexpr std::string_view kScoreFileHeader = "korrandel scores 2";
+inline constexpr std::string_view kScoreFileHeaderOne = "korrandel scores 1";
 
 struct ScoreRow {
   std::string id;             // its own in the file: letters, digits and '-'
@@ -44,6 +49,11 @@ struct ScoreRow {
   std::int64_t frames = 0;         // time played, in frames of 1/60 s
   std::int64_t date = 0;           // when the game ended, seconds since 1970 UTC
   std::string replay;              // the game's replay beside the table, or empty
+  // The stage set the game played: empty for the shipped maps, a set's name
+  // (as --set takes it: no '/', not from '.') for a set of the user's or the
+  // installed game's, or a folder's whole path (from '/') for the maps of a
+  // folder given with --maps or as FOLDER.
+  std::string set;
   std::string name;
 
   bool operator==(const ScoreRow&) const = default;
@@ -61,21 +71,27 @@ using SpeedPair = std::pair<std::int16_t, std::int16_t>;  // bar speed, ball spe
 // More points first; at equal points the shorter game, then the earlier one.
 bool RanksBefore(const ScoreRow& a, const ScoreRow& b);
 
-// The best ten over all speeds, in rank order.
-std::vector<ScoreRow> BestOverall(const ScoreTable& table);
-// The best ten played at `speeds`, in rank order.
-std::vector<ScoreRow> BestAt(const ScoreTable& table, SpeedPair speeds);
-// The pairs of speeds the table has rows for, in order.
-std::vector<SpeedPair> SpeedPairs(const ScoreTable& table);
+// The best ten of the set `set` over all speeds, in rank order.
+std::vector<ScoreRow> BestOverall(const ScoreTable& table, std::string_view set);
+// The best ten of the set `set` played at `speeds`, in rank order.
+std::vector<ScoreRow> BestAt(const ScoreTable& table, std::string_view set, SpeedPair speeds);
+// The pairs of speeds the table has rows of the set `set` for, in order.
+std::vector<SpeedPair> SpeedPairs(const ScoreTable& table, std::string_view set);
+// The sets the table has rows for, in order (the shipped set, "", first).
+std::vector<std::string> Sets(const ScoreTable& table);
 
-// Puts the rows in rank order and keeps only those among the best ten over
-// all or among the best ten of their speeds.
+// Puts the rows in rank order and keeps only those among the best ten of
+// their set over all or among the best ten of their set and speeds.
 void Prune(ScoreTable& table);
 // Adds `row` (unless a row of its id is there already) and prunes. True when
 // the row is in the table afterwards. A game of no points enters no table.
 bool Enter(ScoreTable& table, const ScoreRow& row);
 // The row of `id`, if the table has it.
 ScoreRow* FindRow(ScoreTable& table, std::string_view id);
+
+// Whether `set` is one a row keeps: "", a name or a whole path as
+// ScoreRow::set says, at most kLongestSet bytes, no control characters.
+bool SetKept(std::string_view set);
 
 // A name as a row keeps it: line breaks, tabs and other control characters
 // become blanks, blanks at either end go, and it is cut to kLongestName bytes
@@ -84,7 +100,7 @@ std::string CleanName(std::string_view name);
 
 // The file's text for `table`, and the table of a text. ParseScoreTable
 // throws GameError, saying which line is wrong, for any text that is not one
-// FormatScoreTable writes.
+// FormatScoreTable writes, or one it wrote in version 1.
 std::string FormatScoreTable(const ScoreTable& table);
 ScoreTable ParseScoreTable(std::string_view text);
 

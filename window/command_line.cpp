@@ -67,6 +67,8 @@ constexpr const char* kMaps = "maps";
 constexpr const char* kSet = "set";
 constexpr const char* kHelpAll = "help-all";
 constexpr const char* kZoom = "zoom";
+constexpr const char* kStage = "stage";
+constexpr int kLastStage = 3;
 constexpr const char* kNoRunAhead = "no-run-ahead";
 constexpr const char* kNoSound = "no-sound";
 constexpr const char* kNoPad = "no-pad";
@@ -119,6 +121,14 @@ void AddOptions(QCommandLineParser& parser, bool qtOptionsShown) {
                      "Ctrl+Minus change it while the game runs.")
           .arg(kMinZoom)
           .arg(kMaxZoom),
+      QStringLiteral("N")));
+  parser.addOption(QCommandLineOption(
+      QString::fromLatin1(kStage),
+      QCoreApplication::translate("CommandLine",
+                                  "Start a game at once at stage N, 1 to %1, as choosing "
+                                  "\"start\" N times on the menu does: each start goes one "
+                                  "stage on.")
+          .arg(kLastStage),
       QStringLiteral("N")));
   parser.addOption(QCommandLineOption(
       QString::fromLatin1(kNoRunAhead),
@@ -273,6 +283,20 @@ std::optional<int> AnswerCommandLine(int& argc, char* argv[], StartOptions* star
                   .arg(parser.value(zoomOption));
     }
   }
+  std::optional<int> stageAsked;
+  const QString stageOption = QString::fromLatin1(kStage);
+  if (understood && parser.isSet(stageOption)) {
+    bool number = false;
+    const int asked = parser.value(stageOption).toInt(&number);
+    if (number && asked >= 1 && asked <= kLastStage) {
+      stageAsked = asked;
+    } else {
+      understood = false;
+      error = QStringLiteral("--stage takes a whole number from 1 to %1, not '%2'.")
+                  .arg(kLastStage)
+                  .arg(parser.value(stageOption));
+    }
+  }
   const QString langOption = QString::fromLatin1(kLang);
   if (understood && parser.isSet(langOption) && !Languages().contains(parser.value(langOption))) {
     understood = false;
@@ -346,6 +370,7 @@ std::optional<int> AnswerCommandLine(int& argc, char* argv[], StartOptions* star
           QFileInfo(parser.value(QString::fromLatin1(kReplay))).absoluteFilePath().toStdString();
     }
     start->zoom = zoomAsked;
+    start->stage = stageAsked;
     start->runAhead = !parser.isSet(QString::fromLatin1(kNoRunAhead));
     start->sound = !parser.isSet(QString::fromLatin1(kNoSound));
     start->pad = !parser.isSet(QString::fromLatin1(kNoPad));

@@ -13,19 +13,20 @@ namespace korrandel {
 
 // How the window plays, as the command line asks.
 struct StartOptions {
-  bool runAhead = true;     // off with --no-run-ahead
-  bool sound = true;        // off with --no-sound
-  bool pad = true;          // off with --no-pad
-  bool pointer = true;      // off with --no-pointer
-  std::optional<int> zoom;  // --zoom N: the window N times as large
-  std::string language;     // --lang: "ja" or "en"; empty: not given
-  std::string replay;       // --replay FILE: the replay to play, as a whole path
+  bool runAhead = true;      // off with --no-run-ahead
+  bool sound = true;         // off with --no-sound
+  bool pad = true;           // off with --no-pad
+  bool pointer = true;       // off with --no-pointer
+  std::optional<int> zoom;   // --zoom N: the window N times as large
+  std::string language;      // --lang: "ja" or "en"; empty: not given
+  std::string replay;        // --replay FILE: the replay to play, as a whole path
+  std::optional<int> stage;  // --stage N: the stage, 1 to 3, the game starts at
 };
 
 // Reads the command line with a plain QCoreApplication. Returns the exit code
 // when an option answered it (0; 1 after --check-maps found a map that does
 // not load or can never clear; 2 for an option the program does not know, a
-// --zoom out of range, a --lang the program has no texts for or a folder to
+// --zoom or --stage out of range, a --lang the program has no texts for or a folder to
 // play that is not there, after the reason
 // on standard error), or nothing when the game is to start, as `start` (when
 // given) then says. --verify FILE plays the replay without a window and

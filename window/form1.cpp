@@ -360,6 +360,12 @@ void Form1::BuildMenu() {
   });
 }
 
+void Form1::StartAtStage(int stage) {
+  for (int start = 0; start < stage && !ending; ++start) {
+    ゲーム開始->trigger();
+  }
+}
+
 void Form1::Dispatch(void (Game::*handler)()) {
   // A replay gives the game its own handlers.
   if (ending || tape->Replaying()) {

@@ -126,6 +126,10 @@ class Form1 : public QMainWindow, public Platform {
   bool Paused() const;
   // The window's sound: its output, if any, and the mute.
   GameSound& Sound() { return *sound; }
+  // Chooses "start" on メニュー `stage` times, as the player would: each
+  // start goes one stage on, so the game plays that stage's map from its
+  // first frame (--stage N).
+  void StartAtStage(int stage);
   // The score table: where the replay of each game that enters it is kept.
   ScoreBoard& Scores() { return *scores; }
   // The games kept as replays, or the replay played.

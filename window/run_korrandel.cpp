@@ -141,6 +141,9 @@ int RunKorrandel(int& argc, char* argv[], const std::function<void(Form1&)>& whe
   // Without a window manager nothing gives a new window the keyboard: the
   // game takes it, so that its keys work at once.
   form.activateWindow();
+  if (start.stage) {
+    form.StartAtStage(*start.stage);
+  }
   if (whenShown) {
     whenShown(form);
   }

@@ -11,6 +11,7 @@
 
 #include "game/game.h"
 #include "window/score_dialog.h"
+#include "window/stage_sets.h"
 
 namespace korrandel {
 
@@ -31,7 +32,11 @@ QMenu* ScoreBoard::AddMenu(QMenuBar& bar, std::function<void()> first) {
 
 void ScoreBoard::Happened(const PlayReport& report) {
   // At a start the speeds it read are the game's own; later reports leave
-  // them to the tally.
+  // them to the tally. The maps it plays are the working folder's, which
+  // changes only over the title.
+  if (report.what == PlayReport::What::Start && !tally.Playing()) {
+    playedSet = PlayedStageSet();
+  }
   tally.Heard(report, game.state.barSpeed, game.state.ballDX);
 }
 
@@ -48,6 +53,7 @@ void ScoreBoard::MessageBoxClosed(bool windowOpen) {
   row.stagesCleared = ended->stagesCleared;
   row.frames = ended->frames;
   row.date = QDateTime::currentSecsSinceEpoch();
+  row.set = playedSet;
 
   // Whether it would enter as the table stands: only then is a name asked.
   ScoreTable table = file.Read();
@@ -92,15 +98,16 @@ void ScoreBoard::MessageBoxClosed(bool windowOpen) {
   } else {
     headline = tr("Game over with %1 points: a new row in the table").arg(points);
   }
-  Show(table, row.id, headline);
+  Show(table, row.id, row.set, headline);
 }
 
 void ScoreBoard::ShowTable() {
-  Show(file.Read(), {}, tr("The best games"));
+  Show(file.Read(), {}, PlayedStageSet(), tr("The best games"));
 }
 
-void ScoreBoard::Show(const ScoreTable& table, const std::string& marked, const QString& headline) {
-  ScoreDialog dialog(table, marked, headline, &window);
+void ScoreBoard::Show(const ScoreTable& table, const std::string& marked, const std::string& set,
+                      const QString& headline) {
+  ScoreDialog dialog(table, marked, set, headline, &window);
   connect(&dialog, &ScoreDialog::renamed, this,
           [this, marked](const QString& id, const QString& name) { Rename(id, name, marked); });
   dialog.exec();

@@ -8,7 +8,9 @@
 // with its row marked; after the win the table is shown in any case, with
 // the final score, as the last thing before the program ends. The first game
 // to enter asks the player's name once, the login name offered. The table
-// also opens from its own menu beside メニュー. Form1 owns it.
+// also opens from its own menu beside メニュー. Each game's row keeps the
+// stage set it played (window/stage_sets.h), the one of the working folder
+// at its start, and the table shown is that set's. Form1 owns it.
 #pragma once
 
 #include <QObject>
@@ -57,11 +59,12 @@ class ScoreBoard : public QObject, public PlayListener {
   // A message box of the game has just closed: after a game's end, enters
   // the game and, while the window is still open, shows the table.
   void MessageBoxClosed(bool windowOpen);
-  // The table as it is, nothing marked.
+  // The table as it is, nothing marked, at the set played now.
   void ShowTable();
 
  private:
-  void Show(const ScoreTable& table, const std::string& marked, const QString& headline);
+  void Show(const ScoreTable& table, const std::string& marked, const std::string& set,
+            const QString& headline);
   void Rename(const QString& id, const QString& name, const std::string& marked);
   static QString LoginName();
   QString AskName();
@@ -70,6 +73,7 @@ class ScoreBoard : public QObject, public PlayListener {
   const Game& game;
   ScoreFile file;
   GameTally tally;
+  std::string playedSet;  // the set of the game the tally follows
   ReplayKeeper keepReplay;
 };
 

@@ -8,10 +8,13 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
+
+#include "window/stage_sets.h"
 
 namespace korrandel {
 
@@ -33,8 +36,8 @@ QTableWidgetItem* Cell(const QString& text, Qt::Alignment alignment = Qt::AlignL
 
 }  // namespace
 
-ScoreDialog::ScoreDialog(ScoreTable shown, std::string markedId, const QString& headline,
-                         QWidget* parent)
+ScoreDialog::ScoreDialog(ScoreTable shown, std::string markedId, std::string set,
+                         const QString& headline, QWidget* parent)
     : QDialog(parent), table(std::move(shown)), marked(std::move(markedId)) {
   setObjectName(QStringLiteral("scoreDialog"));
   setWindowTitle(tr("Best games"));
@@ -43,14 +46,22 @@ ScoreDialog::ScoreDialog(ScoreTable shown, std::string markedId, const QString& 
   title->setObjectName(QStringLiteral("scoreHeadline"));
   layout->addWidget(title);
 
+  // The set shown is offered even with no rows yet.
+  sets = new QComboBox(this);
+  sets->setObjectName(QStringLiteral("scoreSets"));
+  std::vector<std::string> known = Sets(table);
+  if (std::find(known.begin(), known.end(), set) == known.end()) {
+    known.insert(std::upper_bound(known.begin(), known.end(), set), set);
+  }
+  for (const std::string& each : known) {
+    sets->addItem(StageSetTitle(each), QString::fromStdString(each));
+  }
+  sets->setCurrentIndex(
+      static_cast<int>(std::find(known.begin(), known.end(), set) - known.begin()));
+  layout->addWidget(sets);
+
   speeds = new QComboBox(this);
   speeds->setObjectName(QStringLiteral("scoreSpeeds"));
-  speeds->addItem(tr("All speeds"));
-  const std::vector<SpeedPair> pairs = SpeedPairs(table);
-  for (const SpeedPair& pair : pairs) {
-    speeds->addItem(tr("Bar speed %1, ball speed %2").arg(pair.first).arg(pair.second),
-                    QVariant::fromValue(QPoint(pair.first, pair.second)));
-  }
   layout->addWidget(speeds);
 
   rows = new QTableWidget(0, kColumns, this);
@@ -77,32 +88,54 @@ ScoreDialog::ScoreDialog(ScoreTable shown, std::string markedId, const QString& 
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::accept);
   layout->addWidget(buttons);
 
-  // The marked row's own speeds when the table over all has no room for it.
+  SetChosen();
+  // The marked row's own speeds when its set's table over all has no room
+  // for it.
   const auto row = std::find_if(table.rows.begin(), table.rows.end(),
                                 [this](const ScoreRow& r) { return r.id == marked; });
-  if (row != table.rows.end()) {
-    const std::vector<ScoreRow> best = BestOverall(table);
+  if (row != table.rows.end() && row->set == set) {
+    const std::vector<ScoreRow> best = BestOverall(table, set);
     const bool overall =
         std::any_of(best.begin(), best.end(), [this](const ScoreRow& r) { return r.id == marked; });
     if (!overall) {
+      const std::vector<SpeedPair> pairs = SpeedPairs(table, set);
       const auto at =
           std::find(pairs.begin(), pairs.end(), SpeedPair{row->barSpeed, row->ballSpeed});
       speeds->setCurrentIndex(static_cast<int>(at - pairs.begin()) + 1);
     }
   }
+  connect(sets, &QComboBox::currentIndexChanged, this, &ScoreDialog::SetChosen);
   connect(speeds, &QComboBox::currentIndexChanged, this, &ScoreDialog::Fill);
   connect(rows, &QTableWidget::itemChanged, this, &ScoreDialog::NameEdited);
   Fill();
   close->setFocus();
 }
 
+std::string ScoreDialog::ChosenSet() const {
+  return sets->currentData().toString().toStdString();
+}
+
+void ScoreDialog::SetChosen() {
+  const QSignalBlocker quiet(speeds);
+  speeds->clear();
+  speeds->addItem(tr("All speeds"));
+  for (const SpeedPair& pair : SpeedPairs(table, ChosenSet())) {
+    speeds->addItem(tr("Bar speed %1, ball speed %2").arg(pair.first).arg(pair.second),
+                    QVariant::fromValue(QPoint(pair.first, pair.second)));
+  }
+  speeds->setCurrentIndex(0);
+  Fill();
+}
+
 void ScoreDialog::Fill() {
   filling = true;
   const QVariant pair = speeds->currentData();
-  const std::vector<ScoreRow> best =
-      pair.isValid() ? BestAt(table, {static_cast<std::int16_t>(pair.toPoint().x()),
-                                      static_cast<std::int16_t>(pair.toPoint().y())})
-                     : BestOverall(table);
+  const std::string set = ChosenSet();
+  const std::vector<ScoreRow> best = pair.isValid()
+                                         ? BestAt(table, set,
+                                                  {static_cast<std::int16_t>(pair.toPoint().x()),
+                                                   static_cast<std::int16_t>(pair.toPoint().y())})
+                                         : BestOverall(table, set);
   rows->clearContents();
   rows->setRowCount(static_cast<int>(best.size()));
   const QLocale locale;

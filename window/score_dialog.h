@@ -1,5 +1,6 @@
-// ScoreDialog: the score table on screen. The best ten over all speeds, or
-// those of one pair of speeds chosen above them, with each row's rank, name,
+// ScoreDialog: the score table on screen, one stage set's at a time, the set
+// chosen at the top. The best ten of the set over all speeds, or those of
+// one pair of speeds chosen below the set, with each row's rank, name,
 // points, stages cleared, time played, speeds and date. The row of the game
 // just ended, if any, is marked (bold, and the current row). A row's name can
 // be changed in place (a double click, F2, or typing over it); the change is
@@ -30,21 +31,26 @@ class ScoreDialog : public QDialog {
   // Item data of the name cell: the row's id.
   static constexpr int kIdRole = Qt::UserRole + 1;
 
-  // Shows `table` under `headline`, with the row of id `marked` (if any)
-  // marked; its speeds are chosen first when that row is not among the best
-  // ten over all.
-  ScoreDialog(ScoreTable table, std::string marked, const QString& headline, QWidget* parent);
+  // Shows `table` under `headline` at the set `set`, with the row of id
+  // `marked` (if any, of that set) marked; its speeds are chosen first when
+  // that row is not among the set's best ten over all.
+  ScoreDialog(ScoreTable table, std::string marked, std::string set, const QString& headline,
+              QWidget* parent);
 
  signals:
   // The player changed the name of the row of `id`.
   void renamed(const QString& id, const QString& name);
 
  private:
+  // The set chosen: its pairs of speeds in the speeds box, then its rows.
+  void SetChosen();
+  std::string ChosenSet() const;
   void Fill();
   void NameEdited(QTableWidgetItem* item);
 
   ScoreTable table;
   std::string marked;
+  QComboBox* sets = nullptr;
   QComboBox* speeds = nullptr;
   QTableWidget* rows = nullptr;
   bool filling = false;

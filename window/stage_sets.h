@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QStandardPaths>
 #include <QString>
+#include <string>
 
 namespace korrandel {
 
@@ -21,5 +22,15 @@ inline QString UserStageSetsFolder() {
 // installed game's; empty when neither holds it. Needs the application
 // object.
 QString StageSetFolder(const QString& name);
+
+// The stage set of the maps in `folder`, as the score table names it
+// (ScoreRow::set): "" for the installed game's own maps, the set's name for
+// a folder of the user's sets or of the installed game's, else the folder's
+// whole path, links followed. Needs the application object.
+std::string StageSetOfFolder(const QString& folder);
+// The set of the maps the game plays now, those of the working folder.
+std::string PlayedStageSet();
+// A set as the player reads it: the shipped maps, a set's name, a folder.
+QString StageSetTitle(const std::string& set);
 
 }  // namespace korrandel

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
@@ -99,6 +100,46 @@ TEST_F(EditorWindowTest, ASetSavedToPlayGoesWhereKorrandelSetLooks) {
   qunsetenv("XDG_DATA_HOME");
   const StageSet played = ReadStageSet((saved.path() + "/korrandel/sets/mine").toStdString());
   EXPECT_EQ(played, window.Set());
+}
+
+TEST_F(EditorWindowTest, PlayItNowStartsTheGameAtTheStageShownOnACopyKeptWhileItPlays) {
+  ASSERT_TRUE(window.Open(KORRANDEL_MAPS));
+  window.Draw({1, 2, 20, 3, Reach::Row, false});
+  ASSERT_TRUE(window.SaveTo(saved.path()));
+  // The game: notes its arguments, then reads stage 2's map a while later,
+  // after the editor has closed, as a game reaching stage 2 would.
+  const QString game = scratch.filePath(QStringLiteral("game.sh"));
+  {
+    QFile script(game);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(
+        "#!/bin/sh\necho \"$@\" > \"$0.args\"\nsleep 0.5\ncat \"$2/men2.map\" > \"$0.map\"\n");
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  QString copy;
+  {
+    EditorWindow editor(scratch.path());
+    ASSERT_TRUE(editor.Open(saved.path()));
+    editor.SetGameProgram(game);
+    editor.findChild<QTabBar*>()->setCurrentIndex(1);
+    editor.PlayNow();
+    ASSERT_EQ(editor.Played().Running(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(game + ".args"); }, 5000));
+    QFile args(game + ".args");
+    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+    const QStringList words = QString::fromUtf8(args.readAll()).trimmed().split(' ');
+    ASSERT_EQ(words.size(), 4);
+    EXPECT_EQ(words[0], "--maps");
+    EXPECT_EQ(words[2], "--stage");
+    EXPECT_EQ(words[3], "2");
+    copy = words[1];
+  }  // the editor closed while the game plays
+  QFile read(game + ".map");
+  ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+  QFile written(saved.filePath(QStringLiteral("men2.map")));
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_EQ(read.readAll(), written.readAll());
+  EXPECT_FALSE(QDir(copy).exists());
 }
 
 TEST_F(EditorWindowTest, AChangeOfStage3PlaysAgainOnlyTheGamesThatReachedIt) {

@@ -17,8 +17,9 @@ namespace korrandel {
 namespace {
 
 ScoreRow Row(std::string id, std::int32_t points, SpeedPair speeds = {4, 4},
-             std::int64_t frames = 600, std::int64_t date = 1700000000) {
+             std::int64_t frames = 600, std::int64_t date = 1700000000, std::string set = "") {
   ScoreRow row;
+  row.set = std::move(set);
   row.id = std::move(id);
   row.points = points;
   row.barSpeed = speeds.first;
@@ -29,14 +30,18 @@ ScoreRow Row(std::string id, std::int32_t points, SpeedPair speeds = {4, 4},
   return row;
 }
 
-// Ten games at bar and ball speed 4, of 100 to 1000 points.
-ScoreTable TenAtFour() {
+// Ten games at bar and ball speed 4, of 100 to 1000 points, on `set`.
+ScoreTable TenOfSetAtFour(const std::string& set) {
   ScoreTable table;
   for (int n = 1; n <= 10; ++n) {
-    table.rows.push_back(Row("four-" + std::to_string(n), 100 * n));
+    table.rows.push_back(Row((set.empty() ? "four-" : set + "-") + std::to_string(n), 100 * n,
+                             {4, 4}, 600, 1700000000, set));
   }
   Prune(table);
   return table;
+}
+ScoreTable TenAtFour() {
+  return TenOfSetAtFour("");
 }
 
 std::vector<std::string> Ids(const std::vector<ScoreRow>& rows) {
@@ -52,10 +57,11 @@ struct EnterCase {
   std::function<ScoreTable()> before;
   ScoreRow row;
   bool entered;
-  std::vector<std::string> overall;  // BestOverall's ids after it
+  std::vector<std::string> overall;  // BestOverall's ids of the row's set after it
   SpeedPair speeds;
-  std::vector<std::string> atSpeeds;  // BestAt(speeds)'s ids after it
+  std::vector<std::string> atSpeeds;  // BestAt(the row's set, speeds)'s ids after it
   std::size_t rowsKept;
+  std::vector<std::string> shipped = {};  // the shipped set's best over all, when not the row's
 };
 
 class EnterTest : public ::testing::TestWithParam<EnterCase> {};
@@ -64,9 +70,12 @@ TEST_P(EnterTest, KeepsTheBestTenOverAllAndOfEachPairOfSpeeds) {
   const EnterCase& c = GetParam();
   ScoreTable table = c.before();
   EXPECT_EQ(Enter(table, c.row), c.entered);
-  EXPECT_EQ(Ids(BestOverall(table)), c.overall);
-  EXPECT_EQ(Ids(BestAt(table, c.speeds)), c.atSpeeds);
+  EXPECT_EQ(Ids(BestOverall(table, c.row.set)), c.overall);
+  EXPECT_EQ(Ids(BestAt(table, c.row.set, c.speeds)), c.atSpeeds);
   EXPECT_EQ(table.rows.size(), c.rowsKept);
+  if (!c.row.set.empty()) {
+    EXPECT_EQ(Ids(BestOverall(table, "")), c.shipped);
+  }
   // The kept rows are in rank order, as the file keeps them.
   EXPECT_EQ(table.rows, [&] {
     ScoreTable sorted = table;
@@ -78,109 +87,161 @@ TEST_P(EnterTest, KeepsTheBestTenOverAllAndOfEachPairOfSpeeds) {
 const std::vector<std::string> kFourBest{"four-10", "four-9", "four-8", "four-7", "four-6",
                                          "four-5",  "four-4", "four-3", "four-2", "four-1"};
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, EnterTest,
-    ::testing::Values(EnterCase{"an empty table takes a game with points",
-                                [] { return ScoreTable{}; },
-                                Row("new", 10),
-                                true,
-                                {"new"},
-                                {4, 4},
-                                {"new"},
-                                1},
-                      EnterCase{"a game of no points enters no table",
-                                [] { return ScoreTable{}; },
-                                Row("new", 0),
-                                false,
-                                {},
-                                {4, 4},
-                                {},
-                                0},
-                      EnterCase{"ten better games at the same speeds keep it out of both",
-                                TenAtFour,
-                                Row("new", 50),
-                                false,
-                                kFourBest,
-                                {4, 4},
-                                kFourBest,
-                                10},
-                      EnterCase{"ten better games at other speeds leave it first at its own",
-                                TenAtFour,
-                                Row("new", 50, {5, 3}),
-                                true,
-                                kFourBest,
-                                {5, 3},
-                                {"new"},
-                                11},
-                      EnterCase{"a better game pushes the tenth out of both tables",
-                                TenAtFour,
-                                Row("new", 2000),
-                                true,
-                                {"new", "four-10", "four-9", "four-8", "four-7", "four-6", "four-5",
-                                 "four-4", "four-3", "four-2"},
-                                {4, 4},
-                                {"new", "four-10", "four-9", "four-8", "four-7", "four-6", "four-5",
-                                 "four-4", "four-3", "four-2"},
-                                10},
-                      EnterCase{"the tenth pushed out over all stays at its own speeds",
-                                TenAtFour,
-                                Row("new", 2000, {9, 9}),
-                                true,
-                                {"new", "four-10", "four-9", "four-8", "four-7", "four-6", "four-5",
-                                 "four-4", "four-3", "four-2"},
-                                {4, 4},
-                                kFourBest,
-                                11},
-                      EnterCase{
-                          "points past 990 rank by the whole number, not the two digits shown",
-                          [] {
-                            ScoreTable table;
-                            table.rows = {Row("990", 990)};
-                            return table;
-                          },
-                          Row("1060", 1060),
-                          true,
-                          {"1060", "990"},
-                          {4, 4},
-                          {"1060", "990"},
-                          2},
-                      EnterCase{"at equal points the shorter game ranks first",
-                                [] {
-                                  ScoreTable table;
-                                  table.rows = {Row("long", 500, {4, 4}, 9000)};
-                                  return table;
-                                },
-                                Row("short", 500, {4, 4}, 3000),
-                                true,
-                                {"short", "long"},
-                                {4, 4},
-                                {"short", "long"},
-                                2},
-                      EnterCase{"at equal points and time the earlier game ranks first",
-                                [] {
-                                  ScoreTable table;
-                                  table.rows = {Row("old", 500, {4, 4}, 600, 1000)};
-                                  return table;
-                                },
-                                Row("later", 500, {4, 4}, 600, 2000),
-                                true,
-                                {"old", "later"},
-                                {4, 4},
-                                {"old", "later"},
-                                2},
-                      EnterCase{"a row already there is not entered twice",
-                                [] {
-                                  ScoreTable table;
-                                  table.rows = {Row("same", 500)};
-                                  return table;
-                                },
-                                Row("same", 500),
-                                true,
-                                {"same"},
-                                {4, 4},
-                                {"same"},
-                                1}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Rows, EnterTest,
+                         ::testing::Values(EnterCase{"an empty table takes a game with points",
+                                                     [] { return ScoreTable{}; },
+                                                     Row("new", 10),
+                                                     true,
+                                                     {"new"},
+                                                     {4, 4},
+                                                     {"new"},
+                                                     1},
+                                           EnterCase{"a game of no points enters no table",
+                                                     [] { return ScoreTable{}; },
+                                                     Row("new", 0),
+                                                     false,
+                                                     {},
+                                                     {4, 4},
+                                                     {},
+                                                     0},
+                                           EnterCase{"ten better games at the same speeds keep it "
+                                                     "out of both",
+                                                     TenAtFour,
+                                                     Row("new", 50),
+                                                     false,
+                                                     kFourBest,
+                                                     {4, 4},
+                                                     kFourBest,
+                                                     10},
+                                           EnterCase{"ten better games at other speeds leave it "
+                                                     "first at its own",
+                                                     TenAtFour,
+                                                     Row("new", 50, {5, 3}),
+                                                     true,
+                                                     kFourBest,
+                                                     {5, 3},
+                                                     {"new"},
+                                                     11},
+                                           EnterCase{
+                                               "a better game pushes the tenth out of both tables",
+                                               TenAtFour,
+                                               Row("new", 2000),
+                                               true,
+                                               {"new", "four-10", "four-9", "four-8", "four-7",
+                                                "four-6", "four-5", "four-4", "four-3", "four-2"},
+                                               {4, 4},
+                                               {"new", "four-10", "four-9", "four-8", "four-7",
+                                                "four-6", "four-5", "four-4", "four-3", "four-2"},
+                                               10},
+                                           EnterCase{
+                                               "the tenth pushed out over all stays at its own "
+                                               "speeds",
+                                               TenAtFour,
+                                               Row("new", 2000, {9, 9}),
+                                               true,
+                                               {"new", "four-10", "four-9", "four-8", "four-7",
+                                                "four-6", "four-5", "four-4", "four-3", "four-2"},
+                                               {4, 4},
+                                               kFourBest,
+                                               11},
+                                           EnterCase{"points past 990 rank by the whole number, "
+                                                     "not the two digits shown",
+                                                     [] {
+                                                       ScoreTable table;
+                                                       table.rows = {Row("990", 990)};
+                                                       return table;
+                                                     },
+                                                     Row("1060", 1060),
+                                                     true,
+                                                     {"1060", "990"},
+                                                     {4, 4},
+                                                     {"1060", "990"},
+                                                     2},
+                                           EnterCase{
+                                               "at equal points the shorter game ranks first",
+                                               [] {
+                                                 ScoreTable table;
+                                                 table.rows = {Row("long", 500, {4, 4}, 9000)};
+                                                 return table;
+                                               },
+                                               Row("short", 500, {4, 4}, 3000),
+                                               true,
+                                               {"short", "long"},
+                                               {4, 4},
+                                               {"short", "long"},
+                                               2},
+                                           EnterCase{
+                                               "at equal points and time the earlier game ranks "
+                                               "first",
+                                               [] {
+                                                 ScoreTable table;
+                                                 table.rows = {Row("old", 500, {4, 4}, 600, 1000)};
+                                                 return table;
+                                               },
+                                               Row("later", 500, {4, 4}, 600, 2000),
+                                               true,
+                                               {"old", "later"},
+                                               {4, 4},
+                                               {"old", "later"},
+                                               2},
+                                           EnterCase{
+                                               "ten better games of the shipped set leave it first "
+                                               "in its own",
+                                               TenAtFour,
+                                               Row("new", 50, {4, 4}, 600, 1700000000, "heart"),
+                                               true,
+                                               {"new"},
+                                               {4, 4},
+                                               {"new"},
+                                               11,
+                                               kFourBest},
+                                           EnterCase{
+                                               "a better game of a set pushes out only its own "
+                                               "set's tenth",
+                                               [] {
+                                                 ScoreTable table = TenAtFour();
+                                                 const ScoreTable heart = TenOfSetAtFour("heart");
+                                                 table.rows.insert(table.rows.end(),
+                                                                   heart.rows.begin(),
+                                                                   heart.rows.end());
+                                                 Prune(table);
+                                                 return table;
+                                               },
+                                               Row("new", 2000, {4, 4}, 600, 1700000000, "heart"),
+                                               true,
+                                               {"new", "heart-10", "heart-9", "heart-8", "heart-7",
+                                                "heart-6", "heart-5", "heart-4", "heart-3",
+                                                "heart-2"},
+                                               {4, 4},
+                                               {"new", "heart-10", "heart-9", "heart-8", "heart-7",
+                                                "heart-6", "heart-5", "heart-4", "heart-3",
+                                                "heart-2"},
+                                               20,
+                                               kFourBest},
+                                           EnterCase{"a folder's maps rank apart from the set of "
+                                                     "the same maps",
+                                                     [] { return TenOfSetAtFour("heart"); },
+                                                     Row("new", 50,
+                                                         {4, 4}, 600, 1700000000, "/home/me/heart"),
+                                                     true,
+                                                     {"new"},
+                                                     {4, 4},
+                                                     {"new"},
+                                                     11,
+                                                     {}},
+                                           EnterCase{"a row already there is not entered twice",
+                                                     [] {
+                                                       ScoreTable table;
+                                                       table.rows = {Row("same", 500)};
+                                                       return table;
+                                                     },
+                                                     Row("same", 500),
+                                                     true,
+                                                     {"same"},
+                                                     {4, 4},
+                                                     {"same"},
+                                                     1}),
+                         CaseName());
 
 TEST(ScoreTextTest, ReadsBackWhatItWrites) {
   ScoreTable table = TenAtFour();
@@ -191,10 +252,37 @@ TEST(ScoreTextTest, ReadsBackWhatItWrites) {
   ScoreRow slow = Row("slow-ball", 30, {-20, 32767}, 0, 0);
   slow.name = "";
   table.rows.push_back(slow);
+  table.rows.push_back(Row("heart-1", 400, {4, 4}, 600, 1700000000, "heart"));
+  table.rows.push_back(Row("folder-1", 200, {8, 2}, 600, 1700000000, "/home/me/my stages"));
   Prune(table);
   const std::string text = FormatScoreTable(table);
   EXPECT_EQ(ParseScoreTable(text), table);
   EXPECT_EQ(FormatScoreTable(ParseScoreTable(text)), text);
+  EXPECT_EQ(Sets(ParseScoreTable(text)),
+            (std::vector<std::string>{"", "/home/me/my stages", "heart"}));
+}
+
+TEST(ScoreTextTest, ReadsATableOfTheFirstVersionAsTheShippedSetsAndWritesTheNew) {
+  const std::string first =
+      "korrandel scores 1\nplayer\tme\n"
+      "row\tab-1\t1060\t4\t4\t3\t36000\t1700000000\tgame-1.replay\tme\n"
+      "row\tab-2\t120\t-20\t7\t1\t3600\t1700000001\t\tyou\n"
+      "end\t2\n";
+  ScoreTable table;
+  table.player = "me";
+  table.rows = {Row("ab-1", 1060, {4, 4}, 36000, 1700000000),
+                Row("ab-2", 120, {-20, 7}, 3600, 1700000001)};
+  table.rows[0].stagesCleared = 3;
+  table.rows[0].replay = "game-1.replay";
+  table.rows[0].name = "me";
+  table.rows[1].stagesCleared = 1;
+  table.rows[1].name = "you";
+  EXPECT_EQ(ParseScoreTable(first), table);
+  EXPECT_EQ(FormatScoreTable(ParseScoreTable(first)),
+            "korrandel scores 2\nplayer\tme\n"
+            "row\tab-1\t1060\t4\t4\t3\t36000\t1700000000\tgame-1.replay\t\tme\n"
+            "row\tab-2\t120\t-20\t7\t1\t3600\t1700000001\t\t\tyou\n"
+            "end\t2\n");
 }
 
 TEST(ScoreTextTest, CleansNamesOfWhatTheFileCannotHold) {
@@ -227,48 +315,58 @@ TEST_P(BadTextTest, IsRefusedSayingWhere) {
   }
 }
 
-const std::string kHead = "korrandel scores 1\nplayer\tme\n";
-const std::string kRow = "row\tab-1\t120\t4\t4\t1\t3600\t1700000000\t\tme\n";
+const std::string kHead = "korrandel scores 2\nplayer\tme\n";
+const std::string kRow = "row\tab-1\t120\t4\t4\t1\t3600\t1700000000\t\t\tme\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, BadTextTest,
     ::testing::Values(
         BadTextCase{"empty", "", "empty"},
-        BadTextCase{"another version", "korrandel scores 2\nplayer\t\nend\t0\n",
+        BadTextCase{"another version", "korrandel scores 3\nplayer\t\nend\t0\n",
                     "line 1: not a score table of this version"},
         BadTextCase{"cut inside a line", kHead + kRow.substr(0, 20), "line 3: the line has no end"},
         BadTextCase{"cut before the end line", kHead + kRow, "no end line"},
         BadTextCase{"rows missing before the end line", kHead + "end\t1\n",
                     "line 3: the number of rows"},
         BadTextCase{"a row short of a field",
-                    kHead + "row\tab-1\t120\t4\t4\t1\t3600\t1700000000\tme\nend\t1\n",
+                    kHead + "row\tab-1\t120\t4\t4\t1\t3600\t1700000000\t\tme\nend\t1\n",
+                    "line 3: a row has eleven fields"},
+        BadTextCase{"a row of the first version with a set",
+                    "korrandel scores 1\nplayer\tme\n" + kRow + "end\t1\n",
                     "line 3: a row has ten fields"},
-        BadTextCase{"no points", kHead + "row\tab-1\t0\t4\t4\t1\t3600\t1700000000\t\tme\nend\t1\n",
+        BadTextCase{"a set from a dot",
+                    kHead + "row\tab-1\t120\t4\t4\t1\t3600\t1700000000\t\t..\tme\nend\t1\n",
+                    "line 3: the set"},
+        BadTextCase{"a set of part of a path",
+                    kHead + "row\tab-1\t120\t4\t4\t1\t3600\t1700000000\t\tmy/set\tme\nend\t1\n",
+                    "line 3: the set"},
+        BadTextCase{"no points",
+                    kHead + "row\tab-1\t0\t4\t4\t1\t3600\t1700000000\t\t\tme\nend\t1\n",
                     "line 3: the points is out of range"},
         BadTextCase{"points with a plus",
-                    kHead + "row\tab-1\t+120\t4\t4\t1\t3600\t1700000000\t\tme\nend\t1\n",
+                    kHead + "row\tab-1\t+120\t4\t4\t1\t3600\t1700000000\t\t\tme\nend\t1\n",
                     "line 3: the points is not a number"},
         BadTextCase{"points past 32 bits",
-                    kHead + "row\tab-1\t2147483648\t4\t4\t1\t3600\t1700000000\t\tme\nend\t1\n",
+                    kHead + "row\tab-1\t2147483648\t4\t4\t1\t3600\t1700000000\t\t\tme\nend\t1\n",
                     "line 3: the points is not a number in range"},
         BadTextCase{"a speed past 16 bits",
-                    kHead + "row\tab-1\t120\t32768\t4\t1\t3600\t1700000000\t\tme\nend\t1\n",
+                    kHead + "row\tab-1\t120\t32768\t4\t1\t3600\t1700000000\t\t\tme\nend\t1\n",
                     "line 3: the bar speed"},
         BadTextCase{"four stages",
-                    kHead + "row\tab-1\t120\t4\t4\t4\t3600\t1700000000\t\tme\nend\t1\n",
+                    kHead + "row\tab-1\t120\t4\t4\t4\t3600\t1700000000\t\t\tme\nend\t1\n",
                     "line 3: the stages is out of range"},
         BadTextCase{"a replay in another folder",
-                    kHead + "row\tab-1\t120\t4\t4\t1\t3600\t1700000000\t../x\tme\nend\t1\n",
+                    kHead + "row\tab-1\t120\t4\t4\t1\t3600\t1700000000\t../x\t\tme\nend\t1\n",
                     "line 3: the replay"},
         BadTextCase{"two rows of one id", kHead + kRow + kRow + "end\t2\n",
                     "line 4: two rows have the same id"},
         BadTextCase{"rows out of rank order",
-                    kHead + kRow + "row\tab-2\t500\t4\t4\t1\t3600\t1700000000\t\tme\nend\t2\n",
+                    kHead + kRow + "row\tab-2\t500\t4\t4\t1\t3600\t1700000000\t\t\tme\nend\t2\n",
                     "line 4: the rows are not in rank order"},
         BadTextCase{"a line after the end", kHead + kRow + "end\t1\nrow\n",
                     "line 5: nothing may follow"},
         BadTextCase{"a carriage return",
-                    kHead + "row\tab-1\t120\t4\t4\t1\t3600\t1700000000\t\tme\r\nend\t1\n",
+                    kHead + "row\tab-1\t120\t4\t4\t1\t3600\t1700000000\t\t\tme\r\nend\t1\n",
                     "line 3: the name"}),
     CaseName());
 

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QInputDialog>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,7 @@
 #include "tests/window/form1_fixture.h"
 #include "window/score_board.h"
 #include "window/score_dialog.h"
+#include "window/stage_sets.h"
 
 namespace korrandel {
 namespace {
@@ -79,6 +82,9 @@ class Form1ScoresTest : public Form1Test {
             }
           }
         }
+        if (inspect) {
+          inspect(*table);
+        }
         table->accept();
       }
     });
@@ -131,16 +137,31 @@ class Form1ScoresTest : public Form1Test {
   std::vector<Marked> marked;   // the marked row of each table shown
   QString headline;
   bool endedWhenShown = true;
+  std::function<void(ScoreDialog&)> inspect;  // looks at each table before it closes
 };
 
-ScoreRow Better(std::string id, std::int32_t points) {
+// A game of the set the fixture plays (its folder of maps), unless another
+// is named.
+ScoreRow Better(std::string id, std::int32_t points,
+                std::optional<std::string> set = std::nullopt) {
   ScoreRow row;
   row.id = std::move(id);
   row.points = points;
   row.barSpeed = 4;
   row.ballSpeed = 4;
   row.name = "Bo";
+  row.set = set.value_or(PlayedStageSet());
   return row;
+}
+
+// The names of the rows a table shows, in order.
+std::vector<QString> Names(const ScoreDialog& dialog) {
+  auto* rows = dialog.findChild<QTableWidget*>(QStringLiteral("scoreRows"));
+  std::vector<QString> names;
+  for (int row = 0; row < rows->rowCount(); ++row) {
+    names.push_back(rows->item(row, ScoreDialog::kName)->text());
+  }
+  return names;
 }
 
 struct GameOverCase {
@@ -174,8 +195,9 @@ TEST_P(Form1GameOverScoreTest, ShowsTheTableAfterTheGamesOwnBoxWhenTheGameEntere
   // The game went on as it does: the title back once the boxes closed.
   EXPECT_TRUE(Control("Picture2")->isVisibleTo(form.get()));
   const ScoreTable kept = ReadTable();
-  const bool inFile = std::any_of(kept.rows.begin(), kept.rows.end(),
-                                  [&](const ScoreRow& row) { return row.points == c.points; });
+  const bool inFile = std::any_of(kept.rows.begin(), kept.rows.end(), [&](const ScoreRow& row) {
+    return row.points == c.points && row.set == PlayedStageSet();
+  });
   EXPECT_EQ(inFile, !c.markedRank.empty());
 }
 
@@ -213,6 +235,21 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"box Game Over"},
                                    {},
                                    ""},
+                      GameOverCase{"ten better games of the shipped set leave it first in its own",
+                                   [] {
+                                     ScoreTable table;
+                                     table.player = "Bo";
+                                     for (int n = 0; n < 10; ++n) {
+                                       table.rows.push_back(
+                                           Better("best-" + std::to_string(n), 2000 + n, ""));
+                                     }
+                                     Prune(table);
+                                     return table;
+                                   },
+                                   1060,
+                                   {"box Game Over", "table"},
+                                   {1},
+                                   "Bo"},
                       GameOverCase{"a game of no points shows no table",
                                    [] { return ScoreTable{}; },
                                    0,
@@ -274,6 +311,67 @@ TEST_F(Form1ScoresTest, ItsOwnMenuOpensTheTableWithNothingMarked) {
   form->findChild<QAction*>(QStringLiteral("scoreTable"))->trigger();
   EXPECT_EQ(events, (std::vector<QString>{"table"}));
   EXPECT_TRUE(marked.empty());
+}
+
+TEST_F(Form1ScoresTest, TheTableShowsTheSetPlayedAndTheOthersOnChoice) {
+  ScoreTable table;
+  table.rows = {Better("heart", 3000, "heart"), Better("shipped", 2500, ""), Better("ours", 2000)};
+  table.rows[0].name = "Heart";
+  table.rows[1].name = "Shipped";
+  table.rows[2].name = "Ours";
+  Prune(table);
+  WriteTable(table);
+  std::vector<std::vector<QString>> shown;  // the rows of each set, as chosen in order
+  QStringList offered;
+  inspect = [&](ScoreDialog& dialog) {
+    auto* sets = dialog.findChild<QComboBox*>(QStringLiteral("scoreSets"));
+    shown.push_back(Names(dialog));
+    for (int at = 0; at < sets->count(); ++at) {
+      offered.push_back(sets->itemData(at).toString());
+    }
+    sets->setCurrentIndex(sets->findData(QStringLiteral("heart")));
+    shown.push_back(Names(dialog));
+    sets->setCurrentIndex(sets->findData(QString()));
+    shown.push_back(Names(dialog));
+  };
+  OpenWindow();
+  form->findChild<QAction*>(QStringLiteral("scoreTable"))->trigger();
+  EXPECT_EQ(shown, (std::vector<std::vector<QString>>{{"Ours"}, {"Heart"}, {"Shipped"}}));
+  EXPECT_EQ(offered, (QStringList{QString(), QString::fromStdString(PlayedStageSet()),
+                                  QStringLiteral("heart")}));
+}
+
+TEST_F(Form1ScoresTest, AGameEntersItsSetsTableWithoutLosingTheFirstVersionsRows) {
+  // A table written before sets were kept: its row is the shipped set's.
+  QDir().mkpath(data.path() + QStringLiteral("/") + QCoreApplication::applicationName());
+  {
+    QFile file(TablePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "korrandel scores 1\nplayer\tBo\n"
+        "row\told\t5000\t4\t4\t3\t36000\t1700000000\t\tBo\nend\t1\n");
+  }
+  std::vector<QString> sets;
+  inspect = [&](ScoreDialog& dialog) {
+    sets.push_back(dialog.findChild<QComboBox*>(QStringLiteral("scoreSets"))->currentText());
+  };
+  OpenWindow();
+  PlayToGameOver(1060);
+  AfterFrame(8, [this] { form->close(); });
+  ASSERT_TRUE(WaitUntilClosed());
+  ASSERT_EQ(marked.size(), 1u);
+  EXPECT_EQ(marked[0].rank, 1);
+  EXPECT_EQ(sets, std::vector<QString>{StageSetTitle(PlayedStageSet())});
+  QFile file(TablePath());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const std::string text = file.readAll().toStdString();
+  EXPECT_TRUE(text.starts_with(kScoreFileHeader)) << text;
+  const ScoreTable kept = ParseScoreTable(text);
+  ASSERT_EQ(kept.rows.size(), 2u);
+  EXPECT_EQ(kept.rows[0].id, "old");
+  EXPECT_EQ(kept.rows[0].set, "");
+  EXPECT_EQ(kept.rows[1].points, 1060);
+  EXPECT_EQ(kept.rows[1].set, PlayedStageSet());
 }
 
 TEST_F(Form1ScoresTest, TheTableChosenInPlayLeavesTheGamePaused) {

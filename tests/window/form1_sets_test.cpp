@@ -1,5 +1,6 @@
 // A stage set of the player's data folder, chosen on the settings panel from
-// the keyboard, played in the window from the next start.
+// the keyboard, played in the window from the next start; and a game begun
+// at a later stage, as --stage N does, playing that stage's map at once.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -8,6 +9,7 @@
 #include <QTest>
 
 #include "field/field.h"
+#include "tests/support/case_names.h"
 #include "tests/window/form1_fixture.h"
 #include "window/set_choice.h"
 
@@ -54,6 +56,47 @@ TEST_F(Form1SetsTest, ASetOfTheDataFolderChosenOnThePanelIsPlayedFromTheNextStar
   EXPECT_EQ(column3[4], 4);
   EXPECT_EQ(column3[3], 0);
 }
+
+// Each stage's map with a full row of its own code on line 5 and nothing
+// else, so that the field of the first frame says which map was read.
+struct StageCase {
+  const char* name;
+  int starts;  // the starts StartAtStage gives: --stage N
+  std::int16_t stage;
+};
+
+class Form1StageTest : public Form1Test, public ::testing::WithParamInterface<StageCase> {};
+
+TEST_P(Form1StageTest, PlaysTheStagesMapFromItsFirstFrame) {
+  const StageCase& c = GetParam();
+  for (int stage = 1; stage <= 3; ++stage) {
+    std::string map;
+    for (int row = 0; row < kMapLines; ++row) {
+      map +=
+          row == 4 ? "0" + std::string(6, static_cast<char>('0' + stage)) + "\r\n" : "0000000\r\n";
+    }
+    WriteFile(QString::fromStdString(StageMapFileName(static_cast<std::int16_t>(stage))), map);
+  }
+  OpenWindow();
+  form->StartAtStage(c.starts);
+  std::int16_t stage = 0;
+  std::int16_t code = -1;
+  AfterFrame(1, [this, &stage, &code] {
+    stage = State().stage;
+    code = State().fieldMap[3][4];
+    form->close();
+  });
+  ASSERT_TRUE(WaitUntilClosed());
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(stage, c.stage);
+  EXPECT_EQ(code, c.stage);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, Form1StageTest,
+                         ::testing::Values(StageCase{"one start plays stage 1", 1, 1},
+                                           StageCase{"two starts play stage 2", 2, 2},
+                                           StageCase{"three starts play stage 3", 3, 3}),
+                         CaseName());
 
 }  // namespace
 }  // namespace korrandel

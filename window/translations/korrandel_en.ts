@@ -19,6 +19,10 @@
         <source> (the game ended in its error: %1)</source>
         <translation> (the game ended in its error: %1)</translation>
     </message>
+    <message>
+        <source>Start a game at once at stage N, 1 to %1, as choosing &quot;start&quot; N times on the menu does: each start goes one stage on.</source>
+        <translation>Start a game at once at stage N, 1 to %1, as choosing &quot;start&quot; N times on the menu does: each start goes one stage on.</translation>
+    </message>
 </context>
 <context>
     <name>Replay</name>
@@ -243,6 +247,21 @@
     <message>
         <source>these maps</source>
         <translation>these maps</translation>
+    </message>
+</context>
+<context>
+    <name>StageSet</name>
+    <message>
+        <source>The shipped stages</source>
+        <translation>The shipped stages</translation>
+    </message>
+    <message>
+        <source>The maps of %1</source>
+        <translation>The maps of %1</translation>
+    </message>
+    <message>
+        <source>The set %1</source>
+        <translation>The set %1</translation>
     </message>
 </context>
 <context>

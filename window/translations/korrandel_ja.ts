@@ -19,6 +19,10 @@
         <source> (the game ended in its error: %1)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Start a game at once at stage N, 1 to %1, as choosing &quot;start&quot; N times on the menu does: each start goes one stage on.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Replay</name>
@@ -242,6 +246,21 @@
     </message>
     <message>
         <source>these maps</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StageSet</name>
+    <message>
+        <source>The shipped stages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The maps of %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The set %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
