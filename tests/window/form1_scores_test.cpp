@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -312,6 +313,30 @@ TEST_F(Form1ScoresTest, ItsOwnMenuOpensTheTableWithNothingMarked) {
   EXPECT_EQ(events, (std::vector<QString>{"table"}));
   EXPECT_TRUE(marked.empty());
 }
+
+// At every zoom the table's columns show whole, with no scrolling sideways.
+class Form1ScoresZoomTest : public Form1ScoresTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(Form1ScoresZoomTest, ShowsEveryColumnWhole) {
+  ScoreTable table;
+  table.rows = {Better("best", 2000)};
+  table.rows[0].name = "Somebody with a long name";
+  WriteTable(table);
+  OpenWindow();
+  form->SetZoom(GetParam());
+  ASSERT_EQ(form->Zoom(), GetParam()) << "the screen has no room for the zoom";
+  std::optional<int> sideways;
+  inspect = [&](ScoreDialog& dialog) {
+    sideways = dialog.findChild<QTableWidget*>(QStringLiteral("scoreRows"))
+                   ->horizontalScrollBar()
+                   ->maximum();
+  };
+  form->findChild<QAction*>(QStringLiteral("scoreTable"))->trigger();
+  ASSERT_TRUE(sideways.has_value());
+  EXPECT_EQ(*sideways, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zooms, Form1ScoresZoomTest, ::testing::Values(1, 2, 3));
 
 TEST_F(Form1ScoresTest, TheTableShowsTheSetPlayedAndTheOthersOnChoice) {
   ScoreTable table;
