@@ -169,7 +169,17 @@ void TakeShots(Display* display, const std::string& program, const std::string& 
                const std::filesystem::path& out, seconds playBeforeShot) {
   // The game's own texts, as the README shows them, whatever this machine's
   // locale.
-  korrandel::ChildProcess game({program, "--lang", "ja"}, x11::GameOnDisplay(folder));
+  // It plays the maps of `folder`; what it keeps (its settings, scores and
+  // replays) goes to a scratch folder, never among the maps.
+  char scratch[] = "/tmp/korrandel-screenshot-XXXXXX";
+  Check(mkdtemp(scratch) != nullptr, "a scratch folder for what the game keeps");
+  struct Removed {
+    std::filesystem::path path;
+    ~Removed() { std::filesystem::remove_all(path); }
+  } removed{scratch};
+  korrandel::ChildOptions options = x11::GameOnDisplay(scratch);
+  options.folder = folder;
+  korrandel::ChildProcess game({program, "--lang", "ja"}, options);
   Window window = 0;
   Check(x11::WaitFor([&] {
           for (const Window found : x11::TopLevelWindows(display, x11::Kind::Framed)) {
