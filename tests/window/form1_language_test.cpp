@@ -47,7 +47,7 @@ constexpr WindowTexts kJapanese{
     "玉速度",   "設定終了",
     "確認",     "Game Over",
     "２面",     "３面",
-    "クリア",   "バー速度: \"fast\" is not a number from -32768 to 32767"};
+    "クリア",   "バー速度: 「fast」は -32768 から 32767 までの数ではありません"};
 
 constexpr WindowTexts kEnglish{
     "Menu",       "Start",
