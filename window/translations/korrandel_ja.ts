@@ -421,7 +421,7 @@
     </message>
     <message>
         <source>D-pad, left stick</source>
-        <translation>十字キー, 左スティック</translation>
+        <translation>十字キー、左スティック</translation>
     </message>
     <message>
         <source>A, Start</source>
