@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QPixmap>
 #include <QString>
 #include <QTimer>
@@ -18,6 +19,7 @@
 #include "records/replay.h"
 #include "window/form1.h"
 #include "window/game_tape.h"
+#include "window/language.h"
 #include "window/pictures.h"
 #include "window/run_korrandel.h"
 
@@ -36,6 +38,8 @@ int main(int argc, char* argv[]) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   korrandel::ChooseQtSettings();
   QApplication app(argc, argv);
+  // The window in Japanese, as the README's other pictures show it.
+  korrandel::ShowLanguage(QLocale(QLocale::Japanese));
   const QString output = QDir(QString::fromLocal8Bit(argv[3])).absolutePath();
   korrandel::GameTape::Options tape;
   try {

@@ -302,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "",
                      "4",
                      0,
-                     {"バー速度: \"\" is not a number from -32768 to 32767"},
+                     {"バー速度: 「」は -32768 から 32767 までの数ではありません"},
                      4,
                      4,
                      false,
@@ -312,7 +312,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "4",
                      "fast",
                      0,
-                     {"玉速度: \"fast\" is not a number from -32768 to 32767"},
+                     {"玉速度: 「fast」は -32768 から 32767 までの数ではありません"},
                      4,
                      4,
                      false,
@@ -322,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "4",
                      "1e3",
                      0,
-                     {"玉速度: \"1e3\" is not a number"},
+                     {"玉速度: 「1e3」は -32768 から 32767 までの数ではありません"},
                      4,
                      4,
                      false,
@@ -332,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "1,000",
                      "4",
                      0,
-                     {"バー速度: \"1,000\" is not a number"},
+                     {"バー速度: 「1,000」は -32768 から 32767 までの数ではありません"},
                      4,
                      4,
                      false,
@@ -342,7 +342,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "40000",
                      "4",
                      0,
-                     {"バー速度: \"40000\" is not a number from -32768 to 32767"},
+                     {"バー速度: 「40000」は -32768 から 32767 までの数ではありません"},
                      4,
                      4,
                      false,
@@ -352,21 +352,22 @@ INSTANTIATE_TEST_SUITE_P(
                      "4",
                      "-32769",
                      0,
-                     {"玉速度: \"-32769\" is not a number from -32768 to 32767"},
+                     {"玉速度: 「-32769」は -32768 から 32767 までの数ではありません"},
                      4,
                      4,
                      false,
                      true},
-        BadInputCase{"ball speed of 200 characters",
-                     nullptr,
-                     "4",
-                     kLongText.c_str(),
-                     0,
-                     {"玉速度: \"xxxxxxxxxxxxxxxxxxxxxxxx…\" is not a number"},
-                     4,
-                     4,
-                     false,
-                     true},
+        BadInputCase{
+            "ball speed of 200 characters",
+            nullptr,
+            "4",
+            kLongText.c_str(),
+            0,
+            {"玉速度: 「xxxxxxxxxxxxxxxxxxxxxxxx…」は -32768 から 32767 までの数ではありません"},
+            4,
+            4,
+            false,
+            true},
         BadInputCase{"bar speed with blanks", nullptr, " 7 ", "4", 0, {}, 7, 4},
         BadInputCase{"ball speed with a half", nullptr, "4", "4.5", 0, {}, 4, 4},
         BadInputCase{"ball speed with a half above odd", nullptr, "4", "5.5", 0, {}, 4, 6}),
@@ -385,7 +386,8 @@ struct LanguageCase {
   const char* refusal;
 };
 
-constexpr const char* kJapaneseRefusal = "バー速度: \"fast\" is not a number from -32768 to 32767";
+constexpr const char* kJapaneseRefusal =
+    "バー速度: 「fast」は -32768 から 32767 までの数ではありません";
 constexpr const char* kEnglishRefusal = "Bar speed: \"fast\" is not a number from -32768 to 32767";
 
 class LanguageTest : public ::testing::TestWithParam<LanguageCase> {};

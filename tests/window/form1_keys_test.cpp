@@ -241,8 +241,9 @@ TEST_F(Form1HelpTitleTest, ShowsOverTheTitleAndTheReturnThatClosesItStartsNothin
 }
 
 // The help's title stands above its lines in letters larger than theirs:
-// "HELP", capitals alone, spans more rows of white pixels than the first
-// heading, "Keyboard", with its descender.
+// the title (ヘルプ in the Japanese the tests show, "HELP" in English) spans
+// more rows of white pixels than the first heading (キーボード, "Keyboard"
+// with its descender).
 TEST(HelpBandTest, TitleIsLargerThanTheLines) {
   QImage image(kFieldWidth, kFieldHeight, QImage::Format_RGB32);
   image.fill(Qt::gray);

@@ -2,22 +2,31 @@
 // Japanese locale, the English translation under any other, and --lang or
 // lang= under [window] choosing otherwise, --lang first. The texts are the
 // window's controls, every message of the game with its title, and the
-// message of a refused start, which names its box as the panel does.
+// message of a refused start, which names its box as the panel does. The
+// window speaks one language wholly: the menus the remake added (スコア beside
+// メニュー) and the bands drawn on the field speak it too, their letters
+// inside the field.
 #include <QAction>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
+#include <functional>
 #include <string_view>
 
+#include "field/field.h"
 #include "game/game.h"
 #include "game/game_error.h"
 #include "tests/support/case_names.h"
 #include "tests/window/form1_fixture.h"
+#include "window/help.h"
 #include "window/language.h"
+#include "window/pause.h"
 
 namespace korrandel {
 namespace {
@@ -38,6 +47,8 @@ struct WindowTexts {
   const char* stage3;
   const char* cleared;
   const char* refusal;  // the bar speed box holding "fast"
+  const char* scores;   // the menu of the score table
+  const char* table;    // its one item
 };
 
 constexpr WindowTexts kJapanese{
@@ -47,7 +58,8 @@ constexpr WindowTexts kJapanese{
     "玉速度",   "設定終了",
     "確認",     "Game Over",
     "２面",     "３面",
-    "クリア",   "バー速度: \"fast\" is not a number from -32768 to 32767"};
+    "クリア",   "バー速度: 「fast」は -32768 から 32767 までの数ではありません",
+    "スコア",   "ベスト10"};
 
 constexpr WindowTexts kEnglish{
     "Menu",       "Start",
@@ -56,7 +68,8 @@ constexpr WindowTexts kEnglish{
     "Ball speed", "Done",
     "Notice",     "Game Over",
     "Stage 2",    "Stage 3",
-    "All clear!", "Bar speed: \"fast\" is not a number from -32768 to 32767"};
+    "All clear!", "Bar speed: \"fast\" is not a number from -32768 to 32767",
+    "Scores",     "Best games"};
 
 // The columns: the case; what --lang says ("" for no --lang), what lang=
 // under [window] says ("" for none), the locale; the texts shown.
@@ -96,6 +109,8 @@ TEST_P(Form1LanguageTest, TheWindowSpeaksTheChosenLanguage) {
   EXPECT_EQ(Control<QLabel>("Label2")->text(), Text(want.ballSpeed));
   EXPECT_EQ(Control<QPushButton>("Command1")->text(), Text(want.done));
   EXPECT_EQ(form->windowTitle(), QStringLiteral("Korrandel"));
+  EXPECT_EQ(form->findChild<QMenu*>(QStringLiteral("scoreMenu"))->title(), Text(want.scores));
+  EXPECT_EQ(form->findChild<QAction*>(QStringLiteral("scoreTable"))->text(), Text(want.table));
 
   // Every message of the game, as the game passes it, and the refusal.
   for (const std::string_view text : {"Game Over", "２面", "３面", "クリア"}) {
@@ -132,6 +147,54 @@ INSTANTIATE_TEST_SUITE_P(
         LanguageCase{"--lang before the setting", "ja", "en", "en_US", kJapanese},
         LanguageCase{"a setting of no language leaves the locale", "", "fr", "ja_JP", kJapanese}),
     CaseName());
+
+// The bands drawn over the field, the help and the pause, in each language:
+// each line of letters stays inside the field's width. A text too long for its
+// place is cut at the field's edge, or at its column's (the help's keys end
+// short of the field's left), and leaves its letters against that edge.
+struct BandCase {
+  const char* name;
+  const char* language;
+  std::function<void(QPainter&)> draw;
+};
+
+class BandTest : public ::testing::TestWithParam<BandCase> {
+ public:
+  void TearDown() override { ShowLanguage(QLocale(QLocale::Japanese)); }
+};
+
+TEST_P(BandTest, ItsLettersStayInsideTheField) {
+  ShowLanguage(QLocale(Text(GetParam().language)));
+  QImage image(kFieldWidth, kFieldHeight, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  {
+    QPainter painter(&image);
+    GetParam().draw(painter);
+  }
+  // A few pixels' margin on either side, as the letters of every line keep.
+  constexpr int kEdge = 4;
+  int lettered = 0;  // the rows holding letters
+  for (int y = 0; y < image.height(); ++y) {
+    bool letters = false;
+    for (int x = 0; x < image.width(); ++x) {
+      if (qGray(image.pixel(x, y)) <= 128) {
+        continue;
+      }
+      letters = true;
+      ASSERT_TRUE(x >= kEdge && x < image.width() - kEdge)
+          << "a letter at the field's edge, x " << x << ", y " << y;
+    }
+    lettered += letters ? 1 : 0;
+  }
+  EXPECT_GT(lettered, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, BandTest,
+                         ::testing::Values(BandCase{"help in Japanese", "ja", DrawHelpBand},
+                                           BandCase{"help in English", "en", DrawHelpBand},
+                                           BandCase{"pause in Japanese", "ja", DrawPauseBand},
+                                           BandCase{"pause in English", "en", DrawPauseBand}),
+                         CaseName());
 
 }  // namespace
 }  // namespace korrandel

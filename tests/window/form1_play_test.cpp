@@ -302,7 +302,7 @@ TEST_F(Form1PlayTest, ReadSpeedBoxNamesTheBoxAndItsText) {
     form->ReadSpeedBox(SpeedBox::Text2);
     FAIL() << "read \"1,5\"";
   } catch (const GameError& error) {
-    EXPECT_STREQ(error.what(), "玉速度: \"1,5\" is not a number from -32768 to 32767");
+    EXPECT_STREQ(error.what(), "玉速度: 「1,5」は -32768 から 32767 までの数ではありません");
   }
 }
 
@@ -432,20 +432,21 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, Form1RefusalTest,
     ::testing::Values(
         RefusalCase{"letters, Enter on the title", Phase::Title, "Text2", "abc",
-                    "玉速度: \"abc\" is not a number from -32768 to 32767", Close::TapReturn},
+                    "玉速度: 「abc」は -32768 から 32767 までの数ではありません", Close::TapReturn},
         RefusalCase{"nothing, Enter in the box", Phase::TitleWithPanel, "Text1", "",
-                    "バー速度: \"\" is not a number from -32768 to 32767", Close::ClickOk},
+                    "バー速度: 「」は -32768 から 32767 までの数ではありません", Close::ClickOk},
         RefusalCase{"above the range, Return held to close", Phase::TitleWithPanel, "Text2",
-                    "40000", "玉速度: \"40000\" is not a number from -32768 to 32767",
+                    "40000", "玉速度: 「40000」は -32768 から 32767 までの数ではありません",
                     Close::HoldReturn},
-        RefusalCase{"a long text is quoted by its beginning", Phase::TitleWithPanel, "Text1",
-                    "1234567890abcdefghijklmnopqrstuvwxyz",
-                    "バー速度: \"1234567890abcdefghijklmn…\" is not a number from -32768 to 32767",
-                    Close::TapReturn},
+        RefusalCase{
+            "a long text is quoted by its beginning", Phase::TitleWithPanel, "Text1",
+            "1234567890abcdefghijklmnopqrstuvwxyz",
+            "バー速度: 「1234567890abcdefghijklmn…」は -32768 から 32767 までの数ではありません",
+            Close::TapReturn},
         RefusalCase{"an exponent during play", Phase::Play, "Text2", "1e3",
-                    "玉速度: \"1e3\" is not a number from -32768 to 32767", Close::TapReturn},
+                    "玉速度: 「1e3」は -32768 から 32767 までの数ではありません", Close::TapReturn},
         RefusalCase{"full-width digits during play", Phase::Play, "Text1", "４",
-                    "バー速度: \"４\" is not a number from -32768 to 32767", Close::ClickOk}),
+                    "バー速度: 「４」は -32768 から 32767 までの数ではありません", Close::ClickOk}),
     CaseName());
 
 // A start refused during play leaves the panel closed; the next "option"

@@ -291,7 +291,7 @@ TEST_F(Form1ScoresTest, AfterTheWinTheTableIsTheLastThingShownWithTheFinalScore)
   EXPECT_EQ(events, (std::vector<QString>{"box クリア", "name tester", "table"}));
   EXPECT_FALSE(endedWhenShown);
   EXPECT_EQ(programEnded, 0);
-  EXPECT_NE(headline.indexOf(QStringLiteral("Final score")), -1) << headline.toStdString();
+  EXPECT_NE(headline.indexOf(QStringLiteral("最終得点")), -1) << headline.toStdString();
   EXPECT_NE(headline.indexOf(QLocale().toString(1060)), -1) << headline.toStdString();
   ASSERT_EQ(marked.size(), 1u);
   EXPECT_EQ(marked[0].points, 1060);

@@ -1,7 +1,7 @@
 // The translation files against the window's sources: lupdate, run over the
 // window's folder and the records' (the replays' messages) as `cmake --build build --target
-// update_translations` runs it, finds every text already in them, and the English file translates
-// each one. A text added or changed without its translation fails here.
+// update_translations` runs it, finds every text already in them, and both the English and the
+// Japanese file translate each one. A text added or changed without its translation fails here.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -19,7 +19,7 @@ QByteArray Contents(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-TEST(TranslationsTest, EveryTextOfTheWindowIsInEachFileAndTranslatedIntoEnglish) {
+TEST(TranslationsTest, EveryTextOfTheWindowIsInEachFileAndTranslatedInEach) {
   const QDir sources(QStringLiteral(KORRANDEL_SOURCE_DIR "/window"));
   const QDir committed(sources.filePath(QStringLiteral("translations")));
   const QTemporaryDir scratch;
@@ -46,8 +46,13 @@ TEST(TranslationsTest, EveryTextOfTheWindowIsInEachFileAndTranslatedIntoEnglish)
     EXPECT_EQ(Contents(scratch.filePath(file)), Contents(committed.filePath(file)))
         << file.toStdString() << " is not up to date with the window's texts" << update;
   }
-  EXPECT_FALSE(Contents(committed.filePath(files[1])).contains("type=\"unfinished\""))
-      << "korrandel_en.ts leaves texts untranslated" << update;
+  // Each file translates every text, so that the window shows one language
+  // wholly: a text added later in English and left out of the Japanese file
+  // would show in English amid the Japanese ones.
+  for (const QString& file : files) {
+    EXPECT_FALSE(Contents(committed.filePath(file)).contains("type=\"unfinished\""))
+        << file.toStdString() << " leaves texts untranslated" << update;
+  }
 }
 
 }  // namespace

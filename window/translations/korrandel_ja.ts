@@ -5,270 +5,270 @@
     <name>CommandLine</name>
     <message>
         <source>Play the game kept in the replay FILE again in the window: P pauses, F plays it four times faster, Escape leaves. The last 20 games are kept in the replays folder of the game&apos;s data folder (~/.local/share/Korrandel/replays).</source>
-        <translation type="unfinished"></translation>
+        <translation>リプレイ FILE のゲームをウィンドウで再生します。P で一時停止、F で４倍速、Escape で終了。最近の20ゲームはデータフォルダの replays フォルダ (~/.local/share/Korrandel/replays) に残ります。</translation>
     </message>
     <message>
         <source>Play the replay FILE without a window, on the maps the game plays, print its points and frames, and exit: 0 when it played as it was made, 1 otherwise, saying why.</source>
-        <translation type="unfinished"></translation>
+        <translation>リプレイ FILE をウィンドウなしでゲームの面で再生し、得点とフレーム数を表示して終了します。記録どおりに再生できれば 0、できなければ理由を表示して 1。</translation>
     </message>
     <message>
         <source>points %1, frames %2</source>
-        <translation type="unfinished"></translation>
+        <translation>得点 %1、フレーム %2</translation>
     </message>
     <message>
         <source> (the game ended in its error: %1)</source>
-        <translation type="unfinished"></translation>
+        <translation> (ゲームはエラーで終了: %1)</translation>
     </message>
     <message>
         <source>Start a game at once at stage N, 1 to %1, as choosing &quot;start&quot; N times on the menu does: each start goes one stage on.</source>
-        <translation type="unfinished"></translation>
+        <translation>N 面 (1 から %1) からすぐにゲームを始めます。メニューで「start」を N 回選ぶのと同じで、始めるたびに 1 面進みます。</translation>
     </message>
 </context>
 <context>
     <name>Replay</name>
     <message>
         <source>cannot make the replays folder %1; the game is not kept</source>
-        <translation type="unfinished"></translation>
+        <translation>リプレイのフォルダ %1 を作れません。このゲームは残りません</translation>
     </message>
     <message>
         <source>cannot write the replay %1; the game is not kept</source>
-        <translation type="unfinished"></translation>
+        <translation>リプレイ %1 を書き込めません。このゲームは残りません</translation>
     </message>
     <message>
         <source>cannot write the replays&apos; keep list in %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 にリプレイの保存リストを書き込めません</translation>
     </message>
     <message>
         <source>%1 is damaged: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 は壊れています: %2</translation>
     </message>
     <message>
         <source>a number is too long</source>
-        <translation type="unfinished"></translation>
+        <translation>数値が長すぎます</translation>
     </message>
     <message>
         <source>%1 is cut short: it ends in the middle of the replay</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 は途中で切れています: リプレイの途中で終わっています</translation>
     </message>
     <message>
         <source>an unknown handler</source>
-        <translation type="unfinished"></translation>
+        <translation>不明なハンドラ</translation>
     </message>
     <message>
         <source>a key poll of no key</source>
-        <translation type="unfinished"></translation>
+        <translation>どのキーでもないキーの問い合わせ</translation>
     </message>
     <message>
         <source>an answer out of range</source>
-        <translation type="unfinished"></translation>
+        <translation>範囲外の応答</translation>
     </message>
     <message>
         <source>a refusal without its text</source>
-        <translation type="unfinished"></translation>
+        <translation>文のない拒否</translation>
     </message>
     <message>
         <source>an unknown kind of answer</source>
-        <translation type="unfinished"></translation>
+        <translation>不明な種類の応答</translation>
     </message>
     <message>
         <source>a handler no replay knows</source>
-        <translation type="unfinished"></translation>
+        <translation>リプレイにないハンドラ</translation>
     </message>
     <message>
         <source>%1 is too large to be a replay (%2 bytes; a replay has at most %3)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 はリプレイにしては大きすぎます (%2 バイト。リプレイは最大 %3 バイト)</translation>
     </message>
     <message>
         <source>%1 is not a replay of Korrandel</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 は Korrandel のリプレイではありません</translation>
     </message>
     <message>
         <source>its format is out of range</source>
-        <translation type="unfinished"></translation>
+        <translation>形式が範囲外です</translation>
     </message>
     <message>
         <source>%1 is a replay in format %2, which this Korrandel (%3) does not read; it reads format %4</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 は形式 %2 のリプレイで、この Korrandel (%3) では読めません。読めるのは形式 %4 です</translation>
     </message>
     <message>
         <source>its version is too long</source>
-        <translation type="unfinished"></translation>
+        <translation>バージョンが長すぎます</translation>
     </message>
     <message>
         <source>its rules are out of range</source>
-        <translation type="unfinished"></translation>
+        <translation>ルールが範囲外です</translation>
     </message>
     <message>
         <source>a map is neither there nor missing</source>
-        <translation type="unfinished"></translation>
+        <translation>面の有無が不明です</translation>
     </message>
     <message>
         <source>a speed out of range</source>
-        <translation type="unfinished"></translation>
+        <translation>範囲外の速度</translation>
     </message>
     <message>
         <source>too many frames</source>
-        <translation type="unfinished"></translation>
+        <translation>フレームが多すぎます</translation>
     </message>
     <message>
         <source>its points are out of range</source>
-        <translation type="unfinished"></translation>
+        <translation>得点が範囲外です</translation>
     </message>
     <message>
         <source>a text is too long</source>
-        <translation type="unfinished"></translation>
+        <translation>文が長すぎます</translation>
     </message>
     <message>
         <source>a piece is too long</source>
-        <translation type="unfinished"></translation>
+        <translation>断片が長すぎます</translation>
     </message>
     <message>
         <source>an empty piece</source>
-        <translation type="unfinished"></translation>
+        <translation>空の断片</translation>
     </message>
     <message>
         <source>a run of no piece</source>
-        <translation type="unfinished"></translation>
+        <translation>断片のない繰り返し</translation>
     </message>
     <message>
         <source>a run is too long</source>
-        <translation type="unfinished"></translation>
+        <translation>繰り返しが長すぎます</translation>
     </message>
     <message>
         <source>an empty run</source>
-        <translation type="unfinished"></translation>
+        <translation>空の繰り返し</translation>
     </message>
     <message>
         <source>more frames than it says</source>
-        <translation type="unfinished"></translation>
+        <translation>書かれた数より多いフレーム</translation>
     </message>
     <message>
         <source>a digest past its end</source>
-        <translation type="unfinished"></translation>
+        <translation>終わりを越えたダイジェスト</translation>
     </message>
     <message>
         <source>bytes after its end</source>
-        <translation type="unfinished"></translation>
+        <translation>終わりの後のバイト</translation>
     </message>
     <message>
         <source>%1: cannot read the replay (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: リプレイを読めません (%2)</translation>
     </message>
     <message>
         <source>This replay was made by Korrandel %1, which plays by other rules (%2) than this Korrandel %3 (%4): it would not play the same game</source>
-        <translation type="unfinished"></translation>
+        <translation>このリプレイは Korrandel %1 で作られました。そのルール (%2) はこの Korrandel %3 のルール (%4) と違うので、同じゲームになりません</translation>
     </message>
     <message>
         <source>This replay was made on other maps: %1 in %2 differ from the maps it was made on</source>
-        <translation type="unfinished"></translation>
+        <translation>このリプレイは別の面で作られました: %2 の %1 が作ったときの面と違います</translation>
     </message>
     <message>
         <source>a poll of Enter</source>
-        <translation type="unfinished"></translation>
+        <translation>Enter の問い合わせ</translation>
     </message>
     <message>
         <source>a poll of Left</source>
-        <translation type="unfinished"></translation>
+        <translation>← の問い合わせ</translation>
     </message>
     <message>
         <source>a poll of Right</source>
-        <translation type="unfinished"></translation>
+        <translation>→ の問い合わせ</translation>
     </message>
     <message>
         <source>nothing more</source>
-        <translation type="unfinished"></translation>
+        <translation>終わり</translation>
     </message>
     <message>
         <source>a handler</source>
-        <translation type="unfinished"></translation>
+        <translation>ハンドラ</translation>
     </message>
     <message>
         <source>a speed box</source>
-        <translation type="unfinished"></translation>
+        <translation>速度の入力</translation>
     </message>
     <message>
         <source>the end of a frame</source>
-        <translation type="unfinished"></translation>
+        <translation>フレームの終わり</translation>
     </message>
     <message>
         <source>a message box closing</source>
-        <translation type="unfinished"></translation>
+        <translation>メッセージを閉じる操作</translation>
     </message>
     <message>
         <source>The replay goes out of step at frame %1: the game asks for %2 where the replay holds %3</source>
-        <translation type="unfinished"></translation>
+        <translation>リプレイがフレーム %1 でずれました: ゲームは %2 を求めていますが、リプレイにあるのは %3 です</translation>
     </message>
     <message>
         <source>The replay goes out of step by its end at frame %1: the game ends with %2 points after %3 frames, the replay with %4 points after %5 frames</source>
-        <translation type="unfinished"></translation>
+        <translation>リプレイが終わりのフレーム %1 でずれました: ゲームは %3 フレームで %2 点、リプレイは %5 フレームで %4 点で終わります</translation>
     </message>
     <message>
         <source>The replay goes out of step at frame %1: the game is not as it was when the replay was made (it was still in step at frame %2)</source>
-        <translation type="unfinished"></translation>
+        <translation>リプレイがフレーム %1 でずれました: ゲームがリプレイを作ったときと違います (フレーム %2 までは合っていました)</translation>
     </message>
 </context>
 <context>
     <name>ScoreFile</name>
     <message>
         <source>another game kept it locked</source>
-        <translation type="unfinished"></translation>
+        <translation>ほかのゲームがロックしたままです</translation>
     </message>
     <message>
         <source>its lock file could not be made</source>
-        <translation type="unfinished"></translation>
+        <translation>ロックファイルを作れませんでした</translation>
     </message>
     <message>
         <source>the score table %1 could not be read: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>スコア表 %1 を読めませんでした: %2</translation>
     </message>
     <message>
         <source>the score table %1 could not be saved: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>スコア表 %1 を保存できませんでした: %2</translation>
     </message>
     <message>
         <source>it is larger than %1 bytes</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 バイトより大きいです</translation>
     </message>
     <message>
         <source>the score table %1 could not be read (%2); it is kept as %3 and a new table begins</source>
-        <translation type="unfinished"></translation>
+        <translation>スコア表 %1 を読めませんでした (%2)。%3 として残し、新しい表を始めます</translation>
     </message>
     <message>
         <source>the score table %1 could not be read (%2) nor set aside; a new table begins</source>
-        <translation type="unfinished"></translation>
+        <translation>スコア表 %1 を読めず (%2)、よけておくこともできませんでした。新しい表を始めます</translation>
     </message>
 </context>
 <context>
     <name>SetChoice</name>
     <message>
         <source>The stage set to play</source>
-        <translation type="unfinished"></translation>
+        <translation>遊ぶ面のセット</translation>
     </message>
     <message>
         <source>these maps</source>
-        <translation type="unfinished"></translation>
+        <translation>この面</translation>
     </message>
 </context>
 <context>
     <name>StageSet</name>
     <message>
         <source>The shipped stages</source>
-        <translation type="unfinished"></translation>
+        <translation>はじめからある面</translation>
     </message>
     <message>
         <source>The maps of %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 の面</translation>
     </message>
     <message>
         <source>The set %1</source>
-        <translation type="unfinished"></translation>
+        <translation>セット %1</translation>
     </message>
 </context>
 <context>
     <name>korrandel</name>
     <message>
         <source>no display to open the window on: no X server answers at DISPLAY, and no Wayland desktop is reachable through Qt&apos;s Wayland plugin (the package qt6-wayland)</source>
-        <translation type="unfinished"></translation>
+        <translation>ウィンドウを開くディスプレイがありません: DISPLAY の X サーバーが応答せず、Qt の Wayland プラグイン (パッケージ qt6-wayland) からも Wayland のデスクトップにつながりません</translation>
     </message>
 </context>
 <context>
@@ -311,7 +311,7 @@
     </message>
     <message>
         <source>%1: &quot;%2&quot; is not a number from -32768 to 32767</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: 「%2」は -32768 から 32767 までの数ではありません</translation>
     </message>
 </context>
 <context>
@@ -345,218 +345,218 @@
     <name>korrandel::GameTape</name>
     <message>
         <source>Korrandel: replay played out, %1 points</source>
-        <translation type="unfinished"></translation>
+        <translation>Korrandel: リプレイ終了 %1 点</translation>
     </message>
 </context>
 <context>
     <name>korrandel::Help</name>
     <message>
         <source>Keyboard</source>
-        <translation type="unfinished"></translation>
+        <translation>キーボード</translation>
     </message>
     <message>
         <source>move the bar</source>
-        <translation type="unfinished"></translation>
+        <translation>バーを動かす</translation>
     </message>
     <message>
         <source>Left, Right</source>
-        <translation type="unfinished"></translation>
+        <translation>←, →</translation>
     </message>
     <message>
         <source>start a game, at the title</source>
-        <translation type="unfinished"></translation>
+        <translation>タイトルでゲーム開始</translation>
     </message>
     <message>
         <source>Enter</source>
-        <translation type="unfinished"></translation>
+        <translation>Enter</translation>
     </message>
     <message>
         <source>pause, and play on</source>
-        <translation type="unfinished"></translation>
+        <translation>一時停止、再開</translation>
     </message>
     <message>
         <source>P, Pause</source>
-        <translation type="unfinished"></translation>
+        <translation>P, Pause</translation>
     </message>
     <message>
         <source>the menu</source>
-        <translation type="unfinished"></translation>
+        <translation>メニュー</translation>
     </message>
     <message>
         <source>F10, Alt</source>
-        <translation type="unfinished"></translation>
+        <translation>F10, Alt</translation>
     </message>
     <message>
         <source>this help</source>
-        <translation type="unfinished"></translation>
+        <translation>このヘルプ</translation>
     </message>
     <message>
         <source>F1</source>
-        <translation type="unfinished"></translation>
+        <translation>F1</translation>
     </message>
     <message>
         <source>sound on or off</source>
-        <translation type="unfinished"></translation>
+        <translation>音を出す、消す</translation>
     </message>
     <message>
         <source>M</source>
-        <translation type="unfinished"></translation>
+        <translation>M</translation>
     </message>
     <message>
         <source>fullscreen, and back</source>
-        <translation type="unfinished"></translation>
+        <translation>全画面、元に戻す</translation>
     </message>
     <message>
         <source>F11, Alt+Return</source>
-        <translation type="unfinished"></translation>
+        <translation>F11, Alt+Return</translation>
     </message>
     <message>
         <source>zoom in, zoom out</source>
-        <translation type="unfinished"></translation>
+        <translation>拡大、縮小</translation>
     </message>
     <message>
         <source>Ctrl+Plus, Ctrl+Minus</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl + +, Ctrl + -</translation>
     </message>
     <message>
         <source>Pointer</source>
-        <translation type="unfinished"></translation>
+        <translation>マウス</translation>
     </message>
     <message>
         <source>steer the bar</source>
-        <translation type="unfinished"></translation>
+        <translation>バーを動かす</translation>
     </message>
     <message>
         <source>moving over the field</source>
-        <translation type="unfinished"></translation>
+        <translation>フィールドの上で動かす</translation>
     </message>
     <message>
         <source>a click on the title</source>
-        <translation type="unfinished"></translation>
+        <translation>タイトルをクリック</translation>
     </message>
     <message>
         <source>Gamepad</source>
-        <translation type="unfinished"></translation>
+        <translation>ゲームパッド</translation>
     </message>
     <message>
         <source>D-pad, left stick</source>
-        <translation type="unfinished"></translation>
+        <translation>十字キー、左スティック</translation>
     </message>
     <message>
         <source>A, Start</source>
-        <translation type="unfinished"></translation>
+        <translation>A, Start</translation>
     </message>
     <message>
         <source>Start</source>
-        <translation type="unfinished"></translation>
+        <translation>Start</translation>
     </message>
     <message>
         <source>Back, Guide, Y</source>
-        <translation type="unfinished"></translation>
+        <translation>Back, Guide, Y</translation>
     </message>
     <message>
         <source>HELP</source>
-        <translation type="unfinished"></translation>
+        <translation>ヘルプ</translation>
     </message>
     <message>
         <source>Any key or a click closes this help</source>
-        <translation type="unfinished"></translation>
+        <translation>キーを押すかクリックで閉じます</translation>
     </message>
 </context>
 <context>
     <name>korrandel::Pause</name>
     <message>
         <source>PAUSE</source>
-        <translation type="unfinished"></translation>
+        <translation>PAUSE</translation>
     </message>
     <message>
         <source>P: play on</source>
-        <translation type="unfinished"></translation>
+        <translation>P: 再開</translation>
     </message>
 </context>
 <context>
     <name>korrandel::RunKorrandel</name>
     <message>
         <source>Built-in pictures are missing: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>組み込みの画像がありません: %1</translation>
     </message>
     <message>
         <source>Korrandel</source>
-        <translation type="unfinished">Korrandel</translation>
+        <translation>Korrandel</translation>
     </message>
 </context>
 <context>
     <name>korrandel::ScoreBoard</name>
     <message>
         <source>Scores</source>
-        <translation type="unfinished"></translation>
+        <translation>スコア</translation>
     </message>
     <message>
         <source>Best games</source>
-        <translation type="unfinished"></translation>
+        <translation>ベスト10</translation>
     </message>
     <message>
         <source>Final score: %1 points</source>
-        <translation type="unfinished"></translation>
+        <translation>最終得点 %1 点</translation>
     </message>
     <message>
         <source>Final score: %1 points, a new row in the table</source>
-        <translation type="unfinished"></translation>
+        <translation>最終得点 %1 点。記録に入りました</translation>
     </message>
     <message>
         <source>Game over with %1 points: a new row in the table</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 点でゲームオーバー。記録に入りました</translation>
     </message>
     <message>
         <source>The best games</source>
-        <translation type="unfinished"></translation>
+        <translation>ベスト10</translation>
     </message>
     <message>
         <source>Your name in the score table:</source>
-        <translation type="unfinished"></translation>
+        <translation>記録に残す名前:</translation>
     </message>
 </context>
 <context>
     <name>korrandel::ScoreDialog</name>
     <message>
         <source>Best games</source>
-        <translation type="unfinished"></translation>
+        <translation>ベスト10</translation>
     </message>
     <message>
         <source>All speeds</source>
-        <translation type="unfinished"></translation>
+        <translation>すべての速度</translation>
     </message>
     <message>
         <source>Bar speed %1, ball speed %2</source>
-        <translation type="unfinished"></translation>
+        <translation>バー速度 %1、玉速度 %2</translation>
     </message>
     <message>
         <source>Rank</source>
-        <translation type="unfinished"></translation>
+        <translation>順位</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>名前</translation>
     </message>
     <message>
         <source>Points</source>
-        <translation type="unfinished"></translation>
+        <translation>得点</translation>
     </message>
     <message>
         <source>Stages</source>
-        <translation type="unfinished"></translation>
+        <translation>面</translation>
     </message>
     <message>
         <source>Time</source>
-        <translation type="unfinished"></translation>
+        <translation>時間</translation>
     </message>
     <message>
         <source>Speeds</source>
-        <translation type="unfinished"></translation>
+        <translation>速度</translation>
     </message>
     <message>
         <source>Date</source>
-        <translation type="unfinished"></translation>
+        <translation>日付</translation>
     </message>
 </context>
 </TS>
