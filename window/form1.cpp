@@ -320,7 +320,9 @@ void Form1::BuildScores() {
     listeners.Add(*scores);
   }
   // The game behind each row stays to be watched again.
-  scores->SetReplayKeeper([this](const ScoreRow&) { return tape->KeepForGood().toStdString(); });
+  scores->SetReplayKeeper([this](const ScoreRow&, const QStringList& others) {
+    return tape->KeepForGood(others).toStdString();
+  });
   connect(this, &Form1::framePresented, scores, &ScoreBoard::FramePlayed);
   // Its menu, beside メニュー, pauses a game in play as メニュー does; the
   // table chosen in play leaves the game paused, for P to play on.

@@ -164,12 +164,12 @@ QString GameTape::GameFileName() const {
   return FileName(recorder ? std::max(1, recorder->GamesBegun()) : 1);
 }
 
-QString GameTape::KeepForGood() const {
+QString GameTape::KeepForGood(const QStringList& others) const {
   if (!recorder || options.recordTo.isEmpty()) {
     return {};
   }
   const QString name = GameFileName();
-  return ReplayFolder(options.recordTo).Keep(name) ? name : QString();
+  return ReplayFolder(options.recordTo).KeepOnly(QStringList(others) << name) ? name : QString();
 }
 
 void GameTape::KeepGame(const records::Replay& replay, int number) {

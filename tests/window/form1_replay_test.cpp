@@ -14,16 +14,20 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "records/replay.h"
 #include "records/replay_platform.h"
+#include "records/score_table.h"
 #include "tests/window/form1_fixture.h"
 #include "window/replay_folder.h"
 #include "window/score_file.h"
 
 namespace korrandel {
 namespace {
+
+constexpr int kDialogCheckMs = 20;
 
 class Form1ReplayTest : public Form1Test {
  public:
@@ -61,7 +65,6 @@ class Form1ReplayTest : public Form1Test {
   }
 
  private:
-  static constexpr int kDialogCheckMs = 20;
   QTimer dialogCloser;
   QTemporaryDir data;
   QByteArray previousData;
@@ -192,7 +195,7 @@ TEST_F(Form1ReplayTest, TheLastTwentyGamesStayAndTheKeptOnesForGood) {
   QTemporaryDir scratch;
   ASSERT_TRUE(scratch.isValid());
   const ReplayFolder replays(scratch.path());
-  ASSERT_TRUE(replays.Keep(QStringLiteral("game-002.replay")));
+  ASSERT_TRUE(replays.KeepOnly({QStringLiteral("game-002.replay")}));
   for (int game = 1; game <= ReplayFolder::kLastGames + 5; ++game) {
     ASSERT_TRUE(
         replays.Save(QStringLiteral("game-%1.replay").arg(game, 3, 10, QLatin1Char('0')), "bytes"));
@@ -202,6 +205,90 @@ TEST_F(Form1ReplayTest, TheLastTwentyGamesStayAndTheKeptOnesForGood) {
     expected.append(QStringLiteral("game-%1.replay").arg(game, 3, 10, QLatin1Char('0')));
   }
   EXPECT_EQ(replays.Replays(), expected);
+}
+
+// A game that enters the table pushes its last row out: that row's replay
+// is kept no longer, and goes with the games older than the last 20 as the
+// next game is saved; the rows still in keep theirs.
+TEST_F(Form1ReplayTest, ARowPushedOutOfTheTableLosesItsReplay) {
+  UseShippedMaps();
+  QTemporaryDir scratch;
+  ASSERT_TRUE(scratch.isValid());
+  const ReplayFolder replays(scratch.path());
+  // Older than any game played now: the names sort by age.
+  const auto old = [](int number) {
+    return QStringLiteral("19990101-000000-000-1-%1.replay").arg(number, 3, 10, QLatin1Char('0'));
+  };
+  ScoreTable before;
+  before.player = "Bo";
+  QStringList kept;
+  for (int number = 1; number <= static_cast<int>(kTableLength); ++number) {
+    ScoreRow row;
+    row.id = "old-" + std::to_string(number);
+    row.points = 1;
+    row.barSpeed = 4;
+    row.ballSpeed = 4;
+    // The first row is the longest game: it ranks last.
+    row.frames = number == 1 ? 100000 : 100;
+    row.replay = old(number).toStdString();
+    row.name = "Bo";
+    before.rows.push_back(row);
+    kept.append(old(number));
+    ASSERT_TRUE(replays.Save(old(number), "bytes"));
+  }
+  ASSERT_TRUE(replays.KeepOnly(kept));
+  // In rank order, as the file keeps them.
+  Prune(before);
+  // The last 20 games, none of them on the table.
+  const auto filler = [](int number) {
+    return QStringLiteral("20000101-000000-000-1-%1.replay").arg(number, 3, 10, QLatin1Char('0'));
+  };
+  for (int number = 1; number <= ReplayFolder::kLastGames; ++number) {
+    ASSERT_TRUE(replays.Save(filler(number), "bytes"));
+  }
+  ASSERT_TRUE(ScoreFile().Update([&](ScoreTable& table) { table = before; }));
+
+  GameTape::Options recording;
+  recording.recordTo = scratch.path();
+  OpenWindow({}, recording);
+  QTest::keyClick(form.get(), Qt::Key_Return);
+  AfterFrame(20, [this] { QTest::keyPress(form.get(), Qt::Key_Left); });
+  const QString gameName = form->Replays().GameFileName();
+  // Closed once the table has taken the game in (after its box).
+  QTimer check;
+  check.setInterval(kDialogCheckMs);
+  QObject::connect(&check, &QTimer::timeout, [&] {
+    if (QApplication::activeModalWidget() == nullptr && ScoreFile().Read().rows[0].points > 1) {
+      form->close();
+    }
+  });
+  check.start();
+  ASSERT_TRUE(WaitUntilClosed());
+
+  const std::vector<ScoreRow> rows = ScoreFile().Read().rows;
+  ASSERT_EQ(rows.size(), kTableLength);
+  EXPECT_EQ(rows[0].replay, gameName.toStdString());
+  // At the speeds of the rows it pushed out.
+  EXPECT_EQ(rows[0].barSpeed, 4);
+  EXPECT_EQ(rows[0].ballSpeed, 4);
+  QStringList expectedKept{gameName};
+  for (int number = 2; number <= static_cast<int>(kTableLength); ++number) {
+    expectedKept.append(old(number));
+  }
+  QStringList keptNow = replays.Kept();
+  keptNow.sort();
+  expectedKept.sort();
+  EXPECT_EQ(keptNow, expectedKept);
+  // The next game saved.
+  ASSERT_TRUE(replays.Save(filler(ReplayFolder::kLastGames + 1), "bytes"));
+  const QStringList there = replays.Replays();
+  EXPECT_FALSE(there.contains(old(1)));
+  for (const QString& name : expectedKept) {
+    EXPECT_TRUE(there.contains(name)) << name.toStdString();
+  }
+  for (int number = 2; number <= ReplayFolder::kLastGames + 1; ++number) {
+    EXPECT_TRUE(there.contains(filler(number))) << filler(number).toStdString();
+  }
 }
 
 }  // namespace
