@@ -180,6 +180,10 @@ Form1::Form1(const Pictures& pictures, Options options, GameTape::Options tapeOp
   if (options.pad) {
     gamepad = Gamepad::Start(*this, *menuBar()->findChild<QMenu*>(QStringLiteral("メニュー")), keys,
                              *pause, *help, [this] { return InPlay(); });
+    // B or Back leaves a replay, as Escape does.
+    if (gamepad && tape->Replaying()) {
+      gamepad->LeaveWith([this] { close(); });
+    }
   }
   if (options.pointer) {
     pointer = new PointerPlay(*field, keys, game, *pause, [this] { return InPlay(); });

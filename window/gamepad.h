@@ -52,6 +52,8 @@ class Gamepad : public QObject {
   void ReadInPlay();
   // Whether a pad is plugged in now.
   bool Plugged() const { return pads->Count() > 0; }
+  // A replay plays: B or Back runs `leave`, as Escape does (input/pad.h).
+  void LeaveWith(std::function<void()> leaving);
 
  private:
   Gamepad(std::unique_ptr<SdlPads> pads, QMainWindow& window, QMenu& menu, KeyLatch& keys,
@@ -68,6 +70,7 @@ class Gamepad : public QObject {
   Pause& pause;
   Help& help;
   std::function<bool()> inPlay;
+  std::function<void()> leave;  // none unless a replay plays
   PadMapping mapping;
   std::array<bool, kGameKeys> held{};  // the game keys the pads hold down in the latch
   QTimer reader;

@@ -10,8 +10,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +26,11 @@ namespace korrandel {
 namespace {
 
 constexpr int kDialogCheckMs = 20;
+// Long enough for several frames to have run had the replay not been held.
+constexpr int kAwayMs = 400;
+// A frame of the won game's replay in play, and ten frames later.
+constexpr int kInPlay = 60;
+constexpr int kLater = kInPlay + 10;
 
 class Form1ReplayTest : public Form1Test {
  public:
@@ -53,15 +56,6 @@ class Form1ReplayTest : public Form1Test {
     dialogCloser.stop();
     Form1Test::TearDown();
     qputenv("XDG_DATA_HOME", previousData);
-  }
-
- protected:
-  void UseShippedMaps() {
-    for (const char* name : {"men1.map", "men2.map", "men3.map"}) {
-      std::ifstream in(std::string(KORRANDEL_MAPS) + "/" + name, std::ios::binary);
-      WriteFile(QString::fromUtf8(name),
-                {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
-    }
   }
 
  private:
@@ -205,6 +199,88 @@ TEST_F(Form1ReplayTest, TheLastTwentyGamesStayAndTheKeptOnesForGood) {
     expected.append(QStringLiteral("game-%1.replay").arg(game, 3, 10, QLatin1Char('0')));
   }
   EXPECT_EQ(replays.Replays(), expected);
+}
+
+// P pauses the replay where it is and plays it on.
+TEST_F(Form1ReplayTest, PPausesAndPlaysOn) {
+  Form1::Options unahead;
+  unahead.runAhead = false;
+  GameTape::Options playing;
+  playing.replay = WonOnShippedMaps();
+  OpenWindow(unahead, playing);
+  bool inPlay = false;
+  bool paused = false;
+  bool stillPaused = false;
+  bool playedOn = false;
+  AfterFrame(kInPlay, [&] {
+    inPlay = form->TheGame().Phase() == GamePhase::InPlay;
+    QTest::keyClick(form.get(), Qt::Key_P);
+    paused = form->Paused();
+    // Looked at from inside the pause's own wait.
+    QTimer::singleShot(kAwayMs, form.get(), [&, held = State()] {
+      stillPaused = form->Paused() && form->FramesPresented() == kInPlay && State() == held;
+      QTest::keyClick(form.get(), Qt::Key_P);
+      playedOn = !form->Paused();
+    });
+  });
+  AfterFrame(kLater, [this] { form->close(); });
+  ASSERT_TRUE(WaitUntilClosed());
+  EXPECT_TRUE(inPlay);
+  EXPECT_TRUE(paused);
+  EXPECT_TRUE(stillPaused) << "the pause ended by itself or a frame ran in it";
+  EXPECT_TRUE(playedOn);
+  EXPECT_EQ(form->FramesPresented(), kLater);
+}
+
+// F plays the replay four times faster, F again as it was made; P pauses
+// the faster play too.
+TEST_F(Form1ReplayTest, FPlaysFourTimesFasterAndBack) {
+  Form1::Options unahead;
+  unahead.runAhead = false;
+  GameTape::Options playing;
+  playing.replay = WonOnShippedMaps();
+  OpenWindow(unahead, playing);
+  EXPECT_FALSE(form->Replays().Fast());
+  bool fast = false;
+  bool pausedFast = false;
+  bool back = true;
+  AfterFrame(kInPlay, [&] {
+    QTest::keyClick(form.get(), Qt::Key_F);
+    fast = form->Replays().Fast();
+  });
+  AfterFrame(kInPlay + 4, [&] {
+    QTest::keyClick(form.get(), Qt::Key_P);
+    pausedFast = form->Paused();
+    QTest::keyClick(form.get(), Qt::Key_P);
+  });
+  AfterFrame(kLater, [&] {
+    QTest::keyClick(form.get(), Qt::Key_F);
+    back = form->Replays().Fast();
+    form->close();
+  });
+  ASSERT_TRUE(WaitUntilClosed());
+  EXPECT_TRUE(fast);
+  EXPECT_TRUE(pausedFast);
+  EXPECT_FALSE(back);
+}
+
+// Escape leaves the replay in the middle: the window closes, nothing of
+// the game runs after it, and the program ends as it does on closing.
+TEST_F(Form1ReplayTest, EscapeLeaves) {
+  Form1::Options unahead;
+  unahead.runAhead = false;
+  GameTape::Options playing;
+  playing.replay = WonOnShippedMaps();
+  OpenWindow(unahead, playing);
+  bool playedOut = false;
+  QObject::connect(&form->Replays(), &GameTape::playedOut, [&] { playedOut = true; });
+  AfterFrame(kInPlay, [this] { QTest::keyClick(form.get(), Qt::Key_Escape); });
+  ASSERT_TRUE(WaitUntilClosed());
+  EXPECT_EQ(form->FramesPresented(), kInPlay);
+  EXPECT_EQ(form->TheGame().Phase(), GamePhase::InPlay);
+  EXPECT_FALSE(playedOut);
+  EXPECT_EQ(form->ExitCode(), 0);
+  EXPECT_TRUE(messages.empty());
 }
 
 // A game that enters the table pushes its last row out: that row's replay

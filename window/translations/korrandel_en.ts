@@ -443,6 +443,22 @@
         <source>Any key or a click closes this help</source>
         <translation>Any key or a click closes this help</translation>
     </message>
+    <message>
+        <source>a replay: pause, 4× faster, leave</source>
+        <translation>a replay: pause, 4× faster, leave</translation>
+    </message>
+    <message>
+        <source>P, F, Escape</source>
+        <translation>P, F, Escape</translation>
+    </message>
+    <message>
+        <source>a replay: pause, leave</source>
+        <translation>a replay: pause, leave</translation>
+    </message>
+    <message>
+        <source>Start; B, Back</source>
+        <translation>Start; B, Back</translation>
+    </message>
 </context>
 <context>
     <name>korrandel::Pause</name>

@@ -443,6 +443,22 @@
         <source>Any key or a click closes this help</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>a replay: pause, 4× faster, leave</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>P, F, Escape</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a replay: pause, leave</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start; B, Back</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>korrandel::Pause</name>
