@@ -202,6 +202,22 @@
         <source>The replay goes out of step at frame %1: the game is not as it was when the replay was made (it was still in step at frame %2)</source>
         <translation>The replay goes out of step at frame %1: the game is not as it was when the replay was made (it was still in step at frame %2)</translation>
     </message>
+    <message>
+        <source>read error</source>
+        <translation>read error</translation>
+    </message>
+    <message>
+        <source>%1 (missing when it was made)</source>
+        <translation>%1 (missing when it was made)</translation>
+    </message>
+    <message>
+        <source>%1 (missing here)</source>
+        <translation>%1 (missing here)</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>, </translation>
+    </message>
 </context>
 <context>
     <name>ScoreFile</name>
