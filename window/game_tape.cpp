@@ -220,7 +220,12 @@ void GameTape::PlayNext() {
 }
 
 bool GameTape::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && QApplication::activePopupWidget() == nullptr) {
+  // The keys are the replay's unless a menu or a dialog of the window's own
+  // (the score table, its name) has them; the game's message boxes, which
+  // close by themselves, leave them to the replay.
+  const QWidget* modal = QApplication::activeModalWidget();
+  if (event->type() == QEvent::KeyPress && QApplication::activePopupWidget() == nullptr &&
+      (modal == nullptr || qobject_cast<const QMessageBox*>(modal) != nullptr)) {
     const auto* key = static_cast<const QKeyEvent*>(event);
     if (key->key() == Qt::Key_F && !key->isAutoRepeat()) {
       fast = !fast;

@@ -1,12 +1,14 @@
 // Form1's replays: a game played in the window is kept in the replays folder
 // as it ends, and its replay, played in the window and without one, ends
 // exactly as the game did.
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -20,6 +22,7 @@
 #include "records/score_table.h"
 #include "tests/window/form1_fixture.h"
 #include "window/replay_folder.h"
+#include "window/score_dialog.h"
 #include "window/score_file.h"
 
 namespace korrandel {
@@ -58,8 +61,11 @@ class Form1ReplayTest : public Form1Test {
     qputenv("XDG_DATA_HOME", previousData);
   }
 
- private:
+ protected:
+  // Sends away the score table and its name as they come.
   QTimer dialogCloser;
+
+ private:
   QTemporaryDir data;
   QByteArray previousData;
 };
@@ -281,6 +287,62 @@ TEST_F(Form1ReplayTest, EscapeLeaves) {
   EXPECT_FALSE(playedOut);
   EXPECT_EQ(form->ExitCode(), 0);
   EXPECT_TRUE(messages.empty());
+}
+
+// The score table opened from its menu while a replay plays: it pauses the
+// replay as in a game, its keys are its own (F, P and Escape do nothing to
+// the replay), a row renamed keeps its new name, and the replay plays on
+// with P after it. Nothing enters the table.
+TEST_F(Form1ReplayTest, TheScoreTableOpensFromItsMenuWhileAReplayPlays) {
+  dialogCloser.stop();
+  ScoreRow row;
+  row.id = "one";
+  row.points = 50;
+  row.barSpeed = 4;
+  row.ballSpeed = 4;
+  row.name = "Bo";
+  ASSERT_TRUE(ScoreFile().Update([&](ScoreTable& table) {
+    table.player = "Bo";
+    table.rows = {row};
+  }));
+  Form1::Options unahead;
+  unahead.runAhead = false;
+  GameTape::Options playing;
+  playing.replay = WonOnShippedMaps();
+  OpenWindow(unahead, playing);
+  int rowsShown = -1;
+  bool pausedInTable = false;
+  bool fastInTable = true;
+  bool pausedAfter = false;
+  bool playedOn = false;
+  AfterFrame(kInPlay, [&] {
+    QTimer::singleShot(0, form.get(), [&] {
+      auto* dialog = qobject_cast<ScoreDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      auto* rows = dialog->findChild<QTableWidget*>(QStringLiteral("scoreRows"));
+      rowsShown = rows->rowCount();
+      rows->item(0, ScoreDialog::kName)->setText(QStringLiteral("Cy"));
+      QTest::keyClick(dialog, Qt::Key_F);
+      QTest::keyClick(dialog, Qt::Key_P);
+      pausedInTable = form->Paused();
+      fastInTable = form->Replays().Fast();
+      QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    form->findChild<QAction*>(QStringLiteral("scoreTable"))->trigger();
+    pausedAfter = form->Paused();
+    QTest::keyClick(form.get(), Qt::Key_P);
+    playedOn = !form->Paused();
+  });
+  AfterFrame(kLater, [this] { form->close(); });
+  ASSERT_TRUE(WaitUntilClosed());
+  EXPECT_EQ(rowsShown, 1);
+  EXPECT_TRUE(pausedInTable);
+  EXPECT_FALSE(fastInTable);
+  EXPECT_TRUE(pausedAfter);
+  EXPECT_TRUE(playedOn);
+  EXPECT_EQ(form->FramesPresented(), kLater);
+  row.name = "Cy";
+  EXPECT_EQ(ScoreFile().Read().rows, std::vector<ScoreRow>{row});
 }
 
 // A game that enters the table pushes its last row out: that row's replay
