@@ -5,7 +5,8 @@
 // game from the tape instead (records/replay_platform.h) and runs the tape's
 // handlers where the window's own would have run; the window's timers, menu
 // and button then give the game nothing. The window still draws, paces and
-// pauses: P pauses, F plays four times faster and back, Escape leaves; the
+// pauses: P pauses, F plays four times faster and back, Escape leaves (the
+// score table and its name dialog, opened meanwhile, keep those keys); the
 // games the session played before the replay's own go by without waiting.
 // Form1 owns it and hands it the game's handlers and message boxes.
 #pragma once
