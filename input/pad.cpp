@@ -39,7 +39,9 @@ PadAnswer PadMapping::Read(const PadState& state, PadScene scene) {
     case PadScene::Title:
     case PadScene::Play:
     case PadScene::Paused:
-      if (menuButton) {
+      if (watching && (went(PadButton::B) || went(PadButton::Back))) {
+        ask(PadCommand::Leave);
+      } else if (menuButton) {
         ask(PadCommand::OpenMenu);
       }
       if (went(PadButton::Start)) {

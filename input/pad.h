@@ -9,7 +9,8 @@
 // The D-pad and the left stick are Left and Right, A is Enter, and Start is
 // Enter on the title and the pause key in play; Back, Guide or Y opens the
 // menu, where the D-pad moves, A chooses and B closes; A answers a message
-// box as Enter does, B as Escape does.
+// box as Enter does, B as Escape does. While a replay plays, Start still
+// pauses and plays on, and B or Back leaves it, as Escape does.
 #pragma once
 
 #include <array>
@@ -81,8 +82,9 @@ enum class PadCommand : std::size_t {
   MenuClose,   // B, Back, Guide or Y in the menu
   BoxOk,       // A on a message box: its Return
   BoxEscape,   // B on a message box: its Escape
+  Leave,       // B or Back outside the menu and the boxes, while a replay plays
 };
-inline constexpr std::size_t kPadCommands = 11;
+inline constexpr std::size_t kPadCommands = 12;
 
 struct PadAnswer {
   // Enter, Left and Right (by KeySlot): held down by the pad now.
@@ -106,12 +108,15 @@ class PadMapping {
   // does not start anything a second time. A command comes with the
   // button's press, from the scene at that moment.
   PadAnswer Read(const PadState& state, PadScene scene);
+  // A replay plays: B and Back ask to leave it instead of opening the menu.
+  void Watching(bool on) { watching = on; }
 
  private:
   std::bitset<kPadButtons> before;  // the buttons of the previous reading
   int stick = 0;                    // the stick's direction: -1 left, 1 right, 0 none
   bool enterByA = false;            // Enter is held by A
   bool enterByStart = false;        // Enter is held by Start, on the title
+  bool watching = false;            // a replay plays
 };
 
 }  // namespace korrandel

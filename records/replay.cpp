@@ -204,10 +204,20 @@ std::string FormatText(const char* text, const std::vector<std::string>& argumen
 
 }  // namespace
 
-ReplayError::ReplayError(const char* english, std::vector<std::string> filledIn)
+ReplayError::ReplayError(const char* english, std::vector<std::string> filledIn,
+                         std::vector<ReplayPart> listedFirst)
     : std::runtime_error(FormatText(english, filledIn)),
       text(english),
-      arguments(std::move(filledIn)) {}
+      arguments(std::move(filledIn)),
+      listed(std::move(listedFirst)) {}
+
+std::string JoinParts(const std::vector<ReplayPart>& parts) {
+  std::string joined;
+  for (const ReplayPart& part : parts) {
+    joined += (joined.empty() ? "" : kListJoin) + FormatText(part.text, part.arguments);
+  }
+  return joined;
+}
 
 std::string_view ProgramVersion() {
   return KORRANDEL_VERSION;
@@ -514,7 +524,7 @@ Replay ReadReplayFile(const std::filesystem::path& file) {
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!in && !in.eof()) {
     throw ReplayError(KORRANDEL_TRANSLATE_NOOP("Replay", "%1: cannot read the replay (%2)"),
-                      {name, "read error"});
+                      {name, KORRANDEL_TRANSLATE_NOOP("Replay", "read error")});
   }
   return Decode(bytes, name);
 }
@@ -530,23 +540,24 @@ void CheckPlayable(const ReplayInfo& info, const std::filesystem::path& mapsFold
                        Number(kRulesVersion)});
   }
   const MapDigests here = DigestMaps(mapsFolder);
-  std::string differ;
+  std::vector<ReplayPart> differ;
   for (std::size_t i = 0; i < here.size(); ++i) {
     if (here[i] == info.maps[i]) {
       continue;
     }
     const std::string map = StageMapFileName(static_cast<std::int16_t>(i + 1));
-    const std::string why = !info.maps[i].present ? map + " (missing when it was made)"
-                            : !here[i].present    ? map + " (missing here)"
-                                                  : map;
-    differ += (differ.empty() ? "" : ", ") + why;
+    differ.push_back({!info.maps[i].present
+                          ? KORRANDEL_TRANSLATE_NOOP("Replay", "%1 (missing when it was made)")
+                      : !here[i].present ? KORRANDEL_TRANSLATE_NOOP("Replay", "%1 (missing here)")
+                                         : "%1",
+                      {map}});
   }
   if (!differ.empty()) {
     throw ReplayError(KORRANDEL_TRANSLATE_NOOP("Replay",
                                                "This replay was made on other maps: %1 "
                                                "in %2 differ from the maps it was "
                                                "made on"),
-                      {differ, mapsFolder.string()});
+                      {JoinParts(differ), mapsFolder.string()}, differ);
   }
 }
 

@@ -53,12 +53,26 @@ inline constexpr std::uint64_t kCheckpointFrames = 180;
 // that it always reaches the one who plays the replay. `text` is the message
 // in English with %1, %2... where `arguments` go, for the window to
 // translate; what() is it filled in.
-class ReplayError : public std::runtime_error {
- public:
-  ReplayError(const char* english, std::vector<std::string> filledIn = {});
+//
+// An argument that is itself a list of texts of the player's (the maps that
+// differ, each with why) comes as `listed` too: the texts with their own
+// arguments, which the first argument holds filled in and joined by ", ".
+struct ReplayPart {
   const char* text;
   std::vector<std::string> arguments;
 };
+class ReplayError : public std::runtime_error {
+ public:
+  ReplayError(const char* english, std::vector<std::string> filledIn = {},
+              std::vector<ReplayPart> listedFirst = {});
+  const char* text;
+  std::vector<std::string> arguments;
+  std::vector<ReplayPart> listed;
+};
+// A list's parts filled in, in English, as the first argument holds them.
+std::string JoinParts(const std::vector<ReplayPart>& parts);
+// What joins the parts of a list.
+inline constexpr const char* kListJoin = KORRANDEL_TRANSLATE_NOOP("Replay", ", ");
 // The scope of the replay's texts for translation.
 inline constexpr const char* kTextScope = "Replay";
 

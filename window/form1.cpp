@@ -180,6 +180,10 @@ Form1::Form1(const Pictures& pictures, Options options, GameTape::Options tapeOp
   if (options.pad) {
     gamepad = Gamepad::Start(*this, *menuBar()->findChild<QMenu*>(QStringLiteral("メニュー")), keys,
                              *pause, *help, [this] { return InPlay(); });
+    // B or Back leaves a replay, as Escape does.
+    if (gamepad && tape->Replaying()) {
+      gamepad->LeaveWith([this] { close(); });
+    }
   }
   if (options.pointer) {
     pointer = new PointerPlay(*field, keys, game, *pause, [this] { return InPlay(); });
@@ -320,7 +324,9 @@ void Form1::BuildScores() {
     listeners.Add(*scores);
   }
   // The game behind each row stays to be watched again.
-  scores->SetReplayKeeper([this](const ScoreRow&) { return tape->KeepForGood().toStdString(); });
+  scores->SetReplayKeeper([this](const ScoreRow&, const QStringList& others) {
+    return tape->KeepForGood(others).toStdString();
+  });
   connect(this, &Form1::framePresented, scores, &ScoreBoard::FramePlayed);
   // Its menu, beside メニュー, pauses a game in play as メニュー does; the
   // table chosen in play leaves the game paused, for P to play on.

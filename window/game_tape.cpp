@@ -6,8 +6,12 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QStringList>
 #include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "window/replay_folder.h"
 
@@ -23,14 +27,34 @@ constexpr int kMessageMs = 1200;
 
 }  // namespace
 
-QString TranslatedText(const records::ReplayError& error) {
-  QString text = QCoreApplication::translate(records::kTextScope, error.text);
-  // Words of the game's own among them are translated too; names and
-  // numbers stay as they are.
-  for (const std::string& argument : error.arguments) {
-    text = text.arg(QCoreApplication::translate(records::kTextScope, argument.c_str()));
+namespace {
+
+// A text of the records in the player's language, filled in with its
+// arguments: words of the game's own among them are translated too; names
+// and numbers stay as they are.
+QString Translated(const char* english, const std::vector<std::string>& arguments,
+                   std::optional<QString> first = std::nullopt) {
+  QString text = QCoreApplication::translate(records::kTextScope, english);
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    text = text.arg(i == 0 && first
+                        ? *first
+                        : QCoreApplication::translate(records::kTextScope, arguments[i].c_str()));
   }
   return text;
+}
+
+}  // namespace
+
+QString TranslatedText(const records::ReplayError& error) {
+  std::optional<QString> list;
+  if (!error.listed.empty()) {
+    QStringList parts;
+    for (const records::ReplayPart& part : error.listed) {
+      parts.append(Translated(part.text, part.arguments));
+    }
+    list = parts.join(QCoreApplication::translate(records::kTextScope, records::kListJoin));
+  }
+  return Translated(error.text, error.arguments, list);
 }
 
 // The window as the replay plays on it: four times faster, three frames of
@@ -164,12 +188,12 @@ QString GameTape::GameFileName() const {
   return FileName(recorder ? std::max(1, recorder->GamesBegun()) : 1);
 }
 
-QString GameTape::KeepForGood() const {
+QString GameTape::KeepForGood(const QStringList& others) const {
   if (!recorder || options.recordTo.isEmpty()) {
     return {};
   }
   const QString name = GameFileName();
-  return ReplayFolder(options.recordTo).Keep(name) ? name : QString();
+  return ReplayFolder(options.recordTo).KeepOnly(QStringList(others) << name) ? name : QString();
 }
 
 void GameTape::KeepGame(const records::Replay& replay, int number) {
@@ -196,7 +220,12 @@ void GameTape::PlayNext() {
 }
 
 bool GameTape::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && QApplication::activePopupWidget() == nullptr) {
+  // The keys are the replay's unless a menu or a dialog of the window's own
+  // (the score table, its name) has them; the game's message boxes, which
+  // close by themselves, leave them to the replay.
+  const QWidget* modal = QApplication::activeModalWidget();
+  if (event->type() == QEvent::KeyPress && QApplication::activePopupWidget() == nullptr &&
+      (modal == nullptr || qobject_cast<const QMessageBox*>(modal) != nullptr)) {
     const auto* key = static_cast<const QKeyEvent*>(event);
     if (key->key() == Qt::Key_F && !key->isAutoRepeat()) {
       fast = !fast;

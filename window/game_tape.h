@@ -5,7 +5,8 @@
 // game from the tape instead (records/replay_platform.h) and runs the tape's
 // handlers where the window's own would have run; the window's timers, menu
 // and button then give the game nothing. The window still draws, paces and
-// pauses: P pauses, F plays four times faster and back, Escape leaves; the
+// pauses: P pauses, F plays four times faster and back, Escape leaves (the
+// score table and its name dialog, opened meanwhile, keep those keys); the
 // games the session played before the replay's own go by without waiting.
 // Form1 owns it and hands it the game's handlers and message boxes.
 #pragma once
@@ -66,10 +67,12 @@ class GameTape : public QObject {
   // first one's. Each game is written as it ends, and the `kept` signal
   // names it then.
   QString GameFileName() const;
-  // Keeps that game's replay for good, beyond the last games the folder
-  // keeps (the score table's row of the game): its file name, or empty when
-  // no game is kept or the list of those kept could not be written.
-  QString KeepForGood() const;
+  // Keeps that game's replay and the replays `others` (the score table's
+  // other rows name them) beyond the last games the folder keeps, and no
+  // others: the replays of rows that left the table go with the older games.
+  // The game's file name, or empty when no game is kept or the list of
+  // those kept could not be written.
+  QString KeepForGood(const QStringList& others) const;
   // True while a replay plays four times faster.
   bool Fast() const { return fast; }
   // True while a replay plays the games before its own, which it runs

@@ -79,6 +79,11 @@ Gamepad::Gamepad(std::unique_ptr<SdlPads> sdlPads, QMainWindow& theWindow, QMenu
 
 Gamepad::~Gamepad() = default;
 
+void Gamepad::LeaveWith(std::function<void()> leaving) {
+  leave = std::move(leaving);
+  mapping.Watching(static_cast<bool>(leave));
+}
+
 void Gamepad::ReadInPlay() {
   if (Scene() == PadScene::Play) {
     Read();
@@ -145,6 +150,10 @@ void Gamepad::Carry(const PadAnswer& answer) {
   }
   if (answer.Asks(PadCommand::PlayOn)) {
     pause.End();
+  }
+  if (answer.Asks(PadCommand::Leave) && leave) {
+    leave();
+    return;
   }
   if (answer.Asks(PadCommand::OpenMenu)) {
     window.menuBar()->setActiveAction(menu.menuAction());

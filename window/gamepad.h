@@ -2,7 +2,8 @@
 // (input/sdl_pads.h), lets input/pad.h say what their buttons and sticks
 // mean where the window is, and carries that out: the game's keys into the
 // key latch, Start into the pause, the menu and the message boxes worked
-// with the keys they answer to, and any button closing the help. Form1 owns
+// with the keys they answer to, any button closing the help, and B or Back
+// leaving a replay watched (LeaveWith). Form1 owns
 // it and reads it in play between frames, every few milliseconds while a pad
 // is plugged in; elsewhere (the title, a pause, the menu, a message box) its
 // own timer reads the pads ten times a second, and once a second while none
@@ -52,6 +53,8 @@ class Gamepad : public QObject {
   void ReadInPlay();
   // Whether a pad is plugged in now.
   bool Plugged() const { return pads->Count() > 0; }
+  // A replay plays: B or Back runs `leave`, as Escape does (input/pad.h).
+  void LeaveWith(std::function<void()> leaving);
 
  private:
   Gamepad(std::unique_ptr<SdlPads> pads, QMainWindow& window, QMenu& menu, KeyLatch& keys,
@@ -68,6 +71,7 @@ class Gamepad : public QObject {
   Pause& pause;
   Help& help;
   std::function<bool()> inPlay;
+  std::function<void()> leave;  // none unless a replay plays
   PadMapping mapping;
   std::array<bool, kGameKeys> held{};  // the game keys the pads hold down in the latch
   QTimer reader;

@@ -52,6 +52,9 @@ constexpr std::array kHelpLines{
     HelpLine{QT_TRANSLATE_NOOP("korrandel::Help", "Keyboard"),
              QT_TRANSLATE_NOOP("korrandel::Help", "zoom in, zoom out"),
              QT_TRANSLATE_NOOP("korrandel::Help", "Ctrl+Plus, Ctrl+Minus")},
+    HelpLine{QT_TRANSLATE_NOOP("korrandel::Help", "Keyboard"),
+             QT_TRANSLATE_NOOP("korrandel::Help", "a replay: pause, 4× faster, leave"),
+             QT_TRANSLATE_NOOP("korrandel::Help", "P, F, Escape")},
     HelpLine{QT_TRANSLATE_NOOP("korrandel::Help", "Pointer"),
              QT_TRANSLATE_NOOP("korrandel::Help", "steer the bar"),
              QT_TRANSLATE_NOOP("korrandel::Help", "moving over the field")},
@@ -70,6 +73,9 @@ constexpr std::array kHelpLines{
     HelpLine{QT_TRANSLATE_NOOP("korrandel::Help", "Gamepad"),
              QT_TRANSLATE_NOOP("korrandel::Help", "the menu"),
              QT_TRANSLATE_NOOP("korrandel::Help", "Back, Guide, Y")},
+    HelpLine{QT_TRANSLATE_NOOP("korrandel::Help", "Gamepad"),
+             QT_TRANSLATE_NOOP("korrandel::Help", "a replay: pause, leave"),
+             QT_TRANSLATE_NOOP("korrandel::Help", "Start; B, Back")},
 };
 
 constexpr bool HeadsAGroup(std::size_t line) {

@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEventLoop>
 #include <QFont>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QPainter>
 #include <QWidget>
 
@@ -171,8 +173,12 @@ bool Pause::eventFilter(QObject* watched, QEvent* event) {
     // The key of a pause is the window's, not the focused control's: it
     // types no "p" anywhere. Auto-repeats of a held P do nothing, and so
     // does P while the open menu holds the game: it plays on when the menu
-    // closes.
-    if (PauseKey(*key) && (Held() || inPlay())) {
+    // closes. A dialog of the window's own over the game (the score table,
+    // its name) types it.
+    const QWidget* modal = QApplication::activeModalWidget();
+    const bool ownDialog = qobject_cast<const QDialog*>(modal) != nullptr &&
+                           qobject_cast<const QMessageBox*>(modal) == nullptr;
+    if (PauseKey(*key) && (Held() || inPlay()) && !ownDialog) {
       if (!key->isAutoRepeat() && (holders & kMenu) == 0) {
         if (Held()) {
           End();

@@ -64,22 +64,20 @@ bool ReplayFolder::Save(const QString& name, const std::string& bytes) const {
   return true;
 }
 
-bool ReplayFolder::Keep(const QString& name) const {
+bool ReplayFolder::KeepOnly(QStringList names) const {
   if (!QDir().mkpath(path)) {
     return false;
   }
   const FolderLock lock(path);
-  QStringList kept = Kept();
-  if (kept.contains(name)) {
-    return true;
-  }
-  kept.append(name);
+  names.removeDuplicates();
+  names.removeAll(QString());
   if (!lock.Locked() || !WriteWhole(QDir(path).filePath(QString::fromLatin1(kKeepList)),
-                                    (kept.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8())) {
+                                    (names.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8())) {
     PrintWarning(QCoreApplication::translate("Replay", "cannot write the replays' keep list in %1")
                      .arg(path));
     return false;
   }
+  Prune();
   return true;
 }
 

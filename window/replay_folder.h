@@ -2,9 +2,9 @@
 // the player's data folder (QStandardPaths::AppDataLocation). Each game is a
 // file of its own, written whole or not at all (QSaveFile). The last 20 games
 // stay; older ones go, except those on the folder's keep list (the file
-// "kept", a replay's file name a line), which stay for good: the score table
-// keeps the games behind its rows there. Two programs saving at once take
-// turns through a lock file in the folder.
+// "kept", a replay's file name a line), which stay while they are on it: the
+// score table keeps the games behind its rows there, and only those. Two programs saving at once
+// take turns through a lock file in the folder.
 #pragma once
 
 #include <QString>
@@ -31,10 +31,11 @@ class ReplayFolder {
   // Writes the replay's bytes as the file `name` and lets older games go.
   // False, after one line on standard error, when it cannot be written.
   bool Save(const QString& name, const std::string& bytes) const;
-  // Puts `name` (a replay's file name, as the game gave it) on the keep
-  // list, whether its file is written yet or not. False, after one line on
+  // Makes the keep list exactly `names` (replays' file names, as the game
+  // gave them, whether their files are written yet or not) and lets the
+  // older games that are no longer on it go. False, after one line on
   // standard error, when the list cannot be written.
-  bool Keep(const QString& name) const;
+  bool KeepOnly(QStringList names) const;
   QStringList Kept() const;
   // The replays in the folder, oldest first.
   QStringList Replays() const;

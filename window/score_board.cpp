@@ -71,7 +71,13 @@ void ScoreBoard::MessageBoxClosed(bool windowOpen) {
       }
       entered = Enter(current, row);
       if (entered && keepReplay) {
-        row.replay = keepReplay(row);
+        QStringList others;
+        for (const ScoreRow& kept : current.rows) {
+          if (kept.id != row.id && !kept.replay.empty()) {
+            others.append(QString::fromStdString(kept.replay));
+          }
+        }
+        row.replay = keepReplay(row, others);
         FindRow(current, row.id)->replay = row.replay;
       }
     };

@@ -15,6 +15,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <string>
 
@@ -36,10 +37,11 @@ class ScoreBoard : public QObject, public PlayListener {
  public:
   // Keeps the replay of the game just ended beside the table: called while
   // the table is locked, once `row` (its id, points, speeds, date...) has
-  // entered the table; returns the replay's file name in the table's folder,
-  // which the row then keeps, or "" for none. The replays of rows that drop
-  // out of the table later are the keeper's to tidy away.
-  using ReplayKeeper = std::function<std::string(const ScoreRow& row)>;
+  // entered the table; `others` are the replays the table's other rows
+  // name, all that stay kept besides the game's own, so that the replays of
+  // rows the game pushed out of the table are kept no longer. Returns the
+  // replay's file name, which the row then keeps, or "" for none.
+  using ReplayKeeper = std::function<std::string(const ScoreRow& row, const QStringList& others)>;
 
   // The board of `window`, whose game is `game`, kept in `file`.
   ScoreBoard(QWidget& window, const Game& game, ScoreFile file, QObject* parent);

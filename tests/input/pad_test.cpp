@@ -43,12 +43,14 @@ struct Step {
 struct PadCase {
   const char* name;
   std::vector<Step> steps;
+  bool watching = false;  // a replay plays
 };
 
 class PadMappingTest : public ::testing::TestWithParam<PadCase> {};
 
 TEST_P(PadMappingTest, AnswersEachReading) {
   PadMapping mapping;
+  mapping.Watching(GetParam().watching);
   int index = 0;
   for (const Step& step : GetParam().steps) {
     const PadAnswer answer = mapping.Read(step.pads, step.scene);
@@ -151,7 +153,18 @@ INSTANTIATE_TEST_SUITE_P(
                 {{Pad({B::Start, B::Back}), S::Away, "", {}},
                  {Pad({B::Start, B::Back}), S::Play, "", {}},
                  {Pad({B::A}), S::Away, "", {}},
-                 {Pad({B::A}), S::Title, "", {}}}}),
+                 {Pad({B::A}), S::Title, "", {}}}},
+        PadCase{"watching a replay, Start pauses and plays on and B or Back leaves; Guide "
+                "still opens the menu and B closes it",
+                {{Pad({B::Start}), S::Play, "", {C::Pause}},
+                 {Pad({}), S::Paused, "", {}},
+                 {Pad({B::Start}), S::Paused, "", {C::PlayOn}},
+                 {Pad({B::B}), S::Play, "", {C::Leave}},
+                 {Pad({B::Back}), S::Paused, "", {C::Leave}},
+                 {Pad({}), S::Title, "", {}},
+                 {Pad({B::Guide}), S::Title, "", {C::OpenMenu}},
+                 {Pad({B::B}), S::Menu, "", {C::MenuClose}}},
+                true}),
     CaseName());
 
 }  // namespace

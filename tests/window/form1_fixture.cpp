@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QTest>
 #include <array>
+#include <fstream>
+#include <iterator>
 
 namespace korrandel {
 
@@ -113,8 +115,22 @@ void Form1Test::WriteFile(const QString& name, const std::string& bytes) {
             static_cast<qint64>(bytes.size()));
 }
 
+void Form1Test::UseShippedMaps() {
+  for (const char* name : {"men1.map", "men2.map", "men3.map"}) {
+    std::ifstream in(std::string(KORRANDEL_MAPS) + "/" + name, std::ios::binary);
+    WriteFile(QString::fromUtf8(name),
+              {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+  }
+}
+
+std::shared_ptr<const records::Replay> Form1Test::WonOnShippedMaps() {
+  UseShippedMaps();
+  return std::make_shared<const records::Replay>(records::ReadReplayFile(
+      std::string(KORRANDEL_SOURCE_DIR) + "/tests/fixtures/replays/won-on-shipped-maps.replay"));
+}
+
 Form1& Form1Test::OpenWindow(Form1::Options options, GameTape::Options tape,
-                              const Pictures& pictures) {
+                             const Pictures& pictures) {
   form = std::make_unique<Form1>(pictures, options, std::move(tape));
   QObject::connect(form.get(), &Form1::programEnded,
                    [this](int exitCode) { programEnded = exitCode; });

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "records/replay.h"
 #include "screen/raster.h"
 #include "window/form1.h"
 
@@ -53,6 +54,11 @@ class Form1Test : public ::testing::Test {
 
   // Writes `bytes` as the file `name` in the working folder.
   void WriteFile(const QString& name, const std::string& bytes);
+  // The shipped maps in the working folder, in place of the test maps.
+  void UseShippedMaps();
+  // A game won on the shipped maps (tests/fixtures/replays), which it puts
+  // in the working folder: a replay of several minutes to watch.
+  std::shared_ptr<const records::Replay> WonOnShippedMaps();
   // Builds the window (Form_Load runs) on `pictures` and shows it.
   Form1& OpenWindow(Form1::Options options = {}, GameTape::Options tape = {},
                     const Pictures& pictures = TestPictures());

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "tests/support/case_names.h"
 #include "tests/window/form1_fixture.h"
@@ -45,9 +46,9 @@ class Form1PadTest : public Form1Test {
   }
 
   // The pad plugged in, then the window opened, with the keyboard.
-  void OpenWithPad() {
+  void OpenWithPad(Form1::Options options = {}, GameTape::Options tape = {}) {
     pad = std::make_unique<VirtualPad>();
-    OpenWindow();
+    OpenWindow(options, std::move(tape));
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
   }
 
@@ -267,6 +268,55 @@ TEST_F(Form1PadTest, UnpluggedInPlayPausesAndPluggedInAgainPlaysOn) {
   // The D-pad held as the pad went out moves nothing after it.
   EXPECT_EQ(State().barX, kBarStart);
 }
+
+// Watching a replay: Start pauses it and plays it on, and B or Back leaves
+// it, as Escape does.
+struct LeaveCase {
+  const char* name;
+  SDL_GameControllerButton button;
+};
+
+class Form1PadReplayTest : public Form1PadTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(Form1PadReplayTest, StartPausesAndPlaysOnAndTheButtonLeaves) {
+  constexpr int kInPlay = 60;  // a frame of the replay in play
+  Form1::Options unahead;
+  unahead.runAhead = false;
+  GameTape::Options playing;
+  playing.replay = WonOnShippedMaps();
+  OpenWithPad(unahead, playing);
+  bool paused = false;
+  bool stillPaused = false;
+  bool playedOn = false;
+  bool left = false;
+  AfterFrame(kInPlay, [&] {
+    pad->Hold(SDL_CONTROLLER_BUTTON_START);
+    QTimer::singleShot(kAwayMs, form.get(), [&] {
+      paused = form->Paused();
+      pad->Let(SDL_CONTROLLER_BUTTON_START);
+      QTimer::singleShot(kAwayMs, form.get(), [&] {
+        stillPaused = form->Paused() && form->FramesPresented() == kInPlay;
+        playedOn =
+            PressUntil(*pad, SDL_CONTROLLER_BUTTON_START, [this] { return !form->Paused(); });
+        AfterFrame(kInPlay + 2, [&] {
+          left = PressUntil(*pad, GetParam().button, [this] { return !form->isVisible(); });
+        });
+      });
+    });
+  });
+  ASSERT_TRUE(WaitUntilClosed());
+  EXPECT_TRUE(paused);
+  EXPECT_TRUE(stillPaused) << "the pause ended by itself or a frame ran in it";
+  EXPECT_TRUE(playedOn);
+  EXPECT_TRUE(left);
+  EXPECT_EQ(form->TheGame().Phase(), GamePhase::InPlay);
+  EXPECT_EQ(form->ExitCode(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, Form1PadReplayTest,
+                         ::testing::Values(LeaveCase{"B", SDL_CONTROLLER_BUTTON_B},
+                                           LeaveCase{"Back", SDL_CONTROLLER_BUTTON_BACK}),
+                         CaseName());
 
 // メニュー worked with the pad on the title: the buttons pressed, each until
 // what it does is seen, and what the window shows then.

@@ -1,29 +1,40 @@
 // Form1's replays: a game played in the window is kept in the replays folder
 // as it ends, and its replay, played in the window and without one, ends
 // exactly as the game did.
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "records/replay.h"
 #include "records/replay_platform.h"
+#include "records/score_table.h"
 #include "tests/window/form1_fixture.h"
 #include "window/replay_folder.h"
+#include "window/score_dialog.h"
 #include "window/score_file.h"
+#include "window/stage_sets.h"
 
 namespace korrandel {
 namespace {
+
+constexpr int kDialogCheckMs = 20;
+// Long enough for several frames to have run had the replay not been held.
+constexpr int kAwayMs = 400;
+// A frame of the won game's replay in play, and ten frames later.
+constexpr int kInPlay = 60;
+constexpr int kLater = kInPlay + 10;
 
 class Form1ReplayTest : public Form1Test {
  public:
@@ -52,17 +63,10 @@ class Form1ReplayTest : public Form1Test {
   }
 
  protected:
-  void UseShippedMaps() {
-    for (const char* name : {"men1.map", "men2.map", "men3.map"}) {
-      std::ifstream in(std::string(KORRANDEL_MAPS) + "/" + name, std::ios::binary);
-      WriteFile(QString::fromUtf8(name),
-                {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
-    }
-  }
+  // Sends away the score table and its name as they come.
+  QTimer dialogCloser;
 
  private:
-  static constexpr int kDialogCheckMs = 20;
-  QTimer dialogCloser;
   QTemporaryDir data;
   QByteArray previousData;
 };
@@ -192,7 +196,7 @@ TEST_F(Form1ReplayTest, TheLastTwentyGamesStayAndTheKeptOnesForGood) {
   QTemporaryDir scratch;
   ASSERT_TRUE(scratch.isValid());
   const ReplayFolder replays(scratch.path());
-  ASSERT_TRUE(replays.Keep(QStringLiteral("game-002.replay")));
+  ASSERT_TRUE(replays.KeepOnly({QStringLiteral("game-002.replay")}));
   for (int game = 1; game <= ReplayFolder::kLastGames + 5; ++game) {
     ASSERT_TRUE(
         replays.Save(QStringLiteral("game-%1.replay").arg(game, 3, 10, QLatin1Char('0')), "bytes"));
@@ -202,6 +206,231 @@ TEST_F(Form1ReplayTest, TheLastTwentyGamesStayAndTheKeptOnesForGood) {
     expected.append(QStringLiteral("game-%1.replay").arg(game, 3, 10, QLatin1Char('0')));
   }
   EXPECT_EQ(replays.Replays(), expected);
+}
+
+// P pauses the replay where it is and plays it on.
+TEST_F(Form1ReplayTest, PPausesAndPlaysOn) {
+  Form1::Options unahead;
+  unahead.runAhead = false;
+  GameTape::Options playing;
+  playing.replay = WonOnShippedMaps();
+  OpenWindow(unahead, playing);
+  bool inPlay = false;
+  bool paused = false;
+  bool stillPaused = false;
+  bool playedOn = false;
+  AfterFrame(kInPlay, [&] {
+    inPlay = form->TheGame().Phase() == GamePhase::InPlay;
+    QTest::keyClick(form.get(), Qt::Key_P);
+    paused = form->Paused();
+    // Looked at from inside the pause's own wait.
+    QTimer::singleShot(kAwayMs, form.get(), [&, held = State()] {
+      stillPaused = form->Paused() && form->FramesPresented() == kInPlay && State() == held;
+      QTest::keyClick(form.get(), Qt::Key_P);
+      playedOn = !form->Paused();
+    });
+  });
+  AfterFrame(kLater, [this] { form->close(); });
+  ASSERT_TRUE(WaitUntilClosed());
+  EXPECT_TRUE(inPlay);
+  EXPECT_TRUE(paused);
+  EXPECT_TRUE(stillPaused) << "the pause ended by itself or a frame ran in it";
+  EXPECT_TRUE(playedOn);
+  EXPECT_EQ(form->FramesPresented(), kLater);
+}
+
+// F plays the replay four times faster, F again as it was made; P pauses
+// the faster play too.
+TEST_F(Form1ReplayTest, FPlaysFourTimesFasterAndBack) {
+  Form1::Options unahead;
+  unahead.runAhead = false;
+  GameTape::Options playing;
+  playing.replay = WonOnShippedMaps();
+  OpenWindow(unahead, playing);
+  EXPECT_FALSE(form->Replays().Fast());
+  bool fast = false;
+  bool pausedFast = false;
+  bool back = true;
+  AfterFrame(kInPlay, [&] {
+    QTest::keyClick(form.get(), Qt::Key_F);
+    fast = form->Replays().Fast();
+  });
+  AfterFrame(kInPlay + 4, [&] {
+    QTest::keyClick(form.get(), Qt::Key_P);
+    pausedFast = form->Paused();
+    QTest::keyClick(form.get(), Qt::Key_P);
+  });
+  AfterFrame(kLater, [&] {
+    QTest::keyClick(form.get(), Qt::Key_F);
+    back = form->Replays().Fast();
+    form->close();
+  });
+  ASSERT_TRUE(WaitUntilClosed());
+  EXPECT_TRUE(fast);
+  EXPECT_TRUE(pausedFast);
+  EXPECT_FALSE(back);
+}
+
+// Escape leaves the replay in the middle: the window closes, nothing of
+// the game runs after it, and the program ends as it does on closing.
+TEST_F(Form1ReplayTest, EscapeLeaves) {
+  Form1::Options unahead;
+  unahead.runAhead = false;
+  GameTape::Options playing;
+  playing.replay = WonOnShippedMaps();
+  OpenWindow(unahead, playing);
+  bool playedOut = false;
+  QObject::connect(&form->Replays(), &GameTape::playedOut, [&] { playedOut = true; });
+  AfterFrame(kInPlay, [this] { QTest::keyClick(form.get(), Qt::Key_Escape); });
+  ASSERT_TRUE(WaitUntilClosed());
+  EXPECT_EQ(form->FramesPresented(), kInPlay);
+  EXPECT_EQ(form->TheGame().Phase(), GamePhase::InPlay);
+  EXPECT_FALSE(playedOut);
+  EXPECT_EQ(form->ExitCode(), 0);
+  EXPECT_TRUE(messages.empty());
+}
+
+// The score table opened from its menu while a replay plays: it pauses the
+// replay as in a game, its keys are its own (F, P and Escape do nothing to
+// the replay), a row renamed keeps its new name, and the replay plays on
+// with P after it. Nothing enters the table.
+TEST_F(Form1ReplayTest, TheScoreTableOpensFromItsMenuWhileAReplayPlays) {
+  dialogCloser.stop();
+  ScoreRow row;
+  row.id = "one";
+  row.points = 50;
+  row.barSpeed = 4;
+  row.ballSpeed = 4;
+  row.name = "Bo";
+  row.set = PlayedStageSet();  // the maps the replay plays here
+  ASSERT_TRUE(ScoreFile().Update([&](ScoreTable& table) {
+    table.player = "Bo";
+    table.rows = {row};
+  }));
+  Form1::Options unahead;
+  unahead.runAhead = false;
+  GameTape::Options playing;
+  playing.replay = WonOnShippedMaps();
+  OpenWindow(unahead, playing);
+  int rowsShown = -1;
+  bool pausedInTable = false;
+  bool fastInTable = true;
+  bool pausedAfter = false;
+  bool playedOn = false;
+  AfterFrame(kInPlay, [&] {
+    QTimer::singleShot(0, form.get(), [&] {
+      auto* dialog = qobject_cast<ScoreDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      auto* rows = dialog->findChild<QTableWidget*>(QStringLiteral("scoreRows"));
+      rowsShown = rows->rowCount();
+      ASSERT_GT(rowsShown, 0);
+      rows->item(0, ScoreDialog::kName)->setText(QStringLiteral("Cy"));
+      QTest::keyClick(dialog, Qt::Key_F);
+      QTest::keyClick(dialog, Qt::Key_P);
+      pausedInTable = form->Paused();
+      fastInTable = form->Replays().Fast();
+      QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    form->findChild<QAction*>(QStringLiteral("scoreTable"))->trigger();
+    pausedAfter = form->Paused();
+    QTest::keyClick(form.get(), Qt::Key_P);
+    playedOn = !form->Paused();
+  });
+  AfterFrame(kLater, [this] { form->close(); });
+  ASSERT_TRUE(WaitUntilClosed());
+  EXPECT_EQ(rowsShown, 1);
+  EXPECT_TRUE(pausedInTable);
+  EXPECT_FALSE(fastInTable);
+  EXPECT_TRUE(pausedAfter);
+  EXPECT_TRUE(playedOn);
+  EXPECT_EQ(form->FramesPresented(), kLater);
+  row.name = "Cy";
+  EXPECT_EQ(ScoreFile().Read().rows, std::vector<ScoreRow>{row});
+}
+
+// A game that enters the table pushes its last row out: that row's replay
+// is kept no longer, and goes with the games older than the last 20 as the
+// next game is saved; the rows still in keep theirs.
+TEST_F(Form1ReplayTest, ARowPushedOutOfTheTableLosesItsReplay) {
+  UseShippedMaps();
+  QTemporaryDir scratch;
+  ASSERT_TRUE(scratch.isValid());
+  const ReplayFolder replays(scratch.path());
+  // Older than any game played now: the names sort by age.
+  const auto old = [](int number) {
+    return QStringLiteral("19990101-000000-000-1-%1.replay").arg(number, 3, 10, QLatin1Char('0'));
+  };
+  ScoreTable before;
+  before.player = "Bo";
+  QStringList kept;
+  for (int number = 1; number <= static_cast<int>(kTableLength); ++number) {
+    ScoreRow row;
+    row.id = "old-" + std::to_string(number);
+    row.points = 1;
+    row.barSpeed = 4;
+    row.ballSpeed = 4;
+    // The first row is the longest game: it ranks last.
+    row.frames = number == 1 ? 100000 : 100;
+    row.replay = old(number).toStdString();
+    row.name = "Bo";
+    row.set = PlayedStageSet();  // the maps the game plays here
+    before.rows.push_back(row);
+    kept.append(old(number));
+    ASSERT_TRUE(replays.Save(old(number), "bytes"));
+  }
+  ASSERT_TRUE(replays.KeepOnly(kept));
+  // In rank order, as the file keeps them.
+  Prune(before);
+  // The last 20 games, none of them on the table.
+  const auto filler = [](int number) {
+    return QStringLiteral("20000101-000000-000-1-%1.replay").arg(number, 3, 10, QLatin1Char('0'));
+  };
+  for (int number = 1; number <= ReplayFolder::kLastGames; ++number) {
+    ASSERT_TRUE(replays.Save(filler(number), "bytes"));
+  }
+  ASSERT_TRUE(ScoreFile().Update([&](ScoreTable& table) { table = before; }));
+
+  GameTape::Options recording;
+  recording.recordTo = scratch.path();
+  OpenWindow({}, recording);
+  QTest::keyClick(form.get(), Qt::Key_Return);
+  AfterFrame(20, [this] { QTest::keyPress(form.get(), Qt::Key_Left); });
+  const QString gameName = form->Replays().GameFileName();
+  // Closed once the table has taken the game in (after its box).
+  QTimer check;
+  check.setInterval(kDialogCheckMs);
+  QObject::connect(&check, &QTimer::timeout, [&] {
+    if (QApplication::activeModalWidget() == nullptr && ScoreFile().Read().rows[0].points > 1) {
+      form->close();
+    }
+  });
+  check.start();
+  ASSERT_TRUE(WaitUntilClosed());
+
+  const std::vector<ScoreRow> rows = ScoreFile().Read().rows;
+  ASSERT_EQ(rows.size(), kTableLength);
+  EXPECT_EQ(rows[0].replay, gameName.toStdString());
+  // At the speeds of the rows it pushed out.
+  EXPECT_EQ(rows[0].barSpeed, 4);
+  EXPECT_EQ(rows[0].ballSpeed, 4);
+  QStringList expectedKept{gameName};
+  for (int number = 2; number <= static_cast<int>(kTableLength); ++number) {
+    expectedKept.append(old(number));
+  }
+  QStringList keptNow = replays.Kept();
+  keptNow.sort();
+  expectedKept.sort();
+  EXPECT_EQ(keptNow, expectedKept);
+  // The next game saved.
+  ASSERT_TRUE(replays.Save(filler(ReplayFolder::kLastGames + 1), "bytes"));
+  const QStringList there = replays.Replays();
+  EXPECT_FALSE(there.contains(old(1)));
+  for (const QString& name : expectedKept) {
+    EXPECT_TRUE(there.contains(name)) << name.toStdString();
+  }
+  for (int number = 2; number <= ReplayFolder::kLastGames + 1; ++number) {
+    EXPECT_TRUE(there.contains(filler(number))) << filler(number).toStdString();
+  }
 }
 
 }  // namespace

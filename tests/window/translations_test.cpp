@@ -5,11 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTranslator>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "records/replay.h"
+#include "window/game_tape.h"
 
 namespace korrandel {
 namespace {
@@ -53,6 +62,47 @@ TEST(TranslationsTest, EveryTextOfTheWindowIsInEachFileAndTranslatedInEach) {
     EXPECT_FALSE(Contents(committed.filePath(file)).contains("type=\"unfinished\""))
         << file.toStdString() << " leaves texts untranslated" << update;
   }
+}
+
+// A language of the test's own, for a few of the replays' texts.
+class FewTexts : public QTranslator {
+ public:
+  QString translate(const char* context, const char* source, const char*, int) const override {
+    static const QHash<QString, QString> texts{
+        {QStringLiteral("This replay was made on other maps: %1 in %2 differ from the maps it "
+                        "was made on"),
+         QStringLiteral("OTHER MAPS %1 IN %2")},
+        {QStringLiteral("%1 (missing here)"), QStringLiteral("%1 GONE")},
+        {QStringLiteral(", "), QStringLiteral(" + ")},
+    };
+    return QString::fromUtf8(context) == QLatin1String(records::kTextScope)
+               ? texts.value(QString::fromUtf8(source))
+               : QString();
+  }
+};
+
+// The maps that differ are named in the player's language, each with why,
+// and the list joined as that language joins one; the names stay.
+TEST(TranslationsTest, AReplayOnOtherMapsSaysWhichInThePlayersLanguage) {
+  const records::Replay won = records::ReadReplayFile(
+      KORRANDEL_SOURCE_DIR "/tests/fixtures/replays/won-on-shipped-maps.replay");
+  const QTemporaryDir scratch;
+  ASSERT_TRUE(scratch.isValid());
+  const std::filesystem::path maps = scratch.path().toStdString();
+  for (const char* name : {"men1.map", "men2.map"}) {
+    std::filesystem::copy_file(std::filesystem::path(KORRANDEL_MAPS) / name, maps / name);
+  }
+  std::ofstream(maps / "men2.map", std::ios::app) << "\r\n";
+  FewTexts language;
+  QCoreApplication::installTranslator(&language);
+  QString said;
+  try {
+    records::CheckPlayable(won.info, maps);
+  } catch (const records::ReplayError& error) {
+    said = TranslatedText(error);
+  }
+  QCoreApplication::removeTranslator(&language);
+  EXPECT_EQ(said, QStringLiteral("OTHER MAPS men2.map + men3.map GONE IN %1").arg(scratch.path()));
 }
 
 }  // namespace

@@ -206,6 +206,22 @@
         <source>The replay goes out of step at frame %1: the game is not as it was when the replay was made (it was still in step at frame %2)</source>
         <translation>The replay goes out of step at frame %1: the game is not as it was when the replay was made (it was still in step at frame %2)</translation>
     </message>
+    <message>
+        <source>read error</source>
+        <translation>read error</translation>
+    </message>
+    <message>
+        <source>%1 (missing when it was made)</source>
+        <translation>%1 (missing when it was made)</translation>
+    </message>
+    <message>
+        <source>%1 (missing here)</source>
+        <translation>%1 (missing here)</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>, </translation>
+    </message>
 </context>
 <context>
     <name>ScoreFile</name>
@@ -461,6 +477,22 @@
     <message>
         <source>Any key or a click closes this help</source>
         <translation>Any key or a click closes this help</translation>
+    </message>
+    <message>
+        <source>a replay: pause, 4× faster, leave</source>
+        <translation>a replay: pause, 4× faster, leave</translation>
+    </message>
+    <message>
+        <source>P, F, Escape</source>
+        <translation>P, F, Escape</translation>
+    </message>
+    <message>
+        <source>a replay: pause, leave</source>
+        <translation>a replay: pause, leave</translation>
+    </message>
+    <message>
+        <source>Start; B, Back</source>
+        <translation>Start; B, Back</translation>
     </message>
 </context>
 <context>

@@ -206,6 +206,22 @@
         <source>The replay goes out of step at frame %1: the game is not as it was when the replay was made (it was still in step at frame %2)</source>
         <translation>リプレイがフレーム %1 でずれました: ゲームがリプレイを作ったときと違います (フレーム %2 までは合っていました)</translation>
     </message>
+    <message>
+        <source>read error</source>
+        <translation>読み込みエラー</translation>
+    </message>
+    <message>
+        <source>%1 (missing when it was made)</source>
+        <translation>%1 (記録したときにはなかった)</translation>
+    </message>
+    <message>
+        <source>%1 (missing here)</source>
+        <translation>%1 (ここにはない)</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
 </context>
 <context>
     <name>ScoreFile</name>
@@ -461,6 +477,22 @@
     <message>
         <source>Any key or a click closes this help</source>
         <translation>キーを押すかクリックで閉じます</translation>
+    </message>
+    <message>
+        <source>a replay: pause, 4× faster, leave</source>
+        <translation>リプレイ: 一時停止、4 倍速、終了</translation>
+    </message>
+    <message>
+        <source>P, F, Escape</source>
+        <translation>P, F, Escape</translation>
+    </message>
+    <message>
+        <source>a replay: pause, leave</source>
+        <translation>リプレイ: 一時停止、終了</translation>
+    </message>
+    <message>
+        <source>Start; B, Back</source>
+        <translation>Start; B, Back</translation>
     </message>
 </context>
 <context>
