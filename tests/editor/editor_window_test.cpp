@@ -217,7 +217,10 @@ struct Report {
 Report ReadPlaytest(const QString& folder) {
   QProcess playtest;
   playtest.start(KORRANDEL_PLAYTEST, {folder});
-  playtest.waitForFinished(120000);
+  // As long as it takes, under the sanitizers too: ctest's timeout stands
+  // guard.
+  EXPECT_TRUE(playtest.waitForFinished(-1)) << "korrandel_playtest did not end";
+  EXPECT_EQ(playtest.exitStatus(), QProcess::NormalExit);
   const QString out = QString::fromUtf8(playtest.readAllStandardOutput());
   Report report;
   report.fit = out.contains("These maps play well.");
