@@ -314,6 +314,18 @@ TEST_F(Form1ScoresTest, ItsOwnMenuOpensTheTableWithNothingMarked) {
   EXPECT_TRUE(marked.empty());
 }
 
+// The Return that closes the table, opened over the title, is the table's:
+// the title's next looks for Enter start no game.
+TEST_F(Form1ScoresTest, ItsReturnStartsNoGame) {
+  constexpr int kTitleLooksMs = 350;  // more than three of the title's looks for Enter
+  OpenWindow();
+  inspect = [](ScoreDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Return); };
+  form->findChild<QAction*>(QStringLiteral("scoreTable"))->trigger();
+  ASSERT_EQ(events, (std::vector<QString>{"table"}));
+  QTest::qWait(kTitleLooksMs);
+  EXPECT_EQ(form->TheGame().Phase(), GamePhase::Title);
+}
+
 // At every zoom the table's columns show whole, with no scrolling sideways.
 class Form1ScoresZoomTest : public Form1ScoresTest, public ::testing::WithParamInterface<int> {};
 
