@@ -63,6 +63,17 @@ class Form1ReplayTest : public Form1Test {
   }
 
  protected:
+  // Opens the window keeping each game in `replays` and starts a game with
+  // Enter; Left held from frame 20 on leaves the ball to fall beside the bar
+  // after a few bricks.
+  void StartAGameToLose(const QString& replays) {
+    GameTape::Options recording;
+    recording.recordTo = replays;
+    OpenWindow({}, recording);
+    QTest::keyClick(form.get(), Qt::Key_Return);
+    AfterFrame(20, [this] { QTest::keyPress(form.get(), Qt::Key_Left); });
+  }
+
   // Sends away the score table and its name as they come.
   QTimer dialogCloser;
 
@@ -75,13 +86,7 @@ TEST_F(Form1ReplayTest, AGamePlayedInTheWindowAndItsReplayEndAlike) {
   UseShippedMaps();
   QTemporaryDir replays;
   ASSERT_TRUE(replays.isValid());
-  GameTape::Options recording;
-  recording.recordTo = replays.path();
-  OpenWindow({}, recording);
-  // Enter starts the game; Left held from frame 20 on leaves the ball to
-  // fall beside the bar after a few bricks.
-  QTest::keyClick(form.get(), Qt::Key_Return);
-  AfterFrame(20, [this] { QTest::keyPress(form.get(), Qt::Key_Left); });
+  StartAGameToLose(replays.path());
   std::optional<GameState> whenKept;
   QString keptName;
   QObject::connect(&form->Replays(), &GameTape::kept, [&](const QString& name) {
@@ -141,11 +146,7 @@ TEST_F(Form1ReplayTest, TheSecondGameOfASessionPlaysAgainAfterTheFirst) {
   UseShippedMaps();
   QTemporaryDir replays;
   ASSERT_TRUE(replays.isValid());
-  GameTape::Options recording;
-  recording.recordTo = replays.path();
-  OpenWindow({}, recording);
-  QTest::keyClick(form.get(), Qt::Key_Return);
-  AfterFrame(20, [this] { QTest::keyPress(form.get(), Qt::Key_Left); });
+  StartAGameToLose(replays.path());
   QStringList kept;
   std::optional<GameState> whenKept;
   QObject::connect(&form->Replays(), &GameTape::kept, [&](const QString& name) {
@@ -390,11 +391,7 @@ TEST_F(Form1ReplayTest, ARowPushedOutOfTheTableLosesItsReplay) {
   }
   ASSERT_TRUE(ScoreFile().Update([&](ScoreTable& table) { table = before; }));
 
-  GameTape::Options recording;
-  recording.recordTo = scratch.path();
-  OpenWindow({}, recording);
-  QTest::keyClick(form.get(), Qt::Key_Return);
-  AfterFrame(20, [this] { QTest::keyPress(form.get(), Qt::Key_Left); });
+  StartAGameToLose(scratch.path());
   const QString gameName = form->Replays().GameFileName();
   // Closed once the table has taken the game in (after its box).
   QTimer check;
