@@ -50,15 +50,17 @@ void SetChoice::Fill() {
   }
   folders = folders.mid(0, 1);
   QStringList places = {UserStageSetsFolder()};
-  const std::filesystem::path installed = InstalledMapsFolder();
-  if (!installed.empty()) {
-    places.push_back(
-        QDir(QString::fromStdString(installed.parent_path().string())).filePath("sets"));
+  const QString shipped = ShippedStageSetsFolder();
+  if (!shipped.isEmpty()) {
+    places.push_back(shipped);
   }
   for (const QString& place : places) {
     const QDir sets(place);
     for (const QString& name : sets.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-      if (QFileInfo::exists(sets.filePath(name) + QStringLiteral("/men1.map"))) {
+      // A set of the user's hides the game's own of the same name, as for
+      // --set NAME.
+      if (QFileInfo::exists(sets.filePath(name) + QStringLiteral("/men1.map")) &&
+          box->findText(name, Qt::MatchExactly) < 1) {
         box->addItem(name);
         folders.push_back(sets.filePath(name));
       }

@@ -7,6 +7,24 @@
 
 namespace korrandel {
 
+QString ShippedStageSetsFolder() {
+  const std::filesystem::path maps = InstalledMapsFolder();
+  if (!maps.empty()) {
+    const QFileInfo installed(QString::fromStdString((maps.parent_path() / "sets").string()));
+    return installed.isDir() ? installed.canonicalFilePath() : QString();
+  }
+  // Not installed: the sets beside the maps of the sources it was built
+  // from, when it runs where it was built.
+  const QString here = QFileInfo(QCoreApplication::applicationDirPath()).canonicalFilePath();
+  const QFileInfo sources(QStringLiteral(KORRANDEL_SOURCE_SETS));
+  if (here.isEmpty() ||
+      here != QFileInfo(QStringLiteral(KORRANDEL_BUILD_FOLDER)).canonicalFilePath() ||
+      !sources.isDir()) {
+    return {};
+  }
+  return sources.canonicalFilePath();
+}
+
 QString StageSetFolder(const QString& name) {
   if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.'))) {
     return {};
@@ -15,13 +33,12 @@ QString StageSetFolder(const QString& name) {
   if (QFileInfo(own).isDir()) {
     return own;
   }
-  const std::filesystem::path maps = InstalledMapsFolder();
-  if (maps.empty()) {
+  const QString shipped = ShippedStageSetsFolder();
+  if (shipped.isEmpty()) {
     return {};
   }
-  const QString installed =
-      QDir(QString::fromStdString(maps.parent_path().string())).filePath("sets/" + name);
-  return QFileInfo(installed).isDir() ? installed : QString();
+  const QString folder = QDir(shipped).filePath(name);
+  return QFileInfo(folder).isDir() ? folder : QString();
 }
 
 std::string StageSetOfFolder(const QString& folder) {
@@ -33,9 +50,9 @@ std::string StageSetOfFolder(const QString& folder) {
     return {};
   }
   QStringList places = {QFileInfo(UserStageSetsFolder()).canonicalFilePath()};
-  if (!installed.empty()) {
-    places.push_back(QFileInfo(QString::fromStdString((installed.parent_path() / "sets").string()))
-                         .canonicalFilePath());
+  const QString shipped = ShippedStageSetsFolder();
+  if (!shipped.isEmpty()) {
+    places.push_back(shipped);
   }
   const QString parent = QFileInfo(path).absolutePath();
   if (!parent.isEmpty() && places.contains(parent)) {

@@ -18,9 +18,15 @@ inline QString UserStageSetsFolder() {
       .filePath(QStringLiteral("korrandel/sets"));
 }
 
+// The folder of the game's own sets besides its maps: the installed game's
+// (prefix/share/korrandel/sets/), or, for the game run from the folder it
+// was built in, the sets/ of its sources; empty when there is none. Needs
+// the application object.
+QString ShippedStageSetsFolder();
+
 // The folder of the set `name`: the user's own of that name, else the
-// installed game's; empty when neither holds it. Needs the application
-// object.
+// game's own (ShippedStageSetsFolder); empty when neither holds it. Needs
+// the application object.
 QString StageSetFolder(const QString& name);
 
 // The stage set of the maps in `folder`, as the score table names it
