@@ -89,9 +89,14 @@ bool ClimbStep(FieldMap& grid, Moves moves, std::mt19937& random) {
     if (!solid && coin(random) == 0) {
       // A two-hit brick turns red, any other blue: the path changes, the
       // count stays.
+      // Its mirror image turns with it when it is a brick too; in a layout
+      // that is not mirrored the cell across may be empty or solid, and
+      // stays so.
       const std::int16_t turned = code == 1 ? 2 : 1;
+      if (IsRemovable(at(mirrorOf(col), row))) {
+        at(mirrorOf(col), row) = turned;
+      }
       at(col, row) = turned;
-      at(mirrorOf(col), row) = turned;
       return true;
     }
     // Mostly a short step, now and then a jump anywhere in its half.
@@ -104,11 +109,18 @@ bool ClimbStep(FieldMap& grid, Moves moves, std::mt19937& random) {
         at(toCol, toRow) != 0 || at(mirrorOf(toCol), toRow) != 0) {
       continue;
     }
+    // The cell across goes along (a brick, or nothing), unless it is solid
+    // and the solid cells stay.
     const std::int16_t mirrored = at(mirrorOf(col), row);
+    const bool across = !IsSolid(mirrored) || moves.solids;
+    if (across) {
+      at(mirrorOf(col), row) = 0;
+    }
     at(col, row) = 0;
-    at(mirrorOf(col), row) = 0;
     at(toCol, toRow) = code;
-    at(mirrorOf(toCol), toRow) = mirrored;
+    if (across) {
+      at(mirrorOf(toCol), toRow) = mirrored;
+    }
     return true;
   }
   return false;

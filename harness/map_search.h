@@ -76,8 +76,10 @@ struct Moves {
 // One step of the climb on one stage's grid: a brick and its mirror image
 // moved to an empty cell (mostly a nearby one) and its mirror, or both turned
 // from two-hit to one-hit or back; one-sided, the brick alone, anywhere in
-// columns 1 to 6. The stage's count of bricks to remove stays as it was.
-// False when the step found nothing to do.
+// columns 1 to 6. In a layout that is not mirrored, the cell across from the
+// brick goes along only when it is a brick or empty (a solid one with
+// --solid), and turns only when it is a brick. The stage's count of bricks
+// to remove stays as it was. False when the step found nothing to do.
 bool ClimbStep(FieldMap& grid, Moves moves, std::mt19937& random);
 
 // The first stage whose grid in `candidate` differs from the one in

@@ -241,6 +241,11 @@ const std::vector<std::string> kStage3 = {"0000050", "0114441", "0050050", "0410
                                           "0170071", "0000000", "0000000", "0400001", "0000000",
                                           "0000000", "0006000", "0006000"};
 
+// A layout that is not mirrored: a brick across from a dark grey one, bricks
+// across from empty cells, and one mirrored pair.
+const std::vector<std::string> kUneven = {"0000000", "0100006", "0200000", "0030000",
+                                          "0040040", "0000040", "0500000"};
+
 // Steps taken one after the other from each layout: enough to walk far from
 // it, with every kind of step many times over.
 constexpr int kSteps = 3000;
@@ -315,6 +320,22 @@ INSTANTIATE_TEST_SUITE_P(Layouts, MirroredSteps,
                          ::testing::Values(StepCase{"stage1", &kStage1, {}},
                                            StepCase{"stage2", &kStage2, {}},
                                            StepCase{"stage2_solid", &kStage2, {true, false}}),
+                         CaseName());
+
+// Mirrored steps on a layout that is not mirrored: the cell across from a
+// brick goes along or turns with it only when it is a brick, or nothing, so
+// the counts and the solid cells stay (Walk's checks).
+using UnevenSteps = ClimbSteps;
+
+TEST_P(UnevenSteps, KeepTheCountAndTheSolidCells) {
+  ASSERT_FALSE(Mirrored(Grid(*GetParam().layout)));
+  Walk([](const FieldMap&, const FieldMap&, const std::vector<std::pair<int, int>>&) {});
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, UnevenSteps,
+                         ::testing::Values(StepCase{"uneven", &kUneven, {}},
+                                           StepCase{"uneven_solid", &kUneven, {true, false}},
+                                           StepCase{"stage3", &kStage3, {}}),
                          CaseName());
 
 using OneSidedSteps = ClimbSteps;
