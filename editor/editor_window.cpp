@@ -429,7 +429,8 @@ void EditorWindow::Mend() {
   // Beside the editor in the build folder; installed, among the helpers.
   const QDir here(QCoreApplication::applicationDirPath());
   const QString search = QStringLiteral("korrandel_map_search");
-  mending->setProgram(QFileInfo::exists(here.filePath(search))
+  mending->setProgram(!mapSearch.isEmpty() ? mapSearch
+                      : QFileInfo::exists(here.filePath(search))
                           ? here.filePath(search)
                           : here.filePath(QStringLiteral("../libexec/korrandel/") + search));
   mending->setArguments({QStringLiteral("--fewest-changes"), seeds, out, QStringLiteral("123"),

@@ -59,6 +59,11 @@ class EditorWindow : public QMainWindow {
   // The mend: korrandel_map_search --fewest-changes on the set, in the
   // background; its answer is offered as a preview.
   void Mend();
+  // Whether a mend is running.
+  bool Mending() const { return mending != nullptr; }
+  // The map search the mend runs: the one beside the editor, or the
+  // installed game's helper, unless set.
+  void SetMapSearch(const QString& program) { mapSearch = program; }
   // Shows `mended` as a preview over the set, its changed cells outlined;
   // TakeMend makes it one undo step, LeaveMend drops it.
   void OfferMend(const StageSet& mended);
@@ -100,6 +105,7 @@ class EditorWindow : public QMainWindow {
   PlayedGames* playedGames = nullptr;
   QString gameProgram;  // the games of "Play it now", each on its copy
   std::optional<StageSet> preview;
+  QString mapSearch;  // the mend's search
   QProcess* mending = nullptr;
   std::unique_ptr<QTemporaryDir> mendFolder;
   QWidget* previewBar = nullptr;

@@ -14,9 +14,12 @@
 // The dark grey bricks and invisible walls stay where they are, unless
 // --solid lets them move too. --one-sided moves one brick at a time instead of
 // a mirrored pair: smaller steps, for a layout whose mirror may go.
-// --fewest-changes mends an author's layout: of two candidates that pass as
-// many games, the one that changes fewer cells of SEEDS is the better, before
-// their points (the stage editor's mend).
+// --fewest-changes mends an author's layout (the stage editor's mend): it
+// climbs as without it, for at most two thirds of its time, then trims what
+// it found: it steps back towards SEEDS, a brick or a mirrored pair at a
+// time, as long as no game that passes fails for it. Of two candidates that
+// pass as many games, the one that changes fewer cells of SEEDS is then the
+// better, before their points.
 //
 //   korrandel_map_search [--solid] [--one-sided] [--fewest-changes] SEEDS OUT
 //                        [STAGES [MINUTES [THREADS [SEED]]]]
@@ -165,12 +168,57 @@ class Search {
   std::vector<Job> jobs;
 };
 
-void Print(const char* what, const Score& score, double seconds, long tried) {
+void Print(const char* what, const Score& score, int changedCells, double seconds, long tried) {
   std::printf(
-      "%7.0f s  %s: %d of %d games pass, score %.1f, %d cells changed, %ld candidates "
+      "%7.0f s  %s: %d of %d games pass, score %.1f, %d %s changed, %ld candidates "
       "tried\n",
-      seconds, what, score.passed, score.games, score.points, score.changedCells, tried);
+      seconds, what, score.passed, score.games, score.points, changedCells,
+      changedCells == 1 ? "cell" : "cells", tried);
   std::fflush(stdout);
+}
+
+// The mend's trim: steps back towards the author's layout `authors`, each
+// kept when every game that passed still passes, until none is or the time
+// is up. The cells changed now rank before the points. `tried` counts the
+// candidates.
+template <typename Clock>
+void Trim(Search& search, const StageMaps& authors, const std::vector<std::size_t>& all,
+          double seconds, const Clock& elapsed, StageMaps& maps, Score& best, Results& bestResults,
+          const fs::path& out, long& tried) {
+  best.changedCells = harness::ChangedCells(maps, authors);
+  for (bool closer = true; closer;) {
+    closer = false;
+    for (const StageMaps& back : harness::StepsBack(maps, authors)) {
+      if (elapsed() >= seconds) {
+        return;
+      }
+      ++tried;
+      std::vector<std::size_t> failing;
+      std::vector<std::size_t> passing;
+      for (const std::size_t i : all) {
+        (bestResults.passes[i] != 0 ? passing : failing).push_back(i);
+      }
+      const std::int16_t firstChanged = harness::FirstChangedStage(back, maps);
+      Results results = bestResults;
+      search.Play(back, failing, results, firstChanged);
+      if (!search.Play(back, passing, results, firstChanged, true)) {
+        continue;
+      }
+      Score score = search.Total(results, all);
+      score.changedCells = harness::ChangedCells(back, authors);
+      if (score < best) {
+        continue;
+      }
+      best = score;
+      bestResults = results;
+      maps = back;
+      harness::WriteStageMaps(maps, out);
+      Print("closer", best, best.changedCells, elapsed(), tried);
+      // Steps back anew from here.
+      closer = true;
+      break;
+    }
+  }
 }
 
 int Run(const fs::path& seeds, const fs::path& out, const std::string& stages, Moves moves,
@@ -193,13 +241,15 @@ int Run(const fs::path& seeds, const fs::path& out, const std::string& stages, M
   search.Play(maps, all, bestResults);
   Score best = search.Total(bestResults, all);
   harness::WriteStageMaps(maps, out);
-  Print("seeds", best, elapsed(), 0);
+  Print("seeds", best, 0, elapsed(), 0);
   std::mt19937 random(seed);
   std::uniform_int_distribution<int> changesOf(1, kMostChangesPerStep);
   std::uniform_int_distribution<std::size_t> stageOf(0, stages.size() - 1);
   long tried = 0;
   std::vector<long> broken(search.Games());  // by each game: candidates it failed
-  while (best.passed < best.games && elapsed() < minutes * 60) {
+  // The mend keeps a third of its time to trim what the climb found.
+  const double climbFor = minutes * 60 * (fewestChanges ? 2.0 / 3.0 : 1.0);
+  while (best.passed < best.games && elapsed() < climbFor) {
     ++tried;
     StageMaps candidate = maps;
     const int changes = changesOf(random);
@@ -243,20 +293,20 @@ int Run(const fs::path& seeds, const fs::path& out, const std::string& stages, M
       }
       continue;
     }
-    Score score = search.Total(results, all);
-    if (fewestChanges) {
-      score.changedCells = harness::ChangedCells(candidate, authors);
-    }
+    const Score score = search.Total(results, all);
     // As good will do: the climb walks along a plateau to find a way up.
     if (!(score < best)) {
       if (best < score) {
-        Print("better", score, elapsed(), tried);
+        Print("better", score, harness::ChangedCells(candidate, authors), elapsed(), tried);
       }
       best = score;
       bestResults = results;
       maps = candidate;
       harness::WriteStageMaps(maps, out);
     }
+  }
+  if (fewestChanges) {
+    Trim(search, authors, all, minutes * 60, elapsed, maps, best, bestResults, out, tried);
   }
   // The last check: every game, the alike ones too.
   std::vector<std::size_t> every(search.Games());
@@ -265,11 +315,9 @@ int Run(const fs::path& seeds, const fs::path& out, const std::string& stages, M
   }
   Results last;
   search.Play(maps, every, last);
-  const int changed = best.changedCells;
   best = search.Total(last, every);
-  best.changedCells = changed;
   fs::remove_all(scratch);
-  Print("best", best, elapsed(), tried);
+  Print("best", best, harness::ChangedCells(maps, authors), elapsed(), tried);
   return best.passed == best.games ? 0 : 1;
 }
 

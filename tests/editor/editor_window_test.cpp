@@ -8,9 +8,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -180,6 +182,47 @@ TEST_F(EditorWindowTest, AMendIsAPreviewTheAuthorTakesAsOneStepOrLeaves) {
   EXPECT_FALSE(window.Preview());
   window.Steps().undo();
   EXPECT_EQ(window.Set(), author);
+}
+
+int GamesLost(EditorWindow& window) {
+  int lost = 0;
+  for (const GameVerdict& game : window.Verdict().Games()) {
+    lost += game.passes ? 0 : 1;
+  }
+  return lost;
+}
+
+// The shipped maps with one brick of stage 1 (line 8, column 2) made a blue
+// two-hit one: a few games are lost. The search without the mend turns it
+// back to a one-hit brick, and its mirror image with it; the mend trims
+// that to the one brick.
+TEST_F(EditorWindowTest, TheMendChangesFewerCellsThanThePlainSearchAndWins) {
+  const QString folder = KORRANDEL_FIXTURES "/maps/a-blue-brick";
+  ASSERT_TRUE(window.Open(folder));
+  const StageSet author = window.Set();
+  window.Verdict().WaitForVerdict();
+  ASSERT_GT(GamesLost(window), 0);
+
+  // The search as the mend runs it (all three stages, as many minutes, the
+  // first seed), without --fewest-changes.
+  QProcess plain;
+  plain.start(KORRANDEL_MAP_SEARCH, {folder, saved.filePath("plain"), "123", "5",
+                                     QString::number(QThread::idealThreadCount())});
+  ASSERT_TRUE(plain.waitForFinished(-1));
+  ASSERT_EQ(plain.exitCode(), 0) << plain.readAllStandardOutput().toStdString();
+  const StageSet searched =
+      Mended(author, Grids(ReadStageSet(saved.filePath("plain").toStdString())));
+
+  window.SetMapSearch(KORRANDEL_MAP_SEARCH);
+  window.Mend();
+  ASSERT_TRUE(window.Mending());
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !window.Mending(); }, 10 * 60 * 1000));
+  ASSERT_TRUE(window.Preview()) << window.statusBar()->currentMessage().toStdString();
+  EXPECT_LT(ChangedCells(author, *window.Preview()), ChangedCells(author, searched));
+  EXPECT_GT(ChangedCells(author, *window.Preview()), 0);
+  window.TakeMend();
+  window.Verdict().WaitForVerdict();
+  EXPECT_EQ(GamesLost(window), 0);
 }
 
 TEST_F(EditorWindowTest, AMapTheLoaderCannotReadIsShownAtItsLineAndTheSetStays) {

@@ -376,6 +376,80 @@ INSTANTIATE_TEST_SUITE_P(Layouts, OneSidedSteps,
                                            StepCase{"stage3", &kStage3, {false, true}}),
                          CaseName());
 
+// ---- The mend's steps back towards the author's layout ----
+
+// Columns: stage 2 as the author drew it and as the search left it (stages 1
+// and 3 alike in both); the first step back, as stage 2's lines; how many
+// steps there are.
+struct BackCase {
+  const char* name;
+  std::vector<std::string> authors;
+  std::vector<std::string> found;
+  std::vector<std::string> first;
+  std::size_t steps;
+};
+
+void PrintTo(const BackCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class StepsBackTest : public ::testing::TestWithParam<BackCase> {};
+
+// Each step keeps the count, gives only cells that differ their author's
+// code, and so comes closer to the author's layout.
+TEST_P(StepsBackTest, ComeCloserToTheAuthorsLayoutKeepingTheCount) {
+  const BackCase& c = GetParam();
+  StageMaps authors{};
+  authors[0] = Grid(kStage1);
+  authors[2] = Grid(kStage3);
+  StageMaps found = authors;
+  authors[1] = Grid(c.authors);
+  found[1] = Grid(c.found);
+  const std::vector<StageMaps> steps = StepsBack(found, authors);
+  ASSERT_EQ(steps.size(), c.steps);
+  for (const StageMaps& step : steps) {
+    SCOPED_TRACE("step to\n" + Lines(step[1]));
+    EXPECT_EQ(CountBricks(step[1]).removable, CountBricks(found[1]).removable);
+    EXPECT_LT(ChangedCells(step, authors), ChangedCells(found, authors));
+    for (const auto& cell : Changed(found[1], step[1])) {
+      EXPECT_EQ(At(step[1], cell), At(authors[1], cell));
+    }
+    EXPECT_EQ(step[0], authors[0]);
+    EXPECT_EQ(step[2], authors[2]);
+  }
+  if (!steps.empty()) {
+    EXPECT_EQ(Lines(steps.front()[1]), Lines(Grid(c.first)));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, StepsBackTest,
+    ::testing::Values(
+        BackCase{"alike", kStage2, kStage2, {}, 0},
+        BackCase{"a_brick_turned",
+                 {"0000000", "0020000"},
+                 {"0000000", "0010000"},
+                 {"0000000", "0020000"},
+                 1},
+        // Moved back to where the author had it, the nearer of two first.
+        BackCase{"bricks_moved",
+                 {"0300000", "0000000", "0000000", "0000040"},
+                 {"0000000", "0300000", "0000000", "0000004"},
+                 {"0300000", "0000000", "0000000", "0000004"},
+                 4},
+        // A mirrored pair moved back at once first (crosswise, the same), then
+        // each brick alone, to its own place or across.
+        BackCase{"a_mirrored_pair_moved",
+                 {"0500005", "0000000"},
+                 {"0000000", "0500005"},
+                 {"0500005", "0000000"},
+                 5},
+        // The solid cells are the author's to move: a post the search moved
+        // with --solid stays, and so does the brick in its place.
+        BackCase{"a_post_moved", {"0600000", "0000000"}, {"0000000", "0600000"}, {}, 0},
+        BackCase{"a_brick_on_a_post", {"0600000", "0300000"}, {"0300000", "0600000"}, {}, 0}),
+    CaseName());
+
 // ---- Games played again from the changed stage ----
 
 // The shipped maps, copied into the test's own folder, where the game reads
