@@ -60,15 +60,6 @@ QString Clock(int frames) {
   return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
-QString GameName(const harness::Job& job) {
-  if (job.holder == harness::BarHolder::UnderTheBall) {
-    return EditorWindow::tr("ball caught, ball %1").arg(job.speeds.ball);
-  }
-  return EditorWindow::tr("bar %1, ball %2, %n frames late", nullptr, job.reaction)
-      .arg(job.speeds.bar)
-      .arg(job.speeds.ball);
-}
-
 // The ways the ball goes, as harness::BallWayAt and WayItEnds name them.
 constexpr std::array kWays{
     QT_TRANSLATE_NOOP("korrandel::editor::EditorWindow", "left and up"),
@@ -86,7 +77,17 @@ QString Way(const std::string& way) {
   return QString::fromStdString(way);
 }
 
-// harness::DescribeTie's tie in the editor's language; "" for none.
+}  // namespace
+
+QString GameName(const harness::Job& job) {
+  if (job.holder == harness::BarHolder::UnderTheBall) {
+    return EditorWindow::tr("ball caught, ball %1").arg(job.speeds.ball);
+  }
+  return EditorWindow::tr("bar %1, ball %2, %n frames late", nullptr, job.reaction)
+      .arg(job.speeds.bar)
+      .arg(job.speeds.ball);
+}
+
 QString TieText(const GameVerdict& game) {
   if (game.tie.empty()) {
     return {};
@@ -132,8 +133,6 @@ QString GameResult(const GameVerdict& game) {
   }
   return text;
 }
-
-}  // namespace
 
 EditorWindow::EditorWindow(const QString& scratchFolder, QWidget* parent)
     : QMainWindow(parent), verdict(scratchFolder) {
