@@ -22,9 +22,11 @@
 #include <QToolButton>
 #include <QUndoCommand>
 #include <QVBoxLayout>
+#include <array>
 
 #include "field/field.h"
 #include "game/game_error.h"
+#include "harness/playthrough.h"
 #include "harness/verdict.h"
 #include "window/stage_sets.h"
 
@@ -58,14 +60,46 @@ QString Clock(int frames) {
   return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
+// The ways the ball goes, as harness::BallWayAt and WayItEnds name them.
+constexpr std::array kWays{
+    QT_TRANSLATE_NOOP("korrandel::editor::EditorWindow", "left and up"),
+    QT_TRANSLATE_NOOP("korrandel::editor::EditorWindow", "left and down"),
+    QT_TRANSLATE_NOOP("korrandel::editor::EditorWindow", "right and up"),
+    QT_TRANSLATE_NOOP("korrandel::editor::EditorWindow", "right and down"),
+};
+
+QString Way(const std::string& way) {
+  for (const char* known : kWays) {
+    if (way == known) {
+      return EditorWindow::tr(known);
+    }
+  }
+  return QString::fromStdString(way);
+}
+
+}  // namespace
+
 QString GameName(const harness::Job& job) {
   if (job.holder == harness::BarHolder::UnderTheBall) {
     return EditorWindow::tr("ball caught, ball %1").arg(job.speeds.ball);
   }
-  return EditorWindow::tr("bar %1, ball %2, %3 frames late")
+  return EditorWindow::tr("bar %1, ball %2, %n frames late", nullptr, job.reaction)
       .arg(job.speeds.bar)
-      .arg(job.speeds.ball)
-      .arg(job.reaction);
+      .arg(job.speeds.ball);
+}
+
+QString TieText(const GameVerdict& game) {
+  if (game.tie.empty()) {
+    return {};
+  }
+  return EditorWindow::tr(
+             "stage %1 begins with the ball going %2 at ball %3, as stage %4 leaves "
+             "it; going %5, it would end")
+      .arg(game.tieStage)
+      .arg(Way(game.tieWay))
+      .arg(game.job.speeds.ball)
+      .arg(game.tieStage - 1)
+      .arg(Way(game.tieEndingWay));
 }
 
 QString GameResult(const GameVerdict& game) {
@@ -78,7 +112,10 @@ QString GameResult(const GameVerdict& game) {
   QString text;
   switch (played.end) {
     case harness::Playthrough::End::Won:
-      text = QString::fromStdString(game.howLost);
+      // As harness::HowLost tells the two apart.
+      text = played.Frames() >= harness::PeoplesGameBudget(game.job.speeds.ball)
+                 ? EditorWindow::tr("won too slowly")
+                 : EditorWindow::tr("won with too little for the slow bar");
       break;
     case harness::Playthrough::End::GameOver:
       text = EditorWindow::tr("lost at stage %1, frame %2").arg(stage).arg(frame);
@@ -91,12 +128,11 @@ QString GameResult(const GameVerdict& game) {
       break;
   }
   if (!game.tie.empty()) {
-    text += QStringLiteral(" (") + QString::fromStdString(game.tie) + QStringLiteral(")");
+    //: A game's result, then the tie that makes it so.
+    text = EditorWindow::tr("%1 (%2)").arg(text, TieText(game));
   }
   return text;
 }
-
-}  // namespace
 
 EditorWindow::EditorWindow(const QString& scratchFolder, QWidget* parent)
     : QMainWindow(parent), verdict(scratchFolder) {
@@ -505,7 +541,7 @@ void EditorWindow::LeaveMend() {
 void EditorWindow::ShowProgress(int played, int needed) {
   progress->setMaximum(needed);
   progress->setValue(played);
-  summary->setText(tr("Playing %1 games…").arg(needed));
+  summary->setText(tr("Playing %n games…", nullptr, needed));
 }
 
 void EditorWindow::ShowVerdict() {
@@ -521,11 +557,12 @@ void EditorWindow::ShowVerdict() {
     item->setToolTip(1, item->text(1));
     lost += game.passes ? 0 : 1;
     if (firstTie.isEmpty() && !game.tie.empty()) {
-      firstTie = QString::fromStdString(game.tie);
+      firstTie = TieText(game);
     }
   }
-  summary->setText(lost == 0 ? tr("All %1 games won: people can win this set.").arg(judged.size())
-                             : tr("%1 of %2 games lost.").arg(lost).arg(judged.size()));
+  const int played = static_cast<int>(judged.size());
+  summary->setText(lost == 0 ? tr("All %n games won: people can win this set.", nullptr, played)
+                             : tr("%1 of %n games lost.", nullptr, played).arg(lost));
   tie->setText(firstTie);
   ShowGameLeft();
 }
@@ -551,7 +588,7 @@ void EditorWindow::ShowGameLeft() {
       shown != nullptr && !shown->passes &&
       static_cast<int>(shown->played.stageFrames.size()) == stages->currentIndex() + 1;
   grid->MarkLeft(here ? shown->played.bricksLeft : std::vector<harness::Playthrough::Cell>{});
-  grid->ShowNote(here ? QString::fromStdString(shown->tie) : QString());
+  grid->ShowNote(here ? TieText(*shown) : QString());
 }
 
 void EditorWindow::PlayNow() {

@@ -22,7 +22,7 @@ std::int16_t FirstChangedStage(const StageSet& now, const StageSet& before) {
 VerdictRunner::VerdictRunner(const QString& scratchFolder, QObject* parent)
     : QObject(parent), folder(scratchFolder) {
   for (const harness::Job& job : harness::VerdictJobs()) {
-    games.push_back({job, {}, false, {}, {}});
+    games.push_back({job, {}, false, {}, {}, 0, {}, {}});
   }
   playedOn.resize(games.size());
   starts.resize(games.size());
@@ -105,6 +105,9 @@ void VerdictRunner::PlayOne(std::size_t i) {
   game.howLost = harness::HowLost(game.job, game.played);
   game.passes = game.howLost.empty();
   game.tie.clear();
+  game.tieStage = 0;
+  game.tieWay.clear();
+  game.tieEndingWay.clear();
   const std::size_t stage = game.played.stageFrames.size();
   // A stage that did not end, but would have begun another way.
   const bool endless = game.played.end == harness::Playthrough::End::RunsForEver ||
@@ -112,7 +115,11 @@ void VerdictRunner::PlayOne(std::size_t i) {
   if (endless && stage >= 2 && stage - 2 < starts[i].size()) {
     const std::string way = harness::WayItEnds(starts[i][stage - 2]);
     if (!way.empty()) {
-      game.tie = harness::DescribeTie(game.job, starts[i][stage - 2], way);
+      const harness::StageStart& start = starts[i][stage - 2];
+      game.tie = harness::DescribeTie(game.job, start, way);
+      game.tieStage = start.stage;
+      game.tieWay = harness::BallWayAt(start);
+      game.tieEndingWay = way;
     }
   }
 }

@@ -29,6 +29,12 @@ struct GameVerdict {
   bool passes = false;
   std::string howLost;  // harness::HowLost's words; empty when it passes
   std::string tie;      // harness::DescribeTie when it failed because of the stage before
+  // The tie's parts, for the window's words: the stage that begins with the
+  // ball going tieWay (harness::BallWayAt), which would end going
+  // tieEndingWay (harness::WayItEnds).
+  std::int16_t tieStage = 0;
+  std::string tieWay;
+  std::string tieEndingWay;
 };
 
 class VerdictRunner : public QObject {

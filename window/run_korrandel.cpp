@@ -11,6 +11,7 @@
 #include "window/fonts.h"
 #include "window/form1.h"
 #include "window/language.h"
+#include "window/language_choice.h"
 #include "window/pictures.h"
 #include "window/replay_folder.h"
 #include "window/settings_file.h"
@@ -82,7 +83,7 @@ int RunKorrandel(int& argc, char* argv[], const std::function<void(Form1&)>& whe
   QGuiApplication::setDesktopFileName(QStringLiteral(KORRANDEL_APP_ID));
   // The language of the window's texts: --lang, else lang= under [window] in
   // the settings file, else the locale.
-  const QString setting = SettingsFile().value(QStringLiteral("window/lang")).toString();
+  const QString setting = LanguageSetting();
   if (!setting.isEmpty() && !Languages().contains(setting)) {
     PrintWarning(QStringLiteral("lang=%1 under [window] in the settings file is none of %2; the "
                                 "locale chooses the language")

@@ -322,6 +322,11 @@ TEST_P(VerdictTest, TheEditorsVerdictIsKorrandelPlaytestsGameByGame) {
   int lost = 0;
   for (const GameVerdict& game : games) {
     lost += game.passes ? 0 : 1;
+    // The window's own words, in English, say what the harness's do.
+    EXPECT_EQ(TieText(game).toStdString(), game.tie);
+    if (!game.passes && game.played.end == harness::Playthrough::End::Won) {
+      EXPECT_EQ(GameResult(game).toStdString(), game.howLost);
+    }
     if (game.job.holder == harness::BarHolder::UnderTheBall) {
       EXPECT_EQ(game.passes, report.caughtWon.at(game.job.speeds.ball))
           << "caught ball " << game.job.speeds.ball;

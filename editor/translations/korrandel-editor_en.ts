@@ -1,0 +1,302 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="en">
+<context>
+    <name>korrandel::editor::CommandLine</name>
+    <message>
+        <source>Show the editor&apos;s texts in LANGUAGE: %1. Without it the setting lang= under [window] in ~/.config/korrandel/korrandel.conf chooses, as it does for the game, else the locale: Japanese shows Japanese texts, any other English.</source>
+        <translation>Show the editor&apos;s texts in LANGUAGE: %1. Without it the setting lang= under [window] in ~/.config/korrandel/korrandel.conf chooses, as it does for the game, else the locale: Japanese shows Japanese texts, any other English.</translation>
+    </message>
+    <message>
+        <source>Draw the stages of a Korrandel set and see at once whether people can win them.</source>
+        <translation>Draw the stages of a Korrandel set and see at once whether people can win them.</translation>
+    </message>
+    <message>
+        <source>The set&apos;s folder of map files.</source>
+        <translation>The set&apos;s folder of map files.</translation>
+    </message>
+    <message>
+        <source>--lang takes one of %1, not &apos;%2&apos;.</source>
+        <translation>--lang takes one of %1, not &apos;%2&apos;.</translation>
+    </message>
+</context>
+<context>
+    <name>korrandel::editor::EditorWindow</name>
+    <message>
+        <source>ball caught, ball %1</source>
+        <translation>ball caught, ball %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>bar %1, ball %2, %n frames late</source>
+        <translation>
+            <numerusform>bar %1, ball %2, %n frame late</numerusform>
+            <numerusform>bar %1, ball %2, %n frames late</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>left and up</source>
+        <translation>left and up</translation>
+    </message>
+    <message>
+        <source>left and down</source>
+        <translation>left and down</translation>
+    </message>
+    <message>
+        <source>right and up</source>
+        <translation>right and up</translation>
+    </message>
+    <message>
+        <source>right and down</source>
+        <translation>right and down</translation>
+    </message>
+    <message>
+        <source>stage %1 begins with the ball going %2 at ball %3, as stage %4 leaves it; going %5, it would end</source>
+        <translation>stage %1 begins with the ball going %2 at ball %3, as stage %4 leaves it; going %5, it would end</translation>
+    </message>
+    <message>
+        <source>won in %1</source>
+        <translation>won in %1</translation>
+    </message>
+    <message>
+        <source>won too slowly</source>
+        <translation>won too slowly</translation>
+    </message>
+    <message>
+        <source>won with too little for the slow bar</source>
+        <translation>won with too little for the slow bar</translation>
+    </message>
+    <message>
+        <source>lost at stage %1, frame %2</source>
+        <translation>lost at stage %1, frame %2</translation>
+    </message>
+    <message>
+        <source>stage %1 runs for ever</source>
+        <translation>stage %1 runs for ever</translation>
+    </message>
+    <message>
+        <source>stage %1 does not end</source>
+        <translation>stage %1 does not end</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <extracomment>A game&apos;s result, then the tie that makes it so.</extracomment>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Korrandel stage editor</source>
+        <translation>Korrandel stage editor</translation>
+    </message>
+    <message>
+        <source>Code %1: solid, never breaks</source>
+        <translation>Code %1: solid, never breaks</translation>
+    </message>
+    <message>
+        <source>Code 0: empty</source>
+        <translation>Code 0: empty</translation>
+    </message>
+    <message>
+        <source>Code %1: a brick</source>
+        <translation>Code %1: a brick</translation>
+    </message>
+    <message>
+        <source>&amp;Cell</source>
+        <translation>&amp;Cell</translation>
+    </message>
+    <message>
+        <source>Whole &amp;row</source>
+        <translation>Whole &amp;row</translation>
+    </message>
+    <message>
+        <source>Whole co&amp;lumn</source>
+        <translation>Whole co&amp;lumn</translation>
+    </message>
+    <message>
+        <source>&amp;Mirror</source>
+        <translation>&amp;Mirror</translation>
+    </message>
+    <message>
+        <source>Draw each cell&apos;s mirror image across the field&apos;s middle too</source>
+        <translation>Draw each cell&apos;s mirror image across the field&apos;s middle too</translation>
+    </message>
+    <message>
+        <source>Stage %1</source>
+        <translation>Stage %1</translation>
+    </message>
+    <message>
+        <source>Game</source>
+        <translation>Game</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>&amp;Play it now</source>
+        <translation>&amp;Play it now</translation>
+    </message>
+    <message>
+        <source>Start the game on this set (F5)</source>
+        <translation>Start the game on this set (F5)</translation>
+    </message>
+    <message>
+        <source>at stage </source>
+        <translation>at stage </translation>
+    </message>
+    <message>
+        <source>The stage the game starts at</source>
+        <translation>The stage the game starts at</translation>
+    </message>
+    <message>
+        <source>&amp;Mend it for me</source>
+        <translation>&amp;Mend it for me</translation>
+    </message>
+    <message>
+        <source>Search for the fewest changed cells that make every game pass</source>
+        <translation>Search for the fewest changed cells that make every game pass</translation>
+    </message>
+    <message>
+        <source>&amp;Take it</source>
+        <translation>&amp;Take it</translation>
+    </message>
+    <message>
+        <source>&amp;Leave it</source>
+        <translation>&amp;Leave it</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>&amp;Open set…</source>
+        <translation>&amp;Open set…</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>Save &amp;as…</source>
+        <translation>Save &amp;as…</translation>
+    </message>
+    <message>
+        <source>Save as a s&amp;et to play…</source>
+        <translation>Save as a s&amp;et to play…</translation>
+    </message>
+    <message>
+        <source>Open a s&amp;et to play</source>
+        <translation>Open a s&amp;et to play</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Quit</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Redo</translation>
+    </message>
+    <message>
+        <source>Opened %1</source>
+        <translation>Opened %1</translation>
+    </message>
+    <message>
+        <source>Cannot save the set in %1</source>
+        <translation>Cannot save the set in %1</translation>
+    </message>
+    <message>
+        <source>Saved in %1</source>
+        <translation>Saved in %1</translation>
+    </message>
+    <message>
+        <source>Open a set of stages</source>
+        <translation>Open a set of stages</translation>
+    </message>
+    <message>
+        <source>Save the set into</source>
+        <translation>Save the set into</translation>
+    </message>
+    <message>
+        <source>A set&apos;s name has no / and does not begin with a dot</source>
+        <translation>A set&apos;s name has no / and does not begin with a dot</translation>
+    </message>
+    <message>
+        <source>Saved as the set %1: play it with korrandel --set %1</source>
+        <translation>Saved as the set %1: play it with korrandel --set %1</translation>
+    </message>
+    <message>
+        <source>Save as a set to play</source>
+        <translation>Save as a set to play</translation>
+    </message>
+    <message>
+        <source>The set&apos;s name:</source>
+        <translation>The set&apos;s name:</translation>
+    </message>
+    <message>
+        <source>Draw</source>
+        <translation>Draw</translation>
+    </message>
+    <message>
+        <source>Cannot make a folder to mend the set in</source>
+        <translation>Cannot make a folder to mend the set in</translation>
+    </message>
+    <message>
+        <source>Mending: %1</source>
+        <translation>Mending: %1</translation>
+    </message>
+    <message>
+        <source>The mend could not run</source>
+        <translation>The mend could not run</translation>
+    </message>
+    <message>
+        <source>Mending: the search has begun</source>
+        <translation>Mending: the search has begun</translation>
+    </message>
+    <message numerus="yes">
+        <source>The mend changes %n cells, outlined in green.</source>
+        <translation>
+            <numerusform>The mend changes %n cell, outlined in green.</numerusform>
+            <numerusform>The mend changes %n cells, outlined in green.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Mend</source>
+        <translation>Mend</translation>
+    </message>
+    <message numerus="yes">
+        <source>Playing %n games…</source>
+        <translation>
+            <numerusform>Playing %n game…</numerusform>
+            <numerusform>Playing %n games…</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>All %n games won: people can win this set.</source>
+        <translation>
+            <numerusform>The %n game won: people can win this set.</numerusform>
+            <numerusform>All %n games won: people can win this set.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n games lost.</source>
+        <translation>
+            <numerusform>%1 of %n game lost.</numerusform>
+            <numerusform>%1 of %n games lost.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Cannot write the set to play</source>
+        <translation>Cannot write the set to play</translation>
+    </message>
+    <message>
+        <source>Cannot start %1</source>
+        <translation>Cannot start %1</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,297 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja_JP" sourcelanguage="en">
+<context>
+    <name>korrandel::editor::CommandLine</name>
+    <message>
+        <source>Show the editor&apos;s texts in LANGUAGE: %1. Without it the setting lang= under [window] in ~/.config/korrandel/korrandel.conf chooses, as it does for the game, else the locale: Japanese shows Japanese texts, any other English.</source>
+        <translation>エディタの表示を言語 LANGUAGE (%1) にします。指定がなければ、ゲームと同じく ~/.config/korrandel/korrandel.conf の [window] の lang= で決まり、それもなければロケールで決まります。日本語のロケールなら日本語、ほかは英語です。</translation>
+    </message>
+    <message>
+        <source>Draw the stages of a Korrandel set and see at once whether people can win them.</source>
+        <translation>Korrandel の面のセットを描き、人がクリアできるかをすぐに確かめます。</translation>
+    </message>
+    <message>
+        <source>The set&apos;s folder of map files.</source>
+        <translation>セットの面ファイルのフォルダ。</translation>
+    </message>
+    <message>
+        <source>--lang takes one of %1, not &apos;%2&apos;.</source>
+        <translation>--lang に指定できるのは %1 のどれかです。「%2」は指定できません。</translation>
+    </message>
+</context>
+<context>
+    <name>korrandel::editor::EditorWindow</name>
+    <message>
+        <source>ball caught, ball %1</source>
+        <translation>玉を受けたまま、玉速度 %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>bar %1, ball %2, %n frames late</source>
+        <translation>
+            <numerusform>バー速度 %1、玉速度 %2、%n フレーム遅れ</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>left and up</source>
+        <translation>左上</translation>
+    </message>
+    <message>
+        <source>left and down</source>
+        <translation>左下</translation>
+    </message>
+    <message>
+        <source>right and up</source>
+        <translation>右上</translation>
+    </message>
+    <message>
+        <source>right and down</source>
+        <translation>右下</translation>
+    </message>
+    <message>
+        <source>stage %1 begins with the ball going %2 at ball %3, as stage %4 leaves it; going %5, it would end</source>
+        <translation>玉速度 %3 では %1 面は %4 面の終わりのまま玉が%2へ向かって始まる。%5へ向かえば終わる</translation>
+    </message>
+    <message>
+        <source>won in %1</source>
+        <translation>%1 でクリア</translation>
+    </message>
+    <message>
+        <source>won too slowly</source>
+        <translation>クリアが遅すぎる</translation>
+    </message>
+    <message>
+        <source>won with too little for the slow bar</source>
+        <translation>クリアしたが、遅いバーには余裕が足りない</translation>
+    </message>
+    <message>
+        <source>lost at stage %1, frame %2</source>
+        <translation>%1 面のフレーム %2 でゲームオーバー</translation>
+    </message>
+    <message>
+        <source>stage %1 runs for ever</source>
+        <translation>%1 面がいつまでも終わらない</translation>
+    </message>
+    <message>
+        <source>stage %1 does not end</source>
+        <translation>%1 面が時間内に終わらない</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <extracomment>A game&apos;s result, then the tie that makes it so.</extracomment>
+        <translation>%1（%2）</translation>
+    </message>
+    <message>
+        <source>Korrandel stage editor</source>
+        <translation>Korrandel 面エディタ</translation>
+    </message>
+    <message>
+        <source>Code %1: solid, never breaks</source>
+        <translation>コード %1: 固いブロック、壊れない</translation>
+    </message>
+    <message>
+        <source>Code 0: empty</source>
+        <translation>コード 0: 空き</translation>
+    </message>
+    <message>
+        <source>Code %1: a brick</source>
+        <translation>コード %1: ブロック</translation>
+    </message>
+    <message>
+        <source>&amp;Cell</source>
+        <translation>1 マス(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Whole &amp;row</source>
+        <translation>横一列(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Whole co&amp;lumn</source>
+        <translation>縦一列(&amp;L)</translation>
+    </message>
+    <message>
+        <source>&amp;Mirror</source>
+        <translation>左右対称(&amp;M)</translation>
+    </message>
+    <message>
+        <source>Draw each cell&apos;s mirror image across the field&apos;s middle too</source>
+        <translation>フィールドの中央をはさんだ反対側にも同じマスを描きます</translation>
+    </message>
+    <message>
+        <source>Stage %1</source>
+        <translation>%1 面</translation>
+    </message>
+    <message>
+        <source>Game</source>
+        <translation>ゲーム</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>結果</translation>
+    </message>
+    <message>
+        <source>&amp;Play it now</source>
+        <translation>今すぐ遊ぶ(&amp;P)</translation>
+    </message>
+    <message>
+        <source>Start the game on this set (F5)</source>
+        <translation>このセットでゲームを始めます (F5)</translation>
+    </message>
+    <message>
+        <source>at stage </source>
+        <translation>開始面 </translation>
+    </message>
+    <message>
+        <source>The stage the game starts at</source>
+        <translation>ゲームを始める面</translation>
+    </message>
+    <message>
+        <source>&amp;Mend it for me</source>
+        <translation>自動で直す(&amp;M)</translation>
+    </message>
+    <message>
+        <source>Search for the fewest changed cells that make every game pass</source>
+        <translation>すべてのゲームがクリアできるように、変えるマスがいちばん少ない直し方を探します</translation>
+    </message>
+    <message>
+        <source>&amp;Take it</source>
+        <translation>採用する(&amp;T)</translation>
+    </message>
+    <message>
+        <source>&amp;Leave it</source>
+        <translation>やめる(&amp;L)</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>ファイル(&amp;F)</translation>
+    </message>
+    <message>
+        <source>&amp;Open set…</source>
+        <translation>セットを開く(&amp;O)…</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>保存(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Save &amp;as…</source>
+        <translation>名前を付けて保存(&amp;A)…</translation>
+    </message>
+    <message>
+        <source>Save as a s&amp;et to play…</source>
+        <translation>遊ぶセットとして保存(&amp;E)…</translation>
+    </message>
+    <message>
+        <source>Open a s&amp;et to play</source>
+        <translation>遊ぶセットを開く(&amp;E)</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>終了(&amp;Q)</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>編集(&amp;E)</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>元に戻す(&amp;U)</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>やり直す(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Opened %1</source>
+        <translation>%1 を開きました</translation>
+    </message>
+    <message>
+        <source>Cannot save the set in %1</source>
+        <translation>%1 にセットを保存できません</translation>
+    </message>
+    <message>
+        <source>Saved in %1</source>
+        <translation>%1 に保存しました</translation>
+    </message>
+    <message>
+        <source>Open a set of stages</source>
+        <translation>面のセットを開く</translation>
+    </message>
+    <message>
+        <source>Save the set into</source>
+        <translation>セットの保存先</translation>
+    </message>
+    <message>
+        <source>A set&apos;s name has no / and does not begin with a dot</source>
+        <translation>セットの名前には / を入れられず、ドットで始めることもできません</translation>
+    </message>
+    <message>
+        <source>Saved as the set %1: play it with korrandel --set %1</source>
+        <translation>セット %1 として保存しました。korrandel --set %1 で遊べます</translation>
+    </message>
+    <message>
+        <source>Save as a set to play</source>
+        <translation>遊ぶセットとして保存</translation>
+    </message>
+    <message>
+        <source>The set&apos;s name:</source>
+        <translation>セットの名前:</translation>
+    </message>
+    <message>
+        <source>Draw</source>
+        <translation>描画</translation>
+    </message>
+    <message>
+        <source>Cannot make a folder to mend the set in</source>
+        <translation>セットを直すためのフォルダを作れません</translation>
+    </message>
+    <message>
+        <source>Mending: %1</source>
+        <translation>直しています: %1</translation>
+    </message>
+    <message>
+        <source>The mend could not run</source>
+        <translation>直す処理を実行できませんでした</translation>
+    </message>
+    <message>
+        <source>Mending: the search has begun</source>
+        <translation>直しています: 探し始めました</translation>
+    </message>
+    <message numerus="yes">
+        <source>The mend changes %n cells, outlined in green.</source>
+        <translation>
+            <numerusform>直すと %n マスが変わります (緑の枠)。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Mend</source>
+        <translation>自動で直す</translation>
+    </message>
+    <message numerus="yes">
+        <source>Playing %n games…</source>
+        <translation>
+            <numerusform>%n ゲームを遊んでいます…</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>All %n games won: people can win this set.</source>
+        <translation>
+            <numerusform>%n ゲームすべてクリア: このセットは人がクリアできます。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n games lost.</source>
+        <translation>
+            <numerusform>%n ゲーム中 %1 ゲームはクリアできません。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Cannot write the set to play</source>
+        <translation>遊ぶセットを書き込めません</translation>
+    </message>
+    <message>
+        <source>Cannot start %1</source>
+        <translation>%1 を起動できません</translation>
+    </message>
+</context>
+</TS>
