@@ -28,8 +28,13 @@ VerdictRunner::VerdictRunner(const QString& scratchFolder, QObject* parent)
   starts.resize(games.size());
   QDir().mkpath(folder);
   QDir::setCurrent(folder);
-  connect(&watcher, &QFutureWatcher<void>::progressValueChanged, this,
-          [this](int value) { emit Progress(value, static_cast<int>(needed.size())); });
+  // A report of progress that comes once the verdict is whole (after
+  // WaitForVerdict) is an old one.
+  connect(&watcher, &QFutureWatcher<void>::progressValueChanged, this, [this](int value) {
+    if (!whole) {
+      emit Progress(value, static_cast<int>(needed.size()));
+    }
+  });
   connect(&watcher, &QFutureWatcher<void>::finished, this, &VerdictRunner::Ended);
 }
 

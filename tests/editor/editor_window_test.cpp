@@ -144,6 +144,21 @@ TEST_F(EditorWindowTest, PlayItNowStartsTheGameAtTheStageShownOnACopyKeptWhileIt
   EXPECT_FALSE(QDir(copy).exists());
 }
 
+// A verdict waited for: the reports of progress still on their way must not
+// say again that games are being played.
+TEST_F(EditorWindowTest, NoProgressIsReportedOnceTheVerdictIsWhole) {
+  bool whole = false;
+  int late = 0;
+  QObject::connect(&window.Verdict(), &VerdictRunner::Finished, [&whole] { whole = true; });
+  QObject::connect(&window.Verdict(), &VerdictRunner::Progress,
+                   [&](int, int) { late += whole ? 1 : 0; });
+  ASSERT_TRUE(window.Open(KORRANDEL_MAPS));
+  window.Verdict().WaitForVerdict();
+  ASSERT_TRUE(whole);
+  QTest::qWait(200);
+  EXPECT_EQ(late, 0);
+}
+
 TEST_F(EditorWindowTest, AChangeOfStage3PlaysAgainOnlyTheGamesThatReachedIt) {
   ASSERT_TRUE(window.Open(KORRANDEL_FIXTURES "/maps/tied-stages"));
   window.Verdict().WaitForVerdict();
