@@ -179,7 +179,7 @@ void Print(const char* what, const Score& score, int changedCells, double second
 
 // The mend's trim: steps back towards the author's layout `authors`, each
 // kept when every game that passed still passes, until none is or the time
-// is up. The cells changed now rank before the points. `tried` counts the
+// is up: the cells changed rank before the points now. `tried` counts the
 // candidates.
 template <typename Clock>
 void Trim(Search& search, const StageMaps& authors, const std::vector<std::size_t>& all,
@@ -204,12 +204,10 @@ void Trim(Search& search, const StageMaps& authors, const std::vector<std::size_
       if (!search.Play(back, passing, results, firstChanged, true)) {
         continue;
       }
-      Score score = search.Total(results, all);
-      score.changedCells = harness::ChangedCells(back, authors);
-      if (score < best) {
-        continue;
-      }
-      best = score;
+      // Every game that passed passes still, and fewer cells are changed:
+      // better.
+      best = search.Total(results, all);
+      best.changedCells = harness::ChangedCells(back, authors);
       bestResults = results;
       maps = back;
       harness::WriteStageMaps(maps, out);
