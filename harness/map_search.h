@@ -36,20 +36,15 @@ constexpr double kFullScore = 100.0;
 double Points(const Playthrough& played, bool passes);
 
 // The score of a candidate over some games. Scores compare by the games that
-// pass, then by the cells changed from the author's layout when the search
-// mends one (fewer is better; 0 otherwise), then by the points: a trade may
-// give up points for a game that passes, never a game for points.
+// pass, then by the points: a trade may give up points for a game that
+// passes, never a game for points.
 struct Score {
   double points = 0;
   int passed = 0;
   int games = 0;
-  int changedCells = 0;
   bool operator<(const Score& other) const {
     if (passed != other.passed) {
       return passed < other.passed;
-    }
-    if (changedCells != other.changedCells) {
-      return changedCells > other.changedCells;
     }
     return points < other.points;
   }

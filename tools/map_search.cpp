@@ -185,7 +185,6 @@ template <typename Clock>
 void Trim(Search& search, const StageMaps& authors, const std::vector<std::size_t>& all,
           double seconds, const Clock& elapsed, StageMaps& maps, Score& best, Results& bestResults,
           const fs::path& out, long& tried) {
-  best.changedCells = harness::ChangedCells(maps, authors);
   for (bool closer = true; closer;) {
     closer = false;
     for (const StageMaps& back : harness::StepsBack(maps, authors)) {
@@ -207,11 +206,10 @@ void Trim(Search& search, const StageMaps& authors, const std::vector<std::size_
       // Every game that passed passes still, and fewer cells are changed:
       // better.
       best = search.Total(results, all);
-      best.changedCells = harness::ChangedCells(back, authors);
       bestResults = results;
       maps = back;
       harness::WriteStageMaps(maps, out);
-      Print("closer", best, best.changedCells, elapsed(), tried);
+      Print("closer", best, harness::ChangedCells(maps, authors), elapsed(), tried);
       // Steps back anew from here.
       closer = true;
       break;
