@@ -932,6 +932,44 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --check-maps without a folder, in a folder without maps, checks the maps
 // the installed game would play there, and says so as playing does.
+// The game's own sets are those installed beside its maps; a copy of the
+// program that is neither installed nor in its build folder has none, not
+// even those of the sources it was built from.
+TEST(ShippedSetsTest, AreTheInstalledOnesOrNone) {
+  ScratchFolder home;
+  for (const bool installed : {false, true}) {
+    ScratchFolder prefix;
+    RemoveAllMaps()(prefix.Path());
+    fs::create_directories(prefix.Path() / "bin");
+    const fs::path program = prefix.Path() / "bin" / "korrandel";
+    fs::copy_file(KORRANDEL_PROGRAM, program);
+    const fs::path share = prefix.Path() / "share" / "korrandel";
+    if (installed) {
+      fs::create_directories(share / "sets");
+      fs::copy(KORRANDEL_MAPS, share / "maps");
+      fs::copy(KORRANDEL_SETS "/heart", share / "sets" / "heart");
+    }
+    ChildOptions options;
+    options.folder = home.Path();
+    options.settings = ChildSettings(home.Path());
+    const ChildResult run = RunChild({program.string(), "--set", "heart", "--check-maps"}, options);
+    const std::string account = Describe(run);
+    std::string out;
+    for (const std::string& line : run.lines) {
+      out += line + "\n";
+    }
+    if (installed) {
+      EXPECT_EQ(run.exitCode, 0) << account;
+      ExpectInOrder(out, {"men1.map: 42 bricks to remove"}, home.Path(), account);
+    } else {
+      EXPECT_EQ(run.exitCode, 2) << account;
+      EXPECT_EQ(run.errors, "korrandel: --set: no set 'heart' in " + home.Path().string() +
+                                "/.local/share/korrandel/sets\n")
+          << account;
+    }
+  }
+}
+
 TEST(CheckMapsTest, WithoutAFolderChecksTheInstalledMapsThatWouldBePlayed) {
   ScratchFolder folder;
   RemoveAllMaps()(folder.Path());
