@@ -330,13 +330,9 @@ std::optional<int> AnswerCommandLine(int& argc, char* argv[], StartOptions* star
                        : folders.isEmpty() ? parser.value(QString::fromLatin1(kMaps))
                                            : folders.first();
   if (setGiven && maps.isEmpty()) {
-    QStringList places = {UserStageSetsFolder()};
-    if (!ShippedStageSetsFolder().isEmpty()) {
-      places.push_back(ShippedStageSetsFolder());
-    }
-    Print(stderr,
-          QStringLiteral("korrandel: --set: no set '%1' in %2\n")
-              .arg(parser.value(QString::fromLatin1(kSet)), places.join(QStringLiteral(" or "))));
+    Print(stderr, QStringLiteral("korrandel: --set: no set '%1' in %2\n")
+                      .arg(parser.value(QString::fromLatin1(kSet)),
+                           StageSetPlaces().join(QStringLiteral(" or "))));
     return kExitUsage;
   }
   // A folder to check that is not there is what the check reports.

@@ -35,6 +35,7 @@
 #include "window/pointer_play.h"
 #include "window/score_board.h"
 #include "window/set_choice.h"
+#include "window/stage_sets.h"
 #include "window/standard_error.h"
 
 namespace korrandel {
@@ -263,7 +264,7 @@ void Form1::BuildControls(const Pictures& pictures) {
   Text2->setGeometry(16, 104, 105, 18);
 
   // The stage set, under the speed boxes.
-  setChoice = new SetChoice(Frame1, QRect(16, 128, 105, 20));
+  setChoice = new SetChoice(Frame1, QRect(16, 128, 105, 20), StageSetPlaces);
   zoomed.Add(setChoice->Box(), setChoice->Box()->geometry());
 
   Command1 = new QPushButton(tr("設定終了"), Frame1);

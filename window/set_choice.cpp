@@ -6,9 +6,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <functional>
-
-#include "window/command_line.h"
-#include "window/stage_sets.h"
+#include <utility>
 
 namespace korrandel {
 
@@ -32,7 +30,8 @@ class FillOnShow : public QObject {
 
 }  // namespace
 
-SetChoice::SetChoice(QWidget* panel, QRect where) : QObject(panel), box(new QComboBox(panel)) {
+SetChoice::SetChoice(QWidget* panel, QRect where, std::function<QStringList()> placesOfSets)
+    : QObject(panel), box(new QComboBox(panel)), places(std::move(placesOfSets)) {
   box->setObjectName(QStringLiteral("SetChoice"));
   box->setGeometry(where);
   box->setToolTip(QCoreApplication::translate("SetChoice", "The stage set to play"));
@@ -49,12 +48,7 @@ void SetChoice::Fill() {
     box->removeItem(box->count() - 1);
   }
   folders = folders.mid(0, 1);
-  QStringList places = {UserStageSetsFolder()};
-  const QString shipped = ShippedStageSetsFolder();
-  if (!shipped.isEmpty()) {
-    places.push_back(shipped);
-  }
-  for (const QString& place : places) {
+  for (const QString& place : places()) {
     const QDir sets(place);
     for (const QString& name : sets.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
       // A set of the user's hides the game's own of the same name, as for

@@ -1,6 +1,6 @@
 // The stage set to play, chosen on the settings panel (設定) under the two
 // speed boxes: the maps the game was started on, then the user's own sets
-// (~/.local/share/korrandel/sets/) and the installed game's. The panel shows
+// (~/.local/share/korrandel/sets/) and the game's own. The panel shows
 // over the title, where "option" has sent any game back, so a set chosen
 // there is read from the next start on: the game reads its maps from the
 // working folder, and the choice makes the set's folder the working one.
@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QObject>
 #include <QStringList>
+#include <functional>
 
 namespace korrandel {
 
@@ -17,8 +18,9 @@ class SetChoice : public QObject {
   Q_OBJECT
 
  public:
-  // The choice on `panel`, at `where` on it.
-  SetChoice(QWidget* panel, QRect where);
+  // The choice on `panel`, at `where` on it, of the sets in the folders
+  // `places` names each time the panel shows (StageSetPlaces).
+  SetChoice(QWidget* panel, QRect where, std::function<QStringList()> places);
 
   QComboBox* Box() const { return box; }
   // The folder of each set offered, in the box's order.
@@ -30,6 +32,7 @@ class SetChoice : public QObject {
   void Fill();
 
   QComboBox* box;
+  std::function<QStringList()> places;
   QStringList folders;
 };
 

@@ -25,6 +25,15 @@ QString ShippedStageSetsFolder() {
   return sources.canonicalFilePath();
 }
 
+QStringList StageSetPlaces() {
+  QStringList places = {UserStageSetsFolder()};
+  const QString shipped = ShippedStageSetsFolder();
+  if (!shipped.isEmpty()) {
+    places.push_back(shipped);
+  }
+  return places;
+}
+
 QString StageSetFolder(const QString& name) {
   if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.'))) {
     return {};
@@ -49,10 +58,9 @@ std::string StageSetOfFolder(const QString& folder) {
   if (!installed.empty() && path == QString::fromStdString(installed.string())) {
     return {};
   }
-  QStringList places = {QFileInfo(UserStageSetsFolder()).canonicalFilePath()};
-  const QString shipped = ShippedStageSetsFolder();
-  if (!shipped.isEmpty()) {
-    places.push_back(shipped);
+  QStringList places;
+  for (const QString& place : StageSetPlaces()) {
+    places.push_back(QFileInfo(place).canonicalFilePath());
   }
   const QString parent = QFileInfo(path).absolutePath();
   if (!parent.isEmpty() && places.contains(parent)) {

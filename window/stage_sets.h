@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QStandardPaths>
 #include <QString>
+#include <QStringList>
 #include <string>
 
 namespace korrandel {
@@ -23,6 +24,10 @@ inline QString UserStageSetsFolder() {
 // was built in, the sets/ of its sources; empty when there is none. Needs
 // the application object.
 QString ShippedStageSetsFolder();
+
+// The folders that hold sets, the user's first, then the game's own when
+// there are any. Needs the application object.
+QStringList StageSetPlaces();
 
 // The folder of the set `name`: the user's own of that name, else the
 // game's own (ShippedStageSetsFolder); empty when neither holds it. Needs

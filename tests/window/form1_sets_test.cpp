@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -55,6 +56,32 @@ TEST_F(Form1SetsTest, ASetOfTheDataFolderChosenOnThePanelIsPlayedFromTheNextStar
   ASSERT_TRUE(WaitUntilClosed());
   EXPECT_EQ(column3[4], 4);
   EXPECT_EQ(column3[3], 0);
+}
+
+// The sets offered: the user's, then the game's own, each by its name in
+// order; a folder without a men1.map is no set, and a user's set hides the
+// game's own of its name, as for --set NAME.
+TEST(SetChoiceTest, OffersTheUsersSetsThenTheGamesOwn) {
+  const QTemporaryDir user;
+  const QTemporaryDir shipped;
+  for (const QString& set : {user.filePath("mine"), user.filePath("heart"), shipped.filePath("sea"),
+                             shipped.filePath("heart")}) {
+    ASSERT_TRUE(QDir().mkpath(set));
+    QFile map(set + "/men1.map");
+    ASSERT_TRUE(map.open(QIODevice::WriteOnly));
+  }
+  ASSERT_TRUE(QDir().mkpath(shipped.filePath("empty")));
+  QWidget panel;
+  const SetChoice choice(&panel, QRect(0, 0, 100, 20), [&] {
+    return QStringList{user.path(), shipped.path()};
+  });
+  QStringList names;  // after the maps the game was started on
+  for (int i = 1; i < choice.Box()->count(); ++i) {
+    names.push_back(choice.Box()->itemText(i));
+  }
+  EXPECT_EQ(names, QStringList({"heart", "mine", "sea"}));
+  EXPECT_EQ(choice.Folders(), QStringList({QDir::currentPath(), user.filePath("heart"),
+                                           user.filePath("mine"), shipped.filePath("sea")}));
 }
 
 // Each stage's map with a full row of its own code on line 5 and nothing
