@@ -270,19 +270,19 @@
     <message numerus="yes">
         <source>Playing %n games…</source>
         <translation>
-            <numerusform>%n ゲームを遊んでいます…</numerusform>
+            <numerusform>%n 回のゲームを試しています…</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>All %n games won: people can win this set.</source>
         <translation>
-            <numerusform>%n ゲームすべてクリア: このセットは人がクリアできます。</numerusform>
+            <numerusform>%n 回のゲームすべてクリア: このセットは人がクリアできます。</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 of %n games lost.</source>
         <translation>
-            <numerusform>%n ゲーム中 %1 ゲームはクリアできません。</numerusform>
+            <numerusform>%n 回のゲームのうち %1 回はクリアできません。</numerusform>
         </translation>
     </message>
     <message>

@@ -166,8 +166,8 @@ TEST(EditorCountTest, EachLanguageCountsAsItSpeaks) {
   const std::vector<CountCase> cases{
       {"en 1", "en", 1, "Playing 1 game…", "The mend changes 1 cell, outlined in green."},
       {"en 2", "en", 2, "Playing 2 games…", "The mend changes 2 cells, outlined in green."},
-      {"ja 1", "ja", 1, "1 ゲームを遊んでいます…", "直すと 1 マスが変わります (緑の枠)。"},
-      {"ja 2", "ja", 2, "2 ゲームを遊んでいます…", "直すと 2 マスが変わります (緑の枠)。"},
+      {"ja 1", "ja", 1, "1 回のゲームを試しています…", "直すと 1 マスが変わります (緑の枠)。"},
+      {"ja 2", "ja", 2, "2 回のゲームを試しています…", "直すと 2 マスが変わります (緑の枠)。"},
   };
   for (const CountCase& c : cases) {
     ShowEditorLanguage(QLocale(Text(c.language)));
