@@ -22,6 +22,13 @@ void KeyLatch::ReleaseAll() {
   steering = false;
 }
 
+void KeyLatch::ForgetAll() {
+  ReleaseAll();
+  for (KeyState& state : keys) {
+    state.pressedSincePoll = false;
+  }
+}
+
 void KeyLatch::Steer(std::optional<Key> key) {
   steering = true;
   steered = key;

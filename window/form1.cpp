@@ -329,6 +329,8 @@ void Form1::BuildScores() {
     return tape->KeepForGood(others).toStdString();
   });
   connect(this, &Form1::framePresented, scores, &ScoreBoard::FramePlayed);
+  // The Return that closes the table is the table's: it starts no game.
+  connect(scores, &ScoreBoard::dialogClosed, this, [this] { keys.ForgetAll(); });
   // Its menu, beside メニュー, pauses a game in play as メニュー does; the
   // table chosen in play leaves the game paused, for P to play on.
   QMenu* menu = scores->AddMenu(*menuBar(), [this] { pause->Begin(); });

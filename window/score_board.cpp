@@ -116,6 +116,9 @@ void ScoreBoard::Show(const ScoreTable& table, const std::string& marked, const 
   ScoreDialog dialog(table, marked, set, headline, &window);
   connect(&dialog, &ScoreDialog::renamed, this,
           [this, marked](const QString& id, const QString& name) { Rename(id, name, marked); });
+  // As it closes, before anything else runs: the title may look for Enter
+  // before exec() has returned.
+  connect(&dialog, &QDialog::finished, this, &ScoreBoard::dialogClosed);
   dialog.exec();
 }
 
@@ -144,6 +147,7 @@ QString ScoreBoard::AskName() {
   ask.setWindowTitle(tr("Best games"));
   ask.setLabelText(tr("Your name in the score table:"));
   ask.setTextValue(login);
+  connect(&ask, &QDialog::finished, this, &ScoreBoard::dialogClosed);
   const bool given = ask.exec() == QDialog::Accepted;
   const QString name = QString::fromStdString(CleanName(ask.textValue().toStdString()));
   // Closed without a name, the login name stands.

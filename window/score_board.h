@@ -64,6 +64,11 @@ class ScoreBoard : public QObject, public PlayListener {
   // The table as it is, nothing marked, at the set played now.
   void ShowTable();
 
+ signals:
+  // The table or the name question has closed: the keys typed there were
+  // theirs, the game's Enter among them.
+  void dialogClosed();
+
  private:
   void Show(const ScoreTable& table, const std::string& marked, const std::string& set,
             const QString& headline);

@@ -26,8 +26,9 @@ char PeekAndPoll(KeyLatch& keys, Key key) {
 }
 
 // A script of steps on Enter: 'p' press, 'r' release, 'a' all released (the
-// window lost the keyboard), '?' a poll whose answer is the next character of
-// `answers` ('1' active, '0' not).
+// window lost the keyboard), 'f' all forgotten (a dialog of the window's own
+// had the keys), '?' a poll whose answer is the next character of `answers`
+// ('1' active, '0' not).
 struct LatchCase {
   const char* name;
   std::string steps;
@@ -50,6 +51,9 @@ TEST_P(KeyLatchTest, AnswersEachPoll) {
       case 'a':
         keys.ReleaseAll();
         break;
+      case 'f':
+        keys.ForgetAll();
+        break;
       case '?':
         answers += PeekAndPoll(keys, Key::Enter);
         break;
@@ -66,7 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
                       LatchCase{"two presses between polls count once", "prpr??", "10"},
                       LatchCase{"released while unpolled, then polled", "p?r?", "10"},
                       LatchCase{"window lost the keyboard while held", "p?a??", "100"},
-                      LatchCase{"lost the keyboard before the press was polled", "pa??", "10"}),
+                      LatchCase{"lost the keyboard before the press was polled", "pa??", "10"},
+                      LatchCase{"a dialog had the press, not yet polled", "prf??", "00"},
+                      LatchCase{"a dialog closed with the key held", "p?f?", "10"},
+                      LatchCase{"pressed again after a dialog", "pfp?r?", "10"}),
     CaseName());
 
 TEST(KeyLatchKeysTest, KeepEachKeyApart) {

@@ -324,6 +324,8 @@ TEST_F(Form1ScoresTest, ItsReturnStartsNoGame) {
   ASSERT_EQ(events, (std::vector<QString>{"table"}));
   QTest::qWait(kTitleLooksMs);
   EXPECT_EQ(form->TheGame().Phase(), GamePhase::Title);
+  // A game begun would be over by now, lost within the wait above.
+  EXPECT_EQ(State().stage, 0) << "a game began";
 }
 
 // At every zoom the table's columns show whole, with no scrolling sideways.
