@@ -196,7 +196,7 @@ std::vector<StageMaps> StepsBack(const StageMaps& candidate, const StageMaps& au
     for (std::size_t j = i + 1; j < alone.size(); ++j) {
       if (alone[j].cells == mirrored) {
         StepBack both = alone[i];
-        both.cells.insert(both.cells.end(), mirrored.begin(), mirrored.end());
+        both.cells.insert(both.cells.end(), alone[j].cells.begin(), alone[j].cells.end());
         steps.push_back(both);
       }
     }
@@ -215,6 +215,25 @@ std::vector<StageMaps> StepsBack(const StageMaps& candidate, const StageMaps& au
     }
   }
   return back;
+}
+
+StageMaps TrimBack(StageMaps found, const StageMaps& authors,
+                   const std::function<bool(const StageMaps&)>& keeps,
+                   const std::function<bool()>& timeUp) {
+  for (bool closer = true; closer;) {
+    closer = false;
+    for (const StageMaps& back : StepsBack(found, authors)) {
+      if (timeUp()) {
+        return found;
+      }
+      if (keeps(back)) {
+        found = back;
+        closer = true;
+        break;  // steps back anew from here
+      }
+    }
+  }
+  return found;
 }
 
 std::int16_t FirstChangedStage(const StageMaps& candidate, const StageMaps& played) {

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <random>
 #include <vector>
@@ -88,6 +89,14 @@ bool ClimbStep(FieldMap& grid, Moves moves, std::mt19937& random);
 // each alone, the nearest moves first, each layout once; none when the two
 // layouts are alike there.
 std::vector<StageMaps> StepsBack(const StageMaps& candidate, const StageMaps& authors);
+
+// The mend's trim of `found`: the first of its steps back that `keeps`
+// accepts (it plays the step's games: every one that passed must pass still)
+// is taken, and the steps back from there tried in turn, until `keeps`
+// accepts none of them or `timeUp` says so. The layout it came to.
+StageMaps TrimBack(StageMaps found, const StageMaps& authors,
+                   const std::function<bool(const StageMaps&)>& keeps,
+                   const std::function<bool()>& timeUp);
 
 // The first stage whose grid in `candidate` differs from the one in
 // `played`, from 1; kSearchStages + 1 when none does.

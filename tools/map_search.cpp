@@ -177,44 +177,36 @@ void Print(const char* what, const Score& score, int changedCells, double second
   std::fflush(stdout);
 }
 
-// The mend's trim: steps back towards the author's layout `authors`, each
-// kept when every game that passed still passes, until none is or the time
-// is up: the cells changed rank before the points now. `tried` counts the
-// candidates.
+// The mend's trim (harness::TrimBack): a step back towards the author's
+// layout `authors` is kept when every game that passed still passes; the
+// cells changed rank before the points now. `tried` counts the candidates.
 template <typename Clock>
 void Trim(Search& search, const StageMaps& authors, const std::vector<std::size_t>& all,
           double seconds, const Clock& elapsed, StageMaps& maps, Score& best, Results& bestResults,
           const fs::path& out, long& tried) {
-  for (bool closer = true; closer;) {
-    closer = false;
-    for (const StageMaps& back : harness::StepsBack(maps, authors)) {
-      if (elapsed() >= seconds) {
-        return;
-      }
-      ++tried;
-      std::vector<std::size_t> failing;
-      std::vector<std::size_t> passing;
-      for (const std::size_t i : all) {
-        (bestResults.passes[i] != 0 ? passing : failing).push_back(i);
-      }
-      const std::int16_t firstChanged = harness::FirstChangedStage(back, maps);
-      Results results = bestResults;
-      search.Play(back, failing, results, firstChanged);
-      if (!search.Play(back, passing, results, firstChanged, true)) {
-        continue;
-      }
-      // Every game that passed passes still, and fewer cells are changed:
-      // better.
-      best = search.Total(results, all);
-      bestResults = results;
-      maps = back;
-      harness::WriteStageMaps(maps, out);
-      Print("closer", best, harness::ChangedCells(maps, authors), elapsed(), tried);
-      // Steps back anew from here.
-      closer = true;
-      break;
+  auto keeps = [&](const StageMaps& back) {
+    ++tried;
+    std::vector<std::size_t> failing;
+    std::vector<std::size_t> passing;
+    for (const std::size_t i : all) {
+      (bestResults.passes[i] != 0 ? passing : failing).push_back(i);
     }
-  }
+    const std::int16_t firstChanged = harness::FirstChangedStage(back, maps);
+    Results results = bestResults;
+    search.Play(back, failing, results, firstChanged);
+    if (!search.Play(back, passing, results, firstChanged, true)) {
+      return false;
+    }
+    // Every game that passed passes still, and fewer cells are changed:
+    // better.
+    best = search.Total(results, all);
+    bestResults = results;
+    maps = back;
+    harness::WriteStageMaps(maps, out);
+    Print("closer", best, harness::ChangedCells(maps, authors), elapsed(), tried);
+    return true;
+  };
+  maps = harness::TrimBack(maps, authors, keeps, [&] { return elapsed() >= seconds; });
 }
 
 int Run(const fs::path& seeds, const fs::path& out, const std::string& stages, Moves moves,

@@ -450,6 +450,50 @@ INSTANTIATE_TEST_SUITE_P(
         BackCase{"a_brick_on_a_post", {"0600000", "0300000"}, {"0300000", "0600000"}, {}, 0}),
     CaseName());
 
+// The trim takes one step back after another while they are kept, tries
+// the others when one is not, and stops when the time is up. Stage 2 as the
+// search left it: three bricks moved down a line each, unmirrored.
+class TrimBackTest : public ::testing::Test {
+ protected:
+  TrimBackTest() {
+    authors[1] = Grid({"0300000", "0000000", "0004000", "0000000", "0000020"});
+    found = authors;
+    found[1] = Grid({"0000000", "0300000", "0000000", "0004000", "0000000", "0000020"});
+  }
+  StageMaps authors{};
+  StageMaps found{};
+  int tried = 0;
+};
+
+TEST_F(TrimBackTest, StepsBackWhileTheGamesKeepPassing) {
+  const StageMaps trimmed = TrimBack(
+      found, authors, [this](const StageMaps&) { return ++tried > 0; }, [] { return false; });
+  EXPECT_EQ(trimmed, authors);
+  EXPECT_EQ(tried, 3) << "each brick moved back at its first try";
+}
+
+TEST_F(TrimBackTest, LeavesAStepThatBreaksAGame) {
+  // Any layout with the brick of column 3 back on line 3 breaks a game.
+  const auto keeps = [this](const StageMaps& back) {
+    ++tried;
+    return back[1][3][2] == 0;
+  };
+  const StageMaps trimmed = TrimBack(found, authors, keeps, [] { return false; });
+  StageMaps expected = authors;
+  expected[1][3][2] = 0;
+  expected[1][3][3] = 4;
+  EXPECT_EQ(Lines(trimmed[1]), Lines(expected[1]));
+  EXPECT_EQ(ChangedCells(trimmed, authors), 2);
+}
+
+TEST_F(TrimBackTest, StopsWhenTheTimeIsUp) {
+  const StageMaps trimmed = TrimBack(
+      found, authors, [this](const StageMaps&) { return ++tried > 0; },
+      [this] { return tried == 1; });
+  EXPECT_EQ(tried, 1);
+  EXPECT_EQ(ChangedCells(trimmed, authors), ChangedCells(found, authors) - 2);
+}
+
 // ---- Games played again from the changed stage ----
 
 // The shipped maps, copied into the test's own folder, where the game reads
