@@ -51,19 +51,24 @@ QString StageSetFolder(const QString& name) {
 }
 
 std::string StageSetOfFolder(const QString& folder) {
+  const std::filesystem::path installed = InstalledMapsFolder();
+  return StageSetOfFolder(folder, QString::fromStdString(installed.string()), StageSetPlaces());
+}
+
+std::string StageSetOfFolder(const QString& folder, const QString& installedMaps,
+                             const QStringList& places) {
   const QFileInfo maps(folder);
   const QString path =
       maps.canonicalFilePath().isEmpty() ? maps.absoluteFilePath() : maps.canonicalFilePath();
-  const std::filesystem::path installed = InstalledMapsFolder();
-  if (!installed.empty() && path == QString::fromStdString(installed.string())) {
+  if (!installedMaps.isEmpty() && path == QFileInfo(installedMaps).canonicalFilePath()) {
     return {};
   }
-  QStringList places;
-  for (const QString& place : StageSetPlaces()) {
-    places.push_back(QFileInfo(place).canonicalFilePath());
+  QStringList canonical;
+  for (const QString& place : places) {
+    canonical.push_back(QFileInfo(place).canonicalFilePath());
   }
   const QString parent = QFileInfo(path).absolutePath();
-  if (!parent.isEmpty() && places.contains(parent)) {
+  if (!parent.isEmpty() && canonical.contains(parent)) {
     return QFileInfo(path).fileName().toStdString();
   }
   return path.toStdString();

@@ -39,6 +39,10 @@ QString StageSetFolder(const QString& name);
 // a folder of the user's sets or of the installed game's, else the folder's
 // whole path, links followed. Needs the application object.
 std::string StageSetOfFolder(const QString& folder);
+// The same, with the installed game's maps folder `installedMaps` ("" for
+// none) and the folders that hold sets `places` (StageSetPlaces).
+std::string StageSetOfFolder(const QString& folder, const QString& installedMaps,
+                             const QStringList& places);
 // The set of the maps the game plays now, those of the working folder.
 std::string PlayedStageSet();
 // A set as the player reads it: the shipped maps, a set's name, a folder.

@@ -8,11 +8,15 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "field/field.h"
 #include "tests/support/case_names.h"
 #include "tests/window/form1_fixture.h"
 #include "window/set_choice.h"
+#include "window/stage_sets.h"
 
 namespace korrandel {
 namespace {
@@ -82,6 +86,32 @@ TEST(SetChoiceTest, OffersTheUsersSetsThenTheGamesOwn) {
   EXPECT_EQ(names, QStringList({"heart", "mine", "sea"}));
   EXPECT_EQ(choice.Folders(), QStringList({QDir::currentPath(), user.filePath("heart"),
                                            user.filePath("mine"), shipped.filePath("sea")}));
+}
+
+// How the score table names the set of a folder: the installed maps as the
+// shipped stages (""), a set of the user's or of the game's own by its name,
+// links followed, any other folder by its whole path.
+TEST(StageSetOfFolderTest, NamesTheSetAsTheScoreTableDoes) {
+  const QTemporaryDir top;
+  const QDir at(top.path());
+  for (const char* folder : {"share/maps", "user/mine", "shipped/heart", "elsewhere"}) {
+    ASSERT_TRUE(at.mkpath(folder));
+  }
+  ASSERT_TRUE(QFile::link(at.filePath("shipped/heart"), at.filePath("link")));
+  const QString installed = at.filePath("share/maps");
+  const QStringList places{at.filePath("user"), at.filePath("shipped")};
+  const QString elsewhere = QFileInfo(at.filePath("elsewhere")).canonicalFilePath();
+  for (const auto& [folder, set] : std::vector<std::pair<QString, std::string>>{
+           {installed, ""},
+           {at.filePath("user/mine"), "mine"},
+           {at.filePath("shipped/heart"), "heart"},
+           {at.filePath("link"), "heart"},
+           {at.filePath("elsewhere"), elsewhere.toStdString()}}) {
+    EXPECT_EQ(StageSetOfFolder(folder, installed, places), set) << folder.toStdString();
+  }
+  EXPECT_EQ(StageSetOfFolder(installed, QString(), places),
+            QFileInfo(installed).canonicalFilePath().toStdString())
+      << "not installed, the same folder is just a folder";
 }
 
 // Each stage's map with a full row of its own code on line 5 and nothing
