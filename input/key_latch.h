@@ -22,8 +22,8 @@ class KeyLatch {
   // press not yet polled is still reported once. The pointer stops leading.
   void ReleaseAll();
   // Every key counts as released and no press is reported: the keys typed
-  // went to a dialog of the window's own (the score table, the name
-  // question), not to the game. The pointer stops leading.
+  // went to a dialog of the window's own (the score table), not to the
+  // game. The pointer stops leading.
   void ForgetAll();
   // True while the key is down, or once after a press since its previous poll.
   // While the pointer leads, Left and Right answer only as it holds them.

@@ -147,7 +147,6 @@ QString ScoreBoard::AskName() {
   ask.setWindowTitle(tr("Best games"));
   ask.setLabelText(tr("Your name in the score table:"));
   ask.setTextValue(login);
-  connect(&ask, &QDialog::finished, this, &ScoreBoard::dialogClosed);
   const bool given = ask.exec() == QDialog::Accepted;
   const QString name = QString::fromStdString(CleanName(ask.textValue().toStdString()));
   // Closed without a name, the login name stands.

@@ -65,8 +65,8 @@ class ScoreBoard : public QObject, public PlayListener {
   void ShowTable();
 
  signals:
-  // The table or the name question has closed: the keys typed there were
-  // theirs, the game's Enter among them.
+  // The table has closed: the keys typed there were its own, the game's
+  // Enter among them. (The name question is always followed by the table.)
   void dialogClosed();
 
  private:
