@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
-#include <QProcess>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -21,6 +20,7 @@
 #include "editor/editor_start.h"
 #include "editor/editor_window.h"
 #include "tests/support/case_names.h"
+#include "tests/support/translation_files.h"
 #include "window/settings_file.h"
 
 namespace korrandel::editor {
@@ -179,11 +179,6 @@ TEST(EditorCountTest, EachLanguageCountsAsItSpeaks) {
   ShowEditorLanguage(QLocale(QLocale::English));
 }
 
-QByteArray Contents(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // lupdate, run over the editor's folder as `cmake --build build --target
 // update_translations` runs it, finds every text already in both files, and
 // each file translates every one: a text added or changed without its
@@ -191,32 +186,14 @@ QByteArray Contents(const QString& path) {
 TEST(EditorTranslationsTest, EveryTextOfTheEditorIsInEachFileAndTranslatedInEach) {
   const QDir sources(QStringLiteral(KORRANDEL_SOURCE_DIR "/editor"));
   const QDir committed(sources.filePath(QStringLiteral("translations")));
-  const QTemporaryDir scratch;
-  ASSERT_TRUE(scratch.isValid());
   const QStringList files{QStringLiteral("korrandel-editor_ja.ts"),
                           QStringLiteral("korrandel-editor_en.ts")};
-  QStringList arguments = Text(KORRANDEL_EDITOR_LUPDATE_OPTIONS).split(QLatin1Char(' '));
-  arguments << QStringLiteral("-I") << QStringLiteral(KORRANDEL_SOURCE_DIR) << sources.path()
-            << QStringLiteral("-ts");
-  for (const QString& file : files) {
-    ASSERT_TRUE(QFile::copy(committed.filePath(file), scratch.filePath(file)))
-        << file.toStdString();
-    arguments << scratch.filePath(file);
-  }
-  QProcess lupdate;
-  lupdate.start(QStringLiteral(KORRANDEL_LUPDATE), arguments);
-  ASSERT_TRUE(lupdate.waitForFinished(60000));
-  ASSERT_EQ(lupdate.exitCode(), 0) << lupdate.readAllStandardError().toStdString();
-  const char* update =
-      "; run `cmake --build build --target update_translations` and translate the new texts";
-  for (const QString& file : files) {
-    EXPECT_EQ(Contents(scratch.filePath(file)), Contents(committed.filePath(file)))
-        << file.toStdString() << " is not up to date with the editor's texts" << update;
-    EXPECT_FALSE(Contents(committed.filePath(file)).contains("type=\"unfinished\""))
-        << file.toStdString() << " leaves texts untranslated" << update;
-  }
+  testing::ExpectTranslationFilesUpToDate(QStringLiteral(KORRANDEL_LUPDATE),
+                                          Text(KORRANDEL_EDITOR_LUPDATE_OPTIONS),
+                                          QStringLiteral(KORRANDEL_SOURCE_DIR), {sources.path()},
+                                          committed, files, "the editor's texts");
   // The Japanese file is in Japanese: no text left as its English source.
-  QXmlStreamReader japanese(Contents(committed.filePath(files[0])));
+  QXmlStreamReader japanese(testing::FileContents(committed.filePath(files[0])));
   QString source;
   int translated = 0;
   while (!japanese.atEnd()) {
