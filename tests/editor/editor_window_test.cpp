@@ -212,6 +212,10 @@ int GamesLost(EditorWindow& window) {
 // back to a one-hit brick, and its mirror image with it; the mend trims
 // that to the one brick.
 TEST_F(EditorWindowTest, TheMendChangesFewerCellsThanThePlainSearchAndWins) {
+#ifdef KORRANDEL_SANITIZED
+  // The trim's steps are the harness's, tested under the sanitizers too.
+  GTEST_SKIP() << "the searches take too long unoptimised; the normal build runs them";
+#endif
   const QString folder = KORRANDEL_FIXTURES "/maps/a-blue-brick";
   ASSERT_TRUE(window.Open(folder));
   const StageSet author = window.Set();
