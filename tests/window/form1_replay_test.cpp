@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "records/replay.h"
@@ -74,6 +75,16 @@ class Form1ReplayTest : public Form1Test {
     AfterFrame(20, [this] { QTest::keyPress(form.get(), Qt::Key_Left); });
   }
 
+  // Opens the window watching `replay`, without the run-ahead: the frames
+  // on screen are the replay's own, one by one.
+  void Watch(std::shared_ptr<const records::Replay> replay) {
+    Form1::Options unahead;
+    unahead.runAhead = false;
+    GameTape::Options playing;
+    playing.replay = std::move(replay);
+    OpenWindow(unahead, playing);
+  }
+
   // Sends away the score table and its name as they come.
   QTimer dialogCloser;
 
@@ -118,11 +129,7 @@ TEST_F(Form1ReplayTest, AGamePlayedInTheWindowAndItsReplayEndAlike) {
   // In the window again: the same game, to the same record.
   form.reset();
   messages.clear();
-  Form1::Options unahead;
-  unahead.runAhead = false;
-  GameTape::Options playing;
-  playing.replay = replay;
-  OpenWindow(unahead, playing);
+  Watch(replay);
   std::optional<int> playedOut;
   QObject::connect(&form->Replays(), &GameTape::playedOut, [&](int points) {
     playedOut = points;
@@ -174,11 +181,7 @@ TEST_F(Form1ReplayTest, TheSecondGameOfASessionPlaysAgainAfterTheFirst) {
 
   form.reset();
   messages.clear();
-  Form1::Options unahead;
-  unahead.runAhead = false;
-  GameTape::Options playing;
-  playing.replay = replay;
-  OpenWindow(unahead, playing);
+  Watch(replay);
   bool playedOut = false;
   QObject::connect(&form->Replays(), &GameTape::playedOut, [&] {
     playedOut = true;
@@ -211,11 +214,7 @@ TEST_F(Form1ReplayTest, TheLastTwentyGamesStayAndTheKeptOnesForGood) {
 
 // P pauses the replay where it is and plays it on.
 TEST_F(Form1ReplayTest, PPausesAndPlaysOn) {
-  Form1::Options unahead;
-  unahead.runAhead = false;
-  GameTape::Options playing;
-  playing.replay = WonOnShippedMaps();
-  OpenWindow(unahead, playing);
+  Watch(WonOnShippedMaps());
   bool inPlay = false;
   bool paused = false;
   bool stillPaused = false;
@@ -243,11 +242,7 @@ TEST_F(Form1ReplayTest, PPausesAndPlaysOn) {
 // F plays the replay four times faster, F again as it was made; P pauses
 // the faster play too.
 TEST_F(Form1ReplayTest, FPlaysFourTimesFasterAndBack) {
-  Form1::Options unahead;
-  unahead.runAhead = false;
-  GameTape::Options playing;
-  playing.replay = WonOnShippedMaps();
-  OpenWindow(unahead, playing);
+  Watch(WonOnShippedMaps());
   EXPECT_FALSE(form->Replays().Fast());
   bool fast = false;
   bool pausedFast = false;
@@ -275,11 +270,7 @@ TEST_F(Form1ReplayTest, FPlaysFourTimesFasterAndBack) {
 // Escape leaves the replay in the middle: the window closes, nothing of
 // the game runs after it, and the program ends as it does on closing.
 TEST_F(Form1ReplayTest, EscapeLeaves) {
-  Form1::Options unahead;
-  unahead.runAhead = false;
-  GameTape::Options playing;
-  playing.replay = WonOnShippedMaps();
-  OpenWindow(unahead, playing);
+  Watch(WonOnShippedMaps());
   bool playedOut = false;
   QObject::connect(&form->Replays(), &GameTape::playedOut, [&] { playedOut = true; });
   AfterFrame(kInPlay, [this] { QTest::keyClick(form.get(), Qt::Key_Escape); });
@@ -308,11 +299,7 @@ TEST_F(Form1ReplayTest, TheScoreTableOpensFromItsMenuWhileAReplayPlays) {
     table.player = "Bo";
     table.rows = {row};
   }));
-  Form1::Options unahead;
-  unahead.runAhead = false;
-  GameTape::Options playing;
-  playing.replay = WonOnShippedMaps();
-  OpenWindow(unahead, playing);
+  Watch(WonOnShippedMaps());
   int rowsShown = -1;
   bool pausedInTable = false;
   bool fastInTable = true;
