@@ -39,8 +39,9 @@ int main(int argc, char* argv[]) {
   window.show();
   window.findChild<QTabBar*>()->setCurrentIndex(stage - 1);
   window.Verdict().WaitForVerdict();
-  // The verdict's list and summary are filled from the queued report of
-  // its end; the status line would show this machine's folder.
+  // The verdict's end fills its list and summary; the list's scroll bar
+  // comes with the layout events that follow, over a few rounds. The status
+  // line would show this machine's folder.
   for (int round = 0; round < 20; ++round) {
     QApplication::processEvents(QEventLoop::AllEvents, 10);
   }
