@@ -38,16 +38,13 @@ QString StageSetFolder(const QString& name) {
   if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.'))) {
     return {};
   }
-  const QString own = QDir(UserStageSetsFolder()).filePath(name);
-  if (QFileInfo(own).isDir()) {
-    return own;
+  for (const QString& place : StageSetPlaces()) {
+    const QString folder = QDir(place).filePath(name);
+    if (QFileInfo(folder).isDir()) {
+      return folder;
+    }
   }
-  const QString shipped = ShippedStageSetsFolder();
-  if (shipped.isEmpty()) {
-    return {};
-  }
-  const QString folder = QDir(shipped).filePath(name);
-  return QFileInfo(folder).isDir() ? folder : QString();
+  return {};
 }
 
 std::string StageSetOfFolder(const QString& folder) {
