@@ -17,9 +17,8 @@
 // --fewest-changes mends an author's layout (the stage editor's mend): it
 // climbs as without it, for at most two thirds of its time, then trims what
 // it found: it steps back towards SEEDS, a brick or a mirrored pair at a
-// time, as long as no game that passes fails for it. Of two candidates that
-// pass as many games, the one that changes fewer cells of SEEDS is then the
-// better, before their points.
+// time, as long as no game that passes fails for it, so that fewer cells
+// of SEEDS are changed, whatever the points.
 //
 //   korrandel_map_search [--solid] [--one-sided] [--fewest-changes] SEEDS OUT
 //                        [STAGES [MINUTES [THREADS [SEED]]]]
@@ -76,6 +75,19 @@ struct Results {
   std::vector<char> passes;
   std::vector<std::vector<harness::StageStart>> starts;
 };
+
+// The games of `which` that fail in `results`, and those that pass.
+struct Parted {
+  std::vector<std::size_t> failing;
+  std::vector<std::size_t> passing;
+};
+Parted ByPassing(const Results& results, const std::vector<std::size_t>& which) {
+  Parted parted;
+  for (const std::size_t i : which) {
+    (results.passes[i] != 0 ? parted.passing : parted.failing).push_back(i);
+  }
+  return parted;
+}
 
 class Search {
  public:
@@ -186,11 +198,7 @@ void Trim(Search& search, const StageMaps& authors, const std::vector<std::size_
           const fs::path& out, long& tried) {
   auto keeps = [&](const StageMaps& back) {
     ++tried;
-    std::vector<std::size_t> failing;
-    std::vector<std::size_t> passing;
-    for (const std::size_t i : all) {
-      (bestResults.passes[i] != 0 ? passing : failing).push_back(i);
-    }
+    const auto [failing, passing] = ByPassing(bestResults, all);
     const std::int16_t firstChanged = harness::FirstChangedStage(back, maps);
     Results results = bestResults;
     search.Play(back, failing, results, firstChanged);
@@ -257,11 +265,7 @@ int Run(const fs::path& seeds, const fs::path& out, const std::string& stages, M
     // that gained nothing is dropped at the first of them it breaks: most
     // candidates break one, and this finds it after a few games instead of
     // all.
-    std::vector<std::size_t> failing;
-    std::vector<std::size_t> passing;
-    for (const std::size_t i : all) {
-      (bestResults.passes[i] != 0 ? passing : failing).push_back(i);
-    }
+    auto [failing, passing] = ByPassing(bestResults, all);
     std::stable_sort(passing.begin(), passing.end(),
                      [&](std::size_t a, std::size_t b) { return broken[a] > broken[b]; });
     Results results = bestResults;
