@@ -78,6 +78,20 @@ struct Moves {
 // to remove stays as it was. False when the step found nothing to do.
 bool ClimbStep(FieldMap& grid, Moves moves, std::mt19937& random);
 
+// One step of --keep-shapes, which keeps the drawing: a shape is a group of
+// bricks in lines 1 to 24 that touch, side by side, above one another or
+// corner to corner (a dark grey brick inside a heart is part of the heart),
+// and its mirror image is the cells across the field. A step moves a shape
+// and its mirror image a line or two up or down, or a column apart or
+// together; or moves every shape from a line down by a line, so the gap
+// above them changes; or lets a shape of one or two bricks (a mirrored pair
+// of dots, say) jump anywhere; or turns one line of a shape two-hit, or its
+// two-hit bricks back to the shape's colour. A shape moves only into cells
+// that neither hold nor touch another shape, so the shapes stay as drawn, and
+// one with a solid cell moves only with --solid. The stage's count of bricks
+// to remove stays as it was. False when the step found nothing to do.
+bool ShapeStep(FieldMap& grid, Moves moves, std::mt19937& random);
+
 // The steps back towards the author's layout with which the mend trims an
 // answer that passes: in one stage, a brick whose code the search changed
 // given the author's code again, or a brick the search put in a cell the

@@ -19,9 +19,15 @@
 // it found: it steps back towards SEEDS, a brick or a mirrored pair at a
 // time, as long as no game that passes fails for it, so that fewer cells
 // of SEEDS are changed, whatever the points.
+// --keep-shapes keeps the drawing instead: it moves the shapes of SEEDS whole
+// (harness::ShapeStep). A stage for the slow bar passes or fails by a pixel,
+// so there is no slope to climb: it tries layouts a few shape steps away
+// from SEEDS, one after another, each dropped at its first game that fails
+// (the games that failed most often are played first), and takes the first
+// that passes every game.
 //
-//   korrandel_map_search [--solid] [--one-sided] [--fewest-changes] SEEDS OUT
-//                        [STAGES [MINUTES [THREADS [SEED]]]]
+//   korrandel_map_search [--solid] [--one-sided | --fewest-changes | --keep-shapes]
+//                        SEEDS OUT [STAGES [MINUTES [THREADS [SEED]]]]
 //
 // STAGES are the stages it may change (digits, "23" by default), MINUTES how
 // long it may search (10), THREADS how many games it plays at once (6), SEED
@@ -62,6 +68,10 @@ using harness::Score;
 using harness::StageMaps;
 
 constexpr int kMostChangesPerStep = 3;
+// Shape steps from SEEDS to a layout --keep-shapes tries.
+constexpr int kMostShapeSteps = 8;
+// How often --keep-shapes says how far it has got, in seconds.
+constexpr double kSampleReportEvery = 60;
 // A game with the ball kept under the bar weighs as much as the late games
 // of one reaction time: a stage that runs for ever is no small fault.
 constexpr double kUnderTheBallWeight = static_cast<double>(harness::kPeoplesSpeeds.size());
@@ -120,6 +130,15 @@ class Search {
   }
 
   std::size_t Games() const { return jobs.size(); }
+
+  // Every game, the alike ones too.
+  std::vector<std::size_t> Every() const {
+    std::vector<std::size_t> which(jobs.size());
+    for (std::size_t i = 0; i < which.size(); ++i) {
+      which[i] = i;
+    }
+    return which;
+  }
 
   // Plays the games `which` on `maps`, shared among the threads, into
   // `results`. The maps before stage `firstChanged` are those `results` were
@@ -217,8 +236,64 @@ void Trim(Search& search, const StageMaps& authors, const std::vector<std::size_
   maps = harness::TrimBack(maps, authors, keeps, [&] { return elapsed() >= seconds; });
 }
 
+// --keep-shapes: layouts a few shape steps away from `seeds` until one passes
+// every game (true, in `found`) or the time is up. `all` are the distinct
+// games; `tried` counts the candidates.
+template <typename Clock>
+bool Sample(Search& search, const StageMaps& seeds, const std::vector<std::size_t>& all,
+            const std::string& stages, Moves moves, double seconds, const Clock& elapsed,
+            std::mt19937& random, StageMaps& found, long& tried) {
+  const std::vector<std::size_t> every = search.Every();
+  // Every game of the seeds, played once: a candidate's games go on from
+  // their stage starts.
+  Results seedResults;
+  search.Play(seeds, every, seedResults);
+  std::uniform_int_distribution<int> stepsOf(1, kMostShapeSteps);
+  std::uniform_int_distribution<std::size_t> stageOf(0, stages.size() - 1);
+  std::vector<long> failed(search.Games());  // by each game: candidates it failed
+  double reported = 0;
+  while (elapsed() < seconds) {
+    if (elapsed() - reported >= kSampleReportEvery) {
+      reported = elapsed();
+      std::printf("%7.0f s  %ld candidates tried, none passes every game yet\n", reported, tried);
+      std::fflush(stdout);
+    }
+    ++tried;
+    StageMaps candidate = seeds;
+    for (int step = stepsOf(random); step > 0; --step) {
+      harness::ShapeStep(candidate[static_cast<std::size_t>(stages[stageOf(random)] - '1')], moves,
+                         random);
+    }
+    const std::int16_t firstChanged = harness::FirstChangedStage(candidate, seeds);
+    if (firstChanged > kSearchStages) {
+      continue;
+    }
+    // The distinct games first, the alike ones once they all pass.
+    for (const std::vector<std::size_t>* games : {&all, &every}) {
+      std::vector<std::size_t> order = *games;
+      std::stable_sort(order.begin(), order.end(),
+                       [&](std::size_t a, std::size_t b) { return failed[a] > failed[b]; });
+      Results results = seedResults;
+      search.Play(candidate, order, results, firstChanged, true);
+      // A game that never reached the changed stages keeps its result.
+      const Score score = search.Total(results, order);
+      if (score.passed < score.games) {
+        for (const std::size_t i : order) {
+          failed[i] += results.passes[i] == 0 ? 1 : 0;
+        }
+        break;
+      }
+      if (games == &every) {
+        found = candidate;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 int Run(const fs::path& seeds, const fs::path& out, const std::string& stages, Moves moves,
-        bool fewestChanges, double minutes, int threadCount, unsigned seed) {
+        bool fewestChanges, bool keepShapes, double minutes, int threadCount, unsigned seed) {
   StageMaps maps = harness::ReadStageMaps(seeds);
   const StageMaps authors = maps;
   fs::create_directories(out);
@@ -245,7 +320,11 @@ int Run(const fs::path& seeds, const fs::path& out, const std::string& stages, M
   std::vector<long> broken(search.Games());  // by each game: candidates it failed
   // The mend keeps a third of its time to trim what the climb found.
   const double climbFor = minutes * 60 * (fewestChanges ? 2.0 / 3.0 : 1.0);
-  while (best.passed < best.games && elapsed() < climbFor) {
+  if (keepShapes && best.passed < best.games &&
+      Sample(search, maps, all, stages, moves, minutes * 60, elapsed, random, maps, tried)) {
+    harness::WriteStageMaps(maps, out);
+  }
+  while (!keepShapes && best.passed < best.games && elapsed() < climbFor) {
     ++tried;
     StageMaps candidate = maps;
     const int changes = changesOf(random);
@@ -301,10 +380,7 @@ int Run(const fs::path& seeds, const fs::path& out, const std::string& stages, M
     Trim(search, authors, all, minutes * 60, elapsed, maps, best, bestResults, out, tried);
   }
   // The last check: every game, the alike ones too.
-  std::vector<std::size_t> every(search.Games());
-  for (std::size_t i = 0; i < every.size(); ++i) {
-    every[i] = i;
-  }
+  const std::vector<std::size_t> every = search.Every();
   Results last;
   search.Play(maps, every, last);
   best = search.Total(last, every);
@@ -320,19 +396,22 @@ int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   korrandel::Moves moves;
   bool fewestChanges = false;
+  bool keepShapes = false;
   while (!arguments.empty() &&
          (arguments.front() == "--solid" || arguments.front() == "--one-sided" ||
-          arguments.front() == "--fewest-changes")) {
-    (arguments.front() == "--solid"       ? moves.solids
-     : arguments.front() == "--one-sided" ? moves.oneSided
-                                          : fewestChanges) = true;
+          arguments.front() == "--fewest-changes" || arguments.front() == "--keep-shapes")) {
+    (arguments.front() == "--solid"            ? moves.solids
+     : arguments.front() == "--one-sided"      ? moves.oneSided
+     : arguments.front() == "--fewest-changes" ? fewestChanges
+                                               : keepShapes) = true;
     arguments.erase(arguments.begin());
   }
-  if (arguments.size() < 2 || arguments.size() > 6) {
-    std::fprintf(
-        stderr,
-        "usage: korrandel_map_search [--solid] [--one-sided] [--fewest-changes] SEEDS OUT [STAGES "
-        "[MINUTES [THREADS [SEED]]]]\n");
+  // The three ways of stepping exclude one another.
+  const int ways = (moves.oneSided ? 1 : 0) + (fewestChanges ? 1 : 0) + (keepShapes ? 1 : 0);
+  if (arguments.size() < 2 || arguments.size() > 6 || ways > 1) {
+    std::fprintf(stderr,
+                 "usage: korrandel_map_search [--solid] [--one-sided | --fewest-changes | "
+                 "--keep-shapes] SEEDS OUT [STAGES [MINUTES [THREADS [SEED]]]]\n");
     return 2;
   }
   try {
@@ -347,7 +426,7 @@ int main(int argc, char** argv) {
     }
     return korrandel::Run(std::filesystem::absolute(arguments[0]),
                           std::filesystem::absolute(arguments[1]), stages, moves, fewestChanges,
-                          minutes, threads, seed);
+                          keepShapes, minutes, threads, seed);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "korrandel_map_search: %s\n", error.what());
     return 2;

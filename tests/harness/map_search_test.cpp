@@ -3,12 +3,16 @@
 // and the games played again only from the first stage a candidate changed.
 #include "harness/map_search.h"
 
+#include <chrono>
+#include <filesystem>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <sstream>
 #include <utility>
 
 #include "field/field.h"
+#include "harness/child_process.h"
 #include "tests/support/case_names.h"
 #include "tests/support/core_test_support.h"
 #include "tests/support/replay.h"
@@ -375,6 +379,204 @@ INSTANTIATE_TEST_SUITE_P(Layouts, OneSidedSteps,
                                            StepCase{"stage2_solid", &kStage2, {true, true}},
                                            StepCase{"stage3", &kStage3, {false, true}}),
                          CaseName());
+
+// ---- The steps that keep the drawing's shapes (--keep-shapes) ----
+
+// A drawn stage, mirrored: a heart, a small violet heart below it, a pair of
+// dots and a two-hit bar.
+const std::vector<std::string> kDrawn = {"0000000", "0220022", "0222222", "0022220", "0002200",
+                                         "0000000", "0050050", "0055550", "0005500", "0000000",
+                                         "0200002", "0000000", "0111111"};
+
+// The shapes of a grid's lines 1 to 24, each as its cells' places from its
+// top left corner: bricks that touch, side by side or corner to corner, are
+// one shape.
+std::multiset<std::set<std::pair<int, int>>> Outlines(FieldMap grid) {
+  std::multiset<std::set<std::pair<int, int>>> outlines;
+  for (int col = 1; col <= 6; ++col) {
+    for (int row = 0; row < kSearchRows; ++row) {
+      std::vector<std::pair<int, int>> shape;
+      auto take = [&](int c, int r) {
+        if (c >= 1 && c <= 6 && r >= 0 && r < kSearchRows && At(grid, {c, r}) != 0) {
+          grid[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] = 0;
+          shape.emplace_back(c, r);
+        }
+      };
+      take(col, row);
+      for (std::size_t next = 0; next < shape.size(); ++next) {
+        for (int dCol = -1; dCol <= 1; ++dCol) {
+          for (int dRow = -1; dRow <= 1; ++dRow) {
+            take(shape[next].first + dCol, shape[next].second + dRow);
+          }
+        }
+      }
+      if (shape.empty()) {
+        continue;
+      }
+      int left = 6;
+      int top = kSearchRows;
+      for (const auto& [c, r] : shape) {
+        left = std::min(left, c);
+        top = std::min(top, r);
+      }
+      std::set<std::pair<int, int>> outline;
+      for (const auto& [c, r] : shape) {
+        outline.emplace(c - left, r - top);
+      }
+      outlines.insert(outline);
+    }
+  }
+  return outlines;
+}
+
+class ShapeSteps : public ::testing::TestWithParam<StepCase> {};
+
+// Every step moves whole shapes, or turns bricks two-hit or back, and leaves
+// the shapes as they were drawn, the count, the mirror and the solid cells
+// (unless they may move).
+TEST_P(ShapeSteps, MoveAndTurnWholeShapes) {
+  const StepCase& c = GetParam();
+  FieldMap grid = Grid(*c.layout);
+  const auto outlines = Outlines(grid);
+  const int count = CountBricks(grid).removable;
+  const bool mirrored = Mirrored(grid);
+  std::mt19937 random(1);
+  int moved = 0;
+  int turned = 0;
+  bool solidMoved = false;
+  for (int step = 0; step < kSteps && !HasFatalFailure(); ++step) {
+    const FieldMap before = grid;
+    ShapeStep(grid, c.moves, random);
+    const auto cells = Changed(before, grid);
+    if (cells.empty()) {
+      continue;
+    }
+    SCOPED_TRACE("step " + std::to_string(step) + " from\n" + Lines(before) + "to\n" + Lines(grid));
+    ASSERT_EQ(CountBricks(grid).removable, count);
+    ASSERT_EQ(Outlines(grid), outlines);
+    ASSERT_TRUE(!mirrored || Mirrored(grid));
+    bool moves = false;
+    for (const auto& cell : cells) {
+      ASSERT_GE(cell.first, kFirstCol);
+      ASSERT_LE(cell.first, kMirror - kFirstCol);
+      ASSERT_LT(cell.second, kSearchRows);
+      moves = moves || At(before, cell) == 0 || At(grid, cell) == 0;
+      solidMoved = solidMoved || IsSolid(At(before, cell));
+    }
+    if (!moves) {
+      // A line turned: one-hit bricks to two-hit, or two-hit ones back.
+      for (const auto& cell : cells) {
+        ASSERT_TRUE(IsRemovable(At(grid, cell)));
+        ASSERT_EQ(At(before, cell) == 1, At(grid, cell) != 1);
+      }
+    }
+    ++(moves ? moved : turned);
+  }
+  EXPECT_GT(moved, kSteps / 4);
+  EXPECT_GT(turned, kSteps / 20);
+  EXPECT_EQ(solidMoved, c.moves.solids) << "solid cells move with --solid alone";
+}
+
+// The shipped stage 2's dark grey posts touch its bricks: that shape stays
+// unless solid cells may move. Stage 3 is not mirrored.
+INSTANTIATE_TEST_SUITE_P(Layouts, ShapeSteps,
+                         ::testing::Values(StepCase{"drawn", &kDrawn, {}},
+                                           StepCase{"stage2", &kStage2, {}},
+                                           StepCase{"stage2_solid", &kStage2, {true, false}},
+                                           StepCase{"stage3", &kStage3, {}}),
+                         CaseName());
+
+// A pair of dots, a shape of one brick and its mirror image, jumps in time
+// to every line of columns 1 and 2, as a pair; never to column 3, where the
+// two would touch and be one shape.
+TEST(ShapeStepTest, LetsAPairOfDotsJumpAnywhere) {
+  FieldMap grid = Grid({"0000000", "0300003"});
+  std::mt19937 random(1);
+  std::set<std::pair<int, int>> reached;
+  for (int step = 0; step < kSteps; ++step) {
+    ShapeStep(grid, {}, random);
+    ASSERT_TRUE(Mirrored(grid)) << Lines(grid);
+    for (int col = 1; col <= 3; ++col) {
+      for (int row = 0; row < kSearchRows; ++row) {
+        if (At(grid, {col, row}) != 0) {
+          reached.emplace(col, row);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(reached.size(), static_cast<std::size_t>(2 * kSearchRows));
+  EXPECT_EQ(reached.lower_bound({3, 0}), reached.end()) << "column 3";
+}
+
+// A two-hit line turned back takes its shape's colour: the violet of the
+// shape's other line, or red when the whole shape is two-hit.
+TEST(ShapeStepTest, TurnsATwoHitLineBackToItsShapesColour) {
+  FieldMap grid = Grid({"0000000", "0555555", "0011110"});
+  std::mt19937 random(1);
+  int turnedBack = 0;
+  for (int step = 0; step < kSteps; ++step) {
+    const FieldMap before = grid;
+    ShapeStep(grid, {}, random);
+    for (const auto& cell : Changed(before, grid)) {
+      if (At(before, cell) != 1 || At(grid, cell) == 0) {
+        continue;
+      }
+      // The other line of the shape, as it was before the step: the
+      // shape's one line below or above this one.
+      std::int16_t other = 0;
+      for (const int row : {cell.second - 1, cell.second + 1}) {
+        if (row >= 0 && row < kSearchRows && At(before, {3, row}) != 0) {
+          other = At(before, {3, row});
+        }
+      }
+      ASSERT_EQ(At(grid, cell), other == 1 ? 2 : other) << "step " << step;
+      ++turnedBack;
+    }
+  }
+  EXPECT_GT(turnedBack, 0);
+}
+
+// ---- korrandel_map_search --keep-shapes ----
+
+// The set heart with its stage 3 drawn a line off: the arrow's head a line
+// higher and its shaft a line lower, and the slow bar loses nearly every game.
+// The search settles it moving the shapes whole, the first two stages as
+// they were.
+TEST_F(GameTest, KeepShapesSettlesADrawingWithItsShapesWhole) {
+  const std::filesystem::path seeds = KORRANDEL_FIXTURES "/maps/arrow-a-line-off";
+  const std::filesystem::path out = directory / "settled";
+  ChildOptions options;
+  options.folder = directory;
+  options.deadline = std::chrono::minutes(6);
+  const ChildResult run =
+      RunChild({KORRANDEL_MAP_SEARCH, "--keep-shapes", seeds.string(), out.string(), "3", "5", "4"},
+               options);
+  ASSERT_FALSE(run.lines.empty()) << run.errors;
+  EXPECT_THAT(run.lines.front(), ::testing::Not(::testing::HasSubstr("83 of 83"))) << "seeds";
+  ASSERT_EQ(run.exitCode, std::optional<int>(0)) << run.errors << run.lines.back();
+  const StageMaps drawn = ReadStageMaps(seeds);
+  const StageMaps settled = ReadStageMaps(out);
+  EXPECT_EQ(settled[0], drawn[0]);
+  EXPECT_EQ(settled[1], drawn[1]);
+  EXPECT_NE(settled[2], drawn[2]);
+  EXPECT_EQ(Outlines(settled[2]), Outlines(drawn[2]));
+}
+
+// --keep-shapes is a way of stepping of its own: with another, the command
+// line is refused.
+TEST_F(GameTest, KeepShapesTakesNoOtherWayOfStepping) {
+  ChildOptions options;
+  options.folder = directory;
+  for (const char* other : {"--fewest-changes", "--one-sided"}) {
+    const ChildResult run =
+        RunChild({KORRANDEL_MAP_SEARCH, "--keep-shapes", other,
+                  KORRANDEL_FIXTURES "/maps/arrow-a-line-off", (directory / "out").string()},
+                 options);
+    EXPECT_EQ(run.exitCode, std::optional<int>(2)) << other;
+    EXPECT_THAT(run.errors, ::testing::HasSubstr("usage:")) << other;
+    EXPECT_FALSE(std::filesystem::exists(directory / "out")) << other;
+  }
+}
 
 // ---- The mend's steps back towards the author's layout ----
 
