@@ -383,10 +383,13 @@ INSTANTIATE_TEST_SUITE_P(Layouts, OneSidedSteps,
 // ---- The steps that keep the drawing's shapes (--keep-shapes) ----
 
 // A drawn stage, mirrored: a heart, a small violet heart below it, a pair of
-// dots and a two-hit bar.
+// dots and a two-hit bar; and a pair of bricks on line 25, among the bar's
+// lines, which no step may take.
 const std::vector<std::string> kDrawn = {"0000000", "0220022", "0222222", "0022220", "0002200",
                                          "0000000", "0050050", "0055550", "0005500", "0000000",
-                                         "0200002", "0000000", "0111111"};
+                                         "0200002", "0000000", "0111111", "0000000", "0000000",
+                                         "0000000", "0000000", "0000000", "0000000", "0000000",
+                                         "0000000", "0000000", "0000000", "0000000", "0300003"};
 
 // The shapes of a grid's lines 1 to 24, each as its cells' places from its
 // top left corner: bricks that touch, side by side or corner to corner, are
