@@ -546,13 +546,16 @@ TEST(ShapeStepTest, TurnsATwoHitLineBackToItsShapesColour) {
 // The search settles it moving the shapes whole, the first two stages as
 // they were.
 TEST_F(GameTest, KeepShapesSettlesADrawingWithItsShapesWhole) {
+#ifdef KORRANDEL_SANITIZED
+  GTEST_SKIP() << "unoptimised, the search takes minutes; its steps are tested here";
+#endif
   const std::filesystem::path seeds = KORRANDEL_FIXTURES "/maps/arrow-a-line-off";
   const std::filesystem::path out = directory / "settled";
   ChildOptions options;
   options.folder = directory;
-  options.deadline = std::chrono::minutes(6);
+  options.deadline = std::chrono::minutes(3);
   const ChildResult run =
-      RunChild({KORRANDEL_MAP_SEARCH, "--keep-shapes", seeds.string(), out.string(), "3", "5", "4"},
+      RunChild({KORRANDEL_MAP_SEARCH, "--keep-shapes", seeds.string(), out.string(), "3", "2", "4"},
                options);
   ASSERT_FALSE(run.lines.empty()) << run.errors;
   EXPECT_THAT(run.lines.front(), ::testing::Not(::testing::HasSubstr("83 of 83"))) << "seeds";
