@@ -569,18 +569,26 @@ TEST_F(GameTest, KeepShapesSettlesADrawingWithItsShapesWhole) {
 }
 
 // --keep-shapes is a way of stepping of its own: with another, the command
-// line is refused.
+// line is refused. With nothing but SEEDS and OUT, on a set whose games all
+// pass, there is nothing to search: the set is written out as it is.
 TEST_F(GameTest, KeepShapesTakesNoOtherWayOfStepping) {
   ChildOptions options;
   options.folder = directory;
+  const std::filesystem::path out = directory / "out";
   for (const char* other : {"--fewest-changes", "--one-sided"}) {
-    const ChildResult run =
-        RunChild({KORRANDEL_MAP_SEARCH, "--keep-shapes", other,
-                  KORRANDEL_FIXTURES "/maps/arrow-a-line-off", (directory / "out").string()},
-                 options);
+    const ChildResult run = RunChild({KORRANDEL_MAP_SEARCH, "--keep-shapes", other,
+                                      KORRANDEL_FIXTURES "/maps/arrow-a-line-off", out.string()},
+                                     options);
     EXPECT_EQ(run.exitCode, std::optional<int>(2)) << other;
     EXPECT_THAT(run.errors, ::testing::HasSubstr("usage:")) << other;
-    EXPECT_FALSE(std::filesystem::exists(directory / "out")) << other;
+    EXPECT_FALSE(std::filesystem::exists(out)) << other;
+  }
+  const ChildResult run = RunChild(
+      {KORRANDEL_MAP_SEARCH, "--keep-shapes", KORRANDEL_SETS "/heart", out.string()}, options);
+  EXPECT_EQ(run.exitCode, std::optional<int>(0)) << run.errors;
+  for (const char* name : {"men1.map", "men2.map", "men3.map"}) {
+    EXPECT_EQ(ReadText(out / name), ReadText(std::filesystem::path(KORRANDEL_SETS "/heart") / name))
+        << name;
   }
 }
 
