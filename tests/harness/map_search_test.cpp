@@ -489,6 +489,27 @@ INSTANTIATE_TEST_SUITE_P(Layouts, ShapeSteps,
                                            StepCase{"stage3", &kStage3, {}}),
                          CaseName());
 
+// A shape alone (too big to jump) moves a line or two up or down, never
+// further.
+TEST(ShapeStepTest, MovesAShapeALineOrTwoUpOrDown) {
+  FieldMap grid = Grid({"0000000", "0000000", "0000000", "0000000", "0011110"});
+  std::mt19937 random(1);
+  std::set<int> steps;
+  auto top = [](const FieldMap& g) {
+    int row = 0;
+    while (At(g, {2, row}) == 0) {
+      ++row;
+    }
+    return row;
+  };
+  for (int step = 0; step < kSteps; ++step) {
+    const int before = top(grid);
+    ShapeStep(grid, {}, random);
+    steps.insert(top(grid) - before);
+  }
+  EXPECT_EQ(steps, (std::set<int>{-2, -1, 0, 1, 2}));
+}
+
 // A pair of dots, a shape of one brick and its mirror image, jumps in time
 // to every line of columns 1 and 2, as a pair; never to column 3, where the
 // two would touch and be one shape.
