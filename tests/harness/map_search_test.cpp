@@ -490,7 +490,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, ShapeSteps,
                          CaseName());
 
 // A shape alone (too big to jump) moves a line or two up or down, never
-// further.
+// further; a step says whether it did something.
 TEST(ShapeStepTest, MovesAShapeALineOrTwoUpOrDown) {
   FieldMap grid = Grid({"0000000", "0000000", "0000000", "0000000", "0011110"});
   std::mt19937 random(1);
@@ -503,11 +503,15 @@ TEST(ShapeStepTest, MovesAShapeALineOrTwoUpOrDown) {
     return row;
   };
   for (int step = 0; step < kSteps; ++step) {
-    const int before = top(grid);
-    ShapeStep(grid, {}, random);
-    steps.insert(top(grid) - before);
+    const FieldMap before = grid;
+    ASSERT_EQ(ShapeStep(grid, {}, random), grid != before) << "whether it did something";
+    steps.insert(top(grid) - top(before));
   }
   EXPECT_EQ(steps, (std::set<int>{-2, -1, 0, 1, 2}));
+  // A dark grey bar alone has nothing to turn and stays where it is.
+  FieldMap solid = Grid({"0000000", "0666666"});
+  EXPECT_FALSE(ShapeStep(solid, {}, random));
+  EXPECT_EQ(solid, Grid({"0000000", "0666666"}));
 }
 
 // A pair of dots, a shape of one brick and its mirror image, jumps in time
