@@ -504,7 +504,8 @@ TEST(ShapeStepTest, MovesAShapeALineOrTwoUpOrDown) {
   };
   for (int step = 0; step < kSteps; ++step) {
     const FieldMap before = grid;
-    ASSERT_EQ(ShapeStep(grid, {}, random), grid != before) << "whether it did something";
+    const bool did = ShapeStep(grid, {}, random);
+    ASSERT_EQ(did, grid != before) << "whether it did something";
     steps.insert(top(grid) - top(before));
   }
   EXPECT_EQ(steps, (std::set<int>{-2, -1, 0, 1, 2}));
