@@ -260,15 +260,16 @@ bool ShapeStep(FieldMap& grid, Moves moves, std::mt19937& random) {
     };
     const int dLine = lineStep(random);
     const int dRow = dLine < 0 ? dLine : dLine + 1;
-    if (kind <= 1 || kind == 2) {
+    if (kind <= 2) {
       // Up or down, or (kind 2) apart or together by a column.
-      const int dCol = kind == 2 ? (coin(random) == 0 ? -1 : 1) : 0;
-      if (kind == 2 && selfMirrored) {
+      const bool sideways = kind == 2;
+      const int dCol = sideways ? (coin(random) == 0 ? -1 : 1) : 0;
+      if (sideways && selfMirrored) {
         continue;
       }
-      move(shape, dCol, kind == 2 ? 0 : dRow);
+      move(shape, dCol, sideways ? 0 : dRow);
       if (imageIsAShape) {
-        move(image, -dCol, kind == 2 ? 0 : dRow);
+        move(image, -dCol, sideways ? 0 : dRow);
       }
     } else if (kind == 3) {
       // Every shape from the shape's top line down, a line up or down.

@@ -26,8 +26,10 @@
 // (the games that failed most often are played first), and takes the first
 // that passes every game.
 //
-//   korrandel_map_search [--solid] [--one-sided | --fewest-changes | --keep-shapes]
+//   korrandel_map_search [--solid] [--one-sided] [--fewest-changes | --keep-shapes]
 //                        SEEDS OUT [STAGES [MINUTES [THREADS [SEED]]]]
+//
+// --keep-shapes takes neither --one-sided nor --fewest-changes.
 //
 // STAGES are the stages it may change (digits, "23" by default), MINUTES how
 // long it may search (10), THREADS how many games it plays at once (6), SEED
@@ -238,19 +240,40 @@ void Trim(Search& search, const StageMaps& authors, const std::vector<std::size_
 
 // --keep-shapes: layouts a few shape steps away from `seeds` until one passes
 // every game (true, in `found`) or the time is up. `all` are the distinct
-// games; `tried` counts the candidates.
+// games, played on the seeds into `seedResults`; `tried` counts the
+// candidates.
 template <typename Clock>
-bool Sample(Search& search, const StageMaps& seeds, const std::vector<std::size_t>& all,
-            const std::string& stages, Moves moves, double seconds, const Clock& elapsed,
-            std::mt19937& random, StageMaps& found, long& tried) {
-  const std::vector<std::size_t> every = search.Every();
-  // Every game of the seeds, played once: a candidate's games go on from
-  // their stage starts.
-  Results seedResults;
-  search.Play(seeds, every, seedResults);
+bool Sample(Search& search, const StageMaps& seeds, Results seedResults,
+            const std::vector<std::size_t>& all, const std::string& stages, Moves moves,
+            double seconds, const Clock& elapsed, std::mt19937& random, StageMaps& found,
+            long& tried) {
+  // The alike games, played on the seeds too: a candidate's games go on
+  // from their stage starts.
+  std::vector<std::size_t> alike;
+  for (const std::size_t i : search.Every()) {
+    if (std::find(all.begin(), all.end(), i) == all.end()) {
+      alike.push_back(i);
+    }
+  }
+  search.Play(seeds, alike, seedResults);
   std::uniform_int_distribution<int> stepsOf(1, kMostShapeSteps);
   std::uniform_int_distribution<std::size_t> stageOf(0, stages.size() - 1);
   std::vector<long> failed(search.Games());  // by each game: candidates it failed
+  // Whether every game of `games` passes on `candidate`, played from
+  // `firstChanged` until one fails, those that failed most often first.
+  auto passes = [&](const StageMaps& candidate, std::int16_t firstChanged,
+                    std::vector<std::size_t> games) {
+    std::stable_sort(games.begin(), games.end(),
+                     [&](std::size_t a, std::size_t b) { return failed[a] > failed[b]; });
+    Results results = seedResults;
+    search.Play(candidate, games, results, firstChanged, true);
+    // A game that never reached the changed stages keeps its result.
+    const Score score = search.Total(results, games);
+    for (const std::size_t i : games) {
+      failed[i] += results.passes[i] == 0 ? 1 : 0;
+    }
+    return score.passed == score.games;
+  };
   double reported = 0;
   while (elapsed() < seconds) {
     if (elapsed() - reported >= kSampleReportEvery) {
@@ -265,28 +288,11 @@ bool Sample(Search& search, const StageMaps& seeds, const std::vector<std::size_
                          random);
     }
     const std::int16_t firstChanged = harness::FirstChangedStage(candidate, seeds);
-    if (firstChanged > kSearchStages) {
-      continue;
-    }
     // The distinct games first, the alike ones once they all pass.
-    for (const std::vector<std::size_t>* games : {&all, &every}) {
-      std::vector<std::size_t> order = *games;
-      std::stable_sort(order.begin(), order.end(),
-                       [&](std::size_t a, std::size_t b) { return failed[a] > failed[b]; });
-      Results results = seedResults;
-      search.Play(candidate, order, results, firstChanged, true);
-      // A game that never reached the changed stages keeps its result.
-      const Score score = search.Total(results, order);
-      if (score.passed < score.games) {
-        for (const std::size_t i : order) {
-          failed[i] += results.passes[i] == 0 ? 1 : 0;
-        }
-        break;
-      }
-      if (games == &every) {
-        found = candidate;
-        return true;
-      }
+    if (firstChanged <= kSearchStages && passes(candidate, firstChanged, all) &&
+        passes(candidate, firstChanged, alike)) {
+      found = candidate;
+      return true;
     }
   }
   return false;
@@ -321,7 +327,8 @@ int Run(const fs::path& seeds, const fs::path& out, const std::string& stages, M
   // The mend keeps a third of its time to trim what the climb found.
   const double climbFor = minutes * 60 * (fewestChanges ? 2.0 / 3.0 : 1.0);
   if (keepShapes && best.passed < best.games &&
-      Sample(search, maps, all, stages, moves, minutes * 60, elapsed, random, maps, tried)) {
+      Sample(search, maps, bestResults, all, stages, moves, minutes * 60, elapsed, random, maps,
+             tried)) {
     harness::WriteStageMaps(maps, out);
   }
   while (!keepShapes && best.passed < best.games && elapsed() < climbFor) {
@@ -406,11 +413,11 @@ int main(int argc, char** argv) {
                                                : keepShapes) = true;
     arguments.erase(arguments.begin());
   }
-  // The three ways of stepping exclude one another.
-  const int ways = (moves.oneSided ? 1 : 0) + (fewestChanges ? 1 : 0) + (keepShapes ? 1 : 0);
-  if (arguments.size() < 2 || arguments.size() > 6 || ways > 1) {
+  // --keep-shapes steps its own way: neither one cell at a time nor mending.
+  if (arguments.size() < 2 || arguments.size() > 6 ||
+      (keepShapes && (moves.oneSided || fewestChanges))) {
     std::fprintf(stderr,
-                 "usage: korrandel_map_search [--solid] [--one-sided | --fewest-changes | "
+                 "usage: korrandel_map_search [--solid] [--one-sided] [--fewest-changes | "
                  "--keep-shapes] SEEDS OUT [STAGES [MINUTES [THREADS [SEED]]]]\n");
     return 2;
   }

@@ -595,8 +595,9 @@ TEST_F(GameTest, KeepShapesSettlesADrawingWithItsShapesWhole) {
 }
 
 // --keep-shapes is a way of stepping of its own: with another, the command
-// line is refused. With nothing but SEEDS and OUT, on a set whose games all
-// pass, there is nothing to search: the set is written out as it is.
+// line is refused (the mend may still move one cell at a time). With nothing
+// but SEEDS and OUT, on a set whose games all pass, there is nothing to
+// search: the set is written out as it is.
 TEST_F(GameTest, KeepShapesTakesNoOtherWayOfStepping) {
   ChildOptions options;
   options.folder = directory;
@@ -609,6 +610,10 @@ TEST_F(GameTest, KeepShapesTakesNoOtherWayOfStepping) {
     EXPECT_THAT(run.errors, ::testing::HasSubstr("usage:")) << other;
     EXPECT_FALSE(std::filesystem::exists(out)) << other;
   }
+  const ChildResult mend = RunChild({KORRANDEL_MAP_SEARCH, "--one-sided", "--fewest-changes",
+                                     KORRANDEL_SETS "/heart", (directory / "mended").string()},
+                                    options);
+  EXPECT_EQ(mend.exitCode, std::optional<int>(0)) << mend.errors;
   const ChildResult run = RunChild(
       {KORRANDEL_MAP_SEARCH, "--keep-shapes", KORRANDEL_SETS "/heart", out.string()}, options);
   EXPECT_EQ(run.exitCode, std::optional<int>(0)) << run.errors;
