@@ -515,6 +515,26 @@ TEST(ShapeStepTest, MovesAShapeALineOrTwoUpOrDown) {
   EXPECT_EQ(solid, Grid({"0000000", "0666666"}));
 }
 
+// A shape too big to jump, beside its mirror image, moves a column apart
+// or together with it, never so far that the two touch.
+TEST(ShapeStepTest, MovesAShapeAndItsMirrorImageApartOrTogether) {
+  FieldMap grid = Grid({"0000000", "0100001", "0100001", "0100001"});
+  std::mt19937 random(1);
+  std::set<int> columns;
+  for (int step = 0; step < kSteps; ++step) {
+    ShapeStep(grid, {}, random);
+    ASSERT_TRUE(Mirrored(grid)) << Lines(grid);
+    for (int col = 1; col <= 3; ++col) {
+      for (int row = 0; row < kSearchRows; ++row) {
+        if (At(grid, {col, row}) != 0) {
+          columns.insert(col);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(columns, (std::set<int>{1, 2}));
+}
+
 // A pair of dots, a shape of one brick and its mirror image, jumps in time
 // to every line of columns 1 and 2, as a pair; never to column 3, where the
 // two would touch and be one shape.
@@ -580,9 +600,9 @@ TEST_F(GameTest, KeepShapesSettlesADrawingWithItsShapesWhole) {
   ChildOptions options;
   options.folder = directory;
   options.deadline = std::chrono::minutes(3);
-  const ChildResult run =
-      RunChild({KORRANDEL_MAP_SEARCH, "--keep-shapes", seeds.string(), out.string(), "3", "2", "4"},
-               options);
+  const ChildResult run = RunChild(
+      {KORRANDEL_MAP_SEARCH, "--keep-shapes", seeds.string(), out.string(), "3", "2", "4", "1"},
+      options);
   ASSERT_FALSE(run.lines.empty()) << run.errors;
   EXPECT_THAT(run.lines.front(), ::testing::Not(::testing::HasSubstr("83 of 83"))) << "seeds";
   ASSERT_EQ(run.exitCode, std::optional<int>(0)) << run.errors << run.lines.back();
