@@ -37,7 +37,7 @@
 #include "bench/figures.h"
 #include "bench/start_probe.h"
 #include "harness/allocation_count.h"
-#include "harness/player.h"
+#include "judge/player.h"
 #include "harness/virtual_server.h"
 #include "sound/audio_out.h"
 #include "window/form1.h"
@@ -155,7 +155,7 @@ PlayFigures Play(QApplication& app, Form1& form, pid_t server, std::chrono::seco
   double serverBefore = 0;
   std::uint64_t allocationsBefore = 0;
   Qt::Key held = Qt::Key_unknown;
-  harness::Player player;
+  judge::Player player;
 
   const auto pressEnter = [&form] {
     SendKey(form, QEvent::KeyPress, Qt::Key_Return);
@@ -206,7 +206,7 @@ PlayFigures Play(QApplication& app, Form1& form, pid_t server, std::chrono::seco
       }
     }
     // The keys the player holds for the next frame's poll.
-    const harness::PlayerKeys keys = player.Keys(form.TheGame().state);
+    const judge::PlayerKeys keys = player.Keys(form.TheGame().state);
     const Qt::Key wanted = keys.left ? Qt::Key_Left : keys.right ? Qt::Key_Right : Qt::Key_unknown;
     if (wanted != held) {
       if (held != Qt::Key_unknown) {

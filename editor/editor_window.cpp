@@ -26,8 +26,8 @@
 
 #include "field/field.h"
 #include "game/game_error.h"
-#include "harness/playthrough.h"
-#include "harness/verdict.h"
+#include "judge/playthrough.h"
+#include "judge/verdict.h"
 #include "window/stage_sets.h"
 
 namespace korrandel::editor {
@@ -56,11 +56,11 @@ class SetChange : public QUndoCommand {
 };
 
 QString Clock(int frames) {
-  const int seconds = frames / harness::kFramesPerSecond;
+  const int seconds = frames / judge::kFramesPerSecond;
   return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
-// The ways the ball goes, as harness::BallWayAt and WayItEnds name them.
+// The ways the ball goes, as judge::BallWayAt and WayItEnds name them.
 constexpr std::array kWays{
     QT_TRANSLATE_NOOP("korrandel::editor::EditorWindow", "left and up"),
     QT_TRANSLATE_NOOP("korrandel::editor::EditorWindow", "left and down"),
@@ -79,8 +79,8 @@ QString Way(const std::string& way) {
 
 }  // namespace
 
-QString GameName(const harness::Job& job) {
-  if (job.holder == harness::BarHolder::UnderTheBall) {
+QString GameName(const judge::Job& job) {
+  if (job.holder == judge::BarHolder::UnderTheBall) {
     return EditorWindow::tr("ball caught, ball %1").arg(job.speeds.ball);
   }
   return EditorWindow::tr("bar %1, ball %2, %n frames late", nullptr, job.reaction)
@@ -103,7 +103,7 @@ QString TieText(const GameVerdict& game) {
 }
 
 QString GameResult(const GameVerdict& game) {
-  const harness::Playthrough& played = game.played;
+  const judge::Playthrough& played = game.played;
   if (game.passes) {
     return EditorWindow::tr("won in %1").arg(Clock(played.Frames()));
   }
@@ -111,19 +111,19 @@ QString GameResult(const GameVerdict& game) {
   const int frame = played.stageFrames.empty() ? 0 : played.stageFrames.back();
   QString text;
   switch (played.end) {
-    case harness::Playthrough::End::Won:
-      // As harness::HowLost tells the two apart.
-      text = played.Frames() >= harness::PeoplesGameBudget(game.job.speeds.ball)
+    case judge::Playthrough::End::Won:
+      // As judge::HowLost tells the two apart.
+      text = played.Frames() >= judge::PeoplesGameBudget(game.job.speeds.ball)
                  ? EditorWindow::tr("won too slowly")
                  : EditorWindow::tr("won with too little for the slow bar");
       break;
-    case harness::Playthrough::End::GameOver:
+    case judge::Playthrough::End::GameOver:
       text = EditorWindow::tr("lost at stage %1, frame %2").arg(stage).arg(frame);
       break;
-    case harness::Playthrough::End::RunsForEver:
+    case judge::Playthrough::End::RunsForEver:
       text = EditorWindow::tr("stage %1 runs for ever").arg(stage);
       break;
-    case harness::Playthrough::End::TooLong:
+    case judge::Playthrough::End::TooLong:
       text = EditorWindow::tr("stage %1 does not end").arg(stage);
       break;
   }
@@ -431,7 +431,7 @@ void EditorWindow::EndStroke() {
 
 void EditorWindow::ShowStage(int stage) {
   const auto index = static_cast<std::size_t>(stage);
-  std::vector<harness::Playthrough::Cell> changed;
+  std::vector<judge::Playthrough::Cell> changed;
   if (preview) {
     grid->Show((*preview)[index]);
     for (int row = 0; row < kMapLines; ++row) {
@@ -587,7 +587,7 @@ void EditorWindow::ShowGameLeft() {
   const bool here =
       shown != nullptr && !shown->passes &&
       static_cast<int>(shown->played.stageFrames.size()) == stages->currentIndex() + 1;
-  grid->MarkLeft(here ? shown->played.bricksLeft : std::vector<harness::Playthrough::Cell>{});
+  grid->MarkLeft(here ? shown->played.bricksLeft : std::vector<judge::Playthrough::Cell>{});
   grid->ShowNote(here ? TieText(*shown) : QString());
 }
 

@@ -128,8 +128,8 @@ class EditorWindow : public QMainWindow {
 
 // The verdict's words for one game, in the language shown: its name in the
 // list (the player's speeds and lateness); its result; the tie that made it
-// lose, as harness::DescribeTie tells it ("" for none).
-QString GameName(const harness::Job& job);
+// lose, as judge::DescribeTie tells it ("" for none).
+QString GameName(const judge::Job& job);
 QString GameResult(const GameVerdict& game);
 QString TieText(const GameVerdict& game);
 

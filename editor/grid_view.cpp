@@ -45,12 +45,12 @@ void GridView::Show(const StageText& stage) {
   update();
 }
 
-void GridView::MarkLeft(const std::vector<harness::Playthrough::Cell>& cells) {
+void GridView::MarkLeft(const std::vector<judge::Playthrough::Cell>& cells) {
   left = cells;
   update();
 }
 
-void GridView::MarkMended(const std::vector<harness::Playthrough::Cell>& cells) {
+void GridView::MarkMended(const std::vector<judge::Playthrough::Cell>& cells) {
   mended = cells;
   update();
 }
@@ -86,12 +86,12 @@ void GridView::paintEvent(QPaintEvent*) {
   painter.drawLine(kLeftLineX, kLineTop, kLeftLineX, kLineBottom - 1);
   painter.drawLine(kRightLineX, kLineTop, kRightLineX, kLineBottom - 1);
   painter.setPen(QPen(Qt::red, 2));
-  for (const harness::Playthrough::Cell& cell : left) {
+  for (const judge::Playthrough::Cell& cell : left) {
     painter.drawRect((cell.character - 1) * kCellWidth + 1, (cell.line - 1) * kCellHeight + 1,
                      kCellWidth - 2, kCellHeight - 2);
   }
   painter.setPen(QPen(Qt::green, 2));
-  for (const harness::Playthrough::Cell& cell : mended) {
+  for (const judge::Playthrough::Cell& cell : mended) {
     painter.drawRect((cell.character - 1) * kCellWidth + 1, (cell.line - 1) * kCellHeight + 1,
                      kCellWidth - 2, kCellHeight - 2);
   }

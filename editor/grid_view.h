@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "editor/stage_text.h"
-#include "harness/playthrough.h"
+#include "judge/playthrough.h"
 
 namespace korrandel::editor {
 
@@ -24,10 +24,10 @@ class GridView : public QWidget {
   void Show(const StageText& stage);
   // The bricks to outline, by map line and character (from 1); none when
   // empty.
-  void MarkLeft(const std::vector<harness::Playthrough::Cell>& cells);
+  void MarkLeft(const std::vector<judge::Playthrough::Cell>& cells);
 
   // The cells a mend would change, outlined in green; none when empty.
-  void MarkMended(const std::vector<harness::Playthrough::Cell>& cells);
+  void MarkMended(const std::vector<judge::Playthrough::Cell>& cells);
 
   // A note drawn over the bar's lines, where the ball begins the stage: the
   // tie to the stage before; none when empty.
@@ -51,9 +51,9 @@ class GridView : public QWidget {
  private:
   QImage sprites;
   StageText shown;
-  std::vector<harness::Playthrough::Cell> left;
+  std::vector<judge::Playthrough::Cell> left;
   QString note;
-  std::vector<harness::Playthrough::Cell> mended;
+  std::vector<judge::Playthrough::Cell> mended;
   int lastCol = -1;
   int lastRow = -1;
 };

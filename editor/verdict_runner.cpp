@@ -6,7 +6,7 @@
 
 #include "field/field.h"
 #include "game/game_error.h"
-#include "harness/verdict.h"
+#include "judge/verdict.h"
 
 namespace korrandel::editor {
 
@@ -21,7 +21,7 @@ std::int16_t FirstChangedStage(const StageSet& now, const StageSet& before) {
 
 VerdictRunner::VerdictRunner(const QString& scratchFolder, QObject* parent)
     : QObject(parent), folder(scratchFolder) {
-  for (const harness::Job& job : harness::VerdictJobs()) {
+  for (const judge::Job& job : judge::VerdictJobs()) {
     games.push_back({job, {}, false, {}, {}, 0, {}, {}});
   }
   playedOn.resize(games.size());
@@ -100,14 +100,14 @@ void VerdictRunner::PlayOne(std::size_t i) {
   const std::int16_t firstChanged =
       playedOn[i] ? FirstChangedStage(playing, *playedOn[i]) : std::int16_t{1};
   GameVerdict& game = games[i];
-  const std::optional<harness::Playthrough> played =
-      harness::PlayVerdictGame(game.job, firstChanged, starts[i]);
+  const std::optional<judge::Playthrough> played =
+      judge::PlayVerdictGame(game.job, firstChanged, starts[i]);
   playedOn[i] = playing;
   if (!played) {
     return;  // the game never reached the changed stage: its verdict stands
   }
   game.played = *played;
-  game.howLost = harness::HowLost(game.job, game.played);
+  game.howLost = judge::HowLost(game.job, game.played);
   game.passes = game.howLost.empty();
   game.tie.clear();
   game.tieStage = 0;
@@ -115,15 +115,15 @@ void VerdictRunner::PlayOne(std::size_t i) {
   game.tieEndingWay.clear();
   const std::size_t stage = game.played.stageFrames.size();
   // A stage that did not end, but would have begun another way.
-  const bool endless = game.played.end == harness::Playthrough::End::RunsForEver ||
-                       game.played.end == harness::Playthrough::End::TooLong;
+  const bool endless = game.played.end == judge::Playthrough::End::RunsForEver ||
+                       game.played.end == judge::Playthrough::End::TooLong;
   if (endless && stage >= 2 && stage - 2 < starts[i].size()) {
-    const std::string way = harness::WayItEnds(starts[i][stage - 2]);
+    const std::string way = judge::WayItEnds(starts[i][stage - 2]);
     if (!way.empty()) {
-      const harness::StageStart& start = starts[i][stage - 2];
-      game.tie = harness::DescribeTie(game.job, start, way);
+      const judge::StageStart& start = starts[i][stage - 2];
+      game.tie = judge::DescribeTie(game.job, start, way);
       game.tieStage = start.stage;
-      game.tieWay = harness::BallWayAt(start);
+      game.tieWay = judge::BallWayAt(start);
       game.tieEndingWay = way;
     }
   }

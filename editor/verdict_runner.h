@@ -1,4 +1,4 @@
-// The verdict while the author draws: the games of harness/verdict.h played
+// The verdict while the author draws: the games of judge/verdict.h played
 // in the background on Qt's thread pool, each game from the first stage that
 // changed since it was last played, as the map search plays its candidates.
 // A change while the games run cancels the games not yet begun; the verdict
@@ -17,21 +17,21 @@
 #include <vector>
 
 #include "editor/stage_text.h"
-#include "harness/map_search.h"
-#include "harness/playthrough.h"
+#include "judge/map_search.h"
+#include "judge/playthrough.h"
 
 namespace korrandel::editor {
 
 // One game of the verdict as it was last played.
 struct GameVerdict {
-  harness::Job job;
-  harness::Playthrough played;
+  judge::Job job;
+  judge::Playthrough played;
   bool passes = false;
-  std::string howLost;  // harness::HowLost's words; empty when it passes
-  std::string tie;      // harness::DescribeTie when it failed because of the stage before
+  std::string howLost;  // judge::HowLost's words; empty when it passes
+  std::string tie;      // judge::DescribeTie when it failed because of the stage before
   // The tie's parts, for the window's words: the stage that begins with the
-  // ball going tieWay (harness::BallWayAt), which would end going
-  // tieEndingWay (harness::WayItEnds).
+  // ball going tieWay (judge::BallWayAt), which would end going
+  // tieEndingWay (judge::WayItEnds).
   std::int16_t tieStage = 0;
   std::string tieWay;
   std::string tieEndingWay;
@@ -51,7 +51,7 @@ class VerdictRunner : public QObject {
   // Waits until the verdict on the last set judged is whole.
   void WaitForVerdict();
 
-  // Every game, in harness::VerdictJobs' order: whole once Finished was sent.
+  // Every game, in judge::VerdictJobs' order: whole once Finished was sent.
   const std::vector<GameVerdict>& Games() const { return games; }
 
  signals:
@@ -69,7 +69,7 @@ class VerdictRunner : public QObject {
   std::vector<GameVerdict> games;
   // The set each game was last played on, and its stage starts there.
   std::vector<std::optional<StageSet>> playedOn;
-  std::vector<std::vector<harness::StageStart>> starts;
+  std::vector<std::vector<judge::StageStart>> starts;
   std::optional<StageSet> pending;  // judged, not yet begun
   StageSet playing;                 // the set of the games in play
   std::vector<std::size_t> needed;

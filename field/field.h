@@ -16,7 +16,7 @@
 
 namespace korrandel {
 
-// Map file of each stage, read from the current working directory.
+// Map file of each stage, read from the folder of the game's stage set.
 // Any other stage has no map (nullptr): nothing is read.
 const char* StageMapFileName(std::int16_t stage);
 

@@ -265,8 +265,7 @@ void Game::LoadStageMap() {
     // Kept: stage 4 and above have no map, so nothing is read and the field
     // keeps the grid as the last stage left it.
     if (const char* name = StageMapFileName(state.stage)) {
-      // The bare name, in the folder the game was started in.
-      ReadStageMap(state, {}, name, installedMapsFolder);
+      ReadStageMap(state, stageSet.folder, name, installedMapsFolder);
     }
     state.mapLoaded = 1;
   }

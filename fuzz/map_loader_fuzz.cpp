@@ -13,7 +13,7 @@
 #include "game/game.h"
 #include "game/game_error.h"
 #include "game/platform.h"
-#include "harness/null_platform.h"
+#include "game/null_platform.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ constexpr int kFrames = 40;  // frames played on each map
 
 // A platform that draws nowhere, holds keys from the input's first byte and
 // closes the window after kFrames.
-class FuzzPlatform : public korrandel::harness::NullPlatform {
+class FuzzPlatform : public korrandel::NullPlatform {
  public:
   FuzzPlatform(std::uint8_t keys, std::int16_t barSpeed, std::int16_t ballSpeed)
       : keyBits(keys), speeds{barSpeed, ballSpeed} {}

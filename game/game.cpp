@@ -53,6 +53,7 @@ void Game::CopyFrom(const Game& other) {
   state = other.state;
   flow = other.flow;
   installedMapsFolder = other.installedMapsFolder;
+  stageSet = other.stageSet;
 }
 
 GamePhase Game::Phase() const {
@@ -72,7 +73,8 @@ std::int32_t Game::Points() const {
 
 void Game::Report(PlayReport::What what, std::int16_t col, std::int16_t row, std::int32_t points) {
   if (listener != nullptr) {
-    listener->Happened({what, state.stage, col, row, points, Points()});
+    listener->Happened({what, state.stage, col, row, points, Points(),
+                        what == PlayReport::What::Start ? &record : nullptr});
   }
 }
 
@@ -146,6 +148,11 @@ void Game::RunStartSequence() {
   }
   platform.SetTimerInterval(TimerId::Timer1, kFrameTimerInterval);
   platform.SetTimerInterval(TimerId::Timer2, kTimerOff);
+  // What this game is, for every record of it: the set as it stands now.
+  record.set = stageSet;
+  record.maps = DigestMaps(stageSet.folder);
+  record.barSpeed = state.barSpeed;
+  record.ballSpeed = state.ballDX;
   Report(PlayReport::What::Start);
 }
 

@@ -14,6 +14,7 @@
 #include "game/game_state.h"
 #include "game/platform.h"
 #include "game/play_listener.h"
+#include "game/stage_set.h"
 
 namespace korrandel {
 
@@ -49,7 +50,9 @@ struct GameFlow {
 
 class Game {
  public:
-  explicit Game(Platform& window) : platform(window) {}
+  // `maps`: where the game reads its stage maps; by default the folder the
+  // program was started in.
+  explicit Game(Platform& window, StageSet maps = {}) : platform(window), stageSet(std::move(maps)) {}
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
@@ -114,6 +117,15 @@ class Game {
   // that cannot be opened. Empty when the front end does not know.
   void SetInstalledMapsFolder(std::string folder) { installedMapsFolder = std::move(folder); }
 
+  // The set whose maps the game reads from now on: the next map read (a
+  // stage entered, or the title's read after a Game Over) is of this set,
+  // and so is the next start's record. What the field holds stays.
+  void UseStageSet(StageSet maps) { stageSet = std::move(maps); }
+  const StageSet& Maps() const { return stageSet; }
+  // The record of the game begun last: its set, its maps' digests and its
+  // speeds, as its start found them. Empty before the first start.
+  const GameRecord& Record() const { return record; }
+
  private:
   // One frame of the game loop: the five frame steps, in their order.
   void RunFrame();
@@ -144,6 +156,8 @@ class Game {
   PlayListener* listener = nullptr;
   GameFlow flow;
   std::string installedMapsFolder;
+  StageSet stageSet;
+  GameRecord record;
 };
 
 }  // namespace korrandel

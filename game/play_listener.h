@@ -7,11 +7,13 @@
 
 #include <cstdint>
 
+#include "game/stage_set.h"
+
 namespace korrandel {
 
 struct PlayReport {
   enum class What {
-    Start,         // a start went through: a new stage number, the speeds read
+    Start,         // a start went through: a new stage number, the speeds read, `game`
     BarBounce,     // the ball turned up off the bar
     WallBounce,    // the ball turned off a side wall
     TopBounce,     // the ball turned down off the top
@@ -33,6 +35,10 @@ struct PlayReport {
   // two digits before its fixed 0 and shows only the last three digits of
   // this from 1000 on; this is the whole number.
   std::int32_t total = 0;
+  // Start: what the game begun is (its set, maps and speeds), the game's own
+  // record, valid for as long as the game lives and until its next start;
+  // nullptr for every other report.
+  const GameRecord* game = nullptr;
 
   bool operator==(const PlayReport&) const = default;
 };

@@ -60,7 +60,7 @@ bool RasterPlatform::KeyActive(Key key) {
   bool active = false;
   if (watched != nullptr && key != Key::Enter) {
     // Both polls of a frame come before the bar moves, so they get one answer.
-    const PlayerKeys keys = player.Keys(*watched);
+    const judge::PlayerKeys keys = player.Keys(*watched);
     active = key == Key::Left ? keys.left : keys.right;
   }
   if (runAhead) {

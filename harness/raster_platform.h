@@ -11,8 +11,8 @@
 
 #include "game/game.h"
 #include "game/game_state.h"
-#include "harness/null_platform.h"
-#include "harness/player.h"
+#include "game/null_platform.h"
+#include "judge/player.h"
 #include "screen/canvas.h"
 #include "screen/raster.h"
 #include "screen/run_ahead.h"
@@ -37,7 +37,7 @@ class RasterPlatform : public NullPlatform {
   Canvas canvas;
   // The record the player watches; set before the first frame.
   const GameState* watched = nullptr;
-  Player player;
+  judge::Player player;
   // When set, RefreshWindow brings it up to date as the window brings its
   // screen image.
   ScreenImage* screen = nullptr;

@@ -320,33 +320,6 @@ void TapeReader::Next() {
   ++run;
 }
 
-MapDigests DigestMaps(const std::filesystem::path& folder) {
-  MapDigests digests{};
-  for (std::int16_t stage = 1; stage <= 3; ++stage) {
-    const std::filesystem::path file = folder / StageMapFileName(stage);
-    MapDigest& digest = digests[static_cast<std::size_t>(stage - 1)];
-    std::error_code error;
-    // Anything but a file the game can read as a map counts as missing: the
-    // game then stops at that stage as it did.
-    if (!std::filesystem::is_regular_file(file, error)) {
-      continue;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-      continue;
-    }
-    digest.present = true;
-    digest.digest = kDigestStart;
-    std::array<char, 65536> chunk{};
-    while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
-      for (std::streamsize i = 0; i < in.gcount(); ++i) {
-        Mix(digest.digest, static_cast<std::uint8_t>(chunk[static_cast<std::size_t>(i)]));
-      }
-    }
-  }
-  return digests;
-}
-
 std::string Encode(const Replay& replay) {
   const ReplayInfo& info = replay.info;
   Tape tape = replay.tape;

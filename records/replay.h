@@ -157,16 +157,9 @@ class TapeReader {
   std::size_t token = 0;
 };
 
-// A stage map as the replay knows it.
-struct MapDigest {
-  bool present = false;
-  std::uint64_t digest = 0;
-
-  bool operator==(const MapDigest&) const = default;
-};
-using MapDigests = std::array<MapDigest, 3>;
-// The digests of men1.map, men2.map and men3.map in `folder`.
-MapDigests DigestMaps(const std::filesystem::path& folder);
+// The stage maps as the replay knows them: the core's digests.
+using korrandel::MapDigest;
+using korrandel::MapDigests;
 
 // What a replay says of itself; played again, the game must end alike.
 struct ReplayInfo {

@@ -5,7 +5,7 @@
 // pairs so that the layout keeps its left-right shape and its counts; it
 // plays every candidate through the game's own core and keeps it when it
 // plays no worse. A candidate is scored by
-//   - the late player (harness/player.h) at every speed pair people
+//   - the late player (judge/player.h) at every speed pair people
 //     should win at and every reaction time from 0 to 24 frames: a game won
 //     within its budget, with the stage-3 bar travelling enough, scores in
 //     full; a lost one by the stages and bricks it got through;
@@ -20,7 +20,7 @@
 // time, as long as no game that passes fails for it, so that fewer cells
 // of SEEDS are changed, whatever the points.
 // --keep-shapes keeps the drawing instead: it moves the shapes of SEEDS whole
-// (harness::ShapeStep). A stage for the slow bar passes or fails by a pixel,
+// (judge::ShapeStep). A stage for the slow bar passes or fails by a pixel,
 // so there is no slope to climb: it tries layouts a few shape steps away
 // from SEEDS, one after another, each dropped at its first game that fails
 // (the games that failed most often are played first), and takes the first
@@ -38,7 +38,7 @@
 // pass, 1 when not, 2 for a bad command line or a map that cannot be read.
 //
 // What a game is worth, how scores rank, the step that moves the bricks and
-// the game played again from a changed stage are harness/map_search.h's; here
+// the game played again from a changed stage are judge/map_search.h's; here
 // are the command line, the games shared among the threads and the climb.
 #include <algorithm>
 #include <atomic>
@@ -53,21 +53,21 @@
 #include <thread>
 #include <vector>
 
-#include "harness/map_search.h"
-#include "harness/playthrough.h"
-#include "harness/verdict.h"
+#include "judge/map_search.h"
+#include "judge/playthrough.h"
+#include "judge/verdict.h"
 
 namespace korrandel {
 namespace {
 
 namespace fs = std::filesystem;
-using harness::BarHolder;
-using harness::Job;
-using harness::kSearchStages;
-using harness::Moves;
-using harness::Playthrough;
-using harness::Score;
-using harness::StageMaps;
+using judge::BarHolder;
+using judge::Job;
+using judge::kSearchStages;
+using judge::Moves;
+using judge::Playthrough;
+using judge::Score;
+using judge::StageMaps;
 
 constexpr int kMostChangesPerStep = 3;
 // Shape steps from SEEDS to a layout --keep-shapes tries.
@@ -76,7 +76,7 @@ constexpr int kMostShapeSteps = 8;
 constexpr double kSampleReportEvery = 60;
 // A game with the ball kept under the bar weighs as much as the late games
 // of one reaction time: a stage that runs for ever is no small fault.
-constexpr double kUnderTheBallWeight = static_cast<double>(harness::kPeoplesSpeeds.size());
+constexpr double kUnderTheBallWeight = static_cast<double>(judge::kPeoplesSpeeds.size());
 // Games of the late player that play alike: bar 4 and bar 8 at each ball speed.
 constexpr double kAlikeGames = 2.0;
 
@@ -85,7 +85,7 @@ constexpr double kAlikeGames = 2.0;
 struct Results {
   std::vector<double> points;
   std::vector<char> passes;
-  std::vector<std::vector<harness::StageStart>> starts;
+  std::vector<std::vector<judge::StageStart>> starts;
 };
 
 // The games of `which` that fail in `results`, and those that pass.
@@ -104,7 +104,7 @@ Parted ByPassing(const Results& results, const std::vector<std::size_t>& which) 
 class Search {
  public:
   Search(int threadCount, const fs::path& scratch)
-      : threads(threadCount), folder(scratch), jobs(harness::VerdictJobs()) {
+      : threads(threadCount), folder(scratch), jobs(judge::VerdictJobs()) {
     // A bar faster than the ball plays stages 1 and 2 as the slower bar does
     // (the player stays under the ball either way), and stage 3 has the bar
     // of 1: the climb plays the slowest bar of each ball speed only, twice
@@ -150,7 +150,7 @@ class Search {
   // old results.
   bool Play(const StageMaps& maps, const std::vector<std::size_t>& which, Results& results,
             std::int16_t firstChanged = 1, bool untilOneFails = false) {
-    harness::WriteStageMaps(maps, folder);
+    judge::WriteStageMaps(maps, folder);
     results.points.resize(jobs.size());
     results.passes.resize(jobs.size());
     results.starts.resize(jobs.size());
@@ -161,12 +161,12 @@ class Search {
         const std::size_t i = which[n];
         const Job& job = jobs[i];
         const std::optional<Playthrough> played =
-            harness::PlayFromChange(job, firstChanged, results.starts[i]);
+            judge::PlayFromChange(job, firstChanged, results.starts[i]);
         if (!played) {
           continue;  // the changed stages were never reached
         }
-        const bool pass = harness::Passes(job, *played);
-        results.points[i] = harness::Points(*played, pass);
+        const bool pass = judge::Passes(job, *played);
+        results.points[i] = judge::Points(*played, pass);
         results.passes[i] = pass ? 1 : 0;
         if (!pass) {
           failed = true;
@@ -210,7 +210,7 @@ void Print(const char* what, const Score& score, int changedCells, double second
   std::fflush(stdout);
 }
 
-// The mend's trim (harness::TrimBack): a step back towards the author's
+// The mend's trim (judge::TrimBack): a step back towards the author's
 // layout `authors` is kept when every game that passed still passes; the
 // cells changed rank before the points now. `tried` counts the candidates.
 template <typename Clock>
@@ -220,7 +220,7 @@ void Trim(Search& search, const StageMaps& authors, const std::vector<std::size_
   auto keeps = [&](const StageMaps& back) {
     ++tried;
     const auto [failing, passing] = ByPassing(bestResults, all);
-    const std::int16_t firstChanged = harness::FirstChangedStage(back, maps);
+    const std::int16_t firstChanged = judge::FirstChangedStage(back, maps);
     Results results = bestResults;
     search.Play(back, failing, results, firstChanged);
     if (!search.Play(back, passing, results, firstChanged, true)) {
@@ -231,11 +231,11 @@ void Trim(Search& search, const StageMaps& authors, const std::vector<std::size_
     best = search.Total(results, all);
     bestResults = results;
     maps = back;
-    harness::WriteStageMaps(maps, out);
-    Print("closer", best, harness::ChangedCells(maps, authors), elapsed(), tried);
+    judge::WriteStageMaps(maps, out);
+    Print("closer", best, judge::ChangedCells(maps, authors), elapsed(), tried);
     return true;
   };
-  maps = harness::TrimBack(maps, authors, keeps, [&] { return elapsed() >= seconds; });
+  maps = judge::TrimBack(maps, authors, keeps, [&] { return elapsed() >= seconds; });
 }
 
 // --keep-shapes: layouts a few shape steps away from `seeds` until one passes
@@ -284,10 +284,10 @@ bool Sample(Search& search, const StageMaps& seeds, Results seedResults,
     ++tried;
     StageMaps candidate = seeds;
     for (int step = stepsOf(random); step > 0; --step) {
-      harness::ShapeStep(candidate[static_cast<std::size_t>(stages[stageOf(random)] - '1')], moves,
+      judge::ShapeStep(candidate[static_cast<std::size_t>(stages[stageOf(random)] - '1')], moves,
                          random);
     }
-    const std::int16_t firstChanged = harness::FirstChangedStage(candidate, seeds);
+    const std::int16_t firstChanged = judge::FirstChangedStage(candidate, seeds);
     // The distinct games first, the alike ones once they all pass.
     if (firstChanged <= kSearchStages && passes(candidate, firstChanged, all) &&
         passes(candidate, firstChanged, alike)) {
@@ -300,7 +300,7 @@ bool Sample(Search& search, const StageMaps& seeds, Results seedResults,
 
 int Run(const fs::path& seeds, const fs::path& out, const std::string& stages, Moves moves,
         bool fewestChanges, bool keepShapes, double minutes, int threadCount, unsigned seed) {
-  StageMaps maps = harness::ReadStageMaps(seeds);
+  StageMaps maps = judge::ReadStageMaps(seeds);
   const StageMaps authors = maps;
   fs::create_directories(out);
   const fs::path scratch = fs::absolute(out) / ".search";
@@ -317,7 +317,7 @@ int Run(const fs::path& seeds, const fs::path& out, const std::string& stages, M
   Results bestResults;
   search.Play(maps, all, bestResults);
   Score best = search.Total(bestResults, all);
-  harness::WriteStageMaps(maps, out);
+  judge::WriteStageMaps(maps, out);
   Print("seeds", best, 0, elapsed(), 0);
   std::mt19937 random(seed);
   std::uniform_int_distribution<int> changesOf(1, kMostChangesPerStep);
@@ -329,7 +329,7 @@ int Run(const fs::path& seeds, const fs::path& out, const std::string& stages, M
   if (keepShapes && best.passed < best.games &&
       Sample(search, maps, bestResults, all, stages, moves, minutes * 60, elapsed, random, maps,
              tried)) {
-    harness::WriteStageMaps(maps, out);
+    judge::WriteStageMaps(maps, out);
   }
   while (!keepShapes && best.passed < best.games && elapsed() < climbFor) {
     ++tried;
@@ -337,11 +337,11 @@ int Run(const fs::path& seeds, const fs::path& out, const std::string& stages, M
     const int changes = changesOf(random);
     for (int change = 0; change < changes; ++change) {
       const auto stage = static_cast<std::size_t>(stages[stageOf(random)] - '1');
-      harness::ClimbStep(candidate[stage], moves, random);
+      judge::ClimbStep(candidate[stage], moves, random);
     }
     // Only the games that reached the first changed stage are played again,
     // from its start.
-    const std::int16_t firstChanged = harness::FirstChangedStage(candidate, maps);
+    const std::int16_t firstChanged = judge::FirstChangedStage(candidate, maps);
     if (firstChanged > kSearchStages) {
       continue;
     }
@@ -375,12 +375,12 @@ int Run(const fs::path& seeds, const fs::path& out, const std::string& stages, M
     // As good will do: the climb walks along a plateau to find a way up.
     if (!(score < best)) {
       if (best < score) {
-        Print("better", score, harness::ChangedCells(candidate, authors), elapsed(), tried);
+        Print("better", score, judge::ChangedCells(candidate, authors), elapsed(), tried);
       }
       best = score;
       bestResults = results;
       maps = candidate;
-      harness::WriteStageMaps(maps, out);
+      judge::WriteStageMaps(maps, out);
     }
   }
   if (fewestChanges) {
@@ -392,7 +392,7 @@ int Run(const fs::path& seeds, const fs::path& out, const std::string& stages, M
   search.Play(maps, every, last);
   best = search.Total(last, every);
   fs::remove_all(scratch);
-  Print("best", best, harness::ChangedCells(maps, authors), elapsed(), tried);
+  Print("best", best, judge::ChangedCells(maps, authors), elapsed(), tried);
   return best.passed == best.games ? 0 : 1;
 }
 

@@ -32,18 +32,18 @@
 #include <string_view>
 #include <vector>
 
-#include "harness/player.h"
-#include "harness/playthrough.h"
-#include "harness/verdict.h"
+#include "judge/player.h"
+#include "judge/playthrough.h"
+#include "judge/verdict.h"
 
 namespace korrandel {
 namespace {
 
-using harness::BarHolder;
-using harness::kDefaultGameBudget;
-using harness::kFramesPerSecond;
-using harness::kStageBudget;
-using harness::Playthrough;
+using judge::BarHolder;
+using judge::kDefaultGameBudget;
+using judge::kFramesPerSecond;
+using judge::kStageBudget;
+using judge::Playthrough;
 
 constexpr std::int16_t kDefaultSpeed = 4;  // pixels per frame, both boxes
 constexpr std::int16_t kSlowestBall = 1;
@@ -114,14 +114,14 @@ void PrintLine(std::int16_t ballSpeed, const Playthrough& outcome) {
 // When the game ended in a stage that did not end, but would have had the
 // stage before left the ball going another way: that way; else empty.
 std::string TiedToTheStageBefore(const Playthrough& outcome,
-                                 const std::vector<harness::StageStart>& starts) {
+                                 const std::vector<judge::StageStart>& starts) {
   const std::size_t stage = outcome.stageFrames.size();
   const bool endless =
       outcome.end == Playthrough::End::RunsForEver || outcome.end == Playthrough::End::TooLong;
   if (!endless || stage < 2 || stage - 2 >= starts.size()) {
     return {};
   }
-  return harness::WayItEnds(starts[stage - 2]);
+  return judge::WayItEnds(starts[stage - 2]);
 }
 
 void PrintHeader() {
@@ -136,9 +136,9 @@ bool CheckPeoplesSpeeds() {
       "\nThe player at the speeds people play at, reacting 0 to %d frames late\n"
       "(each game won within %s, %s at ball speed 2, the bar travelling at least %d\n"
       "pixels in stage 3):\n",
-      harness::kLatestReaction, Clock(harness::PeoplesGameBudget(4)).c_str(),
-      Clock(harness::PeoplesGameBudget(2)).c_str(), harness::kStage3BarTravel);
-  for (const harness::SpeedPair speeds : harness::kPeoplesSpeeds) {
+      judge::kLatestReaction, Clock(judge::PeoplesGameBudget(4)).c_str(),
+      Clock(judge::PeoplesGameBudget(2)).c_str(), judge::kStage3BarTravel);
+  for (const judge::SpeedPair speeds : judge::kPeoplesSpeeds) {
     // Runs of reaction times that ended alike: "6 to 11 (Game Over in stage 3)".
     std::string failed;
     std::string runHow;
@@ -150,11 +150,11 @@ bool CheckPeoplesSpeeds() {
       }
     };
     int slowest = 0;
-    for (int reaction = 0; reaction <= harness::kLatestReaction; ++reaction) {
-      const harness::Job job{BarHolder::Player, speeds, reaction, false};
-      std::vector<harness::StageStart> starts;
-      const Playthrough outcome = *harness::PlayVerdictGame(job, 1, starts);
-      std::string how = harness::HowLost(job, outcome);
+    for (int reaction = 0; reaction <= judge::kLatestReaction; ++reaction) {
+      const judge::Job job{BarHolder::Player, speeds, reaction, false};
+      std::vector<judge::StageStart> starts;
+      const Playthrough outcome = *judge::PlayVerdictGame(job, 1, starts);
+      std::string how = judge::HowLost(job, outcome);
       if (how.empty()) {
         slowest = std::max(slowest, outcome.Frames());
       } else if (!TiedToTheStageBefore(outcome, starts).empty()) {
@@ -166,7 +166,7 @@ bool CheckPeoplesSpeeds() {
         runFirst = reaction;
       }
     }
-    closeRun(harness::kLatestReaction);
+    closeRun(judge::kLatestReaction);
     std::printf("  bar %d, ball %d: ", speeds.bar, speeds.ball);
     if (failed.empty()) {
       std::printf("won at every reaction time, the longest game %s\n", Clock(slowest).c_str());
@@ -184,14 +184,14 @@ int Check(std::int16_t barSpeed, int reaction) {
               Clock(kStageBudget).c_str());
   PrintHeader();
   for (std::int16_t ball = kSlowestBall; ball <= kFastestBall; ++ball) {
-    const harness::Job job{BarHolder::UnderTheBall, {barSpeed, ball}, 0, false};
-    std::vector<harness::StageStart> starts;
-    const Playthrough outcome = *harness::PlayVerdictGame(job, 1, starts);
+    const judge::Job job{BarHolder::UnderTheBall, {barSpeed, ball}, 0, false};
+    std::vector<judge::StageStart> starts;
+    const Playthrough outcome = *judge::PlayVerdictGame(job, 1, starts);
     PrintLine(ball, outcome);
     if (const std::string way = TiedToTheStageBefore(outcome, starts); !way.empty()) {
       const std::size_t stage = outcome.stageFrames.size();
       std::printf("%11s it fails because of stage %zu, not of its own map:\n%11s %s\n", "",
-                  stage - 1, "", harness::DescribeTie(job, starts[stage - 2], way).c_str());
+                  stage - 1, "", judge::DescribeTie(job, starts[stage - 2], way).c_str());
     }
     fit = fit && outcome.end == Playthrough::End::Won;
   }
@@ -205,7 +205,7 @@ int Check(std::int16_t barSpeed, int reaction) {
     PrintHeader();
     for (std::int16_t ball = kSlowestBall; ball <= kFastestBall; ++ball) {
       const Playthrough outcome =
-          harness::PlayWholeGame(BarHolder::Player, barSpeed, ball, kStageBudget, late);
+          judge::PlayWholeGame(BarHolder::Player, barSpeed, ball, kStageBudget, late);
       PrintLine(ball, outcome);
       if (late == 0 && barSpeed == kDefaultSpeed && ball == kDefaultSpeed) {
         fit = fit && outcome.end == Playthrough::End::Won && outcome.Frames() < kDefaultGameBudget;
@@ -241,7 +241,7 @@ bool ReadNumber(const char* text, Number& number) {
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   std::vector<const char*> arguments(argv + 1, argv + argc);
-  int reaction = korrandel::harness::Player::kOrdinaryReaction;
+  int reaction = korrandel::judge::Player::kOrdinaryReaction;
   // Reaction times beyond a second are no person's.
   constexpr int kMostReaction = 60;  // frames
   if (!arguments.empty() && std::string_view(arguments.front()) == "--reaction") {

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "harness/recorded_game.h"
+#include "judge/recorded_game.h"
 #include "records/replay.h"
 
 int main(int argc, char* argv[]) {
@@ -19,7 +19,7 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "usage: korrandel_record_game OUTPUT [BAR BALL [REACTION]]\n");
     return 2;
   }
-  korrandel::harness::RecordedGameOptions options;
+  korrandel::judge::RecordedGameOptions options;
   if (argc >= 4) {
     options.barSpeed = static_cast<std::int16_t>(std::atoi(argv[2]));
     options.ballSpeed = static_cast<std::int16_t>(std::atoi(argv[3]));
@@ -27,7 +27,7 @@ int main(int argc, char* argv[]) {
   if (argc == 5) {
     options.reactionFrames = std::atoi(argv[4]);
   }
-  const korrandel::records::Replay replay = korrandel::harness::RecordGame(options);
+  const korrandel::records::Replay replay = korrandel::judge::RecordGame(options);
   std::ofstream out(argv[1], std::ios::binary);
   out << korrandel::records::Encode(replay);
   out.close();

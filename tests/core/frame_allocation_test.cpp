@@ -19,6 +19,7 @@
 namespace korrandel::testing {
 
 using namespace korrandel::harness;  // NOLINT(google-build-using-namespace)
+using namespace korrandel::judge;  // NOLINT(google-build-using-namespace)
 namespace {
 
 // name: how the frames are presented

@@ -1,7 +1,7 @@
 // Whole games as the harness plays them for the map tests and the map
 // authors' tools, on small maps: how a stage that cannot end is told, and a
 // map that a player seeing the ball late loses where one on time wins.
-#include "harness/playthrough.h"
+#include "judge/playthrough.h"
 #include "tests/support/case_names.h"
 #include "tests/support/core_test_support.h"
 

@@ -5,7 +5,7 @@
 // and so does the late player, at every reaction time a person may have, at
 // the speeds people play at; and at every ball speed no stage runs for ever.
 #include "field/field.h"
-#include "harness/playthrough.h"
+#include "judge/playthrough.h"
 #include "tests/support/core_test_support.h"
 
 namespace korrandel::testing {

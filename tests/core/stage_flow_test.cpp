@@ -1,6 +1,6 @@
 // Stage progression: the clear test, the restart rules after a Game Over and
 // after "option", and whole games played from the first start to "クリア".
-#include "harness/player.h"
+#include "judge/player.h"
 #include "tests/support/case_names.h"
 #include "tests/support/core_test_support.h"
 

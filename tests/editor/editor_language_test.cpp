@@ -100,8 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
 // the ball going its way.
 GameVerdict TiedGame() {
   GameVerdict game;
-  game.job = {harness::BarHolder::UnderTheBall, {4, 4}, 0, false};
-  game.played.end = harness::Playthrough::End::RunsForEver;
+  game.job = {judge::BarHolder::UnderTheBall, {4, 4}, 0, false};
+  game.played.end = judge::Playthrough::End::RunsForEver;
   game.played.stageFrames = {1200, 3000};
   game.tie = "tied";
   game.tieStage = 2;
@@ -112,8 +112,8 @@ GameVerdict TiedGame() {
 
 GameVerdict LostGame() {
   GameVerdict game;
-  game.job = {harness::BarHolder::Player, {1, 3}, 5, false};
-  game.played.end = harness::Playthrough::End::GameOver;
+  game.job = {judge::BarHolder::Player, {1, 3}, 5, false};
+  game.played.end = judge::Playthrough::End::GameOver;
   game.played.stageFrames = {1500, 812};
   return game;
 }

@@ -343,10 +343,10 @@ TEST_P(VerdictTest, TheEditorsVerdictIsKorrandelPlaytestsGameByGame) {
     lost += game.passes ? 0 : 1;
     // The window's own words, in English, say what the harness's do.
     EXPECT_EQ(TieText(game).toStdString(), game.tie);
-    if (!game.passes && game.played.end == harness::Playthrough::End::Won) {
+    if (!game.passes && game.played.end == judge::Playthrough::End::Won) {
       EXPECT_EQ(GameResult(game).toStdString(), game.howLost);
     }
-    if (game.job.holder == harness::BarHolder::UnderTheBall) {
+    if (game.job.holder == judge::BarHolder::UnderTheBall) {
       EXPECT_EQ(game.passes, report.caughtWon.at(game.job.speeds.ball))
           << "caught ball " << game.job.speeds.ball;
       EXPECT_EQ(!game.tie.empty(), report.caughtTied.at(game.job.speeds.ball))

@@ -1,7 +1,7 @@
 // The map search's rules: which of two candidates' scores ranks higher, the
 // step that moves a candidate's bricks with or without their mirror images,
 // and the games played again only from the first stage a candidate changed.
-#include "harness/map_search.h"
+#include "judge/map_search.h"
 
 #include <chrono>
 #include <filesystem>

@@ -11,7 +11,7 @@
 #include <iterator>
 #include <string>
 
-#include "harness/recorded_game.h"
+#include "judge/recorded_game.h"
 #include "records/replay.h"
 #include "records/replay_platform.h"
 #include "tests/support/case_names.h"
@@ -78,7 +78,7 @@ TEST_F(ReplayTest, TheGoldenReplayPlaysToItsPoints) {
 }
 
 TEST_F(ReplayTest, TheGoldenGameIsKeptAgainByteForByte) {
-  EXPECT_EQ(records::Encode(harness::RecordGame({})), Bytes(kGolden));
+  EXPECT_EQ(records::Encode(judge::RecordGame({})), Bytes(kGolden));
 }
 
 // The golden replay with one key poll's answer turned round in `frame`.

@@ -14,12 +14,17 @@
 
 #include "game/game_state.h"
 #include "game/platform.h"
-#include "harness/player.h"
+#include "judge/player.h"
+
+// Declared here too, for the tests that include nothing of the harness.
+namespace korrandel::harness {}
 
 namespace korrandel::testing {
 
-// The tests play with the harness's player, games and platforms.
+// The tests play with the judge's player and games and the harness's
+// platforms.
 using namespace korrandel::harness;  // NOLINT(google-build-using-namespace)
+using namespace korrandel::judge;    // NOLINT(google-build-using-namespace)
 
 enum class Op {
   BlitSprite,

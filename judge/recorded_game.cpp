@@ -1,13 +1,13 @@
-#include "harness/recorded_game.h"
+#include "judge/recorded_game.h"
 
 #include <optional>
 
 #include "game/game.h"
-#include "harness/null_platform.h"
-#include "harness/player.h"
+#include "game/null_platform.h"
+#include "judge/player.h"
 #include "records/recorder.h"
 
-namespace korrandel::harness {
+namespace korrandel::judge {
 
 namespace {
 
@@ -84,4 +84,4 @@ records::Replay RecordGame(const RecordedGameOptions& options) {
   return kept;
 }
 
-}  // namespace korrandel::harness
+}  // namespace korrandel::judge

@@ -1,10 +1,10 @@
-#include "harness/player.h"
+#include "judge/player.h"
 
 #include <cstdlib>
 
 #include "play/play.h"
 
-namespace korrandel::harness {
+namespace korrandel::judge {
 
 namespace {
 
@@ -107,4 +107,4 @@ PlayerKeys Player::Keys(const GameState& state) {
   return keys;
 }
 
-}  // namespace korrandel::harness
+}  // namespace korrandel::judge

@@ -1,9 +1,9 @@
 // NullPlatform: a platform whose operations do nothing. It draws nowhere,
 // holds no key, dismisses every message at once, keeps the window open and
-// answers both speed boxes with the number they hold at first. The quiet
-// platform of the whole-game playthrough, the raster platform of the
-// measurements and the fuzzers' platform derive from it and override only
-// what they watch or steer.
+// answers both speed boxes with the number they hold at first. The game
+// played with no window derives from it and overrides only what it watches
+// or steers: the judge's quiet playthrough, a replay played unseen, the
+// harness's raster platform and the fuzzers' platform.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,7 @@
 
 #include "game/platform.h"
 
-namespace korrandel::harness {
+namespace korrandel {
 
 class NullPlatform : public Platform {
  public:
@@ -32,4 +32,4 @@ class NullPlatform : public Platform {
   void EndProgram() override {}
 };
 
-}  // namespace korrandel::harness
+}  // namespace korrandel

@@ -1,4 +1,4 @@
-#include "harness/map_search.h"
+#include "judge/map_search.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,7 @@
 #include "field/field.h"
 #include "game/game.h"
 
-namespace korrandel::harness {
+namespace korrandel::judge {
 
 namespace fs = std::filesystem;
 
@@ -460,4 +460,4 @@ std::optional<Playthrough> PlayFromChange(const Job& job, std::int16_t firstChan
   return PlayOnFrom(start, &starts);
 }
 
-}  // namespace korrandel::harness
+}  // namespace korrandel::judge

@@ -12,7 +12,7 @@
 
 #include "game/game_state.h"
 
-namespace korrandel::harness {
+namespace korrandel::judge {
 
 // The play-time budgets, in frames (the game draws 60 a second), that the
 // shipped maps' tests and korrandel_playtest hold the maps to.
@@ -125,4 +125,4 @@ const GameState& StartRecord(const StageStart& start);
 // both.
 StageStart TurnedBall(const StageStart& start, bool alongX, bool alongY);
 
-}  // namespace korrandel::harness
+}  // namespace korrandel::judge

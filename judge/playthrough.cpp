@@ -1,4 +1,4 @@
-#include "harness/playthrough.h"
+#include "judge/playthrough.h"
 
 #include <cstdlib>
 #include <string_view>
@@ -7,10 +7,10 @@
 #include "field/field.h"
 #include "game/game.h"
 #include "game/game_error.h"
-#include "harness/null_platform.h"
-#include "harness/player.h"
+#include "game/null_platform.h"
+#include "judge/player.h"
 
-namespace korrandel::harness {
+namespace korrandel::judge {
 
 namespace {
 
@@ -303,4 +303,4 @@ StageStart TurnedBall(const StageStart& start, bool alongX, bool alongY) {
   return {start.stage, std::move(saved)};
 }
 
-}  // namespace korrandel::harness
+}  // namespace korrandel::judge

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "game/game_state.h"
-#include "harness/playthrough.h"
+#include "judge/playthrough.h"
 
-namespace korrandel::harness {
+namespace korrandel::judge {
 
 constexpr int kSearchStages = 3;
 // The grids of stages 1, 2 and 3, in order.
@@ -142,4 +142,4 @@ std::optional<Playthrough> PlayFromChange(const Job& job, std::int16_t firstChan
 std::optional<Playthrough> PlayFromChange(const Job& job, std::int16_t firstChanged,
                                           std::vector<StageStart>& starts, int stageBudget);
 
-}  // namespace korrandel::harness
+}  // namespace korrandel::judge

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "harness/map_search.h"
-#include "harness/playthrough.h"
+#include "judge/map_search.h"
+#include "judge/playthrough.h"
 
-namespace korrandel::harness {
+namespace korrandel::judge {
 
 // The games of the verdict, in the order korrandel_playtest reports them:
 // the late player by speed pair then reaction time, then the ball kept under
@@ -50,4 +50,4 @@ std::string WayItEnds(const StageStart& start);
 // and up at ball 4, as stage 1 leaves it; going right and up, it would end".
 std::string DescribeTie(const Job& job, const StageStart& start, const std::string& endingWay);
 
-}  // namespace korrandel::harness
+}  // namespace korrandel::judge

@@ -9,7 +9,7 @@
 
 #include "records/replay.h"
 
-namespace korrandel::harness {
+namespace korrandel::judge {
 
 struct RecordedGameOptions {
   std::int16_t barSpeed = 4;
@@ -23,4 +23,4 @@ struct RecordedGameOptions {
 
 records::Replay RecordGame(const RecordedGameOptions& options);
 
-}  // namespace korrandel::harness
+}  // namespace korrandel::judge

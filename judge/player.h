@@ -21,7 +21,7 @@
 
 #include "game/game_state.h"
 
-namespace korrandel::harness {
+namespace korrandel::judge {
 
 struct PlayerKeys {
   bool left = false;
@@ -83,4 +83,4 @@ class Player {
   PlayerKeys lastKeys;
 };
 
-}  // namespace korrandel::harness
+}  // namespace korrandel::judge

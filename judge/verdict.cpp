@@ -1,10 +1,10 @@
-#include "harness/verdict.h"
+#include "judge/verdict.h"
 
 #include <utility>
 
 #include "game/game.h"
 
-namespace korrandel::harness {
+namespace korrandel::judge {
 
 namespace {
 
@@ -87,4 +87,4 @@ std::string DescribeTie(const Job& job, const StageStart& start, const std::stri
          " leaves it; going " + endingWay + ", it would end";
 }
 
-}  // namespace korrandel::harness
+}  // namespace korrandel::judge
