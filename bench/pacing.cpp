@@ -36,13 +36,13 @@
 
 #include "bench/figures.h"
 #include "bench/start_probe.h"
+#include "desktop/pictures.h"
 #include "harness/allocation_count.h"
-#include "judge/player.h"
 #include "harness/virtual_server.h"
+#include "judge/player.h"
 #include "sound/audio_out.h"
 #include "window/form1.h"
 #include "window/game_sound.h"
-#include "window/pictures.h"
 #include "window/run_korrandel.h"
 
 namespace korrandel::bench {

@@ -6,9 +6,9 @@
 #include <QString>
 #include <memory>
 
+#include "desktop/pictures.h"
 #include "harness/allocation_count.h"
 #include "window/form1.h"
-#include "window/pictures.h"
 
 namespace korrandel::bench {
 

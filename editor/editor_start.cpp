@@ -9,7 +9,7 @@
 #include <QTranslator>
 #include <cstdio>
 
-#include "window/language_choice.h"
+#include "desktop/language_choice.h"
 
 namespace korrandel::editor {
 

@@ -24,11 +24,11 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "desktop/stage_sets.h"
 #include "field/field.h"
 #include "game/game_error.h"
 #include "judge/playthrough.h"
 #include "judge/verdict.h"
-#include "window/stage_sets.h"
 
 namespace korrandel::editor {
 

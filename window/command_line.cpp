@@ -11,12 +11,12 @@
 #include <cstdio>
 #include <string>
 
+#include "desktop/stage_sets.h"
 #include "field/field.h"
 #include "records/replay.h"
 #include "records/replay_platform.h"
 #include "window/game_tape.h"
 #include "window/language.h"
-#include "window/stage_sets.h"
 #include "window/zoom.h"
 
 namespace korrandel {
@@ -236,13 +236,6 @@ int Verify(const QString& file) {
 }
 
 }  // namespace
-
-std::filesystem::path InstalledMapsFolder() {
-  const QFileInfo folder(QDir(QCoreApplication::applicationDirPath())
-                             .filePath(QStringLiteral(KORRANDEL_MAPS_FROM_BINARY)));
-  return folder.isDir() ? std::filesystem::path(folder.canonicalFilePath().toStdString())
-                        : std::filesystem::path();
-}
 
 std::optional<int> AnswerCommandLine(int& argc, char* argv[], StartOptions* start) {
   // No display is opened for the options; the game's window gets its own

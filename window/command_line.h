@@ -38,10 +38,4 @@ struct StartOptions {
 // --check-maps without a folder checks that same folder.
 std::optional<int> AnswerCommandLine(int& argc, char* argv[], StartOptions* start = nullptr);
 
-// The maps folder of the installed game, found from the program's own place:
-// prefix/bin/korrandel beside prefix/share/korrandel/maps. Empty when there is
-// none, as for the game run from its build folder. Needs the application
-// object.
-std::filesystem::path InstalledMapsFolder();
-
 }  // namespace korrandel

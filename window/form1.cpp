@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 
+#include "desktop/stage_sets.h"
 #include "game/game_error.h"
 #include "input/speed_text.h"
 #include "window/field_view.h"
@@ -35,7 +36,6 @@
 #include "window/pointer_play.h"
 #include "window/score_board.h"
 #include "window/set_choice.h"
-#include "window/stage_sets.h"
 #include "window/standard_error.h"
 
 namespace korrandel {

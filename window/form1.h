@@ -17,6 +17,7 @@
 #include <optional>
 #include <string_view>
 
+#include "desktop/pictures.h"
 #include "field/field.h"
 #include "game/game.h"
 #include "game/platform.h"
@@ -26,7 +27,6 @@
 #include "screen/raster.h"
 #include "screen/run_ahead.h"
 #include "window/game_tape.h"
-#include "window/pictures.h"
 #include "window/play_listeners.h"
 #include "window/zoom.h"
 

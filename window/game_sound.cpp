@@ -9,8 +9,8 @@
 #include <string>
 #include <utility>
 
+#include "desktop/settings_file.h"
 #include "window/letter_keys.h"
-#include "window/settings_file.h"
 #include "window/standard_error.h"
 
 namespace korrandel {

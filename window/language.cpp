@@ -5,14 +5,14 @@
 #include <array>
 #include <string>
 
-#include "window/language_choice.h"
+#include "desktop/language_choice.h"
 
 namespace korrandel {
 
 namespace {
 
 // The name of lrelease's files built into the program: korrandel_en.qm,
-// korrandel_ja.qm (window/language_choice.h).
+// korrandel_ja.qm (desktop/language_choice.h).
 const QString kName = QStringLiteral("korrandel");
 
 // Every text the game shows through ShowMessage, as it passes it: the

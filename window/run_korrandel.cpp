@@ -6,15 +6,16 @@
 #include <filesystem>
 #include <memory>
 
+#include "desktop/language_choice.h"
+#include "desktop/pictures.h"
+#include "desktop/settings_file.h"
+#include "desktop/stage_sets.h"
 #include "window/command_line.h"
 #include "window/display_check.h"
 #include "window/fonts.h"
 #include "window/form1.h"
 #include "window/language.h"
-#include "window/language_choice.h"
-#include "window/pictures.h"
 #include "window/replay_folder.h"
-#include "window/settings_file.h"
 #include "window/standard_error.h"
 #include "window/window_watch.h"
 #include "window/zoom.h"

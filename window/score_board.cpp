@@ -9,9 +9,9 @@
 #include <QMenuBar>
 #include <QUuid>
 
+#include "desktop/stage_sets.h"
 #include "game/game.h"
 #include "window/score_dialog.h"
-#include "window/stage_sets.h"
 
 namespace korrandel {
 

@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "window/stage_sets.h"
+#include "desktop/stage_sets.h"
 
 namespace korrandel {
 

@@ -22,9 +22,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "desktop/settings_file.h"
 #include "field/field.h"
 #include "window/field_view.h"
-#include "window/settings_file.h"
 
 namespace korrandel {
 

@@ -16,11 +16,11 @@
 #include <cstdio>
 #include <memory>
 
+#include "desktop/pictures.h"
 #include "records/replay.h"
 #include "window/form1.h"
 #include "window/game_tape.h"
 #include "window/language.h"
-#include "window/pictures.h"
 #include "window/run_korrandel.h"
 
 namespace {

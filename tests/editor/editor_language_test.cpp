@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "desktop/settings_file.h"
 #include "editor/editor_start.h"
 #include "editor/editor_window.h"
 #include "tests/support/case_names.h"
 #include "tests/support/translation_files.h"
-#include "window/settings_file.h"
 
 namespace korrandel::editor {
 namespace {

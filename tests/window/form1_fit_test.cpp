@@ -16,9 +16,9 @@
 #include <functional>
 #include <optional>
 
+#include "desktop/settings_file.h"
 #include "tests/support/case_names.h"
 #include "tests/window/form1_fixture.h"
-#include "window/settings_file.h"
 #include "window/zoom.h"
 
 namespace korrandel {

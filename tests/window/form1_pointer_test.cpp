@@ -15,12 +15,12 @@
 #include <optional>
 #include <string>
 
+#include "desktop/settings_file.h"
 #include "play/play.h"
 #include "tests/support/case_names.h"
 #include "tests/window/form1_fixture.h"
 #include "window/field_view.h"
 #include "window/run_korrandel.h"
-#include "window/settings_file.h"
 
 namespace korrandel {
 namespace {

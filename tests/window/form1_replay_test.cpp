@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "desktop/stage_sets.h"
 #include "records/replay.h"
 #include "records/replay_platform.h"
 #include "records/score_table.h"
@@ -25,7 +26,6 @@
 #include "window/replay_folder.h"
 #include "window/score_dialog.h"
 #include "window/score_file.h"
-#include "window/stage_sets.h"
 
 namespace korrandel {
 namespace {

@@ -24,12 +24,12 @@
 #include <string>
 #include <vector>
 
+#include "desktop/stage_sets.h"
 #include "records/score_table.h"
 #include "tests/support/case_names.h"
 #include "tests/window/form1_fixture.h"
 #include "window/score_board.h"
 #include "window/score_dialog.h"
-#include "window/stage_sets.h"
 
 namespace korrandel {
 namespace {

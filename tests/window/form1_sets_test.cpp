@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
+#include "desktop/stage_sets.h"
 #include "field/field.h"
 #include "tests/support/case_names.h"
 #include "tests/window/form1_fixture.h"
 #include "window/set_choice.h"
-#include "window/stage_sets.h"
 
 namespace korrandel {
 namespace {

@@ -13,11 +13,11 @@
 #include <functional>
 #include <vector>
 
+#include "desktop/settings_file.h"
 #include "sound/audio_out.h"
 #include "tests/support/case_names.h"
 #include "tests/window/form1_fixture.h"
 #include "window/game_sound.h"
-#include "window/settings_file.h"
 
 namespace korrandel {
 namespace {

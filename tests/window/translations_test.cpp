@@ -1,7 +1,9 @@
 // The translation files against the window's sources: lupdate, run over the
-// window's folder and the records' (the replays' messages) as `cmake --build build --target
-// update_translations` runs it, finds every text already in them, and both the English and the
-// Japanese file translate each one. A text added or changed without its translation fails here.
+// window's folder, the records' (the replays' messages) and desktop/ (the
+// sets' names) as `cmake --build build --target update_translations` runs it,
+// finds every text already in them, and both the English and the Japanese
+// file translate each one. A text added or changed without its translation
+// fails here.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -31,7 +33,8 @@ TEST(TranslationsTest, EveryTextOfTheWindowIsInEachFileAndTranslatedInEach) {
   testing::ExpectTranslationFilesUpToDate(
       QStringLiteral(KORRANDEL_LUPDATE), QString::fromUtf8(KORRANDEL_LUPDATE_OPTIONS),
       QStringLiteral(KORRANDEL_SOURCE_DIR),
-      {sources.path(), QStringLiteral(KORRANDEL_SOURCE_DIR "/records")},
+      {sources.path(), QStringLiteral(KORRANDEL_SOURCE_DIR "/records"),
+       QStringLiteral(KORRANDEL_SOURCE_DIR "/desktop")},
       QDir(sources.filePath(QStringLiteral("translations"))),
       {QStringLiteral("korrandel_ja.ts"), QStringLiteral("korrandel_en.ts")}, "the window's texts");
 }

@@ -1,4 +1,4 @@
-#include "window/language_choice.h"
+#include "desktop/language_choice.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QTranslator>
 
-#include "window/settings_file.h"
+#include "desktop/settings_file.h"
 
 namespace korrandel {
 

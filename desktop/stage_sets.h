@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <filesystem>
 #include <string>
 
 namespace korrandel {
@@ -18,6 +19,16 @@ inline QString UserStageSetsFolder() {
   return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
       .filePath(QStringLiteral("korrandel/sets"));
 }
+
+// The maps folder of the installed game, found from the program's own place:
+// prefix/bin/korrandel beside prefix/share/korrandel/maps. Empty when there is
+// none, as for the game run from its build folder. Needs the application
+// object.
+std::filesystem::path InstalledMapsFolder();
+// The game's own maps: the installed game's, or, for the program run from
+// the folder it was built in, the maps/ of its sources; empty when there are
+// none. Needs the application object.
+std::filesystem::path ShippedMapsFolder();
 
 // The folder of the game's own sets besides its maps: the installed game's
 // (prefix/share/korrandel/sets/), or, for the game run from the folder it

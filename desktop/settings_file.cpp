@@ -1,4 +1,4 @@
-#include "window/settings_file.h"
+#include "desktop/settings_file.h"
 
 namespace korrandel {
 

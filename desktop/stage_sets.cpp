@@ -1,11 +1,38 @@
-#include "window/stage_sets.h"
+#include "desktop/stage_sets.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
-#include "window/command_line.h"
-
 namespace korrandel {
+
+std::filesystem::path InstalledMapsFolder() {
+  const QFileInfo folder(QDir(QCoreApplication::applicationDirPath())
+                             .filePath(QStringLiteral(KORRANDEL_MAPS_FROM_BINARY)));
+  return folder.isDir() ? std::filesystem::path(folder.canonicalFilePath().toStdString())
+                        : std::filesystem::path();
+}
+
+namespace {
+
+// Whether the program runs from the folder it was built in.
+bool RunsWhereBuilt() {
+  const QString here = QFileInfo(QCoreApplication::applicationDirPath()).canonicalFilePath();
+  return !here.isEmpty() &&
+         here == QFileInfo(QStringLiteral(KORRANDEL_BUILD_FOLDER)).canonicalFilePath();
+}
+
+}  // namespace
+
+std::filesystem::path ShippedMapsFolder() {
+  const std::filesystem::path installed = InstalledMapsFolder();
+  if (!installed.empty() || !RunsWhereBuilt()) {
+    return installed;
+  }
+  const QFileInfo sources(QStringLiteral(KORRANDEL_SOURCE_MAPS));
+  return sources.isDir() ? std::filesystem::path(sources.canonicalFilePath().toStdString())
+                         : std::filesystem::path();
+}
 
 QString ShippedStageSetsFolder() {
   const std::filesystem::path maps = InstalledMapsFolder();
@@ -15,11 +42,8 @@ QString ShippedStageSetsFolder() {
   }
   // Not installed: the sets beside the maps of the sources it was built
   // from, when it runs where it was built.
-  const QString here = QFileInfo(QCoreApplication::applicationDirPath()).canonicalFilePath();
   const QFileInfo sources(QStringLiteral(KORRANDEL_SOURCE_SETS));
-  if (here.isEmpty() ||
-      here != QFileInfo(QStringLiteral(KORRANDEL_BUILD_FOLDER)).canonicalFilePath() ||
-      !sources.isDir()) {
+  if (!RunsWhereBuilt() || !sources.isDir()) {
     return {};
   }
   return sources.canonicalFilePath();

@@ -1,4 +1,4 @@
-#include "window/pictures.h"
+#include "desktop/pictures.h"
 
 #include "assets/pictures.h"
 
