@@ -18,13 +18,6 @@ constexpr Qt::KeyboardModifiers kChordModifiers =
 
 MenuKeys::MenuKeys(QWidget& theWindow, QMenuBar& theBar, QMenu& theMenu)
     : QObject(&theWindow), window(theWindow), bar(theBar), menu(theMenu) {
-  // However it closed (a click beside it, a command), the menu leaves the
-  // keyboard to the game; posted, as the menu hands it to the bar only after
-  // it has gone.
-  connect(&menu, &QMenu::aboutToHide, this, [this] {
-    QMetaObject::invokeMethod(
-        this, [this] { LeaveTheBar(); }, Qt::QueuedConnection);
-  });
   QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -37,10 +30,33 @@ bool MenuKeys::Ours(const QObject* watched) const {
   // focus; the open menu is a window of its own.
   if (watched->isWidgetType()) {
     const QWidget* top = static_cast<const QWidget*>(watched)->window();
-    return top == &window || top == &menu;
+    return top == &window || OnTheBar(top);
   }
-  return watched->isWindowType() &&
-         (watched == window.windowHandle() || watched == menu.windowHandle());
+  if (!watched->isWindowType()) {
+    return false;
+  }
+  if (watched == window.windowHandle()) {
+    return true;
+  }
+  const QMenu* open = Shown();
+  return open != nullptr && watched == open->windowHandle();
+}
+
+bool MenuKeys::OnTheBar(const QWidget* widget) const {
+  const auto* asMenu = qobject_cast<const QMenu*>(widget);
+  return asMenu != nullptr && bar.actions().contains(asMenu->menuAction());
+}
+
+QMenu* MenuKeys::Shown() const {
+  // The menus beside メニュー come later than this watcher: looked up as the
+  // keys come.
+  for (const QAction* action : bar.actions()) {
+    QMenu* onBar = QMenu::menuInAction(action);
+    if (onBar != nullptr && onBar->isVisible()) {
+      return onBar;
+    }
+  }
+  return nullptr;
 }
 
 void MenuKeys::Open() {
@@ -53,8 +69,8 @@ void MenuKeys::Open() {
 }
 
 void MenuKeys::Close() {
-  if (menu.isVisible()) {
-    menu.hide();
+  if (QMenu* open = Shown()) {
+    open->hide();
   }
   LeaveTheBar();
 }
@@ -63,8 +79,10 @@ void MenuKeys::LeaveTheBar() {
   // Qt's menu bar takes the keyboard at Alt and keeps it after Escape, its
   // title chosen, until a second Escape: then Return would open the menu
   // again rather than start a game. That second Escape, given here, hands
-  // the keyboard back to where it was.
-  if (!menu.isVisible() && bar.hasFocus()) {
+  // the keyboard back to where it was. Not while another of the bar's menus
+  // is open: Left or Right, from a menu opened by Alt, hides one menu as it
+  // opens the next, and the Escape would close that one.
+  if (Shown() == nullptr && bar.hasFocus()) {
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(&bar, &escape);
   }
@@ -78,19 +96,19 @@ bool MenuKeys::eventFilter(QObject* watched, QEvent* event) {
         // A held Alt repeats; that is no other key.
         if (!key->isAutoRepeat() && !altAlone) {
           altAlone = Ours(watched) && (key->modifiers() & kChordModifiers & ~Qt::AltModifier) == 0;
-          openAtAlt = menu.isVisible();
+          openAtAlt = Shown() != nullptr;
         }
         break;
       }
       altAlone = false;
-      if (key->key() == Qt::Key_Escape && menu.isVisible() && Ours(watched)) {
+      if (key->key() == Qt::Key_Escape && Shown() != nullptr && Ours(watched)) {
         // Closes the menu and gives the keyboard back at once.
         Close();
         return true;
       }
       if (key->key() == Qt::Key_F10 && (key->modifiers() & kChordModifiers) == 0 && Ours(watched)) {
         if (!key->isAutoRepeat()) {
-          if (menu.isVisible()) {
+          if (Shown() != nullptr) {
             Close();
           } else {
             Open();
@@ -119,6 +137,16 @@ bool MenuKeys::eventFilter(QObject* watched, QEvent* event) {
       }
       break;
     }
+    case QEvent::Hide:
+      // However a menu of the bar closed (a click beside it, a command), it
+      // leaves the keyboard to the game; posted, as the menu hands it to the
+      // bar only after it has gone, and another menu of the bar may be
+      // opening in its place.
+      if (watched->isWidgetType() && OnTheBar(static_cast<const QWidget*>(watched))) {
+        QMetaObject::invokeMethod(
+            this, [this] { LeaveTheBar(); }, Qt::QueuedConnection);
+      }
+      break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:

@@ -1,5 +1,6 @@
 // The menu and the help from the keyboard: F10 and Alt alone open メニュー and
-// close it again, Alt as a modifier does not; F1 shows the help over the
+// close it again, Alt as a modifier does not; after either the arrows go
+// through the menus alike; F1 shows the help over the
 // field, holds a game in play under it, and the key or click that closes it
 // does nothing else.
 #include <QApplication>
@@ -98,12 +99,84 @@ INSTANTIATE_TEST_SUITE_P(
                       Type(test, Qt::Key_F10);
                     },
                     false},
+        MenuKeyCase{"F10, then Right to the scores, then F10",
+                    [](Form1Test& test) {
+                      Type(test, Qt::Key_F10);
+                      Type(test, Qt::Key_Right);
+                      Type(test, Qt::Key_F10);
+                    },
+                    false},
+        MenuKeyCase{"Alt, then Right to the scores, then Alt",
+                    [](Form1Test& test) {
+                      Type(test, Qt::Key_Alt);
+                      Type(test, Qt::Key_Right);
+                      Type(test, Qt::Key_Alt);
+                    },
+                    false},
         MenuKeyCase{"Alt, then Alt",
                     [](Form1Test& test) {
                       Type(test, Qt::Key_Alt);
                       Type(test, Qt::Key_Alt);
                     },
                     false}),
+    CaseName());
+
+// The arrows and Escape in the menu opened from the keyboard, on the title
+// screen: Alt alone opens the same menu as F10, so every key does there what
+// it does after F10. Left and Right go to スコア beside メニュー (there are two
+// menus, so both ways lead there), Up and Down choose within メニュー, round
+// from its first item to its last, and Escape closes it. Whatever is open
+// then, Escape closes it and the keyboard goes back to the game. The columns:
+//   name     the case
+//   opener   the key that opens the menu
+//   then     the key typed next
+//   menu     the object name of the menu open afterwards; none when closed
+//   item     the object name of its item chosen
+struct MenuMoveCase {
+  const char* name;
+  Qt::Key opener;
+  Qt::Key then;
+  const char* menu;
+  const char* item;
+};
+
+class Form1MenuMoveTest : public Form1Test, public ::testing::WithParamInterface<MenuMoveCase> {};
+
+TEST_P(Form1MenuMoveTest, MovesAsAfterF10) {
+  const MenuMoveCase& c = GetParam();
+  OpenWindow();
+  Type(*this, c.opener);
+  ASSERT_TRUE(TheMenu(*form)->isVisible());
+  Type(*this, c.then);
+  auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  if (c.menu == nullptr) {
+    EXPECT_EQ(open, nullptr) << "left open: " << open->objectName().toStdString();
+  } else {
+    ASSERT_NE(open, nullptr) << "no menu is open";
+    EXPECT_EQ(open->objectName(), QString::fromUtf8(c.menu));
+    ASSERT_NE(open->activeAction(), nullptr) << "no item is chosen";
+    EXPECT_EQ(open->activeAction()->objectName(), QString::fromUtf8(c.item));
+    EXPECT_EQ(form->menuBar()->activeAction(), open->menuAction()) << "the title is not chosen";
+    Type(*this, Qt::Key_Escape);
+  }
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_NE(QApplication::focusWidget(), form->menuBar()) << "the menu bar kept the keyboard";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, Form1MenuMoveTest,
+    ::testing::Values(
+        MenuMoveCase{"F10, then Left", Qt::Key_F10, Qt::Key_Left, "scoreMenu", "scoreTable"},
+        MenuMoveCase{"F10, then Right", Qt::Key_F10, Qt::Key_Right, "scoreMenu", "scoreTable"},
+        MenuMoveCase{"F10, then Up", Qt::Key_F10, Qt::Key_Up, "メニュー", "終了"},
+        MenuMoveCase{"F10, then Down", Qt::Key_F10, Qt::Key_Down, "メニュー", "設定変更"},
+        MenuMoveCase{"F10, then Escape", Qt::Key_F10, Qt::Key_Escape, nullptr, nullptr},
+        MenuMoveCase{"Alt, then Left", Qt::Key_Alt, Qt::Key_Left, "scoreMenu", "scoreTable"},
+        MenuMoveCase{"Alt, then Right", Qt::Key_Alt, Qt::Key_Right, "scoreMenu", "scoreTable"},
+        MenuMoveCase{"Alt, then Up", Qt::Key_Alt, Qt::Key_Up, "メニュー", "終了"},
+        MenuMoveCase{"Alt, then Down", Qt::Key_Alt, Qt::Key_Down, "メニュー", "設定変更"},
+        MenuMoveCase{"Alt, then Escape", Qt::Key_Alt, Qt::Key_Escape, nullptr, nullptr}),
     CaseName());
 
 // The help during play, shown by F1 after frame 3, and how the player closes
