@@ -22,7 +22,7 @@ namespace {
 constexpr int kBandTop = 216;     // pixels from the field's top
 constexpr int kBandHeight = 80;   // pixels
 constexpr int kTitlePixels = 32;  // the height of "PAUSE", in field pixels
-constexpr int kHintPixels = 14;   // the height of "P: play on", in field pixels
+constexpr int kHintPixels = 14;   // the height of the line under it, in field pixels
 // How long the keyboard must stay away before a pause: longer than a window
 // system takes to give it back from a closed message box, short enough that
 // the ball has not gone far.
@@ -192,6 +192,12 @@ bool Pause::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
+QString PlayOnHint() {
+  // A player on a gamepad reads the band too: Start plays on as P does.
+  return QCoreApplication::translate("korrandel::Pause",
+                                     "P or Pause, or Start on a gamepad: play on");
+}
+
 void DrawPauseBand(QPainter& painter) {
   painter.save();
   painter.fillRect(0, kBandTop, kFieldWidth, kBandHeight, Qt::black);
@@ -207,7 +213,7 @@ void DrawPauseBand(QPainter& painter) {
   painter.setFont(font);
   painter.drawText(
       QRect(0, kBandTop + kBandHeight - kHintPixels - 16, kFieldWidth, kHintPixels + 8),
-      Qt::AlignCenter, QCoreApplication::translate("korrandel::Pause", "P: play on"));
+      Qt::AlignCenter, PlayOnHint());
   painter.restore();
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <QTimer>
 #include <chrono>
 #include <functional>
@@ -100,8 +101,12 @@ class Pause : public QObject {
   bool movedAway = false;         // the window moved since it lost the keyboard
 };
 
+// The line under "PAUSE", in the language shown: every way to play on, the
+// keyboard's P and Pause and a gamepad's Start.
+QString PlayOnHint();
+
 // The band that shows the pause over the middle of the field, drawn in the
-// field's own pixels: "PAUSE", and the key that plays on.
+// field's own pixels: "PAUSE", and PlayOnHint().
 void DrawPauseBand(QPainter& painter);
 
 }  // namespace korrandel

@@ -16,6 +16,8 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStringList>
 #include <functional>
 #include <string_view>
 
@@ -195,6 +197,29 @@ INSTANTIATE_TEST_SUITE_P(Languages, BandTest,
                                            BandCase{"pause in Japanese", "ja", DrawPauseBand},
                                            BandCase{"pause in English", "en", DrawPauseBand}),
                          CaseName());
+
+// The pause band's line names every way to play on, in each language: a
+// translation that leaves one out leaves a player at that key or pad without
+// a word of it.
+class PlayOnHintTest : public ::testing::TestWithParam<const char*> {
+ public:
+  void TearDown() override { ShowLanguage(QLocale(QLocale::Japanese)); }
+};
+
+TEST_P(PlayOnHintTest, NamesPAndPauseAndAPadsStart) {
+  ShowLanguage(QLocale(Text(GetParam())));
+  const QString hint = PlayOnHint();
+  QStringList words;
+  for (const QRegularExpressionMatch& word :
+       QRegularExpression(QStringLiteral("[A-Za-z]+")).globalMatch(hint)) {
+    words.append(word.captured());
+  }
+  for (const char* key : {"P", "Pause", "Start"}) {
+    EXPECT_TRUE(words.contains(Text(key))) << key << " is not in " << hint.toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PlayOnHintTest, ::testing::Values("ja", "en"));
 
 }  // namespace
 }  // namespace korrandel

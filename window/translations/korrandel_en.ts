@@ -502,8 +502,8 @@
         <translation>PAUSE</translation>
     </message>
     <message>
-        <source>P: play on</source>
-        <translation>P: play on</translation>
+        <source>P or Pause, or Start on a gamepad: play on</source>
+        <translation>P or Pause, or Start on a gamepad: play on</translation>
     </message>
 </context>
 <context>

@@ -502,8 +502,8 @@
         <translation>PAUSE</translation>
     </message>
     <message>
-        <source>P: play on</source>
-        <translation>P: 再開</translation>
+        <source>P or Pause, or Start on a gamepad: play on</source>
+        <translation>P・Pause、ゲームパッドは Start: 再開</translation>
     </message>
 </context>
 <context>
