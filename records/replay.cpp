@@ -482,6 +482,13 @@ Replay Decode(std::string_view bytes, const std::string& name) {
 Replay ReadReplayFile(const std::filesystem::path& file) {
   const std::string name = file.string();
   std::error_code error;
+  // A FIFO or a device has no size to ask, and reading one could wait for
+  // ever: a replay is a regular file.
+  const std::filesystem::file_status status = std::filesystem::status(file, error);
+  if (!error && !std::filesystem::is_regular_file(status)) {
+    throw ReplayError(KORRANDEL_TRANSLATE_NOOP("Replay", "%1: cannot read the replay (%2)"),
+                      {name, KORRANDEL_TRANSLATE_NOOP("Replay", "not a regular file")});
+  }
   const std::uintmax_t size = std::filesystem::file_size(file, error);
   if (error) {
     throw ReplayError(KORRANDEL_TRANSLATE_NOOP("Replay", "%1: cannot read the replay (%2)"),

@@ -908,6 +908,23 @@ INSTANTIATE_TEST_SUITE_P(
                         {},
                         {"korrandel: This replay was made on other maps: men1.map, men2.map, "
                          "men3.map in {folder} differ from the maps it was made on\n"}},
+        // Neither has a size to read nor an end to reach: refused before any
+        // read, which would wait for a writer or never end.
+        CommandLineCase{"verify a FIFO",
+                        [](const fs::path& folder) {
+                          ASSERT_EQ(mkfifo((folder / "pipe.replay").c_str(), 0600), 0);
+                        },
+                        {"--verify", "{folder}/pipe.replay"},
+                        1,
+                        {},
+                        {"korrandel: {folder}/pipe.replay: cannot read the replay (not a regular "
+                         "file)\n"}},
+        CommandLineCase{"verify a device",
+                        nullptr,
+                        {"--verify", "/dev/zero"},
+                        1,
+                        {},
+                        {"korrandel: /dev/zero: cannot read the replay (not a regular file)\n"}},
         CommandLineCase{"two folders",
                         nullptr,
                         {"{folder}", "{folder}"},

@@ -222,6 +222,10 @@
         <source>, </source>
         <translation>, </translation>
     </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>not a regular file</translation>
+    </message>
 </context>
 <context>
     <name>ScoreFile</name>
