@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QHash>
+#include <QLibraryInfo>
 #include <QPointer>
 #include <QTranslator>
 
@@ -15,6 +16,24 @@ namespace {
 // Where lrelease's files are built into the programs.
 const QString kFolder = QStringLiteral(":/i18n");
 const QString kEnglish = QStringLiteral("en");
+
+// Qt's own texts, the standard buttons' ("Cancel", "Close") and its dialogs',
+// in `language`, in place of those installed before: a window in Japanese
+// is Japanese to its last button. They come from Qt's translations where the
+// system keeps them (Debian's qt6-translations-l10n); without them Qt's own
+// English stays.
+void ShowQtTextsIn(QLocale::Language language) {
+  static QPointer<QTranslator> installed;
+  if (installed) {
+    QCoreApplication::removeTranslator(installed);
+    delete installed;
+  }
+  installed = new QTranslator(QCoreApplication::instance());
+  if (installed->load(QLocale(language), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(installed);
+  }
+}
 
 }  // namespace
 
@@ -60,7 +79,10 @@ QLocale::Language ShowLanguageOf(const QString& name, const QLocale& locale,
   installed = TranslatorOf(name, locale).release();
   installed->setParent(QCoreApplication::instance());
   QCoreApplication::installTranslator(installed);
-  return installed->isEmpty() ? source : QLocale(installed->language()).language();
+  const QLocale::Language language =
+      installed->isEmpty() ? source : QLocale(installed->language()).language();
+  ShowQtTextsIn(language);
+  return language;
 }
 
 QString LanguageSetting() {

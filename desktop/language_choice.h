@@ -34,7 +34,8 @@ std::unique_ptr<QTranslator> TranslatorOf(const QString& name, const QLocale& lo
 // on: installs its translator in the application, in place of the one of
 // `name` installed before, and returns the language it shows (`source`, the
 // language of the texts in the code, when there is no translation at all).
-// Needs the application object.
+// Qt's own texts (the standard buttons, its dialogs) follow that language
+// where the system has Qt's translations. Needs the application object.
 QLocale::Language ShowLanguageOf(const QString& name, const QLocale& locale,
                                  QLocale::Language source);
 

@@ -122,6 +122,8 @@ check "the .deb depends on the Japanese font" grep -q "fonts-ipafont-gothic" <<<
 check "the .deb depends on Qt 6 Widgets" grep -q "libqt6widgets6" <<<"$depends"
 check "the .deb recommends Qt's Wayland plugin" \
   grep -q "qt6-wayland" <<<"$(dpkg-deb -f "$deb" Recommends)"
+check "the .deb recommends Qt's own translations" \
+  grep -q "qt6-translations-l10n" <<<"$(dpkg-deb -f "$deb" Recommends)"
 check "the .deb is in section games" test "$(dpkg-deb -f "$deb" Section)" = games
 # The newest entry of the changelog is the package's version, of the day the
 # metainfo gives for it.

@@ -4,12 +4,18 @@
 // window's controls, every message of the game with its title, and the
 // message of a refused start, which names its box as the panel does. The
 // window speaks one language wholly: the menus the remake added (スコア beside
-// メニュー) and the bands drawn on the field speak it too, their letters
-// inside the field.
+// メニュー), the bands drawn on the field and Qt's own buttons speak it too,
+// the bands' letters inside the field.
+#include <QAbstractButton>
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QImage>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
@@ -196,6 +202,55 @@ INSTANTIATE_TEST_SUITE_P(Languages, BandTest,
                                            BandCase{"help in English", "en", DrawHelpBand},
                                            BandCase{"pause in Japanese", "ja", DrawPauseBand},
                                            BandCase{"pause in English", "en", DrawPauseBand}),
+                         CaseName());
+
+// Qt's own buttons speak the window's language too: the Cancel of the name
+// question (a QInputDialog) and the Close under the score table (a
+// QDialogButtonBox). The other language is shown first, so that its Qt texts
+// must give way. The columns: the case, the language shown, the one before
+// it, the two buttons' texts.
+struct QtTextsCase {
+  const char* name;
+  const char* language;
+  const char* before;
+  const char* cancel;
+  const char* close;
+};
+
+class QtTextsTest : public ::testing::TestWithParam<QtTextsCase> {
+ public:
+  void TearDown() override { ShowLanguage(QLocale(QLocale::Japanese)); }
+};
+
+TEST_P(QtTextsTest, StandardButtonsSpeakTheWindowsLanguage) {
+  const QtTextsCase& c = GetParam();
+  const QString qtTexts = QDir(QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+                              .filePath(QStringLiteral("qtbase_%1.qm").arg(Text(c.language)));
+  if (QLocale(Text(c.language)).language() != QLocale::English && !QFile::exists(qtTexts)) {
+    GTEST_SKIP() << "Qt's own translation " << qtTexts.toStdString()
+                 << " is not installed (the package qt6-translations-l10n, which scripts/setup "
+                    "installs)";
+  }
+  ShowLanguage(QLocale(Text(c.before)));
+  ShowLanguage(QLocale(Text(c.language)));
+
+  QInputDialog question;
+  question.setLabelText(QStringLiteral("name"));
+  // It builds its buttons as it first shows.
+  question.show();
+  const auto* answers = question.findChild<QDialogButtonBox*>();
+  ASSERT_NE(answers, nullptr);
+  ASSERT_NE(answers->button(QDialogButtonBox::Cancel), nullptr);
+  EXPECT_EQ(answers->button(QDialogButtonBox::Cancel)->text().toStdString(), c.cancel);
+
+  const QDialogButtonBox table(QDialogButtonBox::Close);
+  EXPECT_EQ(table.button(QDialogButtonBox::Close)->text().toStdString(), c.close);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, QtTextsTest,
+                         ::testing::Values(QtTextsCase{"Japanese", "ja", "en", "キャンセル",
+                                                       "閉じる"},
+                                           QtTextsCase{"English", "en", "ja", "Cancel", "Close"}),
                          CaseName());
 
 // The pause band's line names every way to play on, in each language: a
