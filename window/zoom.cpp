@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -11,6 +12,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -29,6 +31,13 @@
 namespace korrandel {
 
 namespace {
+
+// The band that says the zoom is the largest, in field pixels: across the
+// top of the field, where the eye goes from the menu bar.
+constexpr QRect kNoticeBand(0, 0, kFieldWidth, 24);
+constexpr int kNoticePixels = 14;  // the height of its letters, in field pixels
+// Long enough to read its line, short enough not to stay in the way.
+constexpr int kNoticeMs = 2500;
 
 const QString kZoomKey = QStringLiteral("window/zoom");
 const QString kFullScreenKey = QStringLiteral("window/fullScreen");
@@ -114,7 +123,22 @@ WindowZoom::WindowZoom(QMainWindow& zoomed, FieldView& view)
     : window(zoomed),
       field(view),
       unzoomedFont(QApplication::font()),
-      menuAtOne(zoomed.menuBar()->sizeHint().height()) {
+      menuAtOne(zoomed.menuBar()->sizeHint().height()),
+      notice(new QLabel(&view)) {
+  // White on black, as the pause band; clicks go through it to the title.
+  notice->setObjectName(QStringLiteral("ZoomNotice"));
+  notice->setAlignment(Qt::AlignCenter);
+  notice->setAutoFillBackground(true);
+  QPalette colours = notice->palette();
+  colours.setColor(QPalette::Window, Qt::black);
+  colours.setColor(QPalette::WindowText, Qt::white);
+  notice->setPalette(colours);
+  notice->setAttribute(Qt::WA_TransparentForMouseEvents);
+  notice->setFocusPolicy(Qt::NoFocus);
+  notice->hide();
+  noticeTime.setSingleShot(true);
+  noticeTime.setInterval(kNoticeMs);
+  connect(&noticeTime, &QTimer::timeout, notice, &QWidget::hide);
   // Shown, the window learns its screen and frame; it may move to another
   // screen later.
   window.installEventFilter(this);
@@ -156,12 +180,35 @@ bool WindowZoom::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void WindowZoom::Step(int step) {
-  // A window as large as fits stays as it is, and so does the choice.
-  if (step > 0 && !fullScreen && zoom >= FittingZoom()) {
+  // A window as large as fits stays as it is, and so does the choice; the
+  // player learns why.
+  const int largest = fullScreen ? FullScreenZoom() : FittingZoom();
+  if (step > 0 && zoom >= largest) {
+    ShowLargest(largest);
     return;
   }
   SetZoom(zoom + step);
   SaveZoomChoice({chosenZoom, fullScreen});
+}
+
+void WindowZoom::ShowLargest(int largest) {
+  notice->setText(
+      largest >= kMaxZoom
+          ? QCoreApplication::translate("korrandel::WindowZoom", "×%1 is the largest zoom")
+                .arg(largest)
+          : QCoreApplication::translate("korrandel::WindowZoom",
+                                        "×%1 is the largest zoom for this screen")
+                .arg(largest));
+  // Enlarged with the field, as the pause band is.
+  const double scale = field.Scale();
+  QFont font = notice->font();
+  font.setPixelSize(static_cast<int>(std::lround(kNoticePixels * scale)));
+  notice->setFont(font);
+  notice->setGeometry(QRect(Scaled(kNoticeBand.topLeft(), scale) + field.Origin(),
+                            ZoomedSize(kNoticeBand.size(), field.DeviceZoom(), field.Ratio())));
+  notice->raise();
+  notice->show();
+  noticeTime.start();
 }
 
 void WindowZoom::Toggle() {
@@ -256,6 +303,9 @@ int WindowZoom::FullScreenZoom() const {
 }
 
 void WindowZoom::Apply() {
+  // Said of the zoom that was.
+  notice->hide();
+  noticeTime.stop();
   // The menus and the message boxes take the application's font; the
   // settings panel has its own, in pixels, enlarged with its controls.
   QFont font = unzoomedFont;

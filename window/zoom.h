@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QTimer>
 #include <optional>
 #include <vector>
 
@@ -75,7 +76,9 @@ ZoomChoice StartZoomChoice(std::optional<int> asked, const std::optional<ZoomCho
 // menus and message boxes take enlarged. The player's keys: Ctrl with plus
 // or minus steps the zoom, up to the largest that fits, F11, Alt+Return and
 // Alt with the keypad's Enter turn fullscreen on or off; the choice is kept
-// for the next run. On a screen too small for the chosen zoom the window is
+// for the next run. Ctrl with plus at the largest zoom says so for a moment,
+// in a band over the top of the field: the largest for this screen, or the
+// game's largest, ×4. On a screen too small for the chosen zoom the window is
 // smaller, and the choice is kept all the same, for a larger screen. None of
 // it makes a platform call of the game's or changes what it draws: the field
 // view enlarges the backing image as it is painted.
@@ -114,6 +117,8 @@ class WindowZoom : public QObject {
  private:
   // The player's keys; both kept for the next run.
   void Step(int step);
+  // Says for a moment that `largest` is the largest zoom there is here.
+  void ShowLargest(int largest);
   void Toggle();
   // The window's size at `zoom`, with the window manager's frame.
   QSize WindowSize(int zoom) const;
@@ -133,6 +138,8 @@ class WindowZoom : public QObject {
   int chosenZoom = kMinZoom;    // the player's choice, kept for the next run
   int windowedZoom = kMinZoom;  // the zoom of the window when not fullscreen
   bool fullScreen = false;
+  QLabel* notice;     // the band that says why Ctrl+Plus does nothing
+  QTimer noticeTime;  // how long it stays
 };
 
 // The controls of the window at their places at ×1, laid out again at any

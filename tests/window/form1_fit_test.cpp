@@ -139,6 +139,70 @@ QImage Grab(QWidget& widget) {
   return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// Ctrl+Plus at the largest zoom says why it does nothing: a band over the top
+// of the field, enlarged with it, that goes by itself; a Ctrl+Plus that
+// steps says nothing. The columns: the name, the screen, fullscreen, the zoom
+// before, the zoom after, what the band says (none when it does not show).
+struct LargestCase {
+  const char* name;
+  const char* screen;
+  bool fullScreen;
+  int before;
+  int after;
+  const char* notice;
+};
+
+class Form1LargestZoomTest : public Form1Test, public ::testing::WithParamInterface<LargestCase> {};
+
+TEST_P(Form1LargestZoomTest, SaysWhyCtrlPlusDoesNothing) {
+  const LargestCase& c = GetParam();
+  QScreen* screen = ScreenNamed(c.screen);
+  ASSERT_NE(screen, nullptr) << "the screens of screens.json are not configured";
+  OpenWindow(Form1::Options{.sound = false, .pad = false});
+  MoveTo(*form, *screen);
+  if (c.fullScreen) {
+    form->SetFullScreen(true);
+    QApplication::processEvents();
+  } else {
+    form->SetZoom(c.before);
+  }
+  ASSERT_EQ(form->Zoom(), c.before);
+  auto* notice = Control<QLabel>("ZoomNotice");
+  ASSERT_NE(notice, nullptr);
+  EXPECT_FALSE(notice->isVisible());
+
+  QTest::keyClick(form.get(), Qt::Key_Plus, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(form->Zoom(), c.after);
+  if (c.notice == nullptr) {
+    EXPECT_FALSE(notice->isVisible()) << notice->text().toStdString();
+    return;
+  }
+  ASSERT_TRUE(notice->isVisible());
+  EXPECT_EQ(notice->text().toStdString(), c.notice);
+  // Across the field's top, over the title picture, which covers the field.
+  const QRect title = Control("Picture2")->geometry();
+  EXPECT_EQ(notice->geometry().topLeft(), title.topLeft());
+  EXPECT_EQ(notice->width(), title.width());
+  QWidget& field = *form->centralWidget();
+  const QPointF inside = QPointF(title.topLeft() + QPoint(1, 1)) * field.devicePixelRatioF();
+  EXPECT_EQ(Grab(field).pixel(inside.toPoint()), PixelFromRgb(0, 0, 0))
+      << "the band does not show over the title";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !notice->isVisible(); }, 20000)) << "the band stayed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, Form1LargestZoomTest,
+    ::testing::Values(
+        LargestCase{"x3 on the big screen steps", "big", false, 3, 4, nullptr},
+        LargestCase{"x4, the game's largest", "big", false, 4, 4, "×4 が最大の拡大です"},
+        LargestCase{"x1 on 1280 by 1024", "small", false, 1, 1, "この画面では ×1 が最大の拡大です"},
+        LargestCase{"x2 on a desktop at 200 percent", "scaled 200%", false, 2, 2,
+                    "この画面では ×2 が最大の拡大です"},
+        LargestCase{"fullscreen on 1280 by 1024", "small", true, 1, 1,
+                    "この画面では ×1 が最大の拡大です"}),
+    CaseName());
+
 // The window on a scaled desktop. The columns: the name, the screen, the
 // zoom, the device pixels of one picture pixel across.
 struct CrispCase {

@@ -595,4 +595,15 @@
         <translation>Date</translation>
     </message>
 </context>
+<context>
+    <name>korrandel::WindowZoom</name>
+    <message>
+        <source>×%1 is the largest zoom</source>
+        <translation>×%1 is the largest zoom</translation>
+    </message>
+    <message>
+        <source>×%1 is the largest zoom for this screen</source>
+        <translation>×%1 is the largest zoom for this screen</translation>
+    </message>
+</context>
 </TS>

@@ -595,4 +595,15 @@
         <translation>日付</translation>
     </message>
 </context>
+<context>
+    <name>korrandel::WindowZoom</name>
+    <message>
+        <source>×%1 is the largest zoom</source>
+        <translation>×%1 が最大の拡大です</translation>
+    </message>
+    <message>
+        <source>×%1 is the largest zoom for this screen</source>
+        <translation>この画面では ×%1 が最大の拡大です</translation>
+    </message>
+</context>
 </TS>
