@@ -62,6 +62,13 @@ done
 manual=$prefix/share/man/man6/korrandel.6.gz
 check "the manual page is there" test -f "$manual"
 check "the manual page names the installed maps folder" zgrep -qF "$maps" "$manual"
+# Every option that the program's --help lists has its place in the manual
+# page, where roff writes each dash as \-.
+page=$(zcat "$manual" | sed 's/\\-/-/g')
+for option in $(QT_QPA_PLATFORM=offscreen "$prefix/bin/korrandel" --help 2>/dev/null |
+  grep -o -- '--[a-z][a-z-]*' | sort -u); do
+  check "the manual page has $option" grep -qw -- "$option" <<<"$page"
+done
 
 check "the launcher is there" test -f "$desktop"
 check "the launcher passes desktop-file-validate" desktop-file-validate "$desktop"
