@@ -5,27 +5,20 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QPushButton>
 #include <QRegion>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <exception>
 #include <optional>
-#include <string>
 
-#include "desktop/stage_sets.h"
-#include "game/game_error.h"
-#include "input/speed_text.h"
 #include "window/field_view.h"
 #include "window/game_sound.h"
 #include "window/gamepad.h"
@@ -35,7 +28,7 @@
 #include "window/pause.h"
 #include "window/pointer_play.h"
 #include "window/score_board.h"
-#include "window/set_choice.h"
+#include "window/settings_panel.h"
 #include "window/standard_error.h"
 
 namespace korrandel {
@@ -210,7 +203,7 @@ void Form1::BuildControls(const Pictures& pictures) {
 
   // Created bottom to top: the score label, the title picture with the
   // settings panel, the sprite sheet's box.
-  Picture1 = new QLabel(field);
+  auto* Picture1 = new QLabel(field);  // the score label
   Picture1->setObjectName(QStringLiteral("Picture1"));
   Picture1->setPixmap(QPixmap::fromImage(pictures.score));
   Picture1->setGeometry(0, 0, 62, 20);
@@ -223,7 +216,7 @@ void Form1::BuildControls(const Pictures& pictures) {
   Picture2->setGeometry(0, 0, kClientWidth, kClientHeight);
   zoomed.AddPicture(Picture2, Picture2->geometry(), pictures.title);
 
-  gazou = new QLabel(field);
+  auto* gazou = new QLabel(field);  // the sprite sheet's box, hidden: the game copies from it
   gazou->setObjectName(QStringLiteral("gazou"));
   gazou->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   gazou->setLineWidth(2);
@@ -232,52 +225,6 @@ void Form1::BuildControls(const Pictures& pictures) {
   zoomed.AddPicture(gazou, gazou->geometry(), pictures.sprites);
   gazou->hide();
 
-  // The settings panel, on the title picture's top-left corner. Its font is
-  // sized to the fixed heights of its labels and boxes.
-  // Kept: the panel is a child of the title picture, so a start, which hides
-  // the title, hides an open panel with it, and the next Game Over shows it
-  // again with the title.
-  Frame1 = new QGroupBox(tr("設定"), Picture2);
-  Frame1->setObjectName(QStringLiteral("Frame1"));
-  Frame1->setGeometry(0, 0, 153, 185);
-  Frame1->setAutoFillBackground(true);
-  QFont panelFont = Frame1->font();
-  panelFont.setPixelSize(12);
-  Frame1->setFont(panelFont);
-  zoomed.AddFont(Frame1, panelFont);
-  Frame1->hide();
-
-  Label1 = new QLabel(tr("バー速度"), Frame1);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setGeometry(16, 24, 81, 17);
-  Text1 = new QLineEdit(QStringLiteral("4"), Frame1);
-  Text1->setObjectName(QStringLiteral("Text1"));
-  Text1->setAlignment(Qt::AlignRight);
-  Text1->setGeometry(16, 48, 105, 18);
-
-  Label2 = new QLabel(tr("玉速度"), Frame1);
-  Label2->setObjectName(QStringLiteral("Label2"));
-  Label2->setGeometry(16, 88, 65, 17);
-  Text2 = new QLineEdit(QStringLiteral("4"), Frame1);
-  Text2->setObjectName(QStringLiteral("Text2"));
-  Text2->setAlignment(Qt::AlignRight);
-  Text2->setGeometry(16, 104, 105, 18);
-
-  // The stage set, under the speed boxes.
-  setChoice = new SetChoice(Frame1, QRect(16, 128, 105, 20), StageSetPlaces);
-  zoomed.Add(setChoice->Box(), setChoice->Box()->geometry());
-
-  Command1 = new QPushButton(tr("設定終了"), Frame1);
-  Command1->setObjectName(QStringLiteral("Command1"));
-  Command1->setGeometry(24, 152, 97, 25);
-  for (QWidget* control : {static_cast<QWidget*>(Frame1), static_cast<QWidget*>(Label1),
-                           static_cast<QWidget*>(Text1), static_cast<QWidget*>(Label2),
-                           static_cast<QWidget*>(Text2), static_cast<QWidget*>(Command1)}) {
-    zoomed.Add(control, control->geometry());
-  }
-  field->OnLayout([this] { zoomed.LayOut(*field); });
-  connect(Command1, &QPushButton::clicked, this, [this] { Dispatch(&Game::Command1_Click); });
-
   // Picture boxes take the focus like the panel's controls; the tab order
   // runs through the pictures, then the panel.
   for (QLabel* picture : {Picture1, Picture2, gazou}) {
@@ -285,10 +232,8 @@ void Form1::BuildControls(const Pictures& pictures) {
   }
   setTabOrder(Picture1, Picture2);
   setTabOrder(Picture2, gazou);
-  setTabOrder(gazou, Text1);
-  setTabOrder(Text1, Text2);
-  setTabOrder(Text2, setChoice->Box());
-  setTabOrder(setChoice->Box(), Command1);
+  panel = new SettingsPanel(*Picture2, *gazou, zoomed, [this] { Dispatch(&Game::Command1_Click); });
+  field->OnLayout([this] { zoomed.LayOut(*field); });
 }
 
 void Form1::BuildPause() {
@@ -596,38 +541,22 @@ void Form1::SetTimerInterval(TimerId timer, std::int16_t ms) {
 }
 
 void Form1::SetVisible(ControlId control, bool on) {
-  // Hiding the title picture hides the panel inside it; the panel keeps its
-  // own setting for when the picture shows again.
-  (control == ControlId::Picture2 ? static_cast<QWidget*>(Picture2) : Frame1)->setVisible(on);
-  // The panel shown after a refused start, or the next time after one refused
-  // during play: the box to mend has the focus, its text selected.
-  if (control == ControlId::Frame1 && on && refusedBox) {
-    QLineEdit* refused = Box(*refusedBox);
-    refused->setFocus(Qt::OtherFocusReason);
-    refused->selectAll();
-    refusedBox.reset();
-  }
-  // The title shown or hidden: a game begins or is over.
-  if (control == ControlId::Picture2 && on) {
-    scores->TitleShown();
+  if (control == ControlId::Frame1) {
+    panel->SetVisible(on);
+  } else {
+    // Hiding the title picture hides the panel inside it; the panel keeps
+    // its own setting for when the picture shows again.
+    Picture2->setVisible(on);
+    // The title shown or hidden: a game begins or is over.
+    if (on) {
+      scores->TitleShown();
+    }
   }
   sound->Update();
 }
 
 std::int16_t Form1::ReadSpeedBox(SpeedBox box) {
-  refusedBox.reset();
-  // The message names the box by its label.
-  const QLabel* label = box == SpeedBox::Text1 ? Label1 : Label2;
-  const std::string text = Box(box)->text().toStdString();
-  try {
-    return SpeedFromText(text, label->text().toStdString());
-  } catch (const GameError&) {
-    refusedBox = box;
-    // The same message in the language shown.
-    throw GameError(tr("%1: \"%2\" is not a number from -32768 to 32767")
-                        .arg(label->text(), QString::fromStdString(SpeedTextInMessage(text)))
-                        .toStdString());
-  }
+  return panel->ReadSpeed(box);
 }
 
 void Form1::EndProgram() {

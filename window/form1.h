@@ -2,9 +2,9 @@
 // Game, the canvas it draws on with the sprite sheet, the screen image, the
 // run-ahead, the controls, the menu and the two timers, and forwards the
 // window's events to the game's handlers. The window's own features, the
-// pause, the zoom with fullscreen, the sound, the gamepads, the pointer's
+// settings panel, the pause, the zoom with fullscreen, the sound, the gamepads, the pointer's
 // play, the menu's keys and the help, keep their state themselves
-// (window/pause.h, window/zoom.h, window/game_sound.h, window/gamepad.h,
+// (window/settings_panel.h, window/pause.h, window/zoom.h, window/game_sound.h, window/gamepad.h,
 // window/pointer_play.h, window/menu_keys.h, window/help.h) and the score
 // table (window/score_board.h); Form1 only hands them its events.
 #pragma once
@@ -31,10 +31,7 @@
 #include "window/zoom.h"
 
 class QAction;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
-class QPushButton;
 class QTimer;
 
 namespace korrandel {
@@ -44,9 +41,9 @@ class GameSound;
 class Gamepad;
 class Help;
 class Pause;
-class SetChoice;
 class PointerPlay;
 class ScoreBoard;
+class SettingsPanel;
 
 class Form1 : public QMainWindow, public Platform {
   Q_OBJECT
@@ -170,7 +167,6 @@ class Form1 : public QMainWindow, public Platform {
   void Fail(const QString& what);
   void End(int code);
   bool Open() const { return open && !ending; }
-  QLineEdit* Box(SpeedBox box) const { return box == SpeedBox::Text1 ? Text1 : Text2; }
 
   Raster sprites;                  // the sprite sheet, the source of BlitSprite
   Canvas canvas;                   // the persistent backing image all drawing goes onto
@@ -182,22 +178,14 @@ class Form1 : public QMainWindow, public Platform {
   FramePacer pacer;
 
   FieldView* field = nullptr;
-  QLabel* gazou = nullptr;
-  QLabel* Picture2 = nullptr;
-  QGroupBox* Frame1 = nullptr;
-  QLabel* Label1 = nullptr;
-  QLineEdit* Text1 = nullptr;
-  QLabel* Label2 = nullptr;
-  QLineEdit* Text2 = nullptr;
-  QPushButton* Command1 = nullptr;
-  SetChoice* setChoice = nullptr;  // the stage set to play, on the panel
-  QLabel* Picture1 = nullptr;
-  QTimer* Timer1 = nullptr;
-  QTimer* Timer2 = nullptr;
-  QTimer* paceTimer = nullptr;  // wakes the wait for the next frame
-  QAction* ゲーム開始 = nullptr;
-  QAction* 設定変更 = nullptr;
-  QAction* 終了 = nullptr;
+  QLabel* Picture2 = nullptr;      // the title picture, over the field
+  SettingsPanel* panel = nullptr;  // Frame1 and its controls, on Picture2
+  QTimer* Timer1 = nullptr;        // the frame timer: the game loop runs in its tick
+  QTimer* Timer2 = nullptr;        // the title's timer: it looks for Enter
+  QTimer* paceTimer = nullptr;     // wakes the wait for the next frame
+  QAction* ゲーム開始 = nullptr;   // "start" on メニュー
+  QAction* 設定変更 = nullptr;     // "option" on メニュー: the settings panel
+  QAction* 終了 = nullptr;         // "exit" on メニュー
   KeyWatcher* keyWatcher = nullptr;
   Pause* pause = nullptr;
   GameSound* sound = nullptr;
@@ -206,9 +194,6 @@ class Form1 : public QMainWindow, public Platform {
   PointerPlay* pointer = nullptr;  // none when the pointer does not play
   Help* help = nullptr;
   ZoomedControls zoomed;
-  // The box whose text could not be read at the last start; the panel opens
-  // with the focus in it.
-  std::optional<SpeedBox> refusedBox;
 
   bool open = true;
   bool ending = false;
