@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -18,11 +17,13 @@
 #include <chrono>
 #include <exception>
 #include <optional>
+#include <utility>
 
 #include "window/field_view.h"
 #include "window/game_sound.h"
 #include "window/gamepad.h"
 #include "window/help.h"
+#include "window/keyboard.h"
 #include "window/language.h"
 #include "window/menu_keys.h"
 #include "window/pause.h"
@@ -57,65 +58,7 @@ Raster RasterFromImage(const QImage& picture) {
   return raster;
 }
 
-std::optional<Key> GameKey(int qtKey) {
-  switch (qtKey) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      return Key::Enter;
-    case Qt::Key_Left:
-      return Key::Left;
-    case Qt::Key_Right:
-      return Key::Right;
-    default:
-      return std::nullopt;
-  }
-}
-
-// True while the menu is open or the menu bar has the keyboard: then Return
-// and Enter choose a menu item.
-bool MenuHasTheKeyboard() {
-  return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr ||
-         qobject_cast<QMenuBar*>(QApplication::focusWidget()) != nullptr;
-}
-
 }  // namespace
-
-// Watches every key event of the application, whichever control has the
-// focus, and feeds Enter, Left and Right to the key latch. It only looks: the
-// events go on to their controls as usual. Auto-repeats are not presses, and
-// the Return that chooses a menu item belongs to the menu, not to the game.
-class Form1::KeyWatcher : public QObject {
- public:
-  KeyWatcher(KeyLatch& latch, const Pause& pause, QObject* parent)
-      : QObject(parent), keys(latch), paused(pause) {}
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    const QEvent::Type type = event->type();
-    if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
-      const auto* keyEvent = static_cast<const QKeyEvent*>(event);
-      const std::optional<Key> key = GameKey(keyEvent->key());
-      if (key && !keyEvent->isAutoRepeat()) {
-        if (type == QEvent::KeyPress) {
-          // A key typed while paused never reaches the game, and Alt+Return
-          // is the window's fullscreen key.
-          const bool windowsOwn =
-              paused.Held() || (*key == Key::Enter && (keyEvent->modifiers() & Qt::AltModifier));
-          if (!windowsOwn && (*key != Key::Enter || !MenuHasTheKeyboard())) {
-            keys.Press(*key);
-          }
-        } else {
-          keys.Release(*key);
-        }
-      }
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  KeyLatch& keys;
-  const Pause& paused;
-};
 
 Form1::Form1(const Pictures& pictures, QWidget* parent) : Form1(pictures, Options{}, parent) {}
 
@@ -164,25 +107,8 @@ Form1::Form1(const Pictures& pictures, Options options, GameTape::Options tapeOp
   BuildScores();
   // The window is exactly the menu bar above the 512 by 512 client area.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
-
-  keyWatcher = new KeyWatcher(keys, *pause, this);
-  QCoreApplication::instance()->installEventFilter(keyWatcher);
-  // Last of the key watchers, so that it sees the keys first: the key that
-  // closes the help reaches neither the game nor the window's other keys.
-  help = new Help(*this, *field, *pause);
   windowZoom = std::make_unique<WindowZoom>(*this, *field);
-  if (options.pad) {
-    gamepad = Gamepad::Start(*this, *menuBar()->findChild<QMenu*>(QStringLiteral("メニュー")), keys,
-                             *pause, *help, [this] { return InPlay(); });
-    // B or Back leaves a replay, as Escape does.
-    if (gamepad && tape->Replaying()) {
-      gamepad->LeaveWith([this] { close(); });
-    }
-  }
-  if (options.pointer) {
-    pointer = new PointerPlay(*field, keys, game, *pause, [this] { return InPlay(); });
-    connect(this, &Form1::framePresented, pointer, &PointerPlay::FramePresented);
-  }
+  BuildInputs(options);
 
   tape->Watch(game);
   Dispatch(&Game::Form_Load);
@@ -191,9 +117,31 @@ Form1::Form1(const Pictures& pictures, Options options, GameTape::Options tapeOp
 Form1::~Form1() {
   // A game still in play as the program ends is kept as it stands.
   tape->Finish();
-  QCoreApplication::instance()->removeEventFilter(keyWatcher);
-  // It watches the application's moves and asks the game: gone before the game.
-  delete pointer;
+}
+
+void Form1::BuildInputs(const Options& options) {
+  inputs.push_back(std::make_unique<Keyboard>(keys, *pause));
+  // Last of the key watchers, so that it sees the keys first: the key that
+  // closes the help reaches neither the game nor the window's other keys.
+  help = new Help(*this, *field, *pause);
+  if (options.pad) {
+    std::unique_ptr<Gamepad> gamepad =
+        Gamepad::Start(*this, *menuBar()->findChild<QMenu*>(QStringLiteral("メニュー")), keys,
+                       *pause, *help, [this] { return InPlay(); });
+    if (gamepad) {
+      // B or Back leaves a replay, as Escape does.
+      if (tape->Replaying()) {
+        gamepad->LeaveWith([this] { close(); });
+      }
+      inputs.push_back(std::move(gamepad));
+    }
+  }
+  if (options.pointer) {
+    auto pointer =
+        std::make_unique<PointerPlay>(*field, keys, game, *pause, [this] { return InPlay(); });
+    connect(this, &Form1::framePresented, pointer.get(), &PointerPlay::FramePresented);
+    inputs.push_back(std::move(pointer));
+  }
 }
 
 void Form1::BuildControls(const Pictures& pictures) {
@@ -502,8 +450,10 @@ std::int16_t Form1::PumpEvents() {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   // Wait for the next frame's moment, handling the window's events as they
-  // come (menus, typing, closing) and sleeping otherwise. A key, the pointer
-  // or a pad that changed the bar's next move meanwhile shows it at once.
+  // come (menus, typing, closing) and sleeping otherwise; the devices that
+  // must be read meanwhile, the pads, are read as often as they ask. A key,
+  // the pointer or a pad that changed the bar's next move meanwhile shows it
+  // at once.
   for (;;) {
     PresentNewKeysAtOnce();
     const auto now = FramePacer::Clock::now();
@@ -511,20 +461,24 @@ std::int16_t Form1::PumpEvents() {
       break;
     }
     auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - now);
-    if (gamepad && gamepad->Plugged()) {
-      wait = std::min(wait, kPadReadInWait);
+    for (const auto& device : inputs) {
+      if (const std::optional<std::chrono::milliseconds> within = device->ReadWithin()) {
+        wait = std::min(wait, *within);
+      }
     }
     paceTimer->start(static_cast<int>(wait.count()));
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    if (gamepad && gamepad->Plugged()) {
-      gamepad->ReadInPlay();
+    for (const auto& device : inputs) {
+      if (device->ReadWithin()) {
+        device->ReadInPlay();
+      }
     }
   }
   paceTimer->stop();
-  // The pads as they are for the next frame; Start or a pad unplugged
-  // pauses here.
-  if (gamepad) {
-    gamepad->ReadInPlay();
+  // The devices as they are for the next frame; a pad's Start or a pad
+  // unplugged pauses here.
+  for (const auto& device : inputs) {
+    device->ReadInPlay();
   }
   // A pause holds the game here, between two frames.
   pause->Wait([this] { return Open(); });

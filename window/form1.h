@@ -1,12 +1,14 @@
 // Form1: the game's one window and the real Platform of the game. It owns the
 // Game, the canvas it draws on with the sprite sheet, the screen image, the
 // run-ahead, the controls, the menu and the two timers, and forwards the
-// window's events to the game's handlers. The window's own features, the
-// settings panel, the pause, the zoom with fullscreen, the sound, the gamepads, the pointer's
-// play, the menu's keys and the help, keep their state themselves
-// (window/settings_panel.h, window/pause.h, window/zoom.h, window/game_sound.h, window/gamepad.h,
-// window/pointer_play.h, window/menu_keys.h, window/help.h) and the score
-// table (window/score_board.h); Form1 only hands them its events.
+// window's events to the game's handlers. The window's own features keep
+// their state themselves: the settings panel (window/settings_panel.h), the
+// input devices that feed the game's keys (window/keyboard.h,
+// window/pointer_play.h, window/gamepad.h), the pause, the zoom with
+// fullscreen, the sound, the menu's keys, the help (window/pause.h,
+// window/zoom.h, window/game_sound.h, window/menu_keys.h, window/help.h) and
+// the score table (window/score_board.h); Form1 only builds them and hands
+// them its events.
 #pragma once
 
 #include <QMainWindow>
@@ -27,6 +29,7 @@
 #include "screen/raster.h"
 #include "screen/run_ahead.h"
 #include "window/game_tape.h"
+#include "window/input_device.h"
 #include "window/play_listeners.h"
 #include "window/zoom.h"
 
@@ -38,10 +41,8 @@ namespace korrandel {
 
 class FieldView;
 class GameSound;
-class Gamepad;
 class Help;
 class Pause;
-class PointerPlay;
 class ScoreBoard;
 class SettingsPanel;
 
@@ -52,10 +53,6 @@ class Form1 : public QMainWindow, public Platform {
   // Pixels below the menu bar: the field, which the title picture covers.
   static constexpr int kClientWidth = kFieldWidth;
   static constexpr int kClientHeight = kFieldHeight;
-
-  // While a pad is plugged in, the wait for the next frame reads it this
-  // often, so that its moves show at once too.
-  static constexpr std::chrono::milliseconds kPadReadInWait{4};
 
   struct Options {
     // Each frame's picture is the next frame's, played ahead on a copy
@@ -143,13 +140,13 @@ class Form1 : public QMainWindow, public Platform {
   void changeEvent(QEvent* event) override;
 
  private:
-  class KeyWatcher;
-
   void BuildControls(const Pictures& pictures);
   void BuildPause();
   void BuildMenu();
   void BuildSound(bool on);
   void BuildScores();
+  // The input devices, each of which feeds the key latch, and the help.
+  void BuildInputs(const Options& options);
   // A game is in play, as the game says, and no message box of the game is
   // up. Only then does anything pause.
   bool InPlay() const;
@@ -174,6 +171,7 @@ class Form1 : public QMainWindow, public Platform {
   std::unique_ptr<GameTape> tape;  // before the game, which plays on it
   Game game;
   std::optional<RunAhead> runAhead;  // none when it is off
+  // Enter, Left and Right as the game polls them, fed by every input device.
   KeyLatch keys;
   FramePacer pacer;
 
@@ -186,12 +184,10 @@ class Form1 : public QMainWindow, public Platform {
   QAction* ゲーム開始 = nullptr;   // "start" on メニュー
   QAction* 設定変更 = nullptr;     // "option" on メニュー: the settings panel
   QAction* 終了 = nullptr;         // "exit" on メニュー
-  KeyWatcher* keyWatcher = nullptr;
   Pause* pause = nullptr;
   GameSound* sound = nullptr;
   ScoreBoard* scores = nullptr;
-  PlayListeners listeners;         // the game's one listener: the sound, then the scores
-  PointerPlay* pointer = nullptr;  // none when the pointer does not play
+  PlayListeners listeners;  // the game's one listener: the sound, then the scores
   Help* help = nullptr;
   ZoomedControls zoomed;
 
@@ -201,7 +197,10 @@ class Form1 : public QMainWindow, public Platform {
   int framesPresented = 0;
   int picturesAtOnce = 0;
   int handlersRunning = 0;
-  std::unique_ptr<Gamepad> gamepad;  // none without pads
+  // The keyboard, the pads when they play, the pointer when it plays; the
+  // wait for the next frame reads them. Gone before the game, which the
+  // pointer asks.
+  InputDevices inputs;
   // Last, so that it goes first and gives the application its font at ×1
   // back while the rest of the window is still whole.
   std::unique_ptr<WindowZoom> windowZoom;
