@@ -13,10 +13,7 @@
 #include <QPixmap>
 #include <QRegion>
 #include <QTimer>
-#include <algorithm>
-#include <chrono>
 #include <exception>
-#include <optional>
 #include <utility>
 
 #include "window/field_view.h"
@@ -74,7 +71,9 @@ Form1::Form1(const Pictures& pictures, Options options, GameTape::Options tapeOp
       tape(std::make_unique<GameTape>(
           *this, *this, std::move(tapeOptions), [this](void (Game::*handler)()) { Run(handler); },
           [this](const QString& what) { Fail(what); })),
-      game(tape->GamePlatform()) {
+      game(tape->GamePlatform()),
+      frameWait(
+          inputs, [this] { return Open(); }, [this] { PresentNewKeysAtOnce(); }) {
   if (options.runAhead) {
     runAhead.emplace(canvas);
   }
@@ -95,9 +94,6 @@ Form1::Form1(const Pictures& pictures, Options options, GameTape::Options tapeOp
   Timer2 = new QTimer(this);
   Timer2->setObjectName(QStringLiteral("Timer2"));
   connect(Timer2, &QTimer::timeout, this, [this] { Dispatch(&Game::Timer2_Timer); });
-  paceTimer = new QTimer(this);
-  paceTimer->setSingleShot(true);
-  paceTimer->setTimerType(Qt::PreciseTimer);
 
   BuildControls(pictures);
   // The pause holds Timer1, so it comes after the timers.
@@ -318,7 +314,7 @@ void Form1::End(int code) {
   exitCode = code;
   Timer1->stop();
   Timer2->stop();
-  paceTimer->stop();
+  frameWait.Stop();
   close();
   emit programEnded(code);
 }
@@ -442,44 +438,9 @@ std::int16_t Form1::PumpEvents() {
   if (!Open()) {
     return 0;
   }
-  const FramePacer::TimePoint next = pacer.NextFrame(FramePacer::Clock::now());
-  if (game.Phase() == GamePhase::Title) {
-    // Behind the title nothing moves: the frames show nothing new. So the
-    // next one waits for an event too (the title timer's poll, a command,
-    // typing), and the program sleeps between the title's polls.
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  }
-  // Wait for the next frame's moment, handling the window's events as they
-  // come (menus, typing, closing) and sleeping otherwise; the devices that
-  // must be read meanwhile, the pads, are read as often as they ask. A key,
-  // the pointer or a pad that changed the bar's next move meanwhile shows it
-  // at once.
-  for (;;) {
-    PresentNewKeysAtOnce();
-    const auto now = FramePacer::Clock::now();
-    if (now >= next || !Open()) {
-      break;
-    }
-    auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - now);
-    for (const auto& device : inputs) {
-      if (const std::optional<std::chrono::milliseconds> within = device->ReadWithin()) {
-        wait = std::min(wait, *within);
-      }
-    }
-    paceTimer->start(static_cast<int>(wait.count()));
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    for (const auto& device : inputs) {
-      if (device->ReadWithin()) {
-        device->ReadInPlay();
-      }
-    }
-  }
-  paceTimer->stop();
-  // The devices as they are for the next frame; a pad's Start or a pad
-  // unplugged pauses here.
-  for (const auto& device : inputs) {
-    device->ReadInPlay();
-  }
+  // A key, the pointer or a pad that changed the bar's next move meanwhile
+  // shows it at once (PresentNewKeysAtOnce).
+  frameWait.Wait(game.Phase() == GamePhase::Title);
   // A pause holds the game here, between two frames.
   pause->Wait([this] { return Open(); });
   return Open() ? 1 : 0;

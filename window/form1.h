@@ -3,17 +3,16 @@
 // run-ahead, the controls, the menu and the two timers, and forwards the
 // window's events to the game's handlers. The window's own features keep
 // their state themselves: the settings panel (window/settings_panel.h), the
-// input devices that feed the game's keys (window/keyboard.h,
-// window/pointer_play.h, window/gamepad.h), the pause, the zoom with
-// fullscreen, the sound, the menu's keys, the help (window/pause.h,
-// window/zoom.h, window/game_sound.h, window/menu_keys.h, window/help.h) and
-// the score table (window/score_board.h); Form1 only builds them and hands
-// them its events.
+// wait between frames (window/frame_wait.h), the input devices that feed the
+// game's keys (window/keyboard.h, window/pointer_play.h, window/gamepad.h),
+// the pause, the zoom with fullscreen, the sound, the menu's keys, the help
+// (window/pause.h, window/zoom.h, window/game_sound.h, window/menu_keys.h,
+// window/help.h) and the score table (window/score_board.h); Form1 only
+// builds them and hands them its events.
 #pragma once
 
 #include <QMainWindow>
 #include <QString>
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -25,9 +24,9 @@
 #include "game/platform.h"
 #include "input/key_latch.h"
 #include "screen/canvas.h"
-#include "screen/frame_pacer.h"
 #include "screen/raster.h"
 #include "screen/run_ahead.h"
+#include "window/frame_wait.h"
 #include "window/game_tape.h"
 #include "window/input_device.h"
 #include "window/play_listeners.h"
@@ -173,14 +172,12 @@ class Form1 : public QMainWindow, public Platform {
   std::optional<RunAhead> runAhead;  // none when it is off
   // Enter, Left and Right as the game polls them, fed by every input device.
   KeyLatch keys;
-  FramePacer pacer;
 
   FieldView* field = nullptr;
   QLabel* Picture2 = nullptr;      // the title picture, over the field
   SettingsPanel* panel = nullptr;  // Frame1 and its controls, on Picture2
   QTimer* Timer1 = nullptr;        // the frame timer: the game loop runs in its tick
   QTimer* Timer2 = nullptr;        // the title's timer: it looks for Enter
-  QTimer* paceTimer = nullptr;     // wakes the wait for the next frame
   QAction* ゲーム開始 = nullptr;   // "start" on メニュー
   QAction* 設定変更 = nullptr;     // "option" on メニュー: the settings panel
   QAction* 終了 = nullptr;         // "exit" on メニュー
@@ -197,10 +194,11 @@ class Form1 : public QMainWindow, public Platform {
   int framesPresented = 0;
   int picturesAtOnce = 0;
   int handlersRunning = 0;
-  // The keyboard, the pads when they play, the pointer when it plays; the
-  // wait for the next frame reads them. Gone before the game, which the
-  // pointer asks.
+  // The keyboard, the pads when they play, the pointer when it plays. Gone
+  // before the game, which the pointer asks, and after the wait, which reads
+  // them.
   InputDevices inputs;
+  FrameWait frameWait;
   // Last, so that it goes first and gives the application its font at ×1
   // back while the rest of the window is still whole.
   std::unique_ptr<WindowZoom> windowZoom;
