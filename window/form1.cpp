@@ -57,21 +57,15 @@ Raster RasterFromImage(const QImage& picture) {
 
 }  // namespace
 
-Form1::Form1(const Pictures& pictures, QWidget* parent) : Form1(pictures, Options{}, parent) {}
-
 Form1::Form1(const Pictures& pictures, Options options, QWidget* parent)
-    : Form1(pictures, options, GameTape::Options{}, parent) {}
-
-Form1::Form1(const Pictures& pictures, Options options, GameTape::Options tapeOptions,
-             QWidget* parent)
     : QMainWindow(parent),
       sprites(RasterFromImage(pictures.sprites)),
       canvas(sprites, kClientWidth, kClientHeight, MenuColour()),
       shown(canvas.Image()),
       tape(std::make_unique<GameTape>(
-          *this, *this, std::move(tapeOptions), [this](void (Game::*handler)()) { Run(handler); },
+          *this, *this, std::move(options.tape), [this](void (Game::*handler)()) { Run(handler); },
           [this](const QString& what) { Fail(what); })),
-      game(tape->GamePlatform()),
+      game(tape->GamePlatform(), std::move(options.maps)),
       frameWait(
           inputs, [this] { return Open(); }, [this] { PresentNewKeysAtOnce(); }) {
   if (options.runAhead) {

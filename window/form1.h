@@ -22,6 +22,7 @@
 #include "field/field.h"
 #include "game/game.h"
 #include "game/platform.h"
+#include "game/stage_set.h"
 #include "input/key_latch.h"
 #include "screen/canvas.h"
 #include "screen/raster.h"
@@ -66,15 +67,16 @@ class Form1 : public QMainWindow, public Platform {
     // The pointer plays the bar over the field and starts a game from the
     // title (window/pointer_play.h); off, only the keys do.
     bool pointer = true;
+    // Each game kept as a replay, or a replay played (window/game_tape.h).
+    GameTape::Options tape{};
+    // The stage set the game plays from its first start; none named: the
+    // maps of the folder it was started in.
+    StageSet maps{};
   };
 
   // Builds the window with its controls and runs the game's Form_Load; the
   // window is not shown yet.
-  explicit Form1(const Pictures& pictures, QWidget* parent = nullptr);
   Form1(const Pictures& pictures, Options options, QWidget* parent = nullptr);
-  // Each game kept as a replay, or a replay played (window/game_tape.h).
-  Form1(const Pictures& pictures, Options options, GameTape::Options tape,
-        QWidget* parent = nullptr);
   ~Form1() override;
 
   // The platform operations of the game.

@@ -47,9 +47,9 @@ class Form1PadTest : public Form1Test {
   }
 
   // The pad plugged in, then the window opened, with the keyboard.
-  void OpenWithPad(Form1::Options options = {}, GameTape::Options tape = {}) {
+  void OpenWithPad(Form1::Options options = {}) {
     pad = std::make_unique<VirtualPad>();
-    OpenWindow(options, std::move(tape));
+    OpenWindow(std::move(options));
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
   }
 
@@ -283,11 +283,10 @@ class Form1PadReplayTest : public Form1PadTest, public ::testing::WithParamInter
 
 TEST_P(Form1PadReplayTest, StartPausesAndPlaysOnAndTheButtonLeaves) {
   constexpr int kInPlay = 60;  // a frame of the replay in play
-  Form1::Options unahead;
-  unahead.runAhead = false;
-  GameTape::Options playing;
-  playing.replay = WonOnShippedMaps();
-  OpenWithPad(unahead, playing);
+  Form1::Options playing;
+  playing.runAhead = false;
+  playing.tape.replay = WonOnShippedMaps();
+  OpenWithPad(std::move(playing));
   bool paused = false;
   bool stillPaused = false;
   bool playedOn = false;
