@@ -20,7 +20,7 @@ namespace {
 // field drawn once.
 std::unique_ptr<Form1> WindowInPlay() {
   QString missing;
-  auto form = std::make_unique<Form1>(BuiltInPictures(&missing));
+  auto form = std::make_unique<Form1>(BuiltInPictures(&missing), Form1::Options{});
   form->show();
   form->SetVisible(ControlId::Picture2, false);
   for (std::int16_t row = 0; row < 32; ++row) {

@@ -5,37 +5,28 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QPushButton>
 #include <QRegion>
 #include <QTimer>
-#include <algorithm>
-#include <chrono>
 #include <exception>
-#include <optional>
-#include <string>
+#include <utility>
 
-#include "desktop/stage_sets.h"
-#include "game/game_error.h"
-#include "input/speed_text.h"
 #include "window/field_view.h"
 #include "window/game_sound.h"
 #include "window/gamepad.h"
 #include "window/help.h"
+#include "window/keyboard.h"
 #include "window/language.h"
 #include "window/menu_keys.h"
 #include "window/pause.h"
 #include "window/pointer_play.h"
 #include "window/score_board.h"
-#include "window/set_choice.h"
+#include "window/settings_panel.h"
 #include "window/standard_error.h"
 
 namespace korrandel {
@@ -64,81 +55,19 @@ Raster RasterFromImage(const QImage& picture) {
   return raster;
 }
 
-std::optional<Key> GameKey(int qtKey) {
-  switch (qtKey) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      return Key::Enter;
-    case Qt::Key_Left:
-      return Key::Left;
-    case Qt::Key_Right:
-      return Key::Right;
-    default:
-      return std::nullopt;
-  }
-}
-
-// True while the menu is open or the menu bar has the keyboard: then Return
-// and Enter choose a menu item.
-bool MenuHasTheKeyboard() {
-  return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr ||
-         qobject_cast<QMenuBar*>(QApplication::focusWidget()) != nullptr;
-}
-
 }  // namespace
 
-// Watches every key event of the application, whichever control has the
-// focus, and feeds Enter, Left and Right to the key latch. It only looks: the
-// events go on to their controls as usual. Auto-repeats are not presses, and
-// the Return that chooses a menu item belongs to the menu, not to the game.
-class Form1::KeyWatcher : public QObject {
- public:
-  KeyWatcher(KeyLatch& latch, const Pause& pause, QObject* parent)
-      : QObject(parent), keys(latch), paused(pause) {}
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    const QEvent::Type type = event->type();
-    if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
-      const auto* keyEvent = static_cast<const QKeyEvent*>(event);
-      const std::optional<Key> key = GameKey(keyEvent->key());
-      if (key && !keyEvent->isAutoRepeat()) {
-        if (type == QEvent::KeyPress) {
-          // A key typed while paused never reaches the game, and Alt+Return
-          // is the window's fullscreen key.
-          const bool windowsOwn =
-              paused.Held() || (*key == Key::Enter && (keyEvent->modifiers() & Qt::AltModifier));
-          if (!windowsOwn && (*key != Key::Enter || !MenuHasTheKeyboard())) {
-            keys.Press(*key);
-          }
-        } else {
-          keys.Release(*key);
-        }
-      }
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  KeyLatch& keys;
-  const Pause& paused;
-};
-
-Form1::Form1(const Pictures& pictures, QWidget* parent) : Form1(pictures, Options{}, parent) {}
-
 Form1::Form1(const Pictures& pictures, Options options, QWidget* parent)
-    : Form1(pictures, options, GameTape::Options{}, parent) {}
-
-Form1::Form1(const Pictures& pictures, Options options, GameTape::Options tapeOptions,
-             QWidget* parent)
     : QMainWindow(parent),
       sprites(RasterFromImage(pictures.sprites)),
       canvas(sprites, kClientWidth, kClientHeight, MenuColour()),
       shown(canvas.Image()),
       tape(std::make_unique<GameTape>(
-          *this, *this, std::move(tapeOptions), [this](void (Game::*handler)()) { Run(handler); },
+          *this, *this, std::move(options.tape), [this](void (Game::*handler)()) { Run(handler); },
           [this](const QString& what) { Fail(what); })),
-      game(tape->GamePlatform()) {
+      game(tape->GamePlatform(), std::move(options.maps)),
+      frameWait(
+          inputs, [this] { return Open(); }, [this] { PresentNewKeysAtOnce(); }) {
   if (options.runAhead) {
     runAhead.emplace(canvas);
   }
@@ -159,9 +88,6 @@ Form1::Form1(const Pictures& pictures, Options options, GameTape::Options tapeOp
   Timer2 = new QTimer(this);
   Timer2->setObjectName(QStringLiteral("Timer2"));
   connect(Timer2, &QTimer::timeout, this, [this] { Dispatch(&Game::Timer2_Timer); });
-  paceTimer = new QTimer(this);
-  paceTimer->setSingleShot(true);
-  paceTimer->setTimerType(Qt::PreciseTimer);
 
   BuildControls(pictures);
   // The pause holds Timer1, so it comes after the timers.
@@ -171,25 +97,8 @@ Form1::Form1(const Pictures& pictures, Options options, GameTape::Options tapeOp
   BuildScores();
   // The window is exactly the menu bar above the 512 by 512 client area.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
-
-  keyWatcher = new KeyWatcher(keys, *pause, this);
-  QCoreApplication::instance()->installEventFilter(keyWatcher);
-  // Last of the key watchers, so that it sees the keys first: the key that
-  // closes the help reaches neither the game nor the window's other keys.
-  help = new Help(*this, *field, *pause);
   windowZoom = std::make_unique<WindowZoom>(*this, *field);
-  if (options.pad) {
-    gamepad = Gamepad::Start(*this, *menuBar()->findChild<QMenu*>(QStringLiteral("メニュー")), keys,
-                             *pause, *help, [this] { return InPlay(); });
-    // B or Back leaves a replay, as Escape does.
-    if (gamepad && tape->Replaying()) {
-      gamepad->LeaveWith([this] { close(); });
-    }
-  }
-  if (options.pointer) {
-    pointer = new PointerPlay(*field, keys, game, *pause, [this] { return InPlay(); });
-    connect(this, &Form1::framePresented, pointer, &PointerPlay::FramePresented);
-  }
+  BuildInputs(options);
 
   tape->Watch(game);
   Dispatch(&Game::Form_Load);
@@ -198,9 +107,31 @@ Form1::Form1(const Pictures& pictures, Options options, GameTape::Options tapeOp
 Form1::~Form1() {
   // A game still in play as the program ends is kept as it stands.
   tape->Finish();
-  QCoreApplication::instance()->removeEventFilter(keyWatcher);
-  // It watches the application's moves and asks the game: gone before the game.
-  delete pointer;
+}
+
+void Form1::BuildInputs(const Options& options) {
+  inputs.push_back(std::make_unique<Keyboard>(keys, *pause));
+  // Last of the key watchers, so that it sees the keys first: the key that
+  // closes the help reaches neither the game nor the window's other keys.
+  help = new Help(*this, *field, *pause);
+  if (options.pad) {
+    std::unique_ptr<Gamepad> gamepad =
+        Gamepad::Start(*this, *menuBar()->findChild<QMenu*>(QStringLiteral("メニュー")), keys,
+                       *pause, *help, [this] { return InPlay(); });
+    if (gamepad) {
+      // B or Back leaves a replay, as Escape does.
+      if (tape->Replaying()) {
+        gamepad->LeaveWith([this] { close(); });
+      }
+      inputs.push_back(std::move(gamepad));
+    }
+  }
+  if (options.pointer) {
+    auto pointer =
+        std::make_unique<PointerPlay>(*field, keys, game, *pause, [this] { return InPlay(); });
+    connect(this, &Form1::framePresented, pointer.get(), &PointerPlay::FramePresented);
+    inputs.push_back(std::move(pointer));
+  }
 }
 
 void Form1::BuildControls(const Pictures& pictures) {
@@ -210,7 +141,7 @@ void Form1::BuildControls(const Pictures& pictures) {
 
   // Created bottom to top: the score label, the title picture with the
   // settings panel, the sprite sheet's box.
-  Picture1 = new QLabel(field);
+  auto* Picture1 = new QLabel(field);  // the score label
   Picture1->setObjectName(QStringLiteral("Picture1"));
   Picture1->setPixmap(QPixmap::fromImage(pictures.score));
   Picture1->setGeometry(0, 0, 62, 20);
@@ -223,7 +154,7 @@ void Form1::BuildControls(const Pictures& pictures) {
   Picture2->setGeometry(0, 0, kClientWidth, kClientHeight);
   zoomed.AddPicture(Picture2, Picture2->geometry(), pictures.title);
 
-  gazou = new QLabel(field);
+  auto* gazou = new QLabel(field);  // the sprite sheet's box, hidden: the game copies from it
   gazou->setObjectName(QStringLiteral("gazou"));
   gazou->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   gazou->setLineWidth(2);
@@ -232,52 +163,6 @@ void Form1::BuildControls(const Pictures& pictures) {
   zoomed.AddPicture(gazou, gazou->geometry(), pictures.sprites);
   gazou->hide();
 
-  // The settings panel, on the title picture's top-left corner. Its font is
-  // sized to the fixed heights of its labels and boxes.
-  // Kept: the panel is a child of the title picture, so a start, which hides
-  // the title, hides an open panel with it, and the next Game Over shows it
-  // again with the title.
-  Frame1 = new QGroupBox(tr("設定"), Picture2);
-  Frame1->setObjectName(QStringLiteral("Frame1"));
-  Frame1->setGeometry(0, 0, 153, 185);
-  Frame1->setAutoFillBackground(true);
-  QFont panelFont = Frame1->font();
-  panelFont.setPixelSize(12);
-  Frame1->setFont(panelFont);
-  zoomed.AddFont(Frame1, panelFont);
-  Frame1->hide();
-
-  Label1 = new QLabel(tr("バー速度"), Frame1);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setGeometry(16, 24, 81, 17);
-  Text1 = new QLineEdit(QStringLiteral("4"), Frame1);
-  Text1->setObjectName(QStringLiteral("Text1"));
-  Text1->setAlignment(Qt::AlignRight);
-  Text1->setGeometry(16, 48, 105, 18);
-
-  Label2 = new QLabel(tr("玉速度"), Frame1);
-  Label2->setObjectName(QStringLiteral("Label2"));
-  Label2->setGeometry(16, 88, 65, 17);
-  Text2 = new QLineEdit(QStringLiteral("4"), Frame1);
-  Text2->setObjectName(QStringLiteral("Text2"));
-  Text2->setAlignment(Qt::AlignRight);
-  Text2->setGeometry(16, 104, 105, 18);
-
-  // The stage set, under the speed boxes.
-  setChoice = new SetChoice(Frame1, QRect(16, 128, 105, 20), StageSetPlaces);
-  zoomed.Add(setChoice->Box(), setChoice->Box()->geometry());
-
-  Command1 = new QPushButton(tr("設定終了"), Frame1);
-  Command1->setObjectName(QStringLiteral("Command1"));
-  Command1->setGeometry(24, 152, 97, 25);
-  for (QWidget* control : {static_cast<QWidget*>(Frame1), static_cast<QWidget*>(Label1),
-                           static_cast<QWidget*>(Text1), static_cast<QWidget*>(Label2),
-                           static_cast<QWidget*>(Text2), static_cast<QWidget*>(Command1)}) {
-    zoomed.Add(control, control->geometry());
-  }
-  field->OnLayout([this] { zoomed.LayOut(*field); });
-  connect(Command1, &QPushButton::clicked, this, [this] { Dispatch(&Game::Command1_Click); });
-
   // Picture boxes take the focus like the panel's controls; the tab order
   // runs through the pictures, then the panel.
   for (QLabel* picture : {Picture1, Picture2, gazou}) {
@@ -285,10 +170,8 @@ void Form1::BuildControls(const Pictures& pictures) {
   }
   setTabOrder(Picture1, Picture2);
   setTabOrder(Picture2, gazou);
-  setTabOrder(gazou, Text1);
-  setTabOrder(Text1, Text2);
-  setTabOrder(Text2, setChoice->Box());
-  setTabOrder(setChoice->Box(), Command1);
+  panel = new SettingsPanel(*Picture2, *gazou, zoomed, [this] { Dispatch(&Game::Command1_Click); });
+  field->OnLayout([this] { zoomed.LayOut(*field); });
 }
 
 void Form1::BuildPause() {
@@ -425,7 +308,7 @@ void Form1::End(int code) {
   exitCode = code;
   Timer1->stop();
   Timer2->stop();
-  paceTimer->stop();
+  frameWait.Stop();
   close();
   emit programEnded(code);
 }
@@ -549,38 +432,9 @@ std::int16_t Form1::PumpEvents() {
   if (!Open()) {
     return 0;
   }
-  const FramePacer::TimePoint next = pacer.NextFrame(FramePacer::Clock::now());
-  if (game.Phase() == GamePhase::Title) {
-    // Behind the title nothing moves: the frames show nothing new. So the
-    // next one waits for an event too (the title timer's poll, a command,
-    // typing), and the program sleeps between the title's polls.
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  }
-  // Wait for the next frame's moment, handling the window's events as they
-  // come (menus, typing, closing) and sleeping otherwise. A key, the pointer
-  // or a pad that changed the bar's next move meanwhile shows it at once.
-  for (;;) {
-    PresentNewKeysAtOnce();
-    const auto now = FramePacer::Clock::now();
-    if (now >= next || !Open()) {
-      break;
-    }
-    auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - now);
-    if (gamepad && gamepad->Plugged()) {
-      wait = std::min(wait, kPadReadInWait);
-    }
-    paceTimer->start(static_cast<int>(wait.count()));
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    if (gamepad && gamepad->Plugged()) {
-      gamepad->ReadInPlay();
-    }
-  }
-  paceTimer->stop();
-  // The pads as they are for the next frame; Start or a pad unplugged
-  // pauses here.
-  if (gamepad) {
-    gamepad->ReadInPlay();
-  }
+  // A key, the pointer or a pad that changed the bar's next move meanwhile
+  // shows it at once (PresentNewKeysAtOnce).
+  frameWait.Wait(game.Phase() == GamePhase::Title);
   // A pause holds the game here, between two frames.
   pause->Wait([this] { return Open(); });
   return Open() ? 1 : 0;
@@ -596,38 +450,22 @@ void Form1::SetTimerInterval(TimerId timer, std::int16_t ms) {
 }
 
 void Form1::SetVisible(ControlId control, bool on) {
-  // Hiding the title picture hides the panel inside it; the panel keeps its
-  // own setting for when the picture shows again.
-  (control == ControlId::Picture2 ? static_cast<QWidget*>(Picture2) : Frame1)->setVisible(on);
-  // The panel shown after a refused start, or the next time after one refused
-  // during play: the box to mend has the focus, its text selected.
-  if (control == ControlId::Frame1 && on && refusedBox) {
-    QLineEdit* refused = Box(*refusedBox);
-    refused->setFocus(Qt::OtherFocusReason);
-    refused->selectAll();
-    refusedBox.reset();
-  }
-  // The title shown or hidden: a game begins or is over.
-  if (control == ControlId::Picture2 && on) {
-    scores->TitleShown();
+  if (control == ControlId::Frame1) {
+    panel->SetVisible(on);
+  } else {
+    // Hiding the title picture hides the panel inside it; the panel keeps
+    // its own setting for when the picture shows again.
+    Picture2->setVisible(on);
+    // The title shown or hidden: a game begins or is over.
+    if (on) {
+      scores->TitleShown();
+    }
   }
   sound->Update();
 }
 
 std::int16_t Form1::ReadSpeedBox(SpeedBox box) {
-  refusedBox.reset();
-  // The message names the box by its label.
-  const QLabel* label = box == SpeedBox::Text1 ? Label1 : Label2;
-  const std::string text = Box(box)->text().toStdString();
-  try {
-    return SpeedFromText(text, label->text().toStdString());
-  } catch (const GameError&) {
-    refusedBox = box;
-    // The same message in the language shown.
-    throw GameError(tr("%1: \"%2\" is not a number from -32768 to 32767")
-                        .arg(label->text(), QString::fromStdString(SpeedTextInMessage(text)))
-                        .toStdString());
-  }
+  return panel->ReadSpeed(box);
 }
 
 void Form1::EndProgram() {

@@ -1,17 +1,18 @@
 // Form1: the game's one window and the real Platform of the game. It owns the
 // Game, the canvas it draws on with the sprite sheet, the screen image, the
 // run-ahead, the controls, the menu and the two timers, and forwards the
-// window's events to the game's handlers. The window's own features, the
-// pause, the zoom with fullscreen, the sound, the gamepads, the pointer's
-// play, the menu's keys and the help, keep their state themselves
-// (window/pause.h, window/zoom.h, window/game_sound.h, window/gamepad.h,
-// window/pointer_play.h, window/menu_keys.h, window/help.h) and the score
-// table (window/score_board.h); Form1 only hands them its events.
+// window's events to the game's handlers. The window's own features keep
+// their state themselves: the settings panel (window/settings_panel.h), the
+// wait between frames (window/frame_wait.h), the input devices that feed the
+// game's keys (window/keyboard.h, window/pointer_play.h, window/gamepad.h),
+// the pause, the zoom with fullscreen, the sound, the menu's keys, the help
+// (window/pause.h, window/zoom.h, window/game_sound.h, window/menu_keys.h,
+// window/help.h) and the score table (window/score_board.h); Form1 only
+// builds them and hands them its events.
 #pragma once
 
 #include <QMainWindow>
 #include <QString>
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -21,32 +22,29 @@
 #include "field/field.h"
 #include "game/game.h"
 #include "game/platform.h"
+#include "game/stage_set.h"
 #include "input/key_latch.h"
 #include "screen/canvas.h"
-#include "screen/frame_pacer.h"
 #include "screen/raster.h"
 #include "screen/run_ahead.h"
+#include "window/frame_wait.h"
 #include "window/game_tape.h"
+#include "window/input_device.h"
 #include "window/play_listeners.h"
 #include "window/zoom.h"
 
 class QAction;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
-class QPushButton;
 class QTimer;
 
 namespace korrandel {
 
 class FieldView;
 class GameSound;
-class Gamepad;
 class Help;
 class Pause;
-class SetChoice;
-class PointerPlay;
 class ScoreBoard;
+class SettingsPanel;
 
 class Form1 : public QMainWindow, public Platform {
   Q_OBJECT
@@ -55,10 +53,6 @@ class Form1 : public QMainWindow, public Platform {
   // Pixels below the menu bar: the field, which the title picture covers.
   static constexpr int kClientWidth = kFieldWidth;
   static constexpr int kClientHeight = kFieldHeight;
-
-  // While a pad is plugged in, the wait for the next frame reads it this
-  // often, so that its moves show at once too.
-  static constexpr std::chrono::milliseconds kPadReadInWait{4};
 
   struct Options {
     // Each frame's picture is the next frame's, played ahead on a copy
@@ -73,15 +67,16 @@ class Form1 : public QMainWindow, public Platform {
     // The pointer plays the bar over the field and starts a game from the
     // title (window/pointer_play.h); off, only the keys do.
     bool pointer = true;
+    // Each game kept as a replay, or a replay played (window/game_tape.h).
+    GameTape::Options tape{};
+    // The stage set the game plays from its first start; none named: the
+    // maps of the folder it was started in.
+    StageSet maps{};
   };
 
   // Builds the window with its controls and runs the game's Form_Load; the
   // window is not shown yet.
-  explicit Form1(const Pictures& pictures, QWidget* parent = nullptr);
   Form1(const Pictures& pictures, Options options, QWidget* parent = nullptr);
-  // Each game kept as a replay, or a replay played (window/game_tape.h).
-  Form1(const Pictures& pictures, Options options, GameTape::Options tape,
-        QWidget* parent = nullptr);
   ~Form1() override;
 
   // The platform operations of the game.
@@ -146,13 +141,13 @@ class Form1 : public QMainWindow, public Platform {
   void changeEvent(QEvent* event) override;
 
  private:
-  class KeyWatcher;
-
   void BuildControls(const Pictures& pictures);
   void BuildPause();
   void BuildMenu();
   void BuildSound(bool on);
   void BuildScores();
+  // The input devices, each of which feeds the key latch, and the help.
+  void BuildInputs(const Options& options);
   // A game is in play, as the game says, and no message box of the game is
   // up. Only then does anything pause.
   bool InPlay() const;
@@ -170,7 +165,6 @@ class Form1 : public QMainWindow, public Platform {
   void Fail(const QString& what);
   void End(int code);
   bool Open() const { return open && !ending; }
-  QLineEdit* Box(SpeedBox box) const { return box == SpeedBox::Text1 ? Text1 : Text2; }
 
   Raster sprites;                  // the sprite sheet, the source of BlitSprite
   Canvas canvas;                   // the persistent backing image all drawing goes onto
@@ -178,37 +172,23 @@ class Form1 : public QMainWindow, public Platform {
   std::unique_ptr<GameTape> tape;  // before the game, which plays on it
   Game game;
   std::optional<RunAhead> runAhead;  // none when it is off
+  // Enter, Left and Right as the game polls them, fed by every input device.
   KeyLatch keys;
-  FramePacer pacer;
 
   FieldView* field = nullptr;
-  QLabel* gazou = nullptr;
-  QLabel* Picture2 = nullptr;
-  QGroupBox* Frame1 = nullptr;
-  QLabel* Label1 = nullptr;
-  QLineEdit* Text1 = nullptr;
-  QLabel* Label2 = nullptr;
-  QLineEdit* Text2 = nullptr;
-  QPushButton* Command1 = nullptr;
-  SetChoice* setChoice = nullptr;  // the stage set to play, on the panel
-  QLabel* Picture1 = nullptr;
-  QTimer* Timer1 = nullptr;
-  QTimer* Timer2 = nullptr;
-  QTimer* paceTimer = nullptr;  // wakes the wait for the next frame
-  QAction* ゲーム開始 = nullptr;
-  QAction* 設定変更 = nullptr;
-  QAction* 終了 = nullptr;
-  KeyWatcher* keyWatcher = nullptr;
+  QLabel* Picture2 = nullptr;      // the title picture, over the field
+  SettingsPanel* panel = nullptr;  // Frame1 and its controls, on Picture2
+  QTimer* Timer1 = nullptr;        // the frame timer: the game loop runs in its tick
+  QTimer* Timer2 = nullptr;        // the title's timer: it looks for Enter
+  QAction* ゲーム開始 = nullptr;   // "start" on メニュー
+  QAction* 設定変更 = nullptr;     // "option" on メニュー: the settings panel
+  QAction* 終了 = nullptr;         // "exit" on メニュー
   Pause* pause = nullptr;
   GameSound* sound = nullptr;
   ScoreBoard* scores = nullptr;
-  PlayListeners listeners;         // the game's one listener: the sound, then the scores
-  PointerPlay* pointer = nullptr;  // none when the pointer does not play
+  PlayListeners listeners;  // the game's one listener: the sound, then the scores
   Help* help = nullptr;
   ZoomedControls zoomed;
-  // The box whose text could not be read at the last start; the panel opens
-  // with the focus in it.
-  std::optional<SpeedBox> refusedBox;
 
   bool open = true;
   bool ending = false;
@@ -216,7 +196,11 @@ class Form1 : public QMainWindow, public Platform {
   int framesPresented = 0;
   int picturesAtOnce = 0;
   int handlersRunning = 0;
-  std::unique_ptr<Gamepad> gamepad;  // none without pads
+  // The keyboard, the pads when they play, the pointer when it plays. Gone
+  // before the game, which the pointer asks, and after the wait, which reads
+  // them.
+  InputDevices inputs;
+  FrameWait frameWait;
   // Last, so that it goes first and gives the application its font at ×1
   // back while the rest of the window is still whole.
   std::unique_ptr<WindowZoom> windowZoom;

@@ -84,6 +84,13 @@ void Gamepad::LeaveWith(std::function<void()> leaving) {
   mapping.Watching(static_cast<bool>(leave));
 }
 
+std::optional<std::chrono::milliseconds> Gamepad::ReadWithin() const {
+  if (!Plugged()) {
+    return std::nullopt;
+  }
+  return kReadInWait;
+}
+
 void Gamepad::ReadInPlay() {
   if (Scene() == PadScene::Play) {
     Read();

@@ -3,25 +3,28 @@
 // mean where the window is, and carries that out: the game's keys into the
 // key latch, Start into the pause, the menu and the message boxes worked
 // with the keys they answer to, any button closing the help, and B or Back
-// leaving a replay watched (LeaveWith). Form1 owns
-// it and reads it in play between frames, every few milliseconds while a pad
-// is plugged in; elsewhere (the title, a pause, the menu, a message box) its
-// own timer reads the pads ten times a second, and once a second while none
-// is plugged in, so that the program still sleeps there. A pad unplugged in
-// play pauses the game. The pads reach the game only while the window has
-// the keyboard.
+// leaving a replay watched (LeaveWith). Form1 owns it, one of its input
+// devices (window/input_device.h): the wait between frames of play reads it
+// every few milliseconds while a pad is plugged in; elsewhere (the title, a
+// pause, the menu, a message box) its own timer reads the pads ten times a
+// second, and once a second while none is plugged in, so that the program
+// still sleeps there. A pad unplugged in play pauses the game. The pads
+// reach the game only while the window has the keyboard.
 #pragma once
 
 #include <QObject>
 #include <QTimer>
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "game/platform.h"
 #include "input/key_latch.h"
 #include "input/pad.h"
 #include "input/sdl_pads.h"
+#include "window/input_device.h"
 
 class QMainWindow;
 class QMenu;
@@ -31,12 +34,15 @@ namespace korrandel {
 class Help;
 class Pause;
 
-class Gamepad : public QObject {
+class Gamepad : public QObject, public InputDevice {
  public:
   // Ten times a second where nothing moves while a pad is plugged in, and
   // once a second while none is.
   static constexpr int kReadMs = 100;
   static constexpr int kLookMs = 1000;
+  // While a pad is plugged in, the wait for the next frame reads it this
+  // often, so that its moves show at once too.
+  static constexpr std::chrono::milliseconds kReadInWait{4};
 
   // Plays `window`, whose menu is `menu`, with the pads: feeds `keys`,
   // pauses and plays on through `pause`. `inPlay` says whether a game is in
@@ -48,9 +54,12 @@ class Gamepad : public QObject {
   Gamepad(const Gamepad&) = delete;
   Gamepad& operator=(const Gamepad&) = delete;
 
-  // Between two frames of play, from Form1's PumpEvents: reads the pads for
-  // the next frame. Elsewhere the timer reads them and this does nothing.
-  void ReadInPlay();
+  // Read within kReadInWait while a pad is plugged in; without one nothing
+  // more wakes the wait.
+  std::optional<std::chrono::milliseconds> ReadWithin() const override;
+  // Between two frames of play: reads the pads for the next frame.
+  // Elsewhere the timer reads them and this does nothing.
+  void ReadInPlay() override;
   // Whether a pad is plugged in now.
   bool Plugged() const { return pads->Count() > 0; }
   // A replay plays: B or Back runs `leave`, as Escape does (input/pad.h).

@@ -15,8 +15,7 @@ namespace korrandel {
 
 PointerPlay::PointerPlay(FieldView& fieldView, KeyLatch& latch, const Game& theGame,
                          const Pause& thePause, std::function<bool()> playing)
-    : QObject(&fieldView),
-      field(fieldView),
+    : field(fieldView),
       keys(latch),
       game(theGame),
       pause(thePause),

@@ -7,14 +7,17 @@
 // until the pointer moves again. The pointer is hidden over the field in
 // play and shown everywhere else; a click on the field at the title is an
 // Enter press. The game never moves the pointer. Form1 owns it when the
-// pointer plays.
+// pointer plays, one of its input devices (window/input_device.h).
 #pragma once
 
 #include <QObject>
 #include <QPointF>
+#include <chrono>
 #include <functional>
+#include <optional>
 
 #include "input/pointer_steer.h"
+#include "window/input_device.h"
 
 namespace korrandel {
 
@@ -23,10 +26,10 @@ class Game;
 class KeyLatch;
 class Pause;
 
-class PointerPlay : public QObject {
+class PointerPlay : public QObject, public InputDevice {
  public:
-  // The pointer over `field` (which owns it) for `game`, feeding `keys`.
-  // `inPlay` says whether a game is in play now, as the game tells it, and
+  // The pointer over `field` for `game`, feeding `keys`; all of them and
+  // `pause` outlive it. `inPlay` says whether a game is in play now, as the game tells it, and
   // no message box is up; while `pause` holds, nothing is in play either.
   PointerPlay(FieldView& field, KeyLatch& keys, const Game& game, const Pause& pause,
               std::function<bool()> inPlay);
@@ -40,6 +43,11 @@ class PointerPlay : public QObject {
   // the real ones were answered, plays with the pointer's key as with a key
   // held down.
   void FramePresented();
+
+  // The pointer's moves come as the window's events, which wake the wait
+  // themselves, and lead the bar as they come: nothing is left to read.
+  std::optional<std::chrono::milliseconds> ReadWithin() const override { return std::nullopt; }
+  void ReadInPlay() override {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "desktop/language_choice.h"
 #include "desktop/pictures.h"
@@ -114,15 +115,14 @@ int RunKorrandel(int& argc, char* argv[], const std::function<void(Form1&)>& whe
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(pictures.icon)));
 
   Form1::Options options = WindowOptions(start);
-  GameTape::Options tape;
-  if (const std::optional<int> refused = ChooseTape(start, tape)) {
+  if (const std::optional<int> refused = ChooseTape(start, options.tape)) {
     return *refused;
   }
-  if (tape.replay) {
+  if (options.tape.replay) {
     // The picture of the frame the replay plays, not one played ahead.
     options.runAhead = false;
   }
-  Form1 form(pictures, options, tape);
+  Form1 form(pictures, std::move(options));
   form.TheGame().SetInstalledMapsFolder(InstalledMapsFolder().string());
   QObject::connect(&form, &Form1::programEnded, &app,
                    [](int exitCode) { QCoreApplication::exit(exitCode); });

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "desktop/pictures.h"
 #include "records/replay.h"
@@ -41,24 +42,23 @@ int main(int argc, char* argv[]) {
   // The window in Japanese, as the README's other pictures show it.
   korrandel::ShowLanguage(QLocale(QLocale::Japanese));
   const QString output = QDir(QString::fromLocal8Bit(argv[3])).absolutePath();
-  korrandel::GameTape::Options tape;
-  try {
-    auto replay =
-        std::make_shared<korrandel::records::Replay>(korrandel::records::ReadReplayFile(argv[1]));
-    QDir::setCurrent(QString::fromLocal8Bit(argv[2]));
-    korrandel::records::CheckPlayable(replay->info, ".");
-    tape.replay = std::move(replay);
-  } catch (const korrandel::records::ReplayError& error) {
-    std::fprintf(stderr, "korrandel_stage_pictures: %s\n", error.what());
-    return 1;
-  }
-  QString missing;
   korrandel::Form1::Options options;
   options.runAhead = false;
   options.sound = false;
   options.pad = false;
   options.pointer = false;
-  korrandel::Form1 form(korrandel::BuiltInPictures(&missing), options, tape);
+  try {
+    auto replay =
+        std::make_shared<korrandel::records::Replay>(korrandel::records::ReadReplayFile(argv[1]));
+    QDir::setCurrent(QString::fromLocal8Bit(argv[2]));
+    korrandel::records::CheckPlayable(replay->info, ".");
+    options.tape.replay = std::move(replay);
+  } catch (const korrandel::records::ReplayError& error) {
+    std::fprintf(stderr, "korrandel_stage_pictures: %s\n", error.what());
+    return 1;
+  }
+  QString missing;
+  korrandel::Form1 form(korrandel::BuiltInPictures(&missing), std::move(options));
   form.show();
   int stage = 1;
   int stageBegan = 0;

@@ -222,7 +222,7 @@ TEST_P(Form1CrispTest, PicturesAndTheFieldAreWholeBlocksOfDevicePixels) {
   pictures.title = Checkered(pictures.title.size(), 0);
   pictures.score = Checkered(pictures.score.size(), 1);
   pictures.sprites = Checkered(pictures.sprites.size(), 2);
-  OpenWindow(Form1::Options{.runAhead = false, .sound = false, .pad = false}, {}, pictures);
+  OpenWindow(Form1::Options{.runAhead = false, .sound = false, .pad = false}, pictures);
   MoveTo(*form, *screen);
   form->SetZoom(c.zoom);
   QApplication::processEvents();

@@ -129,9 +129,8 @@ std::shared_ptr<const records::Replay> Form1Test::WonOnShippedMaps() {
       std::string(KORRANDEL_SOURCE_DIR) + "/tests/fixtures/replays/won-on-shipped-maps.replay"));
 }
 
-Form1& Form1Test::OpenWindow(Form1::Options options, GameTape::Options tape,
-                             const Pictures& pictures) {
-  form = std::make_unique<Form1>(pictures, options, std::move(tape));
+Form1& Form1Test::OpenWindow(Form1::Options options, const Pictures& pictures) {
+  form = std::make_unique<Form1>(pictures, std::move(options));
   QObject::connect(form.get(), &Form1::programEnded,
                    [this](int exitCode) { programEnded = exitCode; });
   form->show();

@@ -60,8 +60,7 @@ class Form1Test : public ::testing::Test {
   // in the working folder: a replay of several minutes to watch.
   std::shared_ptr<const records::Replay> WonOnShippedMaps();
   // Builds the window (Form_Load runs) on `pictures` and shows it.
-  Form1& OpenWindow(Form1::Options options = {}, GameTape::Options tape = {},
-                    const Pictures& pictures = TestPictures());
+  Form1& OpenWindow(Form1::Options options = {}, const Pictures& pictures = TestPictures());
   // Runs `action` between two frames, once frame `frame` (counted from 1) is
   // on screen: in the PumpEvents that follows it.
   void AfterFrame(int frame, std::function<void()> action);

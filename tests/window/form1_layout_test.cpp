@@ -141,7 +141,7 @@ TEST_F(Form1LayoutTest, StackingAndTabOrderFollowTheControls) {
 }
 
 TEST_F(Form1LayoutTest, LoadRanTheResetBeforeTheWindowShowed) {
-  form = std::make_unique<Form1>(TestPictures());  // not shown yet
+  form = std::make_unique<Form1>(TestPictures(), Form1::Options{});  // not shown yet
   EXPECT_EQ(State().barX, 300);
   EXPECT_EQ(State().barY, 480);
   EXPECT_EQ(State().ballX, 332);

@@ -3,7 +3,8 @@
 // pauses and plays on, a pad unplugged in play pauses, and the menu and the
 // message boxes are worked with the pad, the score table's menu beside
 // メニュー too, and any button closes the help; while another window has the
-// keyboard the pad does nothing.
+// keyboard the pad does nothing, and with the pads off (--no-pad) nothing
+// reads it.
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -46,9 +47,9 @@ class Form1PadTest : public Form1Test {
   }
 
   // The pad plugged in, then the window opened, with the keyboard.
-  void OpenWithPad(Form1::Options options = {}, GameTape::Options tape = {}) {
+  void OpenWithPad(Form1::Options options = {}) {
     pad = std::make_unique<VirtualPad>();
-    OpenWindow(options, std::move(tape));
+    OpenWindow(std::move(options));
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
   }
 
@@ -70,14 +71,15 @@ struct MoveCase {
   const char* name;
   std::function<void(VirtualPad&)> hold;
   std::function<void(VirtualPad&)> let;
-  int framesMoved;  // signed: to the right
+  int framesMoved;    // signed: to the right
+  bool padOn = true;  // off: the window plays without pads
 };
 
 class Form1PadMoveTest : public Form1PadTest, public ::testing::WithParamInterface<MoveCase> {};
 
 TEST_P(Form1PadMoveTest, MovesTheBarWhileHeld) {
   const MoveCase& c = GetParam();
-  OpenWithPad();
+  OpenWithPad(Form1::Options{.pad = c.padOn});
   MenuItem("ゲーム開始")->trigger();
   std::int16_t atHold = 0;
   std::int16_t atLet = 0;
@@ -119,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{"the stick left", StickAt(-20000), StickAt(0), -4},
                       MoveCase{"the stick right, let back to the dead zone", StickAt(32767),
                                StickAt(6000), 4},
-                      MoveCase{"the stick within its dead zone", StickAt(-10000), StickAt(0), 0}),
+                      MoveCase{"the stick within its dead zone", StickAt(-10000), StickAt(0), 0},
+                      MoveCase{"the D-pad right, the pads off", DpadRight, LetTheDpad, 0, false}),
     CaseName());
 
 // A or Start on the title starts a game as Enter does; Start still held in
@@ -280,11 +283,10 @@ class Form1PadReplayTest : public Form1PadTest, public ::testing::WithParamInter
 
 TEST_P(Form1PadReplayTest, StartPausesAndPlaysOnAndTheButtonLeaves) {
   constexpr int kInPlay = 60;  // a frame of the replay in play
-  Form1::Options unahead;
-  unahead.runAhead = false;
-  GameTape::Options playing;
-  playing.replay = WonOnShippedMaps();
-  OpenWithPad(unahead, playing);
+  Form1::Options playing;
+  playing.runAhead = false;
+  playing.tape.replay = WonOnShippedMaps();
+  OpenWithPad(std::move(playing));
   bool paused = false;
   bool stillPaused = false;
   bool playedOn = false;

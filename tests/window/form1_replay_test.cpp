@@ -68,9 +68,9 @@ class Form1ReplayTest : public Form1Test {
   // Enter; Left held from frame 20 on leaves the ball to fall beside the bar
   // after a few bricks.
   void StartAGameToLose(const QString& replays) {
-    GameTape::Options recording;
-    recording.recordTo = replays;
-    OpenWindow({}, recording);
+    Form1::Options recording;
+    recording.tape.recordTo = replays;
+    OpenWindow(recording);
     QTest::keyClick(form.get(), Qt::Key_Return);
     AfterFrame(20, [this] { QTest::keyPress(form.get(), Qt::Key_Left); });
   }
@@ -78,11 +78,10 @@ class Form1ReplayTest : public Form1Test {
   // Opens the window watching `replay`, without the run-ahead: the frames
   // on screen are the replay's own, one by one.
   void Watch(std::shared_ptr<const records::Replay> replay) {
-    Form1::Options unahead;
-    unahead.runAhead = false;
-    GameTape::Options playing;
-    playing.replay = std::move(replay);
-    OpenWindow(unahead, playing);
+    Form1::Options playing;
+    playing.runAhead = false;
+    playing.tape.replay = std::move(replay);
+    OpenWindow(std::move(playing));
   }
 
   // Sends away the score table and its name as they come.

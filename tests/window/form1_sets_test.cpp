@@ -1,6 +1,7 @@
 // A stage set of the player's data folder, chosen on the settings panel from
-// the keyboard, played in the window from the next start; and a game begun
-// at a later stage, as --stage N does, playing that stage's map at once.
+// the keyboard, played in the window from the next start; a set given to the
+// window as it opens, played from the first start; and a game begun at a
+// later stage, as --stage N does, playing that stage's map at once.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -21,25 +22,30 @@
 namespace korrandel {
 namespace {
 
-class Form1SetsTest : public Form1Test {};
+class Form1SetsTest : public Form1Test {
+ public:
+  // A set of three maps in `folder`, each a full row of code 4 on line 5,
+  // unlike the working folder's maps.
+  static void WriteSet(const QString& folder) {
+    ASSERT_TRUE(QDir().mkpath(folder));
+    std::string own;
+    for (int row = 0; row < kMapLines; ++row) {
+      own += row == 4 ? "0444444\r\n" : "0000000\r\n";
+    }
+    for (const char* name : {"men1.map", "men2.map", "men3.map"}) {
+      QFile file(folder + "/" + name);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(own.data(), static_cast<qint64>(own.size()));
+    }
+  }
+};
 
 TEST_F(Form1SetsTest, ASetOfTheDataFolderChosenOnThePanelIsPlayedFromTheNextStart) {
   const QTemporaryDir data;
   ASSERT_TRUE(data.isValid());
   qputenv("XDG_DATA_HOME", data.path().toUtf8());
-  // The set's stage 1: a full row of code 4 on line 5, unlike the working
-  // folder's maps.
   const QString set = data.path() + "/korrandel/sets/mine";
-  ASSERT_TRUE(QDir().mkpath(set));
-  std::string own;
-  for (int row = 0; row < kMapLines; ++row) {
-    own += row == 4 ? "0444444\r\n" : "0000000\r\n";
-  }
-  for (const char* name : {"men1.map", "men2.map", "men3.map"}) {
-    QFile file(set + "/" + name);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(own.data(), static_cast<qint64>(own.size()));
-  }
+  ASSERT_NO_FATAL_FAILURE(WriteSet(set));
   OpenWindow();
   MenuItem("設定変更")->trigger();
   auto* choice = Control<QComboBox>("SetChoice");
@@ -51,6 +57,24 @@ TEST_F(Form1SetsTest, ASetOfTheDataFolderChosenOnThePanelIsPlayedFromTheNextStar
   EXPECT_EQ(choice->currentIndex(), 1);
   qunsetenv("XDG_DATA_HOME");
   QTest::mouseClick(Control("Command1"), Qt::LeftButton);
+  MenuItem("ゲーム開始")->trigger();
+  std::array<std::int16_t, kFieldRows> column3{};
+  AfterFrame(2, [this, &column3] {
+    column3 = State().fieldMap[3];
+    form->close();
+  });
+  ASSERT_TRUE(WaitUntilClosed());
+  EXPECT_EQ(column3[4], 4);
+  EXPECT_EQ(column3[3], 0);
+}
+
+// The set the window is given plays from the first start, where the working
+// folder holds other maps.
+TEST_F(Form1SetsTest, ASetGivenToTheWindowIsPlayedFromTheFirstStart) {
+  const QTemporaryDir set;
+  ASSERT_TRUE(set.isValid());
+  ASSERT_NO_FATAL_FAILURE(WriteSet(set.path()));
+  OpenWindow(Form1::Options{.maps = {"mine", set.path().toStdString()}});
   MenuItem("ゲーム開始")->trigger();
   std::array<std::int16_t, kFieldRows> column3{};
   AfterFrame(2, [this, &column3] {

@@ -298,22 +298,6 @@
         <translation>Korrandel</translation>
     </message>
     <message>
-        <source>設定</source>
-        <translation>Settings</translation>
-    </message>
-    <message>
-        <source>バー速度</source>
-        <translation>Bar speed</translation>
-    </message>
-    <message>
-        <source>玉速度</source>
-        <translation>Ball speed</translation>
-    </message>
-    <message>
-        <source>設定終了</source>
-        <translation>Done</translation>
-    </message>
-    <message>
         <source>メニュー</source>
         <translation>Menu</translation>
     </message>
@@ -328,10 +312,6 @@
     <message>
         <source>exit</source>
         <translation>Exit</translation>
-    </message>
-    <message>
-        <source>%1: &quot;%2&quot; is not a number from -32768 to 32767</source>
-        <translation>%1: &quot;%2&quot; is not a number from -32768 to 32767</translation>
     </message>
 </context>
 <context>
@@ -593,6 +573,29 @@
     <message>
         <source>Date</source>
         <translation>Date</translation>
+    </message>
+</context>
+<context>
+    <name>korrandel::SettingsPanel</name>
+    <message>
+        <source>設定</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>バー速度</source>
+        <translation>Bar speed</translation>
+    </message>
+    <message>
+        <source>玉速度</source>
+        <translation>Ball speed</translation>
+    </message>
+    <message>
+        <source>設定終了</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; is not a number from -32768 to 32767</source>
+        <translation>%1: &quot;%2&quot; is not a number from -32768 to 32767</translation>
     </message>
 </context>
 <context>

@@ -298,22 +298,6 @@
         <translation>Korrandel</translation>
     </message>
     <message>
-        <source>設定</source>
-        <translation>設定</translation>
-    </message>
-    <message>
-        <source>バー速度</source>
-        <translation>バー速度</translation>
-    </message>
-    <message>
-        <source>玉速度</source>
-        <translation>玉速度</translation>
-    </message>
-    <message>
-        <source>設定終了</source>
-        <translation>設定終了</translation>
-    </message>
-    <message>
         <source>メニュー</source>
         <translation>メニュー</translation>
     </message>
@@ -328,10 +312,6 @@
     <message>
         <source>exit</source>
         <translation>exit</translation>
-    </message>
-    <message>
-        <source>%1: &quot;%2&quot; is not a number from -32768 to 32767</source>
-        <translation>%1: 「%2」は -32768 から 32767 までの数ではありません</translation>
     </message>
 </context>
 <context>
@@ -593,6 +573,29 @@
     <message>
         <source>Date</source>
         <translation>日付</translation>
+    </message>
+</context>
+<context>
+    <name>korrandel::SettingsPanel</name>
+    <message>
+        <source>設定</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>バー速度</source>
+        <translation>バー速度</translation>
+    </message>
+    <message>
+        <source>玉速度</source>
+        <translation>玉速度</translation>
+    </message>
+    <message>
+        <source>設定終了</source>
+        <translation>設定終了</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; is not a number from -32768 to 32767</source>
+        <translation>%1: 「%2」は -32768 から 32767 までの数ではありません</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,99 @@
+#include "window/settings_panel.h"
+
+#include <QFont>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QString>
+#include <string>
+#include <utility>
+
+#include "desktop/stage_sets.h"
+#include "game/game_error.h"
+#include "input/speed_text.h"
+#include "window/set_choice.h"
+#include "window/zoom.h"
+
+namespace korrandel {
+
+SettingsPanel::SettingsPanel(QLabel& title, QWidget& tabBefore, ZoomedControls& zoomed,
+                             std::function<void()> done)
+    : QObject(&title) {
+  // On the title picture's top-left corner. Its font is sized to the fixed
+  // heights of its labels and boxes.
+  // Kept: the panel is a child of the title picture, so a start, which hides
+  // the title, hides an open panel with it, and the next Game Over shows it
+  // again with the title.
+  Frame1 = new QGroupBox(tr("設定"), &title);
+  Frame1->setObjectName(QStringLiteral("Frame1"));
+  Frame1->setGeometry(0, 0, 153, 185);
+  Frame1->setAutoFillBackground(true);
+  QFont panelFont = Frame1->font();
+  panelFont.setPixelSize(12);
+  Frame1->setFont(panelFont);
+  zoomed.AddFont(Frame1, panelFont);
+  Frame1->hide();
+
+  Label1 = new QLabel(tr("バー速度"), Frame1);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setGeometry(16, 24, 81, 17);
+  Text1 = new QLineEdit(QStringLiteral("4"), Frame1);
+  Text1->setObjectName(QStringLiteral("Text1"));
+  Text1->setAlignment(Qt::AlignRight);
+  Text1->setGeometry(16, 48, 105, 18);
+
+  Label2 = new QLabel(tr("玉速度"), Frame1);
+  Label2->setObjectName(QStringLiteral("Label2"));
+  Label2->setGeometry(16, 88, 65, 17);
+  Text2 = new QLineEdit(QStringLiteral("4"), Frame1);
+  Text2->setObjectName(QStringLiteral("Text2"));
+  Text2->setAlignment(Qt::AlignRight);
+  Text2->setGeometry(16, 104, 105, 18);
+
+  // The stage set, under the speed boxes.
+  setChoice = new SetChoice(Frame1, QRect(16, 128, 105, 20), StageSetPlaces);
+  zoomed.Add(setChoice->Box(), setChoice->Box()->geometry());
+
+  Command1 = new QPushButton(tr("設定終了"), Frame1);
+  Command1->setObjectName(QStringLiteral("Command1"));
+  Command1->setGeometry(24, 152, 97, 25);
+  for (QWidget* control : {static_cast<QWidget*>(Frame1), static_cast<QWidget*>(Label1),
+                           static_cast<QWidget*>(Text1), static_cast<QWidget*>(Label2),
+                           static_cast<QWidget*>(Text2), static_cast<QWidget*>(Command1)}) {
+    zoomed.Add(control, control->geometry());
+  }
+  connect(Command1, &QPushButton::clicked, this, std::move(done));
+
+  QWidget::setTabOrder(&tabBefore, Text1);
+  QWidget::setTabOrder(Text1, Text2);
+  QWidget::setTabOrder(Text2, setChoice->Box());
+  QWidget::setTabOrder(setChoice->Box(), Command1);
+}
+
+std::int16_t SettingsPanel::ReadSpeed(SpeedBox box) {
+  refusedBox.reset();
+  const QString label = Label(box)->text();
+  const std::string text = Box(box)->text().toStdString();
+  try {
+    return SpeedFromText(text, label.toStdString());
+  } catch (const GameError&) {
+    refusedBox = box;
+    // The same message in the language shown.
+    throw GameError(tr("%1: \"%2\" is not a number from -32768 to 32767")
+                        .arg(label, QString::fromStdString(SpeedTextInMessage(text)))
+                        .toStdString());
+  }
+}
+
+void SettingsPanel::SetVisible(bool on) {
+  Frame1->setVisible(on);
+  if (on && refusedBox) {
+    QLineEdit* refused = Box(*refusedBox);
+    refused->setFocus(Qt::OtherFocusReason);
+    refused->selectAll();
+    refusedBox.reset();
+  }
+}
+
+}  // namespace korrandel
