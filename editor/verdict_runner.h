@@ -4,14 +4,14 @@
 // A change while the games run cancels the games not yet begun; the verdict
 // begins again on the new maps once the running ones have ended.
 //
-// The game reads its maps from the working folder: the runner writes the
-// set being judged into its scratch folder and makes that the working folder
-// of the whole editor.
+// The runner writes the set being judged into its scratch folder, while no
+// game is in play, and the games read their maps from there.
 #pragma once
 
 #include <QFutureWatcher>
 #include <QObject>
 #include <QString>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,6 +66,7 @@ class VerdictRunner : public QObject {
   void PlayOne(std::size_t index);
 
   QString folder;
+  std::filesystem::path maps;  // the same folder, as the judge takes it
   std::vector<GameVerdict> games;
   // The set each game was last played on, and its stage starts there.
   std::vector<std::optional<StageSet>> playedOn;

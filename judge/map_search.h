@@ -129,17 +129,19 @@ struct Job {
 // end.
 bool Passes(const Job& job, const Playthrough& played);
 
-// The game of `job` on the stage maps of the working folder, played only
-// from the first stage a candidate changed. `starts` holds the game as it
-// stood when stages 2 and 3 began, saved while it was played on maps that
-// are the same as these before stage `firstChanged`; the game goes on from
-// that stage's start (from a fresh start when `firstChanged` is 1), and
-// `starts` is brought up to date. Nothing is played, and nullopt returned,
-// when the game never reached that stage: the changed maps do not touch it.
-std::optional<Playthrough> PlayFromChange(const Job& job, std::int16_t firstChanged,
+// The game of `job` on the stage maps of `maps`, played only from the first
+// stage a candidate changed. `starts` holds the game as it stood when stages
+// 2 and 3 began, saved while it was played on maps that are the same as these
+// before stage `firstChanged`; the game goes on from that stage's start (from
+// a fresh start when `firstChanged` is 1), and `starts` is brought up to
+// date. Nothing is played, and nullopt returned, when the game never reached
+// that stage: the changed maps do not touch it.
+std::optional<Playthrough> PlayFromChange(const std::filesystem::path& maps, const Job& job,
+                                          std::int16_t firstChanged,
                                           std::vector<StageStart>& starts);
 // The same with a stage budget of `stageBudget` frames for every game.
-std::optional<Playthrough> PlayFromChange(const Job& job, std::int16_t firstChanged,
+std::optional<Playthrough> PlayFromChange(const std::filesystem::path& maps, const Job& job,
+                                          std::int16_t firstChanged,
                                           std::vector<StageStart>& starts, int stageBudget);
 
 }  // namespace korrandel::judge
