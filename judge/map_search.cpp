@@ -15,8 +15,8 @@ namespace fs = std::filesystem;
 
 StageMaps ReadStageMaps(const fs::path& folder) {
   StageMaps maps{};
+  GameState record;
   for (int stage = 1; stage <= kSearchStages; ++stage) {
-    GameState record;
     ReadStageMap(record, folder, StageMapFileName(static_cast<std::int16_t>(stage)), {});
     maps[static_cast<std::size_t>(stage - 1)] = record.fieldMap;
   }

@@ -24,7 +24,9 @@ constexpr int kSearchStages = 3;
 using StageMaps = std::array<FieldMap, kSearchStages>;
 
 // The men1.map, men2.map and men3.map of `folder`, read by the game's own
-// loader; a map that cannot be read throws its GameError.
+// loader one after another on one grid, as a game reads them: a cell that a
+// short line leaves alone holds what the stage before left there. A map
+// that cannot be read throws its GameError.
 StageMaps ReadStageMaps(const std::filesystem::path& folder);
 // Writes the three maps into `folder` (CR LF, 33 lines), each line the codes
 // of columns 0 to 6.

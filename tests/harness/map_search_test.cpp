@@ -802,6 +802,29 @@ TEST_F(ShippedMapsGame, WritesMapsBackByteForByte) {
   }
 }
 
+// A short line of stage 2 leaves the columns past the one after its end as
+// stage 1 left them: the search reads the maps as a game plays them, and
+// writes what carried into stage 2 out in full, so that its candidates play
+// it too.
+TEST_F(ShippedMapsGame, ReadsWhatAStageLeavesToTheNext) {
+  std::vector<std::string> stage1 = MapLines({});
+  stage1[10] = "0000060";
+  std::vector<std::string> stage2 = MapLines({});
+  stage2[10] = "00";
+  WriteFile(folder / "men1.map", MapText(stage1));
+  WriteFile(folder / "men2.map", MapText(stage2));
+  const StageMaps maps = ReadStageMaps(folder);
+  EXPECT_EQ(maps[1][5][10], 6);
+  EXPECT_EQ(maps[1][2][10], 0);
+  const std::filesystem::path written = folder / "written";
+  std::filesystem::create_directories(written);
+  WriteStageMaps(maps, written);
+  GameState alone;
+  ReadStageMap(alone, written, "men2.map", {});
+  EXPECT_EQ(alone.fieldMap[5][10], 6) << "written out in stage 2's own line";
+  EXPECT_EQ(ReadStageMaps(written), maps);
+}
+
 // Columns: the game; the stage the candidate changes; the seed of the step
 // that changes it.
 struct ResumeCase {
