@@ -11,7 +11,7 @@
 
 namespace korrandel::editor {
 
-std::int16_t FirstChangedStage(const StageSet& now, const StageSet& before) {
+std::int16_t FirstChangedStage(const StageTexts& now, const StageTexts& before) {
   for (std::size_t stage = 0; stage < now.size(); ++stage) {
     if (!(now[stage] == before[stage])) {
       return static_cast<std::int16_t>(stage + 1);
@@ -43,7 +43,7 @@ VerdictRunner::~VerdictRunner() {
   watcher.waitForFinished();
 }
 
-void VerdictRunner::Judge(const StageSet& set) {
+void VerdictRunner::Judge(const StageTexts& set) {
   pending = set;
   if (Running()) {
     watcher.cancel();
