@@ -1,6 +1,8 @@
 // The stage editor's window under Qt's offscreen platform: strokes undone and
-// redone, sets opened and saved byte for byte, the loader's message at its
-// line, and the verdict beside korrandel_playtest's own report.
+// redone, sets opened and saved byte for byte, what a stage leaves to the
+// next on the grid, the loader's message at its line, the verdict begun and
+// begun again by a stroke of the mouse, and the verdict beside
+// korrandel_playtest's own report.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,14 +10,18 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSemaphore>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QThreadPool>
 #include <QToolButton>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -227,6 +233,105 @@ void ClickCell(EditorWindow& window, std::int16_t code, int col, int row) {
     }
   }
   QTest::mouseClick(window.findChild<GridView*>(), Qt::LeftButton, {}, CellPoint(col, row));
+}
+
+// Lets the event loop run until the verdict says it is whole (Finished), as
+// the window waits for it; false when it has not after many minutes.
+bool WaitForFinished(const QSignalSpy& finished) {
+  constexpr int kLongestVerdict = 10 * 60 * 1000;  // ms, unoptimised under the sanitizers
+  return QTest::qWaitFor([&finished] { return finished.count() > 0; }, kLongestVerdict);
+}
+
+// The shipped set with the red brick of line 8, character 3 of stage 1 made
+// a blue two-hit one: the a-blue-brick set, whose one lost game is the ball
+// caught at ball speed 6 (stage 3 runs for ever).
+constexpr int kBlueBrickCol = 2;
+constexpr int kBlueBrickRow = 7;
+
+// The names of the games the verdict has lost, in its order.
+std::vector<std::string> LostGames(EditorWindow& window) {
+  std::vector<std::string> lost;
+  for (const GameVerdict& game : window.Verdict().Games()) {
+    if (!game.passes) {
+      lost.push_back(GameName(game.job).toStdString());
+    }
+  }
+  return lost;
+}
+const std::vector<std::string> kBlueBrickLost = {"ball caught, ball 6"};
+
+TEST_F(EditorWindowTest, AStrokeOnTheGridStartsTheVerdictOnTheSetDrawn) {
+  QSignalSpy finished(&window.Verdict(), &VerdictRunner::Finished);
+  QSignalSpy progress(&window.Verdict(), &VerdictRunner::Progress);
+  ASSERT_TRUE(window.Open(KORRANDEL_MAPS));
+  window.show();
+  ASSERT_TRUE(WaitForFinished(finished));
+  ASSERT_EQ(GamesLost(window), 0);
+  finished.clear();
+  progress.clear();
+
+  ClickCell(window, 1, kBlueBrickCol, kBlueBrickRow);
+  ASSERT_EQ(window.Set(), ReadStageSet(KORRANDEL_FIXTURES "/maps/a-blue-brick"));
+  ASSERT_TRUE(WaitForFinished(finished)) << "the stroke began no verdict";
+  // Stage 1 changed: every game is played again.
+  ASSERT_FALSE(progress.isEmpty());
+  EXPECT_EQ(progress.first().at(0).toInt(), 0);
+  EXPECT_EQ(progress.first().at(1).toInt(), static_cast<int>(window.Verdict().Games().size()));
+  EXPECT_EQ(LostGames(window), kBlueBrickLost) << "the verdict is the drawn set's";
+}
+
+// Holds the thread pool's only thread until released, so that a verdict
+// begun meanwhile runs, its games not begun, for as long as the test needs.
+class HeldThreadPool {
+ public:
+  HeldThreadPool() : pool(*QThreadPool::globalInstance()), threads(pool.maxThreadCount()) {
+    pool.setMaxThreadCount(1);
+    pool.start([held = held] { held->acquire(); });
+  }
+  ~HeldThreadPool() { Release(); }
+  HeldThreadPool(const HeldThreadPool&) = delete;
+  HeldThreadPool& operator=(const HeldThreadPool&) = delete;
+
+  void Release() {
+    if (!released) {
+      released = true;
+      held->release();
+      pool.setMaxThreadCount(threads);
+    }
+  }
+
+ private:
+  QThreadPool& pool;
+  int threads;
+  std::shared_ptr<QSemaphore> held = std::make_shared<QSemaphore>();
+  bool released = false;
+};
+
+TEST_F(EditorWindowTest, AStrokeWhileTheVerdictRunsBeginsItAgainOnTheSetDrawn) {
+  QSignalSpy finished(&window.Verdict(), &VerdictRunner::Finished);
+  QSignalSpy progress(&window.Verdict(), &VerdictRunner::Progress);
+  HeldThreadPool pool;
+  ASSERT_TRUE(window.Open(KORRANDEL_MAPS));
+  window.show();
+  ASSERT_TRUE(window.Verdict().Running());
+  ClickCell(window, 1, kBlueBrickCol, kBlueBrickRow);
+  ASSERT_EQ(window.Set(), ReadStageSet(KORRANDEL_FIXTURES "/maps/a-blue-brick"));
+  pool.Release();
+  ASSERT_TRUE(WaitForFinished(finished));
+  // Once whole, for the set drawn: the verdict on the set opened was left.
+  QCoreApplication::processEvents();
+  EXPECT_EQ(finished.count(), 1);
+  // The games of the set opened were dropped before they began: the count of
+  // games played rises once, on the set drawn.
+  bool rose = false;
+  bool fellBack = false;
+  for (const QList<QVariant>& report : progress) {
+    fellBack = fellBack || (rose && report.at(0).toInt() == 0);
+    rose = rose || report.at(0).toInt() > 0;
+  }
+  EXPECT_TRUE(rose);
+  EXPECT_FALSE(fellBack) << "the games of the set opened were played";
+  EXPECT_EQ(LostGames(window), kBlueBrickLost) << "the verdict is the drawn set's";
 }
 
 // Stage 1 with a solid brick in column 5 of line 9, stage 2 with line 9
