@@ -1,9 +1,10 @@
 #include "editor/stage_text.h"
 
+#include <charconv>
 #include <fstream>
 #include <iterator>
-#include <regex>
-#include <stdexcept>
+#include <string_view>
+#include <system_error>
 
 #include "field/field.h"
 #include "game/game_error.h"
@@ -189,9 +190,21 @@ int ChangedCells(const StageTexts& a, const StageTexts& b) {
 }
 
 int MessageLine(const std::string& message) {
-  static const std::regex kLine("line ([0-9]+): ");
-  std::smatch match;
-  return std::regex_search(message, match, kLine) ? std::stoi(match[1].str()) : 0;
+  // The loader names a line as "line N: ", after the causes it knows.
+  constexpr std::string_view kLine = "line ";
+  constexpr std::string_view kAfter = ": ";
+  for (std::size_t at = message.find(kLine); at != std::string::npos;
+       at = message.find(kLine, at + 1)) {
+    const char* first = message.data() + at + kLine.size();
+    const char* last = message.data() + message.size();
+    int line = 0;
+    const auto [end, error] = std::from_chars(first, last, line);
+    if (error == std::errc() && first < last && *first != '-' &&
+        std::string_view(end, static_cast<std::size_t>(last - end)).starts_with(kAfter)) {
+      return line;
+    }
+  }
+  return 0;
 }
 
 }  // namespace korrandel::editor

@@ -98,6 +98,40 @@ TEST(StageTextTest, ATextTheLoaderRefusesIsRefusedInItsWords) {
   EXPECT_THROW(StageText::FromBytes("0000000\r\n", "men1.map"), GameError);
 }
 
+// Columns: a message of the loader; the map line it names, 0 for none.
+struct MessageCase {
+  const char* name;
+  std::string message;
+  int line;
+};
+
+void PrintTo(const MessageCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class LoaderMessage : public ::testing::TestWithParam<MessageCase> {};
+
+TEST_P(LoaderMessage, NamesTheLineTheEditorMarks) {
+  EXPECT_EQ(MessageLine(GetParam().message), GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, LoaderMessage,
+    ::testing::Values(
+        MessageCase{"a line too long", "men2.map, line 12: more than 8 characters (it has 9)", 12},
+        MessageCase{"after the causes",
+                    "men1.map: the lines end in LF alone; map lines must end in CR LF (convert "
+                    "with unix2dos); line 2: the file ends before line 33",
+                    2},
+        MessageCase{
+            "a file that cannot be read",
+            "men3.map: cannot read the map file (not a regular file); looked for it in /tmp", 0},
+        MessageCase{"no number", "men1.map, line : more", 0},
+        MessageCase{"no colon after it", "line 5 of men1.map", 0},
+        MessageCase{"a sign", "men1.map, line -5: more", 0},
+        MessageCase{"beyond any count", "men1.map, line 99999999999999999999: more", 0}),
+    CaseName());
+
 // A map of 33 lines of seven 0s but `lines`, by their row (from 0).
 std::string MapWithLines(const std::map<int, std::string>& lines) {
   std::string bytes;
