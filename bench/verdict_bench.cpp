@@ -21,8 +21,8 @@ void Judge(benchmark::State& state, int stage) {
   QThreadPool::globalInstance()->setMaxThreadCount(static_cast<int>(state.range(0)));
   const QTemporaryDir scratch;
   editor::VerdictRunner runner(scratch.path());
-  const editor::StageSet shipped = editor::ReadStageSet(KORRANDEL_MAPS);
-  const editor::StageSet changed =
+  const editor::StageTexts shipped = editor::ReadStageSet(KORRANDEL_MAPS);
+  const editor::StageTexts changed =
       editor::Apply(shipped, {stage - 1, 0, 0, 9, editor::Reach::Cell, false});
   runner.Judge(shipped);
   runner.WaitForVerdict();

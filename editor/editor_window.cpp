@@ -39,7 +39,8 @@ constexpr int kCodes = 10;
 // One change of the set, undone by putting back the set as it was.
 class SetChange : public QUndoCommand {
  public:
-  SetChange(EditorWindow& window, StageSet before, StageSet after, int stage, const QString& text)
+  SetChange(EditorWindow& window, StageTexts before, StageTexts after, int stage,
+            const QString& text)
       : QUndoCommand(text),
         editor(window),
         was(std::move(before)),
@@ -50,8 +51,8 @@ class SetChange : public QUndoCommand {
 
  private:
   EditorWindow& editor;
-  StageSet was;
-  StageSet now;
+  StageTexts was;
+  StageTexts now;
   int stageShown;
 };
 
@@ -284,7 +285,7 @@ void EditorWindow::BuildWidgets() {
 
 bool EditorWindow::Open(const QString& from) {
   try {
-    StageSet opened = ReadStageSet(from.toStdString());
+    StageTexts opened = ReadStageSet(from.toStdString());
     set = std::move(opened);
     folder = from;
     steps.clear();
@@ -383,13 +384,13 @@ void EditorWindow::AskSetName() {
 }
 
 void EditorWindow::Draw(const Stroke& stroke) {
-  const StageSet after = Apply(set, stroke);
+  const StageTexts after = Apply(set, stroke);
   if (!(after == set)) {
     steps.push(new SetChange(*this, set, after, stroke.stage, tr("Draw")));
   }
 }
 
-void EditorWindow::Replace(const StageSet& after, int stage) {
+void EditorWindow::Replace(const StageTexts& after, int stage) {
   const bool changed = !(after == set);
   set = after;
   if (stages->currentIndex() != stage) {
@@ -414,14 +415,14 @@ void EditorWindow::Touch(int col, int row, bool begun) {
   stroke.mirrored = mirror->isChecked();
   // Drawn at once, made one undo step when the drag ends.
   set = Apply(set, stroke);
-  grid->Show(set[static_cast<std::size_t>(stroke.stage)]);
+  ShowStage(stroke.stage);
 }
 
 void EditorWindow::EndStroke() {
   if (!strokeBefore) {
     return;
   }
-  const StageSet after = set;
+  const StageTexts after = set;
   set = *strokeBefore;
   strokeBefore.reset();
   if (!(after == set)) {
@@ -431,19 +432,25 @@ void EditorWindow::EndStroke() {
 
 void EditorWindow::ShowStage(int stage) {
   const auto index = static_cast<std::size_t>(stage);
+  // The stage as the game plays it, after the stages before it.
+  const StageTexts& shown = preview ? *preview : set;
+  const FieldMap played = Grids(shown)[index];
+  const FieldMap authors = Grids(set)[index];
+  std::vector<judge::Playthrough::Cell> carried;
   std::vector<judge::Playthrough::Cell> changed;
-  if (preview) {
-    grid->Show((*preview)[index]);
-    for (int row = 0; row < kMapLines; ++row) {
-      for (int col = 0; col < kEditedColumns; ++col) {
-        if ((*preview)[index].Code(col, row) != set[index].Code(col, row)) {
-          changed.push_back({row + 1, col + 1});
-        }
+  for (int row = 0; row < kMapLines; ++row) {
+    for (int col = 0; col < kEditedColumns; ++col) {
+      const auto c = static_cast<std::size_t>(col);
+      const auto r = static_cast<std::size_t>(row);
+      if (played[c][r] != 0 && shown[index].Carried(col, row)) {
+        carried.push_back({row + 1, col + 1});
+      }
+      if (played[c][r] != authors[c][r]) {
+        changed.push_back({row + 1, col + 1});
       }
     }
-  } else {
-    grid->Show(set[index]);
   }
+  grid->Show(played, carried);
   grid->MarkMended(changed);
   ShowGameLeft();
 }
@@ -513,7 +520,7 @@ bool EditorWindow::SaveCopy(const QString& to) {
   return true;
 }
 
-void EditorWindow::OfferMend(const StageSet& mended) {
+void EditorWindow::OfferMend(const StageTexts& mended) {
   preview = mended;
   previewText->setText(
       tr("The mend changes %n cells, outlined in green.", nullptr, ChangedCells(set, mended)));
@@ -525,7 +532,7 @@ void EditorWindow::TakeMend() {
   if (!preview) {
     return;
   }
-  const StageSet mended = *preview;
+  const StageTexts mended = *preview;
   LeaveMend();
   if (!(mended == set)) {
     steps.push(new SetChange(*this, set, mended, stages->currentIndex(), tr("Mend")));

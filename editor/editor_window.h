@@ -1,9 +1,9 @@
 // The stage editor's window: the three stages of a set, one at a time on the
-// field as the game draws it; a palette of the cell codes; strokes of a
-// cell, a whole row or a whole column, mirrored across the field's middle
-// when asked; undo and redo; the set opened from and saved to a folder in the
-// game's own file format; and the verdict of the games while the author
-// draws.
+// field as the game draws it after the stages before; a palette of the cell
+// codes; strokes of a cell, a whole row or a whole column, mirrored across
+// the field's middle when asked; undo and redo; the set opened from and
+// saved to a folder in the game's own file format; and the verdict of the
+// games while the author draws.
 #pragma once
 
 #include <QButtonGroup>
@@ -49,7 +49,7 @@ class EditorWindow : public QMainWindow {
 
   // One stroke as an undoable step.
   void Draw(const Stroke& stroke);
-  const StageSet& Set() const { return set; }
+  const StageTexts& Set() const { return set; }
   QUndoStack& Steps() { return steps; }
   VerdictRunner& Verdict() { return verdict; }
   // The loader's message for the last file that did not open, and its line.
@@ -66,10 +66,10 @@ class EditorWindow : public QMainWindow {
   void SetMapSearch(const QString& program) { mapSearch = program; }
   // Shows `mended` as a preview over the set, its changed cells outlined;
   // TakeMend makes it one undo step, LeaveMend drops it.
-  void OfferMend(const StageSet& mended);
+  void OfferMend(const StageTexts& mended);
   void TakeMend();
   void LeaveMend();
-  const std::optional<StageSet>& Preview() const { return preview; }
+  const std::optional<StageTexts>& Preview() const { return preview; }
 
   // "Play it now": the game on a copy of the set as it is, at the stage
   // chosen beside the button (the stage shown, unless another is chosen).
@@ -79,7 +79,7 @@ class EditorWindow : public QMainWindow {
   PlayedGames& Played() { return *playedGames; }
 
   // Puts `after` in place of the set: the undo steps' way in.
-  void Replace(const StageSet& after, int stage);
+  void Replace(const StageTexts& after, int stage);
 
  private:
   void BuildWidgets();
@@ -97,14 +97,14 @@ class EditorWindow : public QMainWindow {
   // Writes the set's maps into `to`, as they are.
   bool SaveCopy(const QString& to);
 
-  StageSet set;
+  StageTexts set;
   QString folder;
   QUndoStack steps;
   VerdictRunner verdict;
-  std::optional<StageSet> strokeBefore;  // the set as a drag began
+  std::optional<StageTexts> strokeBefore;  // the set as a drag began
   PlayedGames* playedGames = nullptr;
   QString gameProgram;  // the games of "Play it now", each on its copy
-  std::optional<StageSet> preview;
+  std::optional<StageTexts> preview;
   QString mapSearch;  // the mend's search
   QProcess* mending = nullptr;
   std::unique_ptr<QTemporaryDir> mendFolder;

@@ -40,8 +40,9 @@ GridView::GridView(QWidget* parent) : QWidget(parent), sprites(SpriteSheet()) {
   setMouseTracking(false);
 }
 
-void GridView::Show(const StageText& stage) {
+void GridView::Show(const FieldMap& stage, const std::vector<judge::Playthrough::Cell>& carried) {
   shown = stage;
+  carriedCells = carried;
   update();
 }
 
@@ -79,12 +80,19 @@ void GridView::paintEvent(QPaintEvent*) {
   painter.fillRect(rect(), Qt::black);
   for (int row = 0; row < kMapLines; ++row) {
     for (int col = 0; col < kEditedColumns; ++col) {
-      painter.drawImage(col * kCellWidth, row * kCellHeight, CellPicture(shown.Code(col, row)));
+      painter.drawImage(
+          col * kCellWidth, row * kCellHeight,
+          CellPicture(shown[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)]));
     }
   }
   painter.setPen(QColor(kLineColour.red, kLineColour.green, kLineColour.blue));
   painter.drawLine(kLeftLineX, kLineTop, kLeftLineX, kLineBottom - 1);
   painter.drawLine(kRightLineX, kLineTop, kRightLineX, kLineBottom - 1);
+  painter.setPen(QPen(QColor(80, 160, 255), 1, Qt::DotLine));
+  for (const judge::Playthrough::Cell& cell : carriedCells) {
+    painter.drawRect((cell.character - 1) * kCellWidth + 2, (cell.line - 1) * kCellHeight + 2,
+                     kCellWidth - 5, kCellHeight - 5);
+  }
   painter.setPen(QPen(Qt::red, 2));
   for (const judge::Playthrough::Cell& cell : left) {
     painter.drawRect((cell.character - 1) * kCellWidth + 1, (cell.line - 1) * kCellHeight + 1,

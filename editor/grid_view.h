@@ -1,9 +1,10 @@
 // One stage of the set drawn as the game draws it: each cell copied out of
 // the game's own sprite sheet at the game's own place on the 512 by 512
 // field, with the two white boundary lines. Cells the game never draws (codes
-// 7 to 9, solid but unseen) are hatched so the author sees them; the bricks a
-// game of the verdict left are outlined in red. A press or a drag draws with
-// the chosen code.
+// 7 to 9, solid but unseen) are hatched so the author sees them; the cells
+// that hold what the stage before left are outlined in dotted blue, and the
+// bricks a game of the verdict left in red. A press or a drag draws with the
+// chosen code.
 #pragma once
 
 #include <QImage>
@@ -21,7 +22,10 @@ class GridView : public QWidget {
  public:
   explicit GridView(QWidget* parent = nullptr);
 
-  void Show(const StageText& stage);
+  // The stage's grid as the game loads it (editor::Grids), and the cells of
+  // it that the stage before left there (StageText::Carried), by map line and
+  // character (from 1).
+  void Show(const FieldMap& stage, const std::vector<judge::Playthrough::Cell>& carried);
   // The bricks to outline, by map line and character (from 1); none when
   // empty.
   void MarkLeft(const std::vector<judge::Playthrough::Cell>& cells);
@@ -50,7 +54,8 @@ class GridView : public QWidget {
 
  private:
   QImage sprites;
-  StageText shown;
+  FieldMap shown{};
+  std::vector<judge::Playthrough::Cell> carriedCells;
   std::vector<judge::Playthrough::Cell> left;
   QString note;
   std::vector<judge::Playthrough::Cell> mended;

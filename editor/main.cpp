@@ -18,7 +18,6 @@ int main(int argc, char* argv[]) {
   if (start.exitCode) {
     return *start.exitCode;
   }
-  // Named before the verdict makes its scratch folder the working folder.
   QString folder = start.folder;
   if (folder.isEmpty() && QFileInfo::exists(QStringLiteral("men1.map"))) {
     folder = QDir::currentPath();

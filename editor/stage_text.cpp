@@ -1,9 +1,10 @@
 #include "editor/stage_text.h"
 
+#include <charconv>
 #include <fstream>
 #include <iterator>
-#include <regex>
-#include <stdexcept>
+#include <string_view>
+#include <system_error>
 
 #include "field/field.h"
 #include "game/game_error.h"
@@ -24,7 +25,10 @@ StageText::StageText() {
   }
 }
 
-StageText StageText::FromBytes(const std::string& bytes) {
+StageText StageText::FromBytes(const std::string& bytes, const char* name) {
+  // The loader's own word on the text first, in its own messages.
+  GameState check;
+  ReadStageMapBytes(check, bytes, name);
   StageText stage;
   stage.lines.clear();
   std::size_t at = 0;
@@ -43,9 +47,6 @@ StageText StageText::FromBytes(const std::string& bytes) {
     }
     stage.lines.push_back(std::move(line));
   }
-  if (static_cast<int>(stage.lines.size()) < kMapLines) {
-    throw GameError("the map ends before line " + std::to_string(kMapLines));
-  }
   stage.rest = bytes.substr(at);
   return stage;
 }
@@ -58,51 +59,66 @@ std::string StageText::Bytes() const {
   return bytes + rest;
 }
 
-std::int16_t StageText::Code(int col, int row) const {
-  const std::string& text = lines.at(static_cast<std::size_t>(row)).text;
-  if (col >= static_cast<int>(text.size())) {
-    return 0;
-  }
-  const char c = text[static_cast<std::size_t>(col)];
-  return c >= '0' && c <= '9' ? static_cast<std::int16_t>(c - '0') : 0;
+FieldMap StageText::Grid(const FieldMap& before, const char* name) const {
+  GameState state;
+  state.fieldMap = before;
+  ReadStageMapBytes(state, Bytes(), name);
+  return state.fieldMap;
 }
 
-void StageText::SetCode(int col, int row, std::int16_t code) {
+bool StageText::Carried(int col, int row) const {
+  return col > static_cast<int>(lines.at(static_cast<std::size_t>(row)).text.size());
+}
+
+void StageText::SetCode(int col, int row, std::int16_t code, FieldMap& shown) {
+  auto cell = [&shown, row](int at) -> std::int16_t& {
+    return shown[static_cast<std::size_t>(at)][static_cast<std::size_t>(row)];
+  };
+  auto digit = [](std::int16_t value) { return static_cast<char>('0' + value); };
+  if (cell(col) == code) {
+    return;
+  }
   std::string& text = lines.at(static_cast<std::size_t>(row)).text;
-  const auto at = static_cast<std::size_t>(col);
-  if (text.size() <= at) {
-    text.resize(at + 1, '0');
-  }
-  text[at] = static_cast<char>('0' + code);
-}
-
-FieldMap StageText::Grid() const {
-  FieldMap grid{};
-  for (int row = 0; row < kMapLines; ++row) {
-    for (int col = 0; col < kEditedColumns; ++col) {
-      grid[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)] = Code(col, row);
+  if (col < static_cast<int>(text.size())) {
+    text[static_cast<std::size_t>(col)] = digit(code);
+  } else {
+    // Out to the cell, each column as the loader reads it now: 0 just right
+    // of the old end, then what the stage before left.
+    for (int between = static_cast<int>(text.size()); between < col; ++between) {
+      text += digit(cell(between));
+    }
+    text += digit(code);
+    // The new end clears the column after it: a code the stage before left
+    // there is written out too. The longest line clears column 8, where no
+    // line ever leaves a code.
+    for (int after = col + 1; after < kMapLineMaxLength && cell(after) != 0; ++after) {
+      text += digit(cell(after));
     }
   }
-  return grid;
+  cell(col) = code;
 }
 
-StageSet ReadStageSet(const std::filesystem::path& folder) {
-  StageSet set;
+StageTexts ReadStageSet(const std::filesystem::path& folder) {
+  StageTexts set;
   for (int stage = 1; stage <= kStages; ++stage) {
     const char* name = StageMapFileName(static_cast<std::int16_t>(stage));
+    // The file as the game opens it, for the loader's words on one that
+    // cannot be opened or read.
     GameState record;
     ReadStageMap(record, folder, name, {});
     std::ifstream in(folder / name, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    set[static_cast<std::size_t>(stage - 1)] = StageText::FromBytes(bytes);
+    set[static_cast<std::size_t>(stage - 1)] = StageText::FromBytes(bytes, name);
   }
   return set;
 }
 
-std::array<FieldMap, kStages> Grids(const StageSet& set) {
-  std::array<FieldMap, kStages> grids{};
+StageGrids Grids(const StageTexts& set) {
+  StageGrids grids{};
+  FieldMap before{};
   for (std::size_t stage = 0; stage < set.size(); ++stage) {
-    grids[stage] = set[stage].Grid();
+    grids[stage] = set[stage].Grid(before, StageMapFileName(static_cast<std::int16_t>(stage + 1)));
+    before = grids[stage];
   }
   return grids;
 }
@@ -112,12 +128,14 @@ int MirrorColumn(int col) {
   return col >= 1 && col <= kMirror - 1 ? kMirror - col : col;
 }
 
-StageSet Apply(StageSet set, const Stroke& stroke) {
-  StageText& stage = set.at(static_cast<std::size_t>(stroke.stage));
+StageTexts Apply(StageTexts set, const Stroke& stroke) {
+  const auto index = static_cast<std::size_t>(stroke.stage);
+  FieldMap shown = Grids(set).at(index);
+  StageText& stage = set[index];
   auto draw = [&](int col, int row) {
-    stage.SetCode(col, row, stroke.code);
+    stage.SetCode(col, row, stroke.code, shown);
     if (stroke.mirrored) {
-      stage.SetCode(MirrorColumn(col), row, stroke.code);
+      stage.SetCode(MirrorColumn(col), row, stroke.code, shown);
     }
   };
   switch (stroke.reach) {
@@ -138,28 +156,33 @@ StageSet Apply(StageSet set, const Stroke& stroke) {
   return set;
 }
 
-StageSet Mended(const StageSet& author, const std::array<FieldMap, kStages>& mended) {
-  StageSet set = author;
+StageTexts Mended(const StageTexts& author, const StageGrids& mended) {
+  StageTexts set = author;
+  FieldMap before{};
   for (std::size_t stage = 0; stage < set.size(); ++stage) {
+    // Over the stage before as mended: what it leaves to this one now.
+    FieldMap shown =
+        set[stage].Grid(before, StageMapFileName(static_cast<std::int16_t>(stage + 1)));
     for (int row = 0; row < kMapLines; ++row) {
       for (int col = 0; col < kEditedColumns; ++col) {
-        const std::int16_t code =
-            mended[stage][static_cast<std::size_t>(col)][static_cast<std::size_t>(row)];
-        if (set[stage].Code(col, row) != code) {
-          set[stage].SetCode(col, row, code);
-        }
+        set[stage].SetCode(
+            col, row, mended[stage][static_cast<std::size_t>(col)][static_cast<std::size_t>(row)],
+            shown);
       }
     }
+    before = shown;
   }
   return set;
 }
 
-int ChangedCells(const StageSet& a, const StageSet& b) {
+int ChangedCells(const StageTexts& a, const StageTexts& b) {
+  const StageGrids first = Grids(a);
+  const StageGrids second = Grids(b);
   int changed = 0;
-  for (std::size_t stage = 0; stage < a.size(); ++stage) {
-    for (int row = 0; row < kMapLines; ++row) {
-      for (int col = 0; col < kEditedColumns; ++col) {
-        changed += a[stage].Code(col, row) != b[stage].Code(col, row) ? 1 : 0;
+  for (std::size_t stage = 0; stage < first.size(); ++stage) {
+    for (std::size_t col = 0; col < kEditedColumns; ++col) {
+      for (std::size_t row = 0; row < kMapLines; ++row) {
+        changed += first[stage][col][row] != second[stage][col][row] ? 1 : 0;
       }
     }
   }
@@ -167,9 +190,21 @@ int ChangedCells(const StageSet& a, const StageSet& b) {
 }
 
 int MessageLine(const std::string& message) {
-  static const std::regex kLine("line ([0-9]+): ");
-  std::smatch match;
-  return std::regex_search(message, match, kLine) ? std::stoi(match[1].str()) : 0;
+  // The loader names a line as "line N: ", after the causes it knows.
+  constexpr std::string_view kLine = "line ";
+  constexpr std::string_view kAfter = ": ";
+  for (std::size_t at = message.find(kLine); at != std::string::npos;
+       at = message.find(kLine, at + 1)) {
+    const char* first = message.data() + at + kLine.size();
+    const char* last = message.data() + message.size();
+    int line = 0;
+    const auto [end, error] = std::from_chars(first, last, line);
+    if (error == std::errc() && first < last && *first != '-' &&
+        std::string_view(end, static_cast<std::size_t>(last - end)).starts_with(kAfter)) {
+      return line;
+    }
+  }
+  return 0;
 }
 
 }  // namespace korrandel::editor

@@ -1,8 +1,11 @@
-// A stage map as its author wrote it: the file's own bytes, line by line,
-// with each line's own ending and whatever follows the 33rd line, so that a
-// map opened and saved again is the same file byte for byte. A cell drawn in
-// the editor changes the one character the loader reads for it, and nothing
-// else of the file. Qt-free.
+// The stage editor's maps as their author wrote them, byte for byte, and
+// their grids as the game's own loader reads them, stage after stage; the
+// editor's window, its verdict and its mend draw on them. Qt-free.
+//
+// A map is kept line by line, with each line's own ending and whatever
+// follows the 33rd line, so that a map opened and saved again is the same
+// file. A cell drawn changes the one character the loader reads for it (a
+// short line is written out to it), and nothing else of the file.
 #pragma once
 
 #include <array>
@@ -24,20 +27,30 @@ class StageText {
  public:
   StageText();  // a new stage: 33 lines of seven 0s, each ending in CR LF
 
-  // The text of a file that the game's loader reads; `bytes` is kept as it
-  // is.
-  static StageText FromBytes(const std::string& bytes);
+  // The text of a map file that the game's loader reads; `bytes` is kept as
+  // it is. A text the loader refuses throws its GameError, naming the file
+  // `name`: every StageText loads.
+  static StageText FromBytes(const std::string& bytes, const char* name);
   std::string Bytes() const;
 
-  // The code the loader reads for a cell of the first 33 lines: the digit's
-  // value, 0 for any other character and for a column past the line's end.
-  std::int16_t Code(int col, int row) const;
-  // Sets the cell's character to the code's digit; a line too short for it is
-  // filled with 0s up to it.
-  void SetCode(int col, int row, std::int16_t code);
+  // The grid the game's loader reads from this text over `before`, the grid
+  // the stage before left: a short line sets the columns up to its end and
+  // the one just right of it, and leaves the columns beyond as they were.
+  // `name` is the map's file name.
+  FieldMap Grid(const FieldMap& before, const char* name) const;
 
-  // The grid the loader reads from this text into a fresh game.
-  FieldMap Grid() const;
+  // Whether the loader leaves the cell as the stage before left it: it lies
+  // past the column just right of its line's end.
+  bool Carried(int col, int row) const;
+
+  // Changes the text so that the loader reads `code` into the cell and the
+  // rest of `shown`, this stage's grid as the loader reads it now, as it is;
+  // `shown` is brought up to date. A cell of the line changes its one
+  // character; a cell past the line's end writes the line out to it, with
+  // the codes the loader reads there now, and on for as long as the stage
+  // before left a code in the next column, which a line's end would clear.
+  // Nothing changes when the loader reads `code` there already.
+  void SetCode(int col, int row, std::int16_t code, FieldMap& shown);
 
   bool operator==(const StageText&) const = default;
 
@@ -52,14 +65,20 @@ class StageText {
 };
 
 // The three stages of a set, in order.
-using StageSet = std::array<StageText, kStages>;
+using StageTexts = std::array<StageText, kStages>;
+// The grids of the three stages.
+using StageGrids = std::array<FieldMap, kStages>;
 
 // Reads men1.map, men2.map and men3.map of `folder` with the game's own
 // loader first, so that a file it cannot read throws the loader's GameError,
 // then keeps their bytes.
-StageSet ReadStageSet(const std::filesystem::path& folder);
-// The grids of the three stages, as the game would load them.
-std::array<FieldMap, kStages> Grids(const StageSet& set);
+StageTexts ReadStageSet(const std::filesystem::path& folder);
+// The grids of the three stages as a game plays them: the game's loader
+// reads each stage's text over the grid the stage before left, on one grid
+// from an empty one, so that a cell a short line leaves alone holds what the
+// stage before put there. (A brick the ball breaks in play is not taken
+// away: the grids are the maps', as the loader reads them in turn.)
+StageGrids Grids(const StageTexts& set);
 
 // The cell's mirror image across the field's middle: column 7 - col (columns
 // 1 to 6; columns 0 and 7 lie outside the walls and have none).
@@ -79,14 +98,17 @@ struct Stroke {
   Reach reach = Reach::Cell;
   bool mirrored = false;  // the mirror image's cells too
 };
-// The set with the stroke drawn on it.
-StageSet Apply(StageSet set, const Stroke& stroke);
+// The set with the stroke drawn on it: each cell the stroke reaches reads as
+// its code, as SetCode writes it; the other cells of the stage stay as the
+// game plays them.
+StageTexts Apply(StageTexts set, const Stroke& stroke);
 
-// The author's set with the cells whose codes differ in `mended` changed to
-// them, each by its own character, the rest of the files as they were; and
-// how many cells that changes.
-StageSet Mended(const StageSet& author, const std::array<FieldMap, kStages>& mended);
-int ChangedCells(const StageSet& a, const StageSet& b);
+// The author's set with the cells of columns 0 to 6 whose codes, as Grids
+// reads them, differ in `mended` changed to them by SetCode, stage after
+// stage, the rest of the files as they were; and how many cells of those
+// grids differ between two sets.
+StageTexts Mended(const StageTexts& author, const StageGrids& mended);
+int ChangedCells(const StageTexts& a, const StageTexts& b);
 
 // The map line (from 1) named by a message of the loader, or 0 when it names
 // none.

@@ -1,6 +1,7 @@
 #include "editor/verdict_runner.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSaveFile>
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -10,7 +11,7 @@
 
 namespace korrandel::editor {
 
-std::int16_t FirstChangedStage(const StageSet& now, const StageSet& before) {
+std::int16_t FirstChangedStage(const StageTexts& now, const StageTexts& before) {
   for (std::size_t stage = 0; stage < now.size(); ++stage) {
     if (!(now[stage] == before[stage])) {
       return static_cast<std::int16_t>(stage + 1);
@@ -20,14 +21,13 @@ std::int16_t FirstChangedStage(const StageSet& now, const StageSet& before) {
 }
 
 VerdictRunner::VerdictRunner(const QString& scratchFolder, QObject* parent)
-    : QObject(parent), folder(scratchFolder) {
+    : QObject(parent), folder(scratchFolder), maps(QFile::encodeName(scratchFolder).toStdString()) {
   for (const judge::Job& job : judge::VerdictJobs()) {
     games.push_back({job, {}, false, {}, {}, 0, {}, {}});
   }
   playedOn.resize(games.size());
   starts.resize(games.size());
   QDir().mkpath(folder);
-  QDir::setCurrent(folder);
   // A report of progress that comes once the verdict is whole (after
   // WaitForVerdict) is an old one.
   connect(&watcher, &QFutureWatcher<void>::progressValueChanged, this, [this](int value) {
@@ -43,7 +43,7 @@ VerdictRunner::~VerdictRunner() {
   watcher.waitForFinished();
 }
 
-void VerdictRunner::Judge(const StageSet& set) {
+void VerdictRunner::Judge(const StageTexts& set) {
   pending = set;
   if (Running()) {
     watcher.cancel();
@@ -101,7 +101,7 @@ void VerdictRunner::PlayOne(std::size_t i) {
       playedOn[i] ? FirstChangedStage(playing, *playedOn[i]) : std::int16_t{1};
   GameVerdict& game = games[i];
   const std::optional<judge::Playthrough> played =
-      judge::PlayVerdictGame(game.job, firstChanged, starts[i]);
+      judge::PlayVerdictGame(maps, game.job, firstChanged, starts[i]);
   playedOn[i] = playing;
   if (!played) {
     return;  // the game never reached the changed stage: its verdict stands
@@ -118,7 +118,7 @@ void VerdictRunner::PlayOne(std::size_t i) {
   const bool endless = game.played.end == judge::Playthrough::End::RunsForEver ||
                        game.played.end == judge::Playthrough::End::TooLong;
   if (endless && stage >= 2 && stage - 2 < starts[i].size()) {
-    const std::string way = judge::WayItEnds(starts[i][stage - 2]);
+    const std::string way = judge::WayItEnds(maps, starts[i][stage - 2]);
     if (!way.empty()) {
       const judge::StageStart& start = starts[i][stage - 2];
       game.tie = judge::DescribeTie(game.job, start, way);

@@ -4,14 +4,14 @@
 // A change while the games run cancels the games not yet begun; the verdict
 // begins again on the new maps once the running ones have ended.
 //
-// The game reads its maps from the working folder: the runner writes the
-// set being judged into its scratch folder and makes that the working folder
-// of the whole editor.
+// The runner writes the set being judged into its scratch folder, while no
+// game is in play, and the games read their maps from there.
 #pragma once
 
 #include <QFutureWatcher>
 #include <QObject>
 #include <QString>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,7 +45,7 @@ class VerdictRunner : public QObject {
   ~VerdictRunner() override;
 
   // Judges `set`: the games of an earlier set still to begin are dropped.
-  void Judge(const StageSet& set);
+  void Judge(const StageTexts& set);
   // True while games are being played.
   bool Running() const;
   // Waits until the verdict on the last set judged is whole.
@@ -66,12 +66,13 @@ class VerdictRunner : public QObject {
   void PlayOne(std::size_t index);
 
   QString folder;
+  std::filesystem::path maps;  // the same folder, as the judge takes it
   std::vector<GameVerdict> games;
   // The set each game was last played on, and its stage starts there.
-  std::vector<std::optional<StageSet>> playedOn;
+  std::vector<std::optional<StageTexts>> playedOn;
   std::vector<std::vector<judge::StageStart>> starts;
-  std::optional<StageSet> pending;  // judged, not yet begun
-  StageSet playing;                 // the set of the games in play
+  std::optional<StageTexts> pending;  // judged, not yet begun
+  StageTexts playing;                 // the set of the games in play
   std::vector<std::size_t> needed;
   bool whole = true;  // Finished was sent for the set in play
   QFutureWatcher<void> watcher;
@@ -79,6 +80,6 @@ class VerdictRunner : public QObject {
 
 // The first stage (1 to 3) whose text differs between the two sets; 4 when
 // none does.
-std::int16_t FirstChangedStage(const StageSet& now, const StageSet& before);
+std::int16_t FirstChangedStage(const StageTexts& now, const StageTexts& before);
 
 }  // namespace korrandel::editor

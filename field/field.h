@@ -27,6 +27,11 @@ const char* StageMapFileName(std::int16_t stage);
 // read names the folder searched and, when not empty, `installedMaps`.
 void ReadStageMap(GameState& state, const std::filesystem::path& folder, const char* name,
                   std::string_view installedMaps);
+// The same loader on a map held in memory: `bytes` are read as the file
+// `name` would be, by the same rules into the same grid (so the columns a
+// short line leaves alone keep what `state` held), and what is wrong is told
+// in the same words. The stage editor reads the texts it holds so.
+void ReadStageMapBytes(GameState& state, std::string_view bytes, const char* name);
 
 // Cell codes by what the ball does to them: a removable brick (1 to 5) breaks
 // and counts towards the stage; a solid cell (6 to 9) never breaks.

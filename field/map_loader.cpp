@@ -1,6 +1,7 @@
 // The stage map loader: reads men1.map, men2.map or men3.map into fieldMap
 // in the first frame after mapLoaded was cleared, then hands over to the
-// field drawing.
+// field drawing. The stage editor's maps, held in memory, go through the
+// same loader.
 //
 // A map is plain 8-bit text of at least 33 lines of up to 8 characters; each
 // character gives one column's code: a digit its value, anything else 0. A
@@ -59,24 +60,17 @@ struct MapLine {
   bool trailingTabs = false;  // one of those is a tab
 };
 
-// One open map file, read line by line through stdio's fixed buffer and
-// closed when it goes out of scope, also when an error leaves the loader.
-class MapFile {
+// The lines of one map, read from its characters one by one: a file's through
+// stdio's fixed buffer, or the bytes of a map held in memory. Both come to the
+// same lines and the same messages, which name the map by its file's name.
+class MapReader {
  public:
-  // `folder` and `installedMaps` are named when the file cannot be opened or
-  // read.
-  MapFile(const std::filesystem::path& folder, const char* fileName, std::string_view installedMaps)
-      : name(fileName), searched(folder), installed(installedMaps), file(OpenForReading()) {
-    if (file == nullptr) {
-      Fail("cannot open the map file (" + std::string(std::strerror(errno)) + ")");
-    }
-  }
-  ~MapFile() { std::fclose(file); }
-  MapFile(const MapFile&) = delete;
-  MapFile& operator=(const MapFile&) = delete;
+  explicit MapReader(const char* fileName) : name(fileName) {}
+  MapReader(const MapReader&) = delete;
+  MapReader& operator=(const MapReader&) = delete;
 
   // Reads the next line without its line end (CR LF, or CR alone). Returns
-  // false when the file has no character left.
+  // false when the map has no character left.
   bool ReadLine(MapLine& line) {
     line = MapLine{};
     int c = Next();
@@ -111,7 +105,7 @@ class MapFile {
     if (c == kCR) {
       c = Next();
       if (c != kLF && c != EOF) {
-        std::ungetc(c, file);
+        PutBack(c);
       }
     }
     return true;
@@ -120,11 +114,38 @@ class MapFile {
   const std::string& Name() const { return name; }
   bool SeenLoneLF() const { return seenLoneLF; }
 
+ protected:
+  ~MapReader() = default;
+
+ private:
+  // The next character as an unsigned char, or EOF past the last; and the
+  // one just read given back.
+  virtual int Next() = 0;
+  virtual void PutBack(int c) = 0;
+
+  std::string name;
+  bool seenLoneLF = false;
+};
+
+// One open map file, closed when it goes out of scope, also when an error
+// leaves the loader.
+class MapFile final : public MapReader {
+ public:
+  // `folder` and `installedMaps` are named when the file cannot be opened or
+  // read.
+  MapFile(const std::filesystem::path& folder, const char* fileName, std::string_view installedMaps)
+      : MapReader(fileName), searched(folder), installed(installedMaps), file(OpenForReading()) {
+    if (file == nullptr) {
+      Fail("cannot open the map file (" + std::string(std::strerror(errno)) + ")");
+    }
+  }
+  ~MapFile() { std::fclose(file); }
+
  private:
   // Opens the file unless it is a pipe, a socket or a device: opening one of
   // those could wait for ever for a writer.
   std::FILE* OpenForReading() {
-    const std::filesystem::path path = searched / name;
+    const std::filesystem::path path = searched / Name();
     std::error_code error;
     const auto type = std::filesystem::status(path, error).type();
     if (type != std::filesystem::file_type::regular &&
@@ -135,13 +156,14 @@ class MapFile {
     return std::fopen(path.c_str(), "rb");
   }
 
-  int Next() {
+  int Next() override {
     const int c = std::getc(file);
     if (c == EOF && std::ferror(file) != 0) {
       Fail("cannot read the map file (" + std::string(std::strerror(errno)) + ")");
     }
     return c;
   }
+  void PutBack(int c) override { std::ungetc(c, file); }
 
   // A file that cannot be opened or read: the problem, the full path of the
   // folder it was looked for in, and where the installed game keeps its maps.
@@ -150,7 +172,7 @@ class MapFile {
     const std::filesystem::path folder =
         searched.empty() ? std::filesystem::current_path(error)
                          : std::filesystem::absolute(searched, error).lexically_normal();
-    std::string text = name + ": " + problem + "; looked for it in " +
+    std::string text = Name() + ": " + problem + "; looked for it in " +
                        (error ? searched.string() : folder.string());
     if (!installed.empty()) {
       text += "; the installed game's maps are in " + installed + ", where its launcher starts it";
@@ -158,16 +180,28 @@ class MapFile {
     throw GameError(text);
   }
 
-  std::string name;
   std::filesystem::path searched;
   std::string installed;
   std::FILE* file;
-  bool seenLoneLF = false;
+};
+
+// A map's bytes in memory, which the reader does not outlive.
+class MapBytes final : public MapReader {
+ public:
+  MapBytes(std::string_view mapBytes, const char* fileName)
+      : MapReader(fileName), bytes(mapBytes) {}
+
+ private:
+  int Next() override { return at < bytes.size() ? static_cast<unsigned char>(bytes[at++]) : EOF; }
+  void PutBack(int) override { --at; }
+
+  std::string_view bytes;
+  std::size_t at = 0;
 };
 
 // The message of a map that does not load: its causes and their fixes first,
 // when the loader knows them, then the line and what is wrong there.
-[[noreturn]] void FailAt(const MapFile& map, std::int16_t row, const std::string& causes,
+[[noreturn]] void FailAt(const MapReader& map, std::int16_t row, const std::string& causes,
                          const std::string& detail) {
   const std::string line = "line " + std::to_string(row + 1) + ": ";
   throw GameError(causes.empty() ? map.Name() + ", " + line + detail
@@ -224,9 +258,11 @@ const char* StageMapFileName(std::int16_t stage) {
   }
 }
 
-void ReadStageMap(GameState& state, const std::filesystem::path& folder, const char* name,
-                  std::string_view installedMaps) {
-  MapFile map(folder, name, installedMaps);
+namespace {
+
+// The loader itself: the map's first 33 lines into the grid, whatever they
+// are read from.
+void ReadLines(GameState& state, MapReader& map) {
   MapLine line;
   for (state.mapRow = 0; state.mapRow < kMapLines; ++state.mapRow) {
     if (!map.ReadLine(line)) {
@@ -254,6 +290,19 @@ void ReadStageMap(GameState& state, const std::filesystem::path& folder, const c
       state.fieldMap[col][static_cast<std::size_t>(state.mapRow)] = CellCode(c);
     }
   }
+}
+
+}  // namespace
+
+void ReadStageMap(GameState& state, const std::filesystem::path& folder, const char* name,
+                  std::string_view installedMaps) {
+  MapFile map(folder, name, installedMaps);
+  ReadLines(state, map);
+}
+
+void ReadStageMapBytes(GameState& state, std::string_view bytes, const char* name) {
+  MapBytes map(bytes, name);
+  ReadLines(state, map);
 }
 
 bool Game::MapReadDue() const {

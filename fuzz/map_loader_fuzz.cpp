@@ -1,19 +1,22 @@
 // Fuzzing the map loader: any bytes as men1.map, then a few frames of play on
 // whatever it read. The game may end with its own fatal error (a bad map, an
 // overflow); anything else (a crash, a sanitizer report, a leak, a hang) is
-// a fault.
+// a fault, and so is the same bytes held in memory (as the stage editor holds
+// its maps) loading otherwise than the file.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include <unistd.h>
 
+#include "field/field.h"
 #include "game/game.h"
 #include "game/game_error.h"
-#include "game/platform.h"
 #include "game/null_platform.h"
+#include "game/platform.h"
 
 namespace {
 
@@ -84,6 +87,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         __builtin_trap();
       }
     }
+  }
+  // The file and its bytes in memory: the same grid, or the same message.
+  korrandel::GameState fromFile;
+  korrandel::GameState fromBytes;
+  std::string fileError;
+  std::string bytesError;
+  try {
+    korrandel::ReadStageMap(fromFile, {}, "men1.map", {});
+  } catch (const korrandel::GameError& error) {
+    fileError = error.what();
+  }
+  try {
+    korrandel::ReadStageMapBytes(
+        fromBytes, std::string_view(reinterpret_cast<const char*>(data + used), size - used),
+        "men1.map");
+  } catch (const korrandel::GameError& error) {
+    bytesError = error.what();
+  }
+  if (fileError != bytesError || fromFile.fieldMap != fromBytes.fieldMap) {
+    __builtin_trap();
   }
   return 0;
 }

@@ -15,8 +15,8 @@ namespace fs = std::filesystem;
 
 StageMaps ReadStageMaps(const fs::path& folder) {
   StageMaps maps{};
+  GameState record;
   for (int stage = 1; stage <= kSearchStages; ++stage) {
-    GameState record;
     ReadStageMap(record, folder, StageMapFileName(static_cast<std::int16_t>(stage)), {});
     maps[static_cast<std::size_t>(stage - 1)] = record.fieldMap;
   }
@@ -436,19 +436,21 @@ bool Passes(const Job& job, const Playthrough& played) {
                                          : played.end == Playthrough::End::Won;
 }
 
-std::optional<Playthrough> PlayFromChange(const Job& job, std::int16_t firstChanged,
+std::optional<Playthrough> PlayFromChange(const fs::path& maps, const Job& job,
+                                          std::int16_t firstChanged,
                                           std::vector<StageStart>& starts) {
   return PlayFromChange(
-      job, firstChanged, starts,
+      maps, job, firstChanged, starts,
       job.holder == BarHolder::Player ? PeoplesGameBudget(job.speeds.ball) : kStageBudget);
 }
 
-std::optional<Playthrough> PlayFromChange(const Job& job, std::int16_t firstChanged,
+std::optional<Playthrough> PlayFromChange(const fs::path& maps, const Job& job,
+                                          std::int16_t firstChanged,
                                           std::vector<StageStart>& starts, int stageBudget) {
   if (firstChanged == 1) {
     starts.clear();
-    return PlayWholeGame(job.holder, job.speeds.bar, job.speeds.ball, stageBudget, job.reaction,
-                         &starts);
+    return PlayWholeGame(maps, job.holder, job.speeds.bar, job.speeds.ball, stageBudget,
+                         job.reaction, &starts);
   }
   // starts[0] is stage 2's.
   const auto from = static_cast<std::size_t>(firstChanged - 2);
@@ -457,7 +459,7 @@ std::optional<Playthrough> PlayFromChange(const Job& job, std::int16_t firstChan
   }
   const StageStart start = starts[from];
   starts.resize(from + 1);
-  return PlayOnFrom(start, &starts);
+  return PlayOnFrom(maps, start, &starts);
 }
 
 }  // namespace korrandel::judge

@@ -24,7 +24,9 @@ constexpr int kSearchStages = 3;
 using StageMaps = std::array<FieldMap, kSearchStages>;
 
 // The men1.map, men2.map and men3.map of `folder`, read by the game's own
-// loader; a map that cannot be read throws its GameError.
+// loader one after another on one grid, as a game reads them: a cell that a
+// short line leaves alone holds what the stage before left there. A map
+// that cannot be read throws its GameError.
 StageMaps ReadStageMaps(const std::filesystem::path& folder);
 // Writes the three maps into `folder` (CR LF, 33 lines), each line the codes
 // of columns 0 to 6.
@@ -129,17 +131,19 @@ struct Job {
 // end.
 bool Passes(const Job& job, const Playthrough& played);
 
-// The game of `job` on the stage maps of the working folder, played only
-// from the first stage a candidate changed. `starts` holds the game as it
-// stood when stages 2 and 3 began, saved while it was played on maps that
-// are the same as these before stage `firstChanged`; the game goes on from
-// that stage's start (from a fresh start when `firstChanged` is 1), and
-// `starts` is brought up to date. Nothing is played, and nullopt returned,
-// when the game never reached that stage: the changed maps do not touch it.
-std::optional<Playthrough> PlayFromChange(const Job& job, std::int16_t firstChanged,
+// The game of `job` on the stage maps of `maps`, played only from the first
+// stage a candidate changed. `starts` holds the game as it stood when stages
+// 2 and 3 began, saved while it was played on maps that are the same as these
+// before stage `firstChanged`; the game goes on from that stage's start (from
+// a fresh start when `firstChanged` is 1), and `starts` is brought up to
+// date. Nothing is played, and nullopt returned, when the game never reached
+// that stage: the changed maps do not touch it.
+std::optional<Playthrough> PlayFromChange(const std::filesystem::path& maps, const Job& job,
+                                          std::int16_t firstChanged,
                                           std::vector<StageStart>& starts);
 // The same with a stage budget of `stageBudget` frames for every game.
-std::optional<Playthrough> PlayFromChange(const Job& job, std::int16_t firstChanged,
+std::optional<Playthrough> PlayFromChange(const std::filesystem::path& maps, const Job& job,
+                                          std::int16_t firstChanged,
                                           std::vector<StageStart>& starts, int stageBudget);
 
 }  // namespace korrandel::judge

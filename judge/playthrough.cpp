@@ -260,11 +260,11 @@ bool WonAsPeopleNeed(const Playthrough& played, SpeedPair speeds) {
          played.stageBarTravel[kStages - 1] >= kStage3BarTravel;
 }
 
-Playthrough PlayWholeGame(BarHolder bar, std::int16_t barSpeed, std::int16_t ballSpeed,
-                          int stageBudget, int reactionFrames,
+Playthrough PlayWholeGame(const std::filesystem::path& maps, BarHolder bar, std::int16_t barSpeed,
+                          std::int16_t ballSpeed, int stageBudget, int reactionFrames,
                           std::vector<StageStart>* stageStarts) {
   QuietPlatform platform(bar, barSpeed, ballSpeed, stageBudget, reactionFrames);
-  Game game(platform);
+  Game game(platform, {{}, maps});
   platform.state = &game.state;
   platform.stageStarts = stageStarts;
   game.Form_Load();
@@ -274,9 +274,10 @@ Playthrough PlayWholeGame(BarHolder bar, std::int16_t barSpeed, std::int16_t bal
   return platform.outcome;
 }
 
-Playthrough PlayOnFrom(const StageStart& start, std::vector<StageStart>* laterStarts) {
+Playthrough PlayOnFrom(const std::filesystem::path& maps, const StageStart& start,
+                       std::vector<StageStart>* laterStarts) {
   QuietPlatform platform = start.saved->platform;
-  Game game(platform);
+  Game game(platform, {{}, maps});
   platform.state = &game.state;
   platform.stageStarts = laterStarts;
   // A game started as any other, then put where the saved one stood, with

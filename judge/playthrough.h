@@ -1,11 +1,12 @@
-// Whole games on the stage maps of the working folder, played by the core on
-// a platform that draws nothing and records nothing but the messages: what
-// the shipped maps' tests check and what korrandel_playtest reports to map
+// Whole games on the stage maps of a folder, played by the core on a
+// platform that draws nothing and records nothing but the messages: what the
+// shipped maps' tests check and what korrandel_playtest reports to map
 // authors, measured the same way.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,7 +89,9 @@ int PeoplesGameBudget(std::int16_t ballSpeed);
 // Won within that budget, with the stage-3 bar's travel.
 bool WonAsPeopleNeed(const Playthrough& played, SpeedPair speeds);
 
-// One game from a fresh start, as the window runs it: reset, start, loop. It
+// One game from a fresh start on the men1.map, men2.map and men3.map of
+// `maps` (the working folder when empty), as the window runs it: reset,
+// start, loop. It
 // ends at the win, at the first Game Over (or when a number of the game leaves
 // the 16-bit range, as a ball that slipped out at a corner can make it), or
 // once a stage has run for `stageBudget` frames, or, with the bar under the
@@ -99,8 +102,8 @@ bool WonAsPeopleNeed(const Playthrough& played, SpeedPair speeds);
 // With `stageStarts`, the game as it stood when stages 2 and 3 began is added
 // there, in order, for PlayOnFrom.
 struct StageStart;
-Playthrough PlayWholeGame(BarHolder bar, std::int16_t barSpeed, std::int16_t ballSpeed,
-                          int stageBudget, int reactionFrames = 0,
+Playthrough PlayWholeGame(const std::filesystem::path& maps, BarHolder bar, std::int16_t barSpeed,
+                          std::int16_t ballSpeed, int stageBudget, int reactionFrames = 0,
                           std::vector<StageStart>* stageStarts = nullptr);
 
 // A game as it stood in the first frame of a stage: the record, the player's
@@ -114,10 +117,11 @@ struct StageStart {
   std::shared_ptr<const SavedGame> saved;
 };
 
-// The rest of the game from `start`, on the stage maps of the working folder,
-// as PlayWholeGame would have played it, adding the starts of later stages to
-// `laterStarts`.
-Playthrough PlayOnFrom(const StageStart& start, std::vector<StageStart>* laterStarts = nullptr);
+// The rest of the game from `start`, on the stage maps of `maps`, as
+// PlayWholeGame would have played it there, adding the starts of later
+// stages to `laterStarts`. The maps of the stages before need not be there.
+Playthrough PlayOnFrom(const std::filesystem::path& maps, const StageStart& start,
+                       std::vector<StageStart>* laterStarts = nullptr);
 
 // The record of the game as it stood at `start`.
 const GameState& StartRecord(const StageStart& start);

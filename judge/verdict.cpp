@@ -27,9 +27,10 @@ std::vector<Job> VerdictJobs() {
   return jobs;
 }
 
-std::optional<Playthrough> PlayVerdictGame(const Job& job, std::int16_t firstChanged,
+std::optional<Playthrough> PlayVerdictGame(const std::filesystem::path& maps, const Job& job,
+                                           std::int16_t firstChanged,
                                            std::vector<StageStart>& starts) {
-  return PlayFromChange(job, firstChanged, starts, kStageBudget);
+  return PlayFromChange(maps, job, firstChanged, starts, kStageBudget);
 }
 
 std::string HowLost(const Job& job, const Playthrough& played) {
@@ -67,11 +68,11 @@ std::string BallWayAt(const StageStart& start) {
   return Way(StartRecord(start));
 }
 
-std::string WayItEnds(const StageStart& start) {
+std::string WayItEnds(const std::filesystem::path& maps, const StageStart& start) {
   const auto stages = static_cast<std::size_t>(start.stage);
   for (const auto& [alongX, alongY] : {std::pair{true, false}, {false, true}, {true, true}}) {
     const StageStart turned = TurnedBall(start, alongX, alongY);
-    const Playthrough other = PlayOnFrom(turned);
+    const Playthrough other = PlayOnFrom(maps, turned);
     // The stage ended when the game went on past it, or won there.
     if (other.stageFrames.size() > stages || other.end == Playthrough::End::Won) {
       return BallWayAt(turned);

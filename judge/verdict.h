@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,9 +27,10 @@ namespace korrandel::judge {
 // the bar (bar 4) by ball speed.
 std::vector<Job> VerdictJobs();
 
-// The game of `job` on the maps of the working folder, as PlayFromChange
-// plays it from the first changed stage, with korrandel_playtest's budget.
-std::optional<Playthrough> PlayVerdictGame(const Job& job, std::int16_t firstChanged,
+// The game of `job` on the maps of `maps`, as PlayFromChange plays it from
+// the first changed stage, with korrandel_playtest's budget.
+std::optional<Playthrough> PlayVerdictGame(const std::filesystem::path& maps, const Job& job,
+                                           std::int16_t firstChanged,
                                            std::vector<StageStart>& starts);
 
 // How a game that does not pass went, in korrandel_playtest's words ("Game
@@ -41,10 +43,10 @@ std::string HowLost(const Job& job, const Playthrough& played);
 std::string BallWayAt(const StageStart& start);
 
 // The tie between a stage and the one before it: the stage of `start`, which
-// failed, played again from the same start with the ball going each other
-// way. The way with which it ends, or empty when it fails every way: a stage
+// failed, played again on the maps of `maps` from the same start with the
+// ball going each other way. The way with which it ends, or empty when it fails every way: a stage
 // that ends another way fails because of how the stage before left the ball.
-std::string WayItEnds(const StageStart& start);
+std::string WayItEnds(const std::filesystem::path& maps, const StageStart& start);
 
 // The plain sentence of that tie: "stage 2 begins with the ball going left
 // and up at ball 4, as stage 1 leaves it; going right and up, it would end".

@@ -161,7 +161,7 @@ class Search {
         const std::size_t i = which[n];
         const Job& job = jobs[i];
         const std::optional<Playthrough> played =
-            judge::PlayFromChange(job, firstChanged, results.starts[i]);
+            judge::PlayFromChange(folder, job, firstChanged, results.starts[i]);
         if (!played) {
           continue;  // the changed stages were never reached
         }
@@ -197,6 +197,8 @@ class Search {
 
  private:
   int threads;
+  // The scratch folder: each candidate is written there before its games
+  // begin, and every thread's games read it, none writing while they run.
   fs::path folder;
   std::vector<Job> jobs;
 };
@@ -285,7 +287,7 @@ bool Sample(Search& search, const StageMaps& seeds, Results seedResults,
     StageMaps candidate = seeds;
     for (int step = stepsOf(random); step > 0; --step) {
       judge::ShapeStep(candidate[static_cast<std::size_t>(stages[stageOf(random)] - '1')], moves,
-                         random);
+                       random);
     }
     const std::int16_t firstChanged = judge::FirstChangedStage(candidate, seeds);
     // The distinct games first, the alike ones once they all pass.
@@ -305,8 +307,6 @@ int Run(const fs::path& seeds, const fs::path& out, const std::string& stages, M
   fs::create_directories(out);
   const fs::path scratch = fs::absolute(out) / ".search";
   fs::create_directories(scratch);
-  // The game reads its maps from the working folder.
-  fs::current_path(scratch);
 
   const auto began = std::chrono::steady_clock::now();
   auto elapsed = [&] {

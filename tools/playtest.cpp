@@ -113,7 +113,7 @@ void PrintLine(std::int16_t ballSpeed, const Playthrough& outcome) {
 
 // When the game ended in a stage that did not end, but would have had the
 // stage before left the ball going another way: that way; else empty.
-std::string TiedToTheStageBefore(const Playthrough& outcome,
+std::string TiedToTheStageBefore(const std::filesystem::path& maps, const Playthrough& outcome,
                                  const std::vector<judge::StageStart>& starts) {
   const std::size_t stage = outcome.stageFrames.size();
   const bool endless =
@@ -121,7 +121,7 @@ std::string TiedToTheStageBefore(const Playthrough& outcome,
   if (!endless || stage < 2 || stage - 2 >= starts.size()) {
     return {};
   }
-  return judge::WayItEnds(starts[stage - 2]);
+  return judge::WayItEnds(maps, starts[stage - 2]);
 }
 
 void PrintHeader() {
@@ -130,7 +130,7 @@ void PrintHeader() {
 
 // The late player at every speed pair people should win at, every reaction
 // time from 0 to the latest: one line a pair, naming the reaction times lost.
-bool CheckPeoplesSpeeds() {
+bool CheckPeoplesSpeeds(const std::filesystem::path& maps) {
   bool fit = true;
   std::printf(
       "\nThe player at the speeds people play at, reacting 0 to %d frames late\n"
@@ -153,11 +153,11 @@ bool CheckPeoplesSpeeds() {
     for (int reaction = 0; reaction <= judge::kLatestReaction; ++reaction) {
       const judge::Job job{BarHolder::Player, speeds, reaction, false};
       std::vector<judge::StageStart> starts;
-      const Playthrough outcome = *judge::PlayVerdictGame(job, 1, starts);
+      const Playthrough outcome = *judge::PlayVerdictGame(maps, job, 1, starts);
       std::string how = judge::HowLost(job, outcome);
       if (how.empty()) {
         slowest = std::max(slowest, outcome.Frames());
-      } else if (!TiedToTheStageBefore(outcome, starts).empty()) {
+      } else if (!TiedToTheStageBefore(maps, outcome, starts).empty()) {
         how += ", because of stage " + std::to_string(outcome.stageFrames.size() - 1);
       }
       if (how != runHow) {
@@ -178,7 +178,7 @@ bool CheckPeoplesSpeeds() {
   return fit;
 }
 
-int Check(std::int16_t barSpeed, int reaction) {
+int Check(const std::filesystem::path& maps, std::int16_t barSpeed, int reaction) {
   bool fit = true;
   std::printf("The ball kept under the bar (every stage must end within %s):\n",
               Clock(kStageBudget).c_str());
@@ -186,9 +186,9 @@ int Check(std::int16_t barSpeed, int reaction) {
   for (std::int16_t ball = kSlowestBall; ball <= kFastestBall; ++ball) {
     const judge::Job job{BarHolder::UnderTheBall, {barSpeed, ball}, 0, false};
     std::vector<judge::StageStart> starts;
-    const Playthrough outcome = *judge::PlayVerdictGame(job, 1, starts);
+    const Playthrough outcome = *judge::PlayVerdictGame(maps, job, 1, starts);
     PrintLine(ball, outcome);
-    if (const std::string way = TiedToTheStageBefore(outcome, starts); !way.empty()) {
+    if (const std::string way = TiedToTheStageBefore(maps, outcome, starts); !way.empty()) {
       const std::size_t stage = outcome.stageFrames.size();
       std::printf("%11s it fails because of stage %zu, not of its own map:\n%11s %s\n", "",
                   stage - 1, "", judge::DescribeTie(job, starts[stage - 2], way).c_str());
@@ -205,7 +205,7 @@ int Check(std::int16_t barSpeed, int reaction) {
     PrintHeader();
     for (std::int16_t ball = kSlowestBall; ball <= kFastestBall; ++ball) {
       const Playthrough outcome =
-          judge::PlayWholeGame(BarHolder::Player, barSpeed, ball, kStageBudget, late);
+          judge::PlayWholeGame(maps, BarHolder::Player, barSpeed, ball, kStageBudget, late);
       PrintLine(ball, outcome);
       if (late == 0 && barSpeed == kDefaultSpeed && ball == kDefaultSpeed) {
         fit = fit && outcome.end == Playthrough::End::Won && outcome.Frames() < kDefaultGameBudget;
@@ -219,7 +219,7 @@ int Check(std::int16_t barSpeed, int reaction) {
     std::printf("\nAt 4 and 4 the player should win within %s.\n",
                 Clock(kDefaultGameBudget).c_str());
   }
-  fit = CheckPeoplesSpeeds() && fit;
+  fit = CheckPeoplesSpeeds(maps) && fit;
   std::printf("%s\n", fit ? "These maps play well." : "These maps need work.");
   return fit ? 0 : 1;
 }
@@ -261,10 +261,8 @@ int main(int argc, char** argv) {
   }
   const fs::path folder = arguments.empty() ? fs::current_path() : fs::path(arguments[0]);
   try {
-    // The game reads its maps from the working folder.
-    fs::current_path(folder);
     std::printf("Maps in %s\n\n", folder.c_str());
-    return korrandel::Check(barSpeed, reaction);
+    return korrandel::Check(folder, barSpeed, reaction);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "korrandel_playtest: %s\n", error.what());
     return 2;

@@ -1,5 +1,6 @@
 // The stage map loader: how each line fills its row, which file each stage
-// reads, and every way a map file can fail.
+// reads, and every way a map file can fail; a map held in memory loads and
+// fails as its file does.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,7 +16,9 @@ using ::testing::HasSubstr;
 
 class MapLoader : public GameTest {
  protected:
-  // Loads men1.map with `bytes` as stage 1, over a grid of 9s.
+  // Loads men1.map with `bytes` as stage 1, over a grid of 9s. The same
+  // bytes held in memory, as the stage editor holds them, must load into the
+  // same grid, or fail there in the same words.
   void LoadStage1(const std::string& bytes) {
     WriteFile(directory / "men1.map", bytes);
     for (auto& column : game.state.fieldMap) {
@@ -23,7 +26,28 @@ class MapLoader : public GameTest {
     }
     game.state.stage = 1;
     game.state.mapLoaded = 0;
-    game.LoadStageMap();
+    GameState held = game.state;
+    std::string heldError = "no error";
+    try {
+      ReadStageMapBytes(held, bytes, "men1.map");
+    } catch (const GameError& error) {
+      heldError = error.what();
+    }
+    std::string fileError = "no error";
+    try {
+      game.LoadStageMap();
+    } catch (const GameError& error) {
+      fileError = error.what();
+    }
+    EXPECT_EQ(heldError, fileError) << "the map held in memory";
+    EXPECT_EQ(held.fieldMap, game.state.fieldMap) << "the map held in memory";
+    if (fileError != "no error") {
+      // Where the loader stopped; after a load the field drawing has moved
+      // the counters on.
+      EXPECT_EQ(held.mapRow, game.state.mapRow);
+      EXPECT_EQ(held.mapCol, game.state.mapCol);
+      throw GameError(fileError);
+    }
   }
   std::array<std::int16_t, 9> Row(int row) const {
     std::array<std::int16_t, 9> cells{};

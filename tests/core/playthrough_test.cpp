@@ -1,7 +1,10 @@
 // Whole games as the harness plays them for the map tests and the map
-// authors' tools, on small maps: how a stage that cannot end is told, and a
-// map that a player seeing the ball late loses where one on time wins.
+// authors' tools, on small maps: how a stage that cannot end is told, the
+// folder whose maps are played, and a map that a player seeing the ball late
+// loses where one on time wins.
 #include "judge/playthrough.h"
+
+#include "game/game_error.h"
 #include "tests/support/case_names.h"
 #include "tests/support/core_test_support.h"
 
@@ -17,7 +20,7 @@ TEST_F(PlaythroughTest, AStageThatCannotEndNamesTheBricksItLeft) {
   // reaching it.
   WriteMap("men1.map", {"0000000", "0000000", "0000000", "0000000", "0000000", "0666000", "0626000",
                         "0666000"});
-  const Playthrough under = PlayWholeGame(BarHolder::UnderTheBall, 4, 4, kStageBudget);
+  const Playthrough under = PlayWholeGame(directory, BarHolder::UnderTheBall, 4, 4, kStageBudget);
   EXPECT_EQ(under.end, Playthrough::End::RunsForEver);
   ASSERT_EQ(under.stageFrames.size(), 1u);
   EXPECT_LT(under.stageFrames[0], kStageBudget) << "ended as soon as the path came round";
@@ -26,7 +29,7 @@ TEST_F(PlaythroughTest, AStageThatCannotEndNamesTheBricksItLeft) {
 
   // The player's bar also goes by what the player remembers, so its game is
   // not ended early: the stage runs to its budget, going round all along.
-  const Playthrough played = PlayWholeGame(BarHolder::Player, 4, 4, kStageBudget);
+  const Playthrough played = PlayWholeGame(directory, BarHolder::Player, 4, 4, kStageBudget);
   EXPECT_EQ(played.end, Playthrough::End::TooLong);
   EXPECT_EQ(played.stageFrames, std::vector<int>{kStageBudget});
   EXPECT_THAT(played.bricksLeft, ElementsAre(Playthrough::Cell{7, 3}));
@@ -36,6 +39,26 @@ TEST_F(PlaythroughTest, AStageThatCannotEndNamesTheBricksItLeft) {
 
 const std::filesystem::path kLatePlayerMaps =
     std::filesystem::path(KORRANDEL_FIXTURES) / "maps" / "late-player";
+
+// The judge plays the maps of the folder it is given, every stage of them,
+// also when a game goes on from a stage's start; given none, those of the
+// working folder, as the game does.
+TEST_F(PlaythroughTest, PlaysTheMapsOfTheFolderItIsGiven) {
+  // In the working folder, a stage 1 that cannot end and no stage 2.
+  WriteMap("men1.map", {"0000000", "0000000", "0000000", "0000000", "0000000", "0666000", "0626000",
+                        "0666000"});
+  EXPECT_EQ(PlayWholeGame({}, BarHolder::UnderTheBall, 4, 4, kStageBudget).end,
+            Playthrough::End::RunsForEver);
+  std::vector<StageStart> starts;
+  const Playthrough given =
+      PlayWholeGame(kLatePlayerMaps, BarHolder::UnderTheBall, 4, 4, kStageBudget, 0, &starts);
+  EXPECT_EQ(given.end, Playthrough::End::Won);
+  ASSERT_EQ(starts.size(), 2u);
+  EXPECT_EQ(PlayOnFrom(kLatePlayerMaps, starts[0]), given);
+  EXPECT_EQ(PlayOnFrom(kLatePlayerMaps, starts[1]), given);
+  // Stage 2 from the working folder, which has none: its map's error.
+  EXPECT_THROW(PlayOnFrom({}, starts[0]), GameError);
+}
 
 // Columns: the speed boxes; the player's reaction time in frames; whether
 // the player wins, or else loses the ball in stage 1.
@@ -56,20 +79,12 @@ void PrintTo(const LateTurnCase& c, std::ostream* out) {
 // across. A player who sees the turn at once stays under the ball; one who
 // sees it 24 frames late takes the bar the wrong way meanwhile, and the ball
 // comes down before the bar can make that up, even a bar twice as fast.
-class LateTurn : public GameTest, public ::testing::WithParamInterface<LateTurnCase> {
- protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    for (const char* name : {"men1.map", "men2.map", "men3.map"}) {
-      std::filesystem::copy_file(kLatePlayerMaps / name, directory / name);
-    }
-  }
-};
+class LateTurn : public ::testing::TestWithParam<LateTurnCase> {};
 
 TEST_P(LateTurn, IsCaughtOnlyByAPlayerOnTime) {
   const LateTurnCase& c = GetParam();
-  const Playthrough played =
-      PlayWholeGame(BarHolder::Player, c.speeds.bar, c.speeds.ball, kStageBudget, c.reaction);
+  const Playthrough played = PlayWholeGame(kLatePlayerMaps, BarHolder::Player, c.speeds.bar,
+                                           c.speeds.ball, kStageBudget, c.reaction);
   if (c.wins) {
     EXPECT_EQ(played.end, Playthrough::End::Won);
     EXPECT_THAT(played.messages, ElementsAre("２面", "３面", "クリア"));

@@ -49,16 +49,9 @@ INSTANTIATE_TEST_SUITE_P(Stages, ShippedMap,
                          ::testing::Values(ShippedMapCase{1, 36}, ShippedMapCase{2, 30},
                                            ShippedMapCase{3, 28}));
 
-// Whole games on the shipped maps, copied into the test's own folder.
-class ShippedGame : public GameTest {
- protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    for (const char* name : {"men1.map", "men2.map", "men3.map"}) {
-      std::filesystem::copy_file(kMaps / name, directory / name);
-    }
-  }
-};
+// Whole games on the shipped maps, read where they lie: the test's working
+// folder holds none.
+class ShippedGame : public ::testing::Test {};
 
 // Columns: the speed boxes; the frames in which the player must win; whether
 // the shipped maps win it (false: a known loss, the stage-3 ball too fast for
@@ -79,7 +72,7 @@ TEST_P(PlayerOnShippedMaps, WinsWithoutLosingABall) {
   SCOPED_TRACE("bar speed " + std::to_string(c.barSpeed) + ", ball speed " +
                std::to_string(c.ballSpeed));
   const Playthrough played =
-      PlayWholeGame(BarHolder::Player, c.barSpeed, c.ballSpeed, kStageBudget);
+      PlayWholeGame(kMaps, BarHolder::Player, c.barSpeed, c.ballSpeed, kStageBudget);
   const bool won = played.end == Playthrough::End::Won && played.Frames() < c.frameBudget;
   if (!c.wins) {
     EXPECT_FALSE(won) << "the maps now win this game: mark it as won";
@@ -112,8 +105,8 @@ class LatePlayerOnShippedMaps : public ShippedGame,
 
 TEST_P(LatePlayerOnShippedMaps, WinsWithinBudget) {
   const LateCase& c = GetParam();
-  const Playthrough played =
-      PlayWholeGame(BarHolder::Player, c.speeds.bar, c.speeds.ball, kStageBudget, c.reaction);
+  const Playthrough played = PlayWholeGame(kMaps, BarHolder::Player, c.speeds.bar, c.speeds.ball,
+                                           kStageBudget, c.reaction);
   EXPECT_THAT(played.messages, ::testing::ElementsAre("２面", "３面", "クリア"));
   EXPECT_TRUE(WonAsPeopleNeed(played, c.speeds))
       << "frames " << played.Frames() << " of " << PeoplesGameBudget(c.speeds.ball)
@@ -156,17 +149,17 @@ class GameFromAStageStart : public ShippedGame,
 TEST_P(GameFromAStageStart, GoesOnAsTheWholeGame) {
   const StageStartCase& c = GetParam();
   std::vector<StageStart> starts;
-  const Playthrough whole =
-      PlayWholeGame(c.holder, c.speeds.bar, c.speeds.ball, kStageBudget, c.reaction, &starts);
+  const Playthrough whole = PlayWholeGame(kMaps, c.holder, c.speeds.bar, c.speeds.ball,
+                                          kStageBudget, c.reaction, &starts);
   ASSERT_EQ(starts.size(), 2u);
   EXPECT_EQ(starts[0].stage, 2);
   EXPECT_EQ(starts[1].stage, 3);
   std::vector<StageStart> later;
-  EXPECT_EQ(PlayOnFrom(starts[0], &later), whole);
+  EXPECT_EQ(PlayOnFrom(kMaps, starts[0], &later), whole);
   ASSERT_EQ(later.size(), 1u);
   EXPECT_EQ(later[0].stage, 3);
-  EXPECT_EQ(PlayOnFrom(later[0]), whole);
-  EXPECT_EQ(PlayOnFrom(starts[1]), whole);
+  EXPECT_EQ(PlayOnFrom(kMaps, later[0]), whole);
+  EXPECT_EQ(PlayOnFrom(kMaps, starts[1]), whole);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -182,7 +175,8 @@ class ShippedStagesEnd : public ShippedGame, public ::testing::WithParamInterfac
 TEST_P(ShippedStagesEnd, WithTheBallKeptUnderTheBar) {
   // Only the maps decide here: the bar is put under the ball after every
   // frame, so the ball is never lost and never turned across by the bar.
-  const Playthrough played = PlayWholeGame(BarHolder::UnderTheBall, 4, GetParam(), kStageBudget);
+  const Playthrough played =
+      PlayWholeGame(kMaps, BarHolder::UnderTheBall, 4, GetParam(), kStageBudget);
   EXPECT_THAT(played.messages, ::testing::ElementsAre("２面", "３面", "クリア"));
   EXPECT_EQ(played.end, Playthrough::End::Won);
   EXPECT_THAT(played.stageFrames, ::testing::Each(::testing::Le(kStageBudget)));

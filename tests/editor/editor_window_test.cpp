@@ -1,6 +1,8 @@
 // The stage editor's window under Qt's offscreen platform: strokes undone and
-// redone, sets opened and saved byte for byte, the loader's message at its
-// line, and the verdict beside korrandel_playtest's own report.
+// redone, sets opened and saved byte for byte, what a stage leaves to the
+// next on the grid, the loader's message at its line, the verdict begun and
+// begun again by a stroke of the mouse, and the verdict beside
+// korrandel_playtest's own report.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,13 +10,18 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSemaphore>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QThreadPool>
+#include <QToolButton>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +34,12 @@ namespace korrandel::editor {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The code the game plays in a cell of a stage of `set`.
+std::int16_t Code(const StageTexts& set, int stage, int col, int row) {
+  return Grids(set)[static_cast<std::size_t>(stage)][static_cast<std::size_t>(col)]
+                   [static_cast<std::size_t>(row)];
+}
 
 class EditorWindowTest : public ::testing::Test {
  protected:
@@ -43,20 +56,19 @@ TEST_F(EditorWindowTest, StrokesAreUndoneAndRedoneStepByStep) {
       {2, 1, 10, 6, Reach::Column, true}, {1, 6, 20, 9, Reach::Row, true},
       {0, 3, 4, 5, Reach::Cell, false},  // draws nothing new: no step
   };
-  std::vector<StageSet> after = {window.Set()};
+  std::vector<StageTexts> after = {window.Set()};
   for (const Stroke& stroke : strokes) {
     window.Draw(stroke);
-    EXPECT_EQ(window.Set()[static_cast<std::size_t>(stroke.stage)].Code(stroke.col, stroke.row),
-              stroke.code);
+    EXPECT_EQ(Code(window.Set(), stroke.stage, stroke.col, stroke.row), stroke.code);
     if (!(window.Set() == after.back())) {
       after.push_back(window.Set());
     }
   }
   ASSERT_EQ(window.Steps().count() + 1, static_cast<int>(after.size()));
   // A mirrored cell has its image; a row reaches from column 1 to 6.
-  EXPECT_EQ(after[2][0].Code(5, 1), 1);
-  EXPECT_EQ(after[3][1].Code(1, 6), 2);
-  EXPECT_EQ(after[3][1].Code(6, 6), 2);
+  EXPECT_EQ(Code(after[2], 0, 5, 1), 1);
+  EXPECT_EQ(Code(after[3], 1, 1, 6), 2);
+  EXPECT_EQ(Code(after[3], 1, 6, 6), 2);
   for (std::size_t i = after.size() - 1; i > 0; --i) {
     window.Steps().undo();
     EXPECT_EQ(window.Set(), after[i - 1]) << "undo to step " << i - 1;
@@ -86,11 +98,11 @@ TEST_F(EditorWindowTest, ASetOpenedAndSavedIsTheSameFilesAndADragIsOneStep) {
                    Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(grid, &move);
   QTest::mouseRelease(grid, Qt::LeftButton, {}, QPoint(3 * kCellWidth + 5, y));
-  EXPECT_EQ(window.Set()[0].Code(1, 20), 1);
-  EXPECT_EQ(window.Set()[0].Code(3, 20), 1);
+  EXPECT_EQ(Code(window.Set(), 0, 1, 20), 1);
+  EXPECT_EQ(Code(window.Set(), 0, 3, 20), 1);
   EXPECT_EQ(window.Steps().count(), 1);
   window.Steps().undo();
-  EXPECT_EQ(window.Set()[0].Code(1, 20), 0);
+  EXPECT_EQ(Code(window.Set(), 0, 1, 20), 0);
 }
 
 TEST_F(EditorWindowTest, ASetSavedToPlayGoesWhereKorrandelSetLooks) {
@@ -100,7 +112,7 @@ TEST_F(EditorWindowTest, ASetSavedToPlayGoesWhereKorrandelSetLooks) {
   EXPECT_FALSE(window.SaveAsSet(QStringLiteral("../out")));
   ASSERT_TRUE(window.SaveAsSet(QStringLiteral("mine")));
   qunsetenv("XDG_DATA_HOME");
-  const StageSet played = ReadStageSet((saved.path() + "/korrandel/sets/mine").toStdString());
+  const StageTexts played = ReadStageSet((saved.path() + "/korrandel/sets/mine").toStdString());
   EXPECT_EQ(played, window.Set());
 }
 
@@ -178,13 +190,13 @@ TEST_F(EditorWindowTest, AChangeOfStage3PlaysAgainOnlyTheGamesThatReachedIt) {
 
 TEST_F(EditorWindowTest, AMendIsAPreviewTheAuthorTakesAsOneStepOrLeaves) {
   ASSERT_TRUE(window.Open(KORRANDEL_FIXTURES "/maps/tied-stages"));
-  const StageSet author = window.Set();
+  const StageTexts author = window.Set();
   // A mend's answer as the search writes it: seven columns a line; two
   // bricks of line 2 moved down to line 3.
   std::array<FieldMap, kStages> grids = Grids(author);
   std::swap(grids[0][2][1], grids[0][2][2]);
   std::swap(grids[0][5][1], grids[0][5][2]);
-  const StageSet mended = Mended(author, grids);
+  const StageTexts mended = Mended(author, grids);
   EXPECT_EQ(ChangedCells(author, mended), 4);
   window.OfferMend(mended);
   EXPECT_EQ(window.Set(), author) << "a preview changes nothing yet";
@@ -207,6 +219,155 @@ int GamesLost(EditorWindow& window) {
   return lost;
 }
 
+// The middle of a cell of the grid, where a person clicks it.
+QPoint CellPoint(int col, int row) {
+  return {col * kCellWidth + kCellWidth / 2, row * kCellHeight + kCellHeight / 2};
+}
+
+// Chooses `code` from the palette, and draws one cell of the stage shown with
+// it, with the mouse.
+void ClickCell(EditorWindow& window, std::int16_t code, int col, int row) {
+  for (QToolButton* button : window.findChildren<QToolButton*>()) {
+    if (button->text() == QString::number(code)) {
+      QTest::mouseClick(button, Qt::LeftButton);
+    }
+  }
+  QTest::mouseClick(window.findChild<GridView*>(), Qt::LeftButton, {}, CellPoint(col, row));
+}
+
+// Lets the event loop run until the verdict says it is whole (Finished), as
+// the window waits for it; false when it has not after many minutes.
+bool WaitForFinished(const QSignalSpy& finished) {
+  constexpr int kLongestVerdict = 10 * 60 * 1000;  // ms, unoptimised under the sanitizers
+  return QTest::qWaitFor([&finished] { return finished.count() > 0; }, kLongestVerdict);
+}
+
+// The shipped set with the red brick of line 8, character 3 of stage 1 made
+// a blue two-hit one: the a-blue-brick set, whose one lost game is the ball
+// caught at ball speed 6 (stage 3 runs for ever).
+constexpr int kBlueBrickCol = 2;
+constexpr int kBlueBrickRow = 7;
+
+// The names of the games the verdict has lost, in its order.
+std::vector<std::string> LostGames(EditorWindow& window) {
+  std::vector<std::string> lost;
+  for (const GameVerdict& game : window.Verdict().Games()) {
+    if (!game.passes) {
+      lost.push_back(GameName(game.job).toStdString());
+    }
+  }
+  return lost;
+}
+const std::vector<std::string> kBlueBrickLost = {"ball caught, ball 6"};
+
+TEST_F(EditorWindowTest, AStrokeOnTheGridStartsTheVerdictOnTheSetDrawn) {
+  QSignalSpy finished(&window.Verdict(), &VerdictRunner::Finished);
+  QSignalSpy progress(&window.Verdict(), &VerdictRunner::Progress);
+  ASSERT_TRUE(window.Open(KORRANDEL_MAPS));
+  window.show();
+  ASSERT_TRUE(WaitForFinished(finished));
+  ASSERT_EQ(GamesLost(window), 0);
+  finished.clear();
+  progress.clear();
+
+  ClickCell(window, 1, kBlueBrickCol, kBlueBrickRow);
+  ASSERT_EQ(window.Set(), ReadStageSet(KORRANDEL_FIXTURES "/maps/a-blue-brick"));
+  ASSERT_TRUE(WaitForFinished(finished)) << "the stroke began no verdict";
+  // Stage 1 changed: every game is played again.
+  ASSERT_FALSE(progress.isEmpty());
+  EXPECT_EQ(progress.first().at(0).toInt(), 0);
+  EXPECT_EQ(progress.first().at(1).toInt(), static_cast<int>(window.Verdict().Games().size()));
+  EXPECT_EQ(LostGames(window), kBlueBrickLost) << "the verdict is the drawn set's";
+}
+
+// Holds the thread pool's only thread until released, so that a verdict
+// begun meanwhile runs, its games not begun, for as long as the test needs.
+class HeldThreadPool {
+ public:
+  HeldThreadPool() : pool(*QThreadPool::globalInstance()), threads(pool.maxThreadCount()) {
+    pool.setMaxThreadCount(1);
+    pool.start([held = held] { held->acquire(); });
+  }
+  ~HeldThreadPool() { Release(); }
+  HeldThreadPool(const HeldThreadPool&) = delete;
+  HeldThreadPool& operator=(const HeldThreadPool&) = delete;
+
+  void Release() {
+    if (!released) {
+      released = true;
+      held->release();
+      pool.setMaxThreadCount(threads);
+    }
+  }
+
+ private:
+  QThreadPool& pool;
+  int threads;
+  std::shared_ptr<QSemaphore> held = std::make_shared<QSemaphore>();
+  bool released = false;
+};
+
+TEST_F(EditorWindowTest, AStrokeWhileTheVerdictRunsBeginsItAgainOnTheSetDrawn) {
+  QSignalSpy finished(&window.Verdict(), &VerdictRunner::Finished);
+  QSignalSpy progress(&window.Verdict(), &VerdictRunner::Progress);
+  HeldThreadPool pool;
+  ASSERT_TRUE(window.Open(KORRANDEL_MAPS));
+  window.show();
+  ASSERT_TRUE(window.Verdict().Running());
+  ClickCell(window, 1, kBlueBrickCol, kBlueBrickRow);
+  ASSERT_EQ(window.Set(), ReadStageSet(KORRANDEL_FIXTURES "/maps/a-blue-brick"));
+  pool.Release();
+  ASSERT_TRUE(WaitForFinished(finished));
+  // Once whole, for the set drawn: the verdict on the set opened was left.
+  QCoreApplication::processEvents();
+  EXPECT_EQ(finished.count(), 1);
+  // The games of the set opened were dropped before they began: the count of
+  // games played rises once, on the set drawn.
+  bool rose = false;
+  bool fellBack = false;
+  for (const QList<QVariant>& report : progress) {
+    fellBack = fellBack || (rose && report.at(0).toInt() == 0);
+    rose = rose || report.at(0).toInt() > 0;
+  }
+  EXPECT_TRUE(rose);
+  EXPECT_FALSE(fellBack) << "the games of the set opened were played";
+  EXPECT_EQ(LostGames(window), kBlueBrickLost) << "the verdict is the drawn set's";
+}
+
+// Stage 1 with a solid brick in column 5 of line 9, stage 2 with line 9
+// "00": the game plays stage 2 with that brick, and the grid shows it there.
+// Drawn over, the cell takes its new code, and line 9 is written out to it.
+TEST_F(EditorWindowTest, TheGridShowsAndDrawsWhatTheStageBeforeLeaves) {
+  const auto writeWithLine9 = [this](const char* name, const std::string& line9) {
+    QFile shipped(QDir(KORRANDEL_MAPS).filePath(name));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    std::string bytes = shipped.readAll().toStdString();
+    bytes.replace(8 * 9, 9, line9 + "\r\n");
+    QFile out(QDir(saved.path()).filePath(name));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes.data(), static_cast<qint64>(bytes.size()));
+  };
+  writeWithLine9("men1.map", "0000060");
+  writeWithLine9("men2.map", "00");
+  writeWithLine9("men3.map", "0000000");
+  ASSERT_TRUE(window.Open(saved.path()));
+  window.show();
+  auto* tabs = window.findChild<QTabBar*>();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+  ASSERT_EQ(tabs->currentIndex(), 1);
+  auto* grid = window.findChild<GridView*>();
+  const QPoint middle(kCellWidth / 2, kCellHeight / 2);
+  ASSERT_NE(CellPicture(6).pixel(middle), CellPicture(0).pixel(middle));
+  EXPECT_EQ(grid->grab().toImage().pixel(CellPoint(5, 8)), CellPicture(6).pixel(middle));
+
+  ClickCell(window, 3, 5, 8);
+  EXPECT_EQ(Code(window.Set(), 1, 5, 8), 3);
+  const std::string stage2 = window.Set()[1].Bytes();
+  EXPECT_EQ(stage2.substr(8 * 9, stage2.find("\r\n", 8 * 9) - 8 * 9), "000003");
+  EXPECT_EQ(grid->grab().toImage().pixel(CellPoint(5, 8)), CellPicture(3).pixel(middle));
+  EXPECT_EQ(window.Steps().count(), 1);
+}
+
 // The shipped maps with one brick of stage 1 (line 8, column 2) made a blue
 // two-hit one: a few games are lost. The search without the mend turns it
 // back to a one-hit brick, and its mirror image with it; the mend trims
@@ -218,7 +379,7 @@ TEST_F(EditorWindowTest, TheMendChangesFewerCellsThanThePlainSearchAndWins) {
 #endif
   const QString folder = KORRANDEL_FIXTURES "/maps/a-blue-brick";
   ASSERT_TRUE(window.Open(folder));
-  const StageSet author = window.Set();
+  const StageTexts author = window.Set();
   window.Verdict().WaitForVerdict();
   ASSERT_GT(GamesLost(window), 0);
 
@@ -229,7 +390,7 @@ TEST_F(EditorWindowTest, TheMendChangesFewerCellsThanThePlainSearchAndWins) {
                                      QString::number(QThread::idealThreadCount())});
   ASSERT_TRUE(plain.waitForFinished(-1));
   ASSERT_EQ(plain.exitCode(), 0) << plain.readAllStandardOutput().toStdString();
-  const StageSet searched =
+  const StageTexts searched =
       Mended(author, Grids(ReadStageSet(saved.filePath("plain").toStdString())));
 
   window.SetMapSearch(KORRANDEL_MAP_SEARCH);
@@ -246,7 +407,7 @@ TEST_F(EditorWindowTest, TheMendChangesFewerCellsThanThePlainSearchAndWins) {
 
 TEST_F(EditorWindowTest, AMapTheLoaderCannotReadIsShownAtItsLineAndTheSetStays) {
   ASSERT_TRUE(window.Open(KORRANDEL_MAPS));
-  const StageSet before = window.Set();
+  const StageTexts before = window.Set();
   for (const char* name : {"men1.map", "men3.map"}) {
     QFile::copy(QDir(KORRANDEL_MAPS).filePath(name), QDir(saved.path()).filePath(name));
   }

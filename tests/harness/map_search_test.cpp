@@ -763,16 +763,20 @@ TEST_F(TrimBackTest, StopsWhenTheTimeIsUp) {
 
 // ---- Games played again from the changed stage ----
 
-// The shipped maps, copied into the test's own folder, where the game reads
-// them.
+// The shipped maps, copied into a folder of the test's own, which the games
+// are given: the working folder holds none.
 class ShippedMapsGame : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
+    folder = directory / "set";
+    std::filesystem::create_directories(folder);
     for (const char* name : {"men1.map", "men2.map", "men3.map"}) {
-      std::filesystem::copy_file(kMaps / name, directory / name);
+      std::filesystem::copy_file(kMaps / name, folder / name);
     }
   }
+
+  std::filesystem::path folder;
 };
 
 // The first stage a candidate changes, of each it may change, and past the
@@ -790,12 +794,35 @@ TEST(FirstChangedStageTest, IsTheFirstStageWhoseMapDiffers) {
 // The search writes its maps in the game's own format: the shipped ones read
 // and written again are the same bytes, seven cells and CR LF a line.
 TEST_F(ShippedMapsGame, WritesMapsBackByteForByte) {
-  const std::filesystem::path written = directory / "written";
+  const std::filesystem::path written = folder / "written";
   std::filesystem::create_directories(written);
-  WriteStageMaps(ReadStageMaps(directory), written);
+  WriteStageMaps(ReadStageMaps(folder), written);
   for (const char* name : {"men1.map", "men2.map", "men3.map"}) {
     EXPECT_EQ(ReadText(written / name), ReadText(kMaps / name)) << name;
   }
+}
+
+// A short line of stage 2 leaves the columns past the one after its end as
+// stage 1 left them: the search reads the maps as a game plays them, and
+// writes what carried into stage 2 out in full, so that its candidates play
+// it too.
+TEST_F(ShippedMapsGame, ReadsWhatAStageLeavesToTheNext) {
+  std::vector<std::string> stage1 = MapLines({});
+  stage1[10] = "0000060";
+  std::vector<std::string> stage2 = MapLines({});
+  stage2[10] = "00";
+  WriteFile(folder / "men1.map", MapText(stage1));
+  WriteFile(folder / "men2.map", MapText(stage2));
+  const StageMaps maps = ReadStageMaps(folder);
+  EXPECT_EQ(maps[1][5][10], 6);
+  EXPECT_EQ(maps[1][2][10], 0);
+  const std::filesystem::path written = folder / "written";
+  std::filesystem::create_directories(written);
+  WriteStageMaps(maps, written);
+  GameState alone;
+  ReadStageMap(alone, written, "men2.map", {});
+  EXPECT_EQ(alone.fieldMap[5][10], 6) << "written out in stage 2's own line";
+  EXPECT_EQ(ReadStageMaps(written), maps);
 }
 
 // Columns: the game; the stage the candidate changes; the seed of the step
@@ -816,9 +843,9 @@ class GameOfACandidate : public ShippedMapsGame,
 
 TEST_P(GameOfACandidate, GoesAsTheWholeGameOnTheChangedMaps) {
   const ResumeCase& c = GetParam();
-  const StageMaps maps = ReadStageMaps(directory);
+  const StageMaps maps = ReadStageMaps(folder);
   std::vector<StageStart> starts;
-  const std::optional<Playthrough> before = PlayFromChange(c.job, 1, starts);
+  const std::optional<Playthrough> before = PlayFromChange(folder, c.job, 1, starts);
   ASSERT_TRUE(before.has_value());
   ASSERT_EQ(starts.size(), 2u) << "the game reaches stage 3";
 
@@ -827,18 +854,18 @@ TEST_P(GameOfACandidate, GoesAsTheWholeGameOnTheChangedMaps) {
   std::mt19937 random(c.seed);
   ASSERT_TRUE(ClimbStep(candidate[static_cast<std::size_t>(c.changed - 1)], {}, random));
   ASSERT_EQ(FirstChangedStage(candidate, maps), c.changed);
-  WriteStageMaps(candidate, directory);
+  WriteStageMaps(candidate, folder);
   std::vector<StageStart> wholeStarts;
-  const std::optional<Playthrough> whole = PlayFromChange(c.job, 1, wholeStarts);
+  const std::optional<Playthrough> whole = PlayFromChange(folder, c.job, 1, wholeStarts);
   ASSERT_TRUE(whole.has_value());
   ASSERT_FALSE(*whole == *before) << "the step changes the game";
 
   // The stages before the changed one are not played again: their maps are
   // not even there.
   for (std::int16_t stage = 1; stage < c.changed; ++stage) {
-    std::filesystem::remove(directory / StageMapFileName(stage));
+    std::filesystem::remove(folder / StageMapFileName(stage));
   }
-  const std::optional<Playthrough> again = PlayFromChange(c.job, c.changed, starts);
+  const std::optional<Playthrough> again = PlayFromChange(folder, c.job, c.changed, starts);
   ASSERT_TRUE(again.has_value());
   EXPECT_EQ(*again, *whole);
   // The starts saved from there on are the changed game's: the next
@@ -847,7 +874,7 @@ TEST_P(GameOfACandidate, GoesAsTheWholeGameOnTheChangedMaps) {
   for (std::size_t i = c.changed < 2 ? 0 : static_cast<std::size_t>(c.changed - 2);
        i < starts.size(); ++i) {
     EXPECT_EQ(starts[i].stage, wholeStarts[i].stage);
-    EXPECT_EQ(PlayOnFrom(starts[i]), *whole) << "the start of stage " << starts[i].stage;
+    EXPECT_EQ(PlayOnFrom(folder, starts[i]), *whole) << "the start of stage " << starts[i].stage;
   }
 }
 
@@ -882,11 +909,11 @@ class GameThatNeverReachedTheChange : public ShippedMapsGame,
 TEST_P(GameThatNeverReachedTheChange, IsNotPlayedAgain) {
   const UnreachedCase& c = GetParam();
   std::vector<StageStart> starts;
-  const std::optional<Playthrough> played = PlayFromChange(c.job, 1, starts);
+  const std::optional<Playthrough> played = PlayFromChange(folder, c.job, 1, starts);
   ASSERT_TRUE(played.has_value());
   ASSERT_EQ(played->end, Playthrough::End::GameOver);
   ASSERT_LT(played->stageFrames.size(), static_cast<std::size_t>(c.changed));
-  EXPECT_FALSE(PlayFromChange(c.job, c.changed, starts).has_value());
+  EXPECT_FALSE(PlayFromChange(folder, c.job, c.changed, starts).has_value());
   EXPECT_EQ(starts.size(), played->stageFrames.size() - 1);
 }
 
