@@ -3,36 +3,19 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
 
+#include "desktop/whole_file.h"
 #include "window/standard_error.h"
 
 namespace korrandel {
 
 namespace {
 
-constexpr int kLockWaitMs = 5000;
-
-// Holds the folder's lock for as long as it lives.
-class FolderLock {
- public:
-  explicit FolderLock(const QString& folder)
-      : lock(QDir(folder).filePath(QStringLiteral(".lock"))) {
-    locked = lock.tryLock(kLockWaitMs);
-  }
-  bool Locked() const { return locked; }
-
- private:
-  QLockFile lock;
-  bool locked = false;
-};
-
-bool WriteWhole(const QString& file, const QByteArray& bytes) {
-  QSaveFile out(file);
-  return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+// Two programs saving at once take turns through it.
+QString LockOf(const QString& folder) {
+  return QDir(folder).filePath(QStringLiteral(".lock"));
 }
 
 }  // namespace
@@ -50,10 +33,10 @@ bool ReplayFolder::Save(const QString& name, const std::string& bytes) const {
                      .arg(path));
     return false;
   }
-  const FolderLock lock(path);
+  const FileLock lock(LockOf(path));
   const QString file = QDir(path).filePath(name);
-  if (!lock.Locked() ||
-      !WriteWhole(file, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())))) {
+  if (!lock.Held() ||
+      !WriteWholeFile(file, QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())))) {
     PrintWarning(QCoreApplication::translate("Replay",
                                              "cannot write the replay %1; the game is "
                                              "not kept")
@@ -68,11 +51,12 @@ bool ReplayFolder::KeepOnly(QStringList names) const {
   if (!QDir().mkpath(path)) {
     return false;
   }
-  const FolderLock lock(path);
+  const FileLock lock(LockOf(path));
   names.removeDuplicates();
   names.removeAll(QString());
-  if (!lock.Locked() || !WriteWhole(QDir(path).filePath(QString::fromLatin1(kKeepList)),
-                                    (names.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8())) {
+  if (!lock.Held() ||
+      !WriteWholeFile(QDir(path).filePath(QString::fromLatin1(kKeepList)),
+                      (names.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8())) {
     PrintWarning(QCoreApplication::translate("Replay", "cannot write the replays' keep list in %1")
                      .arg(path));
     return false;

@@ -4,11 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <string>
 
+#include "desktop/whole_file.h"
 #include "game/game_error.h"
 #include "window/standard_error.h"
 
@@ -18,25 +17,9 @@ namespace {
 
 constexpr const char* kFileName = "scores.txt";
 
-// Holds the table's lock file for as long as it lives, when it got it.
-class TableLock {
- public:
-  explicit TableLock(const QString& tablePath) : lock(tablePath + QStringLiteral(".lock")) {
-    QDir().mkpath(QFileInfo(tablePath).absolutePath());
-    lock.setStaleLockTime(ScoreFile::kLeftOverLockMs);
-    held = lock.tryLock(ScoreFile::kLockWaitMs);
-  }
-  bool Held() const { return held; }
-  QString Why() const {
-    return lock.error() == QLockFile::LockFailedError
-               ? QCoreApplication::translate("ScoreFile", "another game kept it locked")
-               : QCoreApplication::translate("ScoreFile", "its lock file could not be made");
-  }
-
- private:
-  QLockFile lock;
-  bool held = false;
-};
+QString LockOf(const QString& tablePath) {
+  return tablePath + QStringLiteral(".lock");
+}
 
 }  // namespace
 
@@ -47,7 +30,7 @@ ScoreFile::ScoreFile()
 ScoreFile::ScoreFile(QString file) : path(std::move(file)) {}
 
 ScoreTable ScoreFile::Read() {
-  const TableLock lock(path);
+  const FileLock lock(LockOf(path));
   if (!lock.Held()) {
     PrintWarning(tr("the score table %1 could not be read: %2").arg(path, lock.Why()));
     return {};
@@ -56,7 +39,7 @@ ScoreTable ScoreFile::Read() {
 }
 
 std::optional<ScoreTable> ScoreFile::Update(const std::function<void(ScoreTable&)>& change) {
-  const TableLock lock(path);
+  const FileLock lock(LockOf(path));
   if (!lock.Held()) {
     PrintWarning(tr("the score table %1 could not be saved: %2").arg(path, lock.Why()));
     return std::nullopt;
@@ -110,13 +93,11 @@ ScoreTable ScoreFile::ReadLocked() {
 
 bool ScoreFile::Write(const ScoreTable& table) {
   const std::string text = FormatScoreTable(table);
-  QSaveFile file(path);
-  const bool written = file.open(QIODevice::WriteOnly) &&
-                       file.write(text.data(), static_cast<qint64>(text.size())) ==
-                           static_cast<qint64>(text.size()) &&
-                       file.commit();
+  QString why;
+  const bool written =
+      WriteWholeFile(path, QByteArrayView(text.data(), static_cast<qsizetype>(text.size())), &why);
   if (!written) {
-    PrintWarning(tr("the score table %1 could not be saved: %2").arg(path, file.errorString()));
+    PrintWarning(tr("the score table %1 could not be saved: %2").arg(path, why));
   }
   return written;
 }

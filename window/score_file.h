@@ -26,12 +26,6 @@ class ScoreFile {
   // The largest file read as a table: ten rows for every pair of speeds the
   // player ever tried stay far below it.
   static constexpr qint64 kLargestFile = 1 << 20;
-  // How long a game waits for another one's save before it gives up.
-  static constexpr int kLockWaitMs = 10000;
-  // A lock file older than this is left over: a save takes milliseconds. A
-  // lock whose game is gone counts as left over at once, unless the game was
-  // killed before it could write its process id into it.
-  static constexpr int kLeftOverLockMs = 3000;
 
   // The file in the player's data folder.
   ScoreFile();

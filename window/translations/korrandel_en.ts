@@ -25,6 +25,25 @@
     </message>
 </context>
 <context>
+    <name>FileLock</name>
+    <message>
+        <source>the folder %1 cannot be made</source>
+        <translation>the folder %1 cannot be made</translation>
+    </message>
+    <message>
+        <source>another game kept it locked</source>
+        <translation>another game kept it locked</translation>
+    </message>
+    <message>
+        <source>the folder %1 may not be written to</source>
+        <translation>the folder %1 may not be written to</translation>
+    </message>
+    <message>
+        <source>its lock file %1 could not be made</source>
+        <translation>its lock file %1 could not be made</translation>
+    </message>
+</context>
+<context>
     <name>Replay</name>
     <message>
         <source>cannot make the replays folder %1; the game is not kept</source>
@@ -225,14 +244,6 @@
 </context>
 <context>
     <name>ScoreFile</name>
-    <message>
-        <source>another game kept it locked</source>
-        <translation>another game kept it locked</translation>
-    </message>
-    <message>
-        <source>its lock file could not be made</source>
-        <translation>its lock file could not be made</translation>
-    </message>
     <message>
         <source>the score table %1 could not be read: %2</source>
         <translation>the score table %1 could not be read: %2</translation>

@@ -25,6 +25,25 @@
     </message>
 </context>
 <context>
+    <name>FileLock</name>
+    <message>
+        <source>the folder %1 cannot be made</source>
+        <translation>フォルダ %1 を作れません</translation>
+    </message>
+    <message>
+        <source>another game kept it locked</source>
+        <translation>ほかのゲームがロックしたままです</translation>
+    </message>
+    <message>
+        <source>the folder %1 may not be written to</source>
+        <translation>フォルダ %1 に書き込めません</translation>
+    </message>
+    <message>
+        <source>its lock file %1 could not be made</source>
+        <translation>ロックファイル %1 を作れませんでした</translation>
+    </message>
+</context>
+<context>
     <name>Replay</name>
     <message>
         <source>cannot make the replays folder %1; the game is not kept</source>
@@ -225,14 +244,6 @@
 </context>
 <context>
     <name>ScoreFile</name>
-    <message>
-        <source>another game kept it locked</source>
-        <translation>ほかのゲームがロックしたままです</translation>
-    </message>
-    <message>
-        <source>its lock file could not be made</source>
-        <translation>ロックファイルを作れませんでした</translation>
-    </message>
     <message>
         <source>the score table %1 could not be read: %2</source>
         <translation>スコア表 %1 を読めませんでした: %2</translation>
