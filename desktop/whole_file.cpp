@@ -34,7 +34,8 @@ QStringList RemoveSaveLeftOvers(const QString& folder, const QStringList& names,
   const QDateTime oldest = QDateTime::currentDateTimeUtc().addMSecs(-FileLock::kLeftOverMs);
   QStringList removed;
   const QDir at(folder);
-  for (const QFileInfo& file : at.entryInfoList(patterns, QDir::Files | QDir::Hidden)) {
+  for (const QFileInfo& file :
+       at.entryInfoList(patterns, QDir::Files | QDir::Hidden | QDir::CaseSensitive)) {
     if (file.isSymLink() || !kSuffix.match(file.fileName()).hasMatch() ||
         file.lastModified().toUTC() > oldest) {
       continue;
@@ -60,14 +61,13 @@ QString FileLock::Why() const {
   if (!folderMade) {
     return tr("the folder %1 cannot be made").arg(folder);
   }
-  switch (lock.error()) {
-    case QLockFile::LockFailedError:
-      return tr("another game kept it locked");
-    case QLockFile::PermissionError:
-      return tr("the folder %1 may not be written to").arg(folder);
-    default:
-      return tr("its lock file %1 could not be made").arg(QDir::toNativeSeparators(path));
+  if (lock.error() == QLockFile::LockFailedError) {
+    return tr("another game kept it locked");
   }
+  if (lock.error() == QLockFile::PermissionError || !QFileInfo(folder).isWritable()) {
+    return tr("the folder %1 may not be written to").arg(folder);
+  }
+  return tr("its lock file %1 could not be made").arg(QDir::toNativeSeparators(path));
 }
 
 }  // namespace korrandel

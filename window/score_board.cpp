@@ -56,37 +56,44 @@ void ScoreBoard::MessageBoxClosed(bool windowOpen) {
   row.set = playedSet;
 
   // Whether it would enter as the table stands: only then is a name asked.
-  ScoreTable table = file.Read();
+  QString damage;
+  ScoreTable table = file.Read(&damage);
+  NoteDamage(damage);
   ScoreTable trial = table;
   const bool entering = Enter(trial, row);
+  QString unsaved;
   if (entering) {
     // With the window gone, no one is there to ask: the login name stands.
     row.name = !table.player.empty() ? table.player
                : windowOpen          ? AskName().toStdString()
                                      : CleanName(LoginName().toStdString());
     bool entered = false;
-    const auto enter = [&](ScoreTable& current) {
+    // `kept`: the row goes into the file, and its replay with it.
+    const auto enter = [&](ScoreTable& current, bool kept) {
       if (current.player.empty()) {
         current.player = row.name;
       }
       entered = Enter(current, row);
-      if (entered && keepReplay) {
+      if (entered && kept && keepReplay) {
         QStringList others;
-        for (const ScoreRow& kept : current.rows) {
-          if (kept.id != row.id && !kept.replay.empty()) {
-            others.append(QString::fromStdString(kept.replay));
+        for (const ScoreRow& other : current.rows) {
+          if (other.id != row.id && !other.replay.empty()) {
+            others.append(QString::fromStdString(other.replay));
           }
         }
         row.replay = keepReplay(row, others);
         FindRow(current, row.id)->replay = row.replay;
       }
     };
-    if (std::optional<ScoreTable> saved = file.Update(enter)) {
+    damage.clear();
+    if (std::optional<ScoreTable> saved =
+            file.Update([&](ScoreTable& current) { enter(current, true); }, &unsaved, &damage)) {
       table = std::move(*saved);
     } else {
-      // Not saved (a line on standard error says why): shown all the same.
-      enter(table);
+      // Not kept: shown all the same, the window saying why.
+      enter(table, false);
     }
+    NoteDamage(damage);
     if (!entered) {
       row.id.clear();
     }
@@ -97,23 +104,41 @@ void ScoreBoard::MessageBoxClosed(bool windowOpen) {
     return;
   }
   const QString points = QLocale().toString(row.points);
+  const bool kept = !row.id.empty() && unsaved.isEmpty();
   QString headline;
   if (ended->won) {
-    headline = row.id.empty() ? tr("Final score: %1 points").arg(points)
-                              : tr("Final score: %1 points, a new row in the table").arg(points);
+    headline = kept ? tr("Final score: %1 points, a new row in the table").arg(points)
+                    : tr("Final score: %1 points").arg(points);
   } else {
-    headline = tr("Game over with %1 points: a new row in the table").arg(points);
+    headline = kept ? tr("Game over with %1 points: a new row in the table").arg(points)
+                    : tr("Game over with %1 points").arg(points);
   }
-  Show(table, row.id, row.set, headline);
+  QStringList notes;
+  if (!row.id.empty() && !unsaved.isEmpty()) {
+    notes.append(tr("This game could not be kept in the score table: %1.").arg(unsaved));
+  }
+  Show(table, row.id, row.set, headline, notes);
 }
 
 void ScoreBoard::ShowTable() {
-  Show(file.Read(), {}, PlayedStageSet(), tr("The best games"));
+  QString damage;
+  const ScoreTable table = file.Read(&damage);
+  NoteDamage(damage);
+  Show(table, {}, PlayedStageSet(), tr("The best games"), {});
+}
+
+void ScoreBoard::NoteDamage(const QString& damage) {
+  if (!damage.isEmpty() && !damages.contains(damage)) {
+    damages.append(damage);
+  }
 }
 
 void ScoreBoard::Show(const ScoreTable& table, const std::string& marked, const std::string& set,
-                      const QString& headline) {
-  ScoreDialog dialog(table, marked, set, headline, &window);
+                      const QString& headline, QStringList notes) {
+  // What the file went through since a table was last shown, said once.
+  notes = damages + notes;
+  damages.clear();
+  ScoreDialog dialog(table, marked, set, headline, notes, &window);
   connect(&dialog, &ScoreDialog::renamed, this,
           [this, marked](const QString& id, const QString& name) { Rename(id, name, marked); });
   // As it closes, before anything else runs: the title may look for Enter

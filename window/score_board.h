@@ -6,7 +6,10 @@
 // "クリア") has closed, the game is entered into the table in the player's
 // data folder (window/score_file.h) and, when it entered, the table is shown
 // with its row marked; after the win the table is shown in any case, with
-// the final score, as the last thing before the program ends. The first game
+// the final score, as the last thing before the program ends. A game that
+// entered but could not be written to the file is shown all the same, the
+// table saying why it was not kept; a damaged file met on the way (its good
+// rows kept, the file set aside) is said in the next table shown. The first game
 // to enter asks the player's name once, the login name offered. The table
 // also opens from its own menu beside メニュー. Each game's row keeps the
 // stage set it played (desktop/stage_sets.h), the one of the working folder
@@ -71,7 +74,9 @@ class ScoreBoard : public QObject, public PlayListener {
 
  private:
   void Show(const ScoreTable& table, const std::string& marked, const std::string& set,
-            const QString& headline);
+            const QString& headline, QStringList notes);
+  // Keeps the line of a damaged file set aside for the next table shown.
+  void NoteDamage(const QString& damage);
   void Rename(const QString& id, const QString& name, const std::string& marked);
   static QString LoginName();
   QString AskName();
@@ -82,6 +87,7 @@ class ScoreBoard : public QObject, public PlayListener {
   GameTally tally;
   std::string playedSet;  // the set of the game the tally follows
   ReplayKeeper keepReplay;
+  QStringList damages;  // lines of damaged files met, until a table shows them
 };
 
 }  // namespace korrandel

@@ -2,7 +2,9 @@
 // when the game entered it, its row marked, the player's name asked once;
 // after "クリア" the last thing before the program ends, with the final
 // score; and opened from its own menu beside メニュー, also from the
-// keyboard.
+// keyboard. A damaged file keeps its good rows and the table says where the
+// file went; a data folder that cannot be written shows its table and says
+// that the game could not be kept.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -27,6 +29,7 @@
 #include "desktop/stage_sets.h"
 #include "records/score_table.h"
 #include "tests/support/case_names.h"
+#include "tests/support/read_only_folder.h"
 #include "tests/window/form1_fixture.h"
 #include "window/score_board.h"
 #include "window/score_dialog.h"
@@ -72,6 +75,8 @@ class Form1ScoresTest : public Form1Test {
         events.push_back(QStringLiteral("table"));
         endedWhenShown = programEnded.has_value();
         headline = table->findChild<QLabel*>(QStringLiteral("scoreHeadline"))->text();
+        auto* line = table->findChild<QLabel*>(QStringLiteral("scoreNote"));
+        notes.push_back(line->isVisibleTo(table) ? line->text() : QString());
         auto* rows = table->findChild<QTableWidget*>(QStringLiteral("scoreRows"));
         for (int row = 0; row < rows->rowCount(); ++row) {
           if (rows->item(row, ScoreDialog::kRank)->data(ScoreDialog::kMarkedRole).toBool()) {
@@ -98,16 +103,20 @@ class Form1ScoresTest : public Form1Test {
     qputenv("USER", previousUser);
   }
 
-  QString TablePath() const {
-    return data.path() + QStringLiteral("/") + QCoreApplication::applicationName() +
-           QStringLiteral("/scores.txt");
+  QString DataFolder() const {
+    return data.path() + QStringLiteral("/") + QCoreApplication::applicationName();
   }
-  void WriteTable(const ScoreTable& table) {
-    QDir().mkpath(data.path() + QStringLiteral("/") + QCoreApplication::applicationName());
+  QString TablePath() const { return DataFolder() + QStringLiteral("/scores.txt"); }
+  void WriteTable(const ScoreTable& table) { WriteBytes(FormatScoreTable(table)); }
+  void WriteBytes(const std::string& bytes) {
+    QDir().mkpath(DataFolder());
     QFile file(TablePath());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    const std::string text = FormatScoreTable(table);
-    file.write(text.data(), static_cast<qint64>(text.size()));
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+  }
+  QByteArray Bytes(const QString& path) const {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   }
   ScoreTable ReadTable() const {
     QFile file(TablePath());
@@ -137,9 +146,16 @@ class Form1ScoresTest : public Form1Test {
   std::vector<QString> events;  // boxes, names asked and tables, in order
   std::vector<Marked> marked;   // the marked row of each table shown
   QString headline;
+  std::vector<QString> notes;  // the note line of each table shown, "" for none
   bool endedWhenShown = true;
   std::function<void(ScoreDialog&)> inspect;  // looks at each table before it closes
 };
+
+// The set of the fixture's maps as a row names it: the working folder's
+// whole path.
+std::string HereSet() {
+  return QFileInfo(QDir::currentPath()).canonicalFilePath().toStdString();
+}
 
 // A game of the set the fixture plays (its folder of maps), unless another
 // is named.
@@ -443,6 +459,107 @@ TEST_F(Form1ScoresTest, TheKeyboardReachesItsMenuFromTheGamesAndOpensTheTable) {
   EXPECT_EQ(events, (std::vector<QString>{"table"}));
   EXPECT_FALSE(scores->isVisible());
   EXPECT_FALSE(form->KeyActive(Key::Enter)) << "the Return that chose was the game's Enter";
+}
+
+// A file with a bad row, or cut short in a row, shows every row that reads;
+// its bytes are kept beside it, the table says so once and where, and the
+// file then holds the good rows whole.
+struct DamagedCase {
+  const char* name;
+  std::string bytes;  // "{here}" stands for the set the fixture plays
+  std::vector<QString> shown;
+};
+
+class Form1DamagedScoresTest : public Form1ScoresTest,
+                               public ::testing::WithParamInterface<DamagedCase> {};
+
+std::string Line(const std::string& id, int points, const std::string& name) {
+  return "row\t" + id + "\t" + std::to_string(points) + "\t4\t4\t1\t3600\t1700000000\t\t{here}\t" +
+         name + "\n";
+}
+
+TEST_P(Form1DamagedScoresTest, ShowsTheGoodRowsAndSaysWhereTheFileWent) {
+  const DamagedCase& c = GetParam();
+  std::string bytes = c.bytes;
+  for (std::size_t at; (at = bytes.find("{here}")) != std::string::npos;) {
+    bytes.replace(at, 6, HereSet());
+  }
+  WriteBytes(bytes);
+  std::vector<std::vector<QString>> shown;
+  inspect = [&](ScoreDialog& dialog) { shown.push_back(Names(dialog)); };
+  OpenWindow();
+  form->findChild<QAction*>(QStringLiteral("scoreTable"))->trigger();
+  form->findChild<QAction*>(QStringLiteral("scoreTable"))->trigger();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], c.shown);
+  EXPECT_EQ(shown[1], c.shown);
+  const QStringList aside =
+      QDir(DataFolder()).entryList({QStringLiteral("scores.txt.unreadable-*")});
+  ASSERT_EQ(aside.size(), 1) << aside.join(QLatin1Char(' ')).toStdString();
+  const QString asidePath = QDir(DataFolder()).filePath(aside[0]);
+  EXPECT_EQ(Bytes(asidePath).toStdString(), bytes);
+  // Said once, in the first table, naming the copy.
+  ASSERT_EQ(notes.size(), 2u);
+  EXPECT_NE(notes[0].indexOf(QDir::toNativeSeparators(asidePath)), -1) << notes[0].toStdString();
+  EXPECT_EQ(notes[0].count(QLatin1Char('\n')), 0) << "one line";
+  EXPECT_EQ(notes[1], QString());
+  std::vector<QString> names;
+  for (const ScoreRow& row : ReadTable().rows) {
+    names.push_back(QString::fromStdString(row.name));
+  }
+  EXPECT_EQ(names, c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Form1DamagedScoresTest,
+    ::testing::Values(DamagedCase{"a bad row in the middle",
+                                  "korrandel scores 3\nplayer\tBo\n" + Line("first", 300, "Ann") +
+                                      "row\tsecond\t200\t4\t4\t9\t3600\t1700000000\t\t\tBo\n" +
+                                      Line("third", 100, "Cy") + "end\t3\n",
+                                  {"Ann", "Cy"}},
+                      DamagedCase{"cut short in the middle of a row",
+                                  "korrandel scores 3\nplayer\tBo\n" + Line("first", 300, "Ann") +
+                                      Line("second", 200, "Bo") + "row\tthird\t100\t4\t4\t1\t36",
+                                  {"Ann", "Bo"}}),
+    CaseName());
+
+// A data folder that cannot be written (a read-only disk): the table there
+// shows, the name given before stands, and a game that would enter is shown
+// in it but said not kept, and why.
+TEST_F(Form1ScoresTest, AReadOnlyDataFolderShowsItsTableAndSaysTheGameWasNotKept) {
+  ScoreTable table;
+  table.player = "Bo";
+  table.rows = {Better("best", 2000)};
+  WriteTable(table);
+  const QByteArray before = Bytes(TablePath());
+  const korrandel::testing::ReadOnlyFolder readOnly(DataFolder().toStdString());
+  if (!readOnly.Ready()) {
+    GTEST_SKIP() << "the data folder could not be made read-only here";
+  }
+  std::vector<std::vector<QString>> shown;
+  inspect = [&](ScoreDialog& dialog) { shown.push_back(Names(dialog)); };
+  OpenWindow();
+  form->findChild<QAction*>(QStringLiteral("scoreTable"))->trigger();
+  PlayToGameOver(1060);
+  AfterFrame(8, [this] { form->close(); });
+  ASSERT_TRUE(WaitUntilClosed());
+
+  EXPECT_EQ(events, (std::vector<QString>{"table", "box Game Over", "table"}));
+  EXPECT_EQ(shown, (std::vector<std::vector<QString>>{{"Bo"}, {"Bo", "Bo"}}));
+  ASSERT_EQ(marked.size(), 1u);
+  EXPECT_EQ(marked[0].rank, 2);
+  EXPECT_EQ(headline,
+            QCoreApplication::translate("korrandel::ScoreBoard", "Game over with %1 points")
+                .arg(QLocale().toString(1060)));
+  ASSERT_EQ(notes.size(), 2u);
+  EXPECT_EQ(notes[0], QString());
+  const QString notKept =
+      QCoreApplication::translate("korrandel::ScoreBoard",
+                                  "This game could not be kept in the score table: %1.")
+          .section(QStringLiteral("%1"), 0, 0);
+  EXPECT_TRUE(notes[1].startsWith(notKept)) << notes[1].toStdString();
+  EXPECT_GT(notes[1].size(), notKept.size() + 2) << "and why";
+  EXPECT_EQ(Bytes(TablePath()), before);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The score table's file between processes: games that end at once in two
 // programs both keep their rows; a program killed while it saves leaves a
-// table that reads; a file that cannot be read is set aside, said once on
-// standard error, and a new table begins. score_saver stands in for the
-// games.
+// table that reads; a file that cannot be read whole is set aside with its
+// bytes, said once on standard error, and its good rows stay in the table.
+// score_saver stands in for the games.
 #include "window/score_file.h"
 
 #include <gtest/gtest.h>
@@ -109,16 +109,17 @@ TEST_F(ScoreFileTest, AKillWhileSavingLeavesATableThatReads) {
 struct UnreadableCase {
   const char* name;
   std::string bytes;
+  std::vector<std::string> kept;  // the rows of the file that stay, in rank order
 };
 
 class UnreadableTest : public ScoreFileTest,
                        public ::testing::WithParamInterface<UnreadableCase> {};
 
-TEST_P(UnreadableTest, IsSetAsideOnceAndANewTableBegins) {
-  const std::string& bytes = GetParam().bytes;
+TEST_P(UnreadableTest, IsSetAsideOnceAndItsGoodRowsStay) {
+  const UnreadableCase& c = GetParam();
   {
     std::ofstream out(table, std::ios::binary);
-    out << bytes;
+    out << c.bytes;
   }
   const ChildResult result = RunChild(Saver(7, 1), options);
   ASSERT_EQ(result.exitCode, 0) << Describe(result);
@@ -128,25 +129,49 @@ TEST_P(UnreadableTest, IsSetAsideOnceAndANewTableBegins) {
   EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
   EXPECT_NE(result.errors.find("could not be read"), std::string::npos) << result.errors;
   EXPECT_NE(result.errors.find(aside[0].string()), std::string::npos) << result.errors;
-  EXPECT_EQ(Bytes(aside[0]), bytes);
+  EXPECT_EQ(Bytes(aside[0]), c.bytes);
   const ScoreTable fresh = ParseScoreTable(Bytes(table));
-  ASSERT_EQ(fresh.rows.size(), 1u);
-  EXPECT_EQ(fresh.rows[0].id, "saver-7-1");
+  std::vector<std::string> ids;
+  for (const ScoreRow& row : fresh.rows) {
+    if (row.id != "saver-7-1") {
+      ids.push_back(row.id);
+    }
+  }
+  EXPECT_EQ(ids, c.kept);
+  EXPECT_EQ(fresh.rows.size(), c.kept.size() + 1) << "the saver's row entered";
 }
 
 const std::string kGoodHead = "korrandel scores 1\nplayer\tme\n";
+const std::string kHeadThree = "korrandel scores 3\nplayer\tme\n";
+
+std::string RowLine(const std::string& id, int points) {
+  return "row\t" + id + "\t" + std::to_string(points) + "\t4\t4\t1\t3600\t1700000000\t\t\tme\n";
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Files, UnreadableTest,
-    ::testing::Values(UnreadableCase{"garbage", std::string("\x7f"
-                                                            "ELF\x02\x01\x01\0\0\0",
-                                                            10)},
-                      UnreadableCase{
-                          "cut short",
-                          kGoodHead + "row\tab-1\t120\t4\t4\t1\t3600\t1700000000\t\tme\n"},
-                      UnreadableCase{"another version", "korrandel scores 9\nplayer\tme\nend\t0\n"},
-                      UnreadableCase{"larger than a table ever is",
-                                     kGoodHead + std::string(ScoreFile::kLargestFile, 'x')}),
+    ::testing::Values(
+        UnreadableCase{"garbage",
+                       std::string("\x7f"
+                                   "ELF\x02\x01\x01\0\0\0",
+                                   10),
+                       {}},
+        UnreadableCase{"cut short after a row",
+                       kGoodHead + "row\tab-1\t120\t4\t4\t1\t3600\t1700000000\t\tme\n",
+                       {"ab-1"}},
+        UnreadableCase{
+            "cut short in the middle of a row",
+            kHeadThree + RowLine("first", 300) + RowLine("second", 200) + "row\tthird\t100\t4\t4",
+            {"first", "second"}},
+        UnreadableCase{"a bad row in the middle",
+                       kHeadThree + RowLine("first", 300) +
+                           "row\tsecond\t2OO\t4\t4\t1\t3600\t1700000000\t\t\tme\n" +
+                           RowLine("third", 100) + "end\t3\n",
+                       {"first", "third"}},
+        UnreadableCase{"another version", "korrandel scores 9\nplayer\tme\nend\t0\n", {}},
+        UnreadableCase{"larger than a table ever is",
+                       kGoodHead + std::string(ScoreFile::kLargestFile, 'x'),
+                       {}}),
     CaseName());
 
 }  // namespace

@@ -245,10 +245,6 @@
 <context>
     <name>ScoreFile</name>
     <message>
-        <source>the score table %1 could not be read: %2</source>
-        <translation>the score table %1 could not be read: %2</translation>
-    </message>
-    <message>
         <source>the score table %1 could not be saved: %2</source>
         <translation>the score table %1 could not be saved: %2</translation>
     </message>
@@ -261,8 +257,36 @@
         <translation>the score table %1 could not be read (%2); it is kept as %3 and a new table begins</translation>
     </message>
     <message>
-        <source>the score table %1 could not be read (%2) nor set aside; a new table begins</source>
-        <translation>the score table %1 could not be read (%2) nor set aside; a new table begins</translation>
+        <source>the score table %1 could not be read whole (%2) nor set aside (%3); the rows that could be read are shown</source>
+        <translation>the score table %1 could not be read whole (%2) nor set aside (%3); the rows that could be read are shown</translation>
+    </message>
+    <message>
+        <source>The score table could not be read whole, nor its file set aside (%1): the rows that could be read are shown, and the file is left as it is.</source>
+        <translation>The score table could not be read whole, nor its file set aside (%1): the rows that could be read are shown, and the file is left as it is.</translation>
+    </message>
+    <message>
+        <source>the score table %1 could not be read whole (%2) nor set aside as %3; the rows that could be read are shown</source>
+        <translation>the score table %1 could not be read whole (%2) nor set aside as %3; the rows that could be read are shown</translation>
+    </message>
+    <message>
+        <source>The score table could not be read whole, nor its file set aside: the rows that could be read are shown, and the file is left as it is.</source>
+        <translation>The score table could not be read whole, nor its file set aside: the rows that could be read are shown, and the file is left as it is.</translation>
+    </message>
+    <message>
+        <source>its damaged file could not be set aside</source>
+        <translation>its damaged file could not be set aside</translation>
+    </message>
+    <message>
+        <source>the score table %1 could not be read whole (%2); it is kept as %3 and the rows that could be read stay in the table</source>
+        <translation>the score table %1 could not be read whole (%2); it is kept as %3 and the rows that could be read stay in the table</translation>
+    </message>
+    <message>
+        <source>The score table could not be read: a new table begins, and the file as it was is kept as %1.</source>
+        <translation>The score table could not be read: a new table begins, and the file as it was is kept as %1.</translation>
+    </message>
+    <message>
+        <source>The score table could not be read whole: the rows that could be read are kept, and the file as it was is kept as %1.</source>
+        <translation>The score table could not be read whole: the rows that could be read are kept, and the file as it was is kept as %1.</translation>
     </message>
 </context>
 <context>
@@ -557,6 +581,14 @@
     <message>
         <source>Your name in the score table:</source>
         <translation>Your name in the score table:</translation>
+    </message>
+    <message>
+        <source>Game over with %1 points</source>
+        <translation>Game over with %1 points</translation>
+    </message>
+    <message>
+        <source>This game could not be kept in the score table: %1.</source>
+        <translation>This game could not be kept in the score table: %1.</translation>
     </message>
 </context>
 <context>

@@ -245,10 +245,6 @@
 <context>
     <name>ScoreFile</name>
     <message>
-        <source>the score table %1 could not be read: %2</source>
-        <translation>スコア表 %1 を読めませんでした: %2</translation>
-    </message>
-    <message>
         <source>the score table %1 could not be saved: %2</source>
         <translation>スコア表 %1 を保存できませんでした: %2</translation>
     </message>
@@ -261,8 +257,36 @@
         <translation>スコア表 %1 を読めませんでした (%2)。%3 として残し、新しい表を始めます</translation>
     </message>
     <message>
-        <source>the score table %1 could not be read (%2) nor set aside; a new table begins</source>
-        <translation>スコア表 %1 を読めず (%2)、よけておくこともできませんでした。新しい表を始めます</translation>
+        <source>the score table %1 could not be read whole (%2) nor set aside (%3); the rows that could be read are shown</source>
+        <translation>スコア表 %1 の一部を読めず (%2)、よけておくこともできませんでした (%3)。読めた行を表示します</translation>
+    </message>
+    <message>
+        <source>The score table could not be read whole, nor its file set aside (%1): the rows that could be read are shown, and the file is left as it is.</source>
+        <translation>スコア表の一部を読めず、ファイルをよけておくこともできませんでした (%1)。読めた行を表示し、ファイルはそのままにします。</translation>
+    </message>
+    <message>
+        <source>the score table %1 could not be read whole (%2) nor set aside as %3; the rows that could be read are shown</source>
+        <translation>スコア表 %1 の一部を読めず (%2)、%3 としてよけておくこともできませんでした。読めた行を表示します</translation>
+    </message>
+    <message>
+        <source>The score table could not be read whole, nor its file set aside: the rows that could be read are shown, and the file is left as it is.</source>
+        <translation>スコア表の一部を読めず、ファイルをよけておくこともできませんでした。読めた行を表示し、ファイルはそのままにします。</translation>
+    </message>
+    <message>
+        <source>its damaged file could not be set aside</source>
+        <translation>壊れたファイルをよけておけませんでした</translation>
+    </message>
+    <message>
+        <source>the score table %1 could not be read whole (%2); it is kept as %3 and the rows that could be read stay in the table</source>
+        <translation>スコア表 %1 の一部を読めませんでした (%2)。%3 として残し、読めた行は表に残します</translation>
+    </message>
+    <message>
+        <source>The score table could not be read: a new table begins, and the file as it was is kept as %1.</source>
+        <translation>スコア表を読めませんでした。新しい表を始めます。元のファイルは %1 として残してあります。</translation>
+    </message>
+    <message>
+        <source>The score table could not be read whole: the rows that could be read are kept, and the file as it was is kept as %1.</source>
+        <translation>スコア表の一部を読めませんでした。読めた行は残し、元のファイルは %1 として残してあります。</translation>
     </message>
 </context>
 <context>
@@ -557,6 +581,14 @@
     <message>
         <source>Your name in the score table:</source>
         <translation>記録に残す名前:</translation>
+    </message>
+    <message>
+        <source>Game over with %1 points</source>
+        <translation>%1 点でゲームオーバー</translation>
+    </message>
+    <message>
+        <source>This game could not be kept in the score table: %1.</source>
+        <translation>このゲームはスコア表に残せませんでした: %1。</translation>
     </message>
 </context>
 <context>
