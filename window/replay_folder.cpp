@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <algorithm>
 
@@ -84,6 +85,18 @@ QStringList ReplayFolder::Replays() const {
   // The names begin with the time the program started, so they sort by age.
   return QDir(path).entryList({QStringLiteral("*") + QString::fromLatin1(kSuffix)}, QDir::Files,
                               QDir::Name);
+}
+
+QStringList ReplayFolder::RemoveLeftOvers() const {
+  if (!QFileInfo(path).isDir()) {
+    return {};
+  }
+  const FileLock lock(LockOf(path), 0);
+  if (!lock.Held()) {
+    return {};
+  }
+  return RemoveSaveLeftOvers(
+      path, {QString::fromLatin1(kKeepList), QStringLiteral("*") + QString::fromLatin1(kSuffix)});
 }
 
 void ReplayFolder::Prune() const {

@@ -39,6 +39,11 @@ class ReplayFolder {
   QStringList Kept() const;
   // The replays in the folder, oldest first.
   QStringList Replays() const;
+  // Removes what saves of replays and of the keep list killed halfway left
+  // in the folder (desktop/whole_file.h). Takes the lock without waiting:
+  // with another game saving, leaves them for the next start. The paths
+  // removed.
+  QStringList RemoveLeftOvers() const;
 
  private:
   void Prune() const;

@@ -16,6 +16,7 @@
 #include "window/form1.h"
 #include "window/language.h"
 #include "window/replay_folder.h"
+#include "window/score_file.h"
 #include "window/standard_error.h"
 #include "window/window_watch.h"
 #include "window/zoom.h"
@@ -79,6 +80,9 @@ int RunKorrandel(int& argc, char* argv[], const std::function<void(Form1&)>& whe
   }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Korrandel"));
+  // What a save killed halfway left beside the table and the replays.
+  ScoreFile().RemoveLeftOvers();
+  ReplayFolder().RemoveLeftOvers();
   // The installed launcher's name, by which a desktop matches the window to
   // its launcher and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral(KORRANDEL_APP_ID));

@@ -199,6 +199,9 @@ bool ScoreFile::Write(const ScoreTable& table, QString* why) const {
 }
 
 QStringList ScoreFile::RemoveLeftOvers() const {
+  if (!QFileInfo(QFileInfo(path).absolutePath()).isDir()) {
+    return {};
+  }
   const FileLock lock(LockOf(path), 0);
   if (!lock.Held()) {
     return {};

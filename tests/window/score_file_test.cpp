@@ -1,8 +1,9 @@
 // The score table's file between processes: games that end at once in two
 // programs both keep their rows; a program killed while it saves leaves a
 // table that reads; a file that cannot be read whole is set aside with its
-// bytes, said once on standard error, and its good rows stay in the table.
-// score_saver stands in for the games.
+// bytes, said once on standard error, and its good rows stay in the table;
+// what saves killed halfway left beside the table and among the replays is
+// cleaned, never a player's own file. score_saver stands in for the games.
 #include "window/score_file.h"
 
 #include <gtest/gtest.h>
@@ -19,9 +20,11 @@
 #include <thread>
 #include <vector>
 
+#include "desktop/whole_file.h"
 #include "harness/child_process.h"
 #include "records/score_table.h"
 #include "tests/support/case_names.h"
+#include "window/replay_folder.h"
 
 namespace korrandel {
 namespace {
@@ -173,6 +176,72 @@ INSTANTIATE_TEST_SUITE_P(
                        kGoodHead + std::string(ScoreFile::kLargestFile, 'x'),
                        {}}),
     CaseName());
+
+// What a save killed halfway leaves (QSaveFile's new file: the name and six
+// letters or digits), among files of the player's that look alike. Only the
+// leftovers of the files the game writes there, old enough that no save is
+// under way, go.
+struct LeftOver {
+  const char* path;  // in the data folder
+  std::string bytes;
+  bool old;      // last written an hour ago, else just now
+  bool removed;  // by the cleaning at the next start
+};
+
+TEST_F(ScoreFileTest, TheNextStartRemovesWhatKilledSavesLeftAndNothingElse) {
+  const std::string partTable = "korrandel scores 3\nplayer\tme\nrow\tab-1\t12";
+  const std::string wholeTable = "korrandel scores 3\nplayer\tme\nend\t0\n";
+  const std::string replay = "20261221-004813-123-4567-001.replay\n";
+  const std::vector<LeftOver> files = {
+      {"scores.txt", wholeTable, true, false},
+      {"scores.txt.AbCdEf", partTable, true, true},
+      {"scores.txt.x7Qz2k", "", true, true},
+      {"scores.txt.GhIjKl", partTable, false, false},  // a save under way elsewhere
+      {"scores.txt.backup", wholeTable, true, false},  // the player's copy, whole
+      {"scores.txt.unreadable-20260101-000000", partTable, true, false},
+      {"scores.txt.AbCdE", partTable, true, false},
+      {"scores.txt.AbCdEfG", partTable, true, false},
+      {"Scores.txt.AbCdEf", partTable, true, false},
+      {"notes.txt.AbCdEf", partTable, true, false},
+      {"replays/kept", replay, true, false},
+      {"replays/kept.QwErTy", replay, true, true},
+      {"replays/kept.PoIuYt", replay, false, false},
+      {"replays/20261221-004813-123-4567-001.replay", "bytes", true, false},
+      {"replays/20261221-004813-123-4567-002.replay.AsDfGh", "byt", true, true},
+      {"replays/my.replay.txt", "mine", true, false},
+      {"replays/notes.AsDfGh", "mine", true, false},
+  };
+  fs::create_directories(folder / "replays");
+  for (const LeftOver& file : files) {
+    std::ofstream(folder / file.path, std::ios::binary) << file.bytes;
+    if (file.old) {
+      fs::last_write_time(folder / file.path, fs::file_time_type::clock::now() - 1h);
+    }
+  }
+  fs::create_directories(folder / "scores.txt.ZyXwVu");  // a folder is no leftover
+  fs::last_write_time(folder / "scores.txt.ZyXwVu", fs::file_time_type::clock::now() - 1h);
+
+  const QString tablePath = QString::fromStdString(table.string());
+  const QString replays = QString::fromStdString((folder / "replays").string());
+  {
+    // Another game saving holds the lock: nothing goes, until the next start.
+    const FileLock busy(tablePath + ".lock");
+    ASSERT_TRUE(busy.Held());
+    EXPECT_TRUE(ScoreFile(tablePath).RemoveLeftOvers().empty());
+    EXPECT_TRUE(fs::exists(folder / "scores.txt.AbCdEf"));
+  }
+  const QStringList removed =
+      ScoreFile(tablePath).RemoveLeftOvers() + ReplayFolder(replays).RemoveLeftOvers();
+  for (const LeftOver& file : files) {
+    EXPECT_EQ(fs::exists(folder / file.path), !file.removed) << file.path;
+    if (!file.removed) {
+      EXPECT_EQ(Bytes(folder / file.path), file.bytes) << file.path;
+    }
+  }
+  EXPECT_TRUE(fs::is_directory(folder / "scores.txt.ZyXwVu"));
+  EXPECT_EQ(removed.size(), std::count_if(files.begin(), files.end(),
+                                          [](const LeftOver& file) { return file.removed; }));
+}
 
 }  // namespace
 }  // namespace korrandel
