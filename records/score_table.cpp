@@ -508,13 +508,17 @@ ScoreTable ParseScoreTable(std::string_view text) {
   return std::move(read.table);
 }
 
-void GameTally::Heard(const PlayReport& report, std::int16_t barSpeed, std::int16_t ballSpeed) {
+void GameTally::Heard(const PlayReport& report) {
   using What = PlayReport::What;
   if (report.what == What::Start && !playing) {
     playing = true;
     game = EndedGame{};
-    game.barSpeed = barSpeed;
-    game.ballSpeed = ballSpeed;
+    if (report.game != nullptr) {
+      game.barSpeed = report.game->barSpeed;
+      game.ballSpeed = report.game->ballSpeed;
+      game.set = report.game->set;
+      game.maps = report.game->maps;
+    }
   }
   if (!playing) {
     return;

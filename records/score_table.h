@@ -143,13 +143,16 @@ struct EndedGame {
   std::int16_t stagesCleared = 0;
   std::int64_t frames = 0;
   bool won = false;
+  // The set it played and its maps as its start found them.
+  StageSet set;
+  MapDigests maps{};
 };
 
 class GameTally {
  public:
-  // A report of play; the speeds are the game's as it stands, which a start
-  // has just read.
-  void Heard(const PlayReport& report, std::int16_t barSpeed, std::int16_t ballSpeed);
+  // A report of play. A game's first start tells, in its record, the speeds
+  // the start read and the set it plays, which are the game's from then on.
+  void Heard(const PlayReport& report);
   // A frame of play is on screen.
   void FramePlayed();
   // The title is back: a game still going was left, and counts for nothing.

@@ -31,13 +31,7 @@ QMenu* ScoreBoard::AddMenu(QMenuBar& bar, std::function<void()> first) {
 }
 
 void ScoreBoard::Happened(const PlayReport& report) {
-  // At a start the speeds it read are the game's own; later reports leave
-  // them to the tally. The maps it plays are the working folder's, which
-  // changes only over the title.
-  if (report.what == PlayReport::What::Start && !tally.Playing()) {
-    playedSet = PlayedStageSet();
-  }
-  tally.Heard(report, game.state.barSpeed, game.state.ballDX);
+  tally.Heard(report);
 }
 
 void ScoreBoard::MessageBoxClosed(bool windowOpen) {
@@ -53,7 +47,7 @@ void ScoreBoard::MessageBoxClosed(bool windowOpen) {
   row.stagesCleared = ended->stagesCleared;
   row.frames = ended->frames;
   row.date = QDateTime::currentSecsSinceEpoch();
-  row.set = playedSet;
+  row.set = StageSetOfGame(ended->set, ended->maps);
 
   // Whether it would enter as the table stands: only then is a name asked.
   QString damage;
@@ -124,7 +118,11 @@ void ScoreBoard::ShowTable() {
   QString damage;
   const ScoreTable table = file.Read(&damage);
   NoteDamage(damage);
-  Show(table, {}, PlayedStageSet(), tr("The best games"), {});
+  // The set of the game in play, else the one a start would play now.
+  const std::string set = tally.Playing()
+                              ? StageSetOfGame(game.Record().set, game.Record().maps)
+                              : StageSetOfGame(game.Maps(), DigestMaps(game.Maps().folder));
+  Show(table, {}, set, tr("The best games"), {});
 }
 
 void ScoreBoard::NoteDamage(const QString& damage) {

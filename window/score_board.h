@@ -12,8 +12,8 @@
 // rows kept, the file set aside) is said in the next table shown. The first game
 // to enter asks the player's name once, the login name offered. The table
 // also opens from its own menu beside メニュー. Each game's row keeps the
-// stage set it played (desktop/stage_sets.h), the one of the working folder
-// at its start, and the table shown is that set's. Form1 owns it.
+// stage set it played, as its start's record tells it (desktop/stage_sets.h
+// names it), and the table shown is that set's. Form1 owns it.
 #pragma once
 
 #include <QObject>
@@ -85,7 +85,6 @@ class ScoreBoard : public QObject, public PlayListener {
   const Game& game;
   ScoreFile file;
   GameTally tally;
-  std::string playedSet;  // the set of the game the tally follows
   ReplayKeeper keepReplay;
   QStringList damages;  // lines of damaged files met, until a table shows them
 };

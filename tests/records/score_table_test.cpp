@@ -592,9 +592,46 @@ PlayReport Report(PlayReport::What what, std::int32_t total) {
   return report;
 }
 
+// The record a start tells of: its speeds, and a set named after them, so
+// that a case sees which start's set the game kept.
+GameRecord RecordAt(SpeedPair speeds) {
+  GameRecord record;
+  record.barSpeed = speeds.first;
+  record.ballSpeed = speeds.second;
+  record.set.name = "set-" + std::to_string(speeds.first) + "-" + std::to_string(speeds.second);
+  record.set.folder = "/sets/" + record.set.name;
+  record.maps[0] = {true, static_cast<std::uint64_t>(speeds.first)};
+  record.maps[2] = {true, static_cast<std::uint64_t>(speeds.second)};
+  return record;
+}
+
+// A game ended, of the set and maps of its start at `speeds`.
+EndedGame Ended(std::int32_t points, SpeedPair speeds, std::int16_t stages, std::int64_t frames,
+                bool won) {
+  const GameRecord start = RecordAt(speeds);
+  EndedGame game;
+  game.points = points;
+  game.barSpeed = speeds.first;
+  game.ballSpeed = speeds.second;
+  game.stagesCleared = stages;
+  game.frames = frames;
+  game.won = won;
+  game.set = start.set;
+  game.maps = start.maps;
+  return game;
+}
+
 std::function<void(GameTally&)> Hear(PlayReport::What what, std::int32_t total,
                                      SpeedPair speeds = {4, 4}) {
-  return [=](GameTally& tally) { tally.Heard(Report(what, total), speeds.first, speeds.second); };
+  return [=](GameTally& tally) {
+    // Only a start tells its record; it lives until the next start.
+    const GameRecord record = RecordAt(speeds);
+    PlayReport report = Report(what, total);
+    if (what == PlayReport::What::Start) {
+      report.game = &record;
+    }
+    tally.Heard(report);
+  };
 }
 const std::function<void(GameTally&)> kFrame = [](GameTally& tally) { tally.FramePlayed(); };
 const std::function<void(GameTally&)> kTitle = [](GameTally& tally) { tally.TitleShown(); };
@@ -616,6 +653,8 @@ TEST_P(TallyTest, KnowsEachGameFromItsStartToItsEnd) {
     EXPECT_EQ(ended->stagesCleared, c.game.stagesCleared);
     EXPECT_EQ(ended->frames, c.game.frames);
     EXPECT_EQ(ended->won, c.game.won);
+    EXPECT_EQ(ended->set, c.game.set);
+    EXPECT_EQ(ended->maps, c.game.maps);
   }
   EXPECT_FALSE(tally.TakeEnded().has_value());  // taken once
 }
@@ -627,17 +666,17 @@ INSTANTIATE_TEST_SUITE_P(
                                 {kFrame, Hear(W::Start, 0, {6, -3}), kFrame,
                                  Hear(W::BrickRemoved, 20), kFrame, Hear(W::Miss, 20), kFrame},
                                 true,
-                                {20, 6, -3, 0, 2, false}},
+                                Ended(20, {6, -3}, 0, 2, false)},
                       TallyCase{"the win counts the last stage cleared",
                                 {Hear(W::Start, 0), Hear(W::StageCleared, 360), kFrame,
                                  Hear(W::StageCleared, 700), Hear(W::Win, 1060)},
                                 true,
-                                {1060, 4, 4, 3, 1, true}},
+                                Ended(1060, {4, 4}, 3, 1, true)},
                       TallyCase{"a start in the middle of a game goes on with it",
                                 {Hear(W::Start, 0, {4, 4}), kFrame, Hear(W::BrickRemoved, 10),
                                  Hear(W::Start, 10, {9, 9}), kFrame, Hear(W::Miss, 10)},
                                 true,
-                                {10, 4, 4, 0, 2, false}},
+                                Ended(10, {4, 4}, 0, 2, false)},
                       TallyCase{
                           "the title back without a miss drops the game",
                           {Hear(W::Start, 0), Hear(W::BrickRemoved, 10), kTitle, Hear(W::Miss, 10)},
@@ -647,7 +686,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {Hear(W::Start, 0, {1, 1}), kFrame, kFrame, kTitle, kFrame,
                                  Hear(W::Start, 0, {2, 3}), kFrame, Hear(W::Miss, 0)},
                                 true,
-                                {0, 2, 3, 0, 1, false}}),
+                                Ended(0, {2, 3}, 0, 1, false)}),
     CaseName());
 
 }  // namespace

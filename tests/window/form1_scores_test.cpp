@@ -167,7 +167,7 @@ ScoreRow Better(std::string id, std::int32_t points,
   row.barSpeed = 4;
   row.ballSpeed = 4;
   row.name = "Bo";
-  row.set = set.value_or(PlayedStageSet());
+  row.set = set.value_or(HereSet());
   return row;
 }
 
@@ -213,7 +213,7 @@ TEST_P(Form1GameOverScoreTest, ShowsTheTableAfterTheGamesOwnBoxWhenTheGameEntere
   EXPECT_TRUE(Control("Picture2")->isVisibleTo(form.get()));
   const ScoreTable kept = ReadTable();
   const bool inFile = std::any_of(kept.rows.begin(), kept.rows.end(), [&](const ScoreRow& row) {
-    return row.points == c.points && row.set == PlayedStageSet();
+    return row.points == c.points && row.set == HereSet();
   });
   EXPECT_EQ(inFile, !c.markedRank.empty());
 }
@@ -392,8 +392,8 @@ TEST_F(Form1ScoresTest, TheTableShowsTheSetPlayedAndTheOthersOnChoice) {
   OpenWindow();
   form->findChild<QAction*>(QStringLiteral("scoreTable"))->trigger();
   EXPECT_EQ(shown, (std::vector<std::vector<QString>>{{"Ours"}, {"Heart"}, {"Shipped"}}));
-  EXPECT_EQ(offered, (QStringList{QString(), QString::fromStdString(PlayedStageSet()),
-                                  QStringLiteral("heart")}));
+  EXPECT_EQ(offered,
+            (QStringList{QString(), QString::fromStdString(HereSet()), QStringLiteral("heart")}));
 }
 
 TEST_F(Form1ScoresTest, AGameEntersItsSetsTableWithoutLosingTheFirstVersionsRows) {
@@ -416,7 +416,7 @@ TEST_F(Form1ScoresTest, AGameEntersItsSetsTableWithoutLosingTheFirstVersionsRows
   ASSERT_TRUE(WaitUntilClosed());
   ASSERT_EQ(marked.size(), 1u);
   EXPECT_EQ(marked[0].rank, 1);
-  EXPECT_EQ(sets, std::vector<QString>{StageSetTitle(PlayedStageSet())});
+  EXPECT_EQ(sets, std::vector<QString>{StageSetTitle(HereSet())});
   QFile file(TablePath());
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const std::string text = file.readAll().toStdString();
@@ -426,7 +426,7 @@ TEST_F(Form1ScoresTest, AGameEntersItsSetsTableWithoutLosingTheFirstVersionsRows
   EXPECT_EQ(kept.rows[0].id, "old");
   EXPECT_EQ(kept.rows[0].set, "");
   EXPECT_EQ(kept.rows[1].points, 1060);
-  EXPECT_EQ(kept.rows[1].set, PlayedStageSet());
+  EXPECT_EQ(kept.rows[1].set, HereSet());
 }
 
 TEST_F(Form1ScoresTest, TheTableChosenInPlayLeavesTheGamePaused) {
@@ -460,6 +460,43 @@ TEST_F(Form1ScoresTest, TheKeyboardReachesItsMenuFromTheGamesAndOpensTheTable) {
   EXPECT_FALSE(scores->isVisible());
   EXPECT_FALSE(form->KeyActive(Key::Enter)) << "the Return that chose was the game's Enter";
 }
+
+// The set a row keeps is the one its game's start played, as the start's
+// record tells it: the set's name, or the whole path of the folder of its
+// maps, never the working folder's.
+class Form1ScoresSetTest : public Form1ScoresTest,
+                           public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(Form1ScoresSetTest, TheRowKeepsTheSetItsStartPlayed) {
+  const std::string name = GetParam();
+  const QTemporaryDir elsewhere;
+  ASSERT_TRUE(elsewhere.isValid());
+  for (const char* map : {"men1.map", "men2.map", "men3.map"}) {
+    QFile file(elsewhere.filePath(QString::fromUtf8(map)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(StageMap()));
+  }
+  const std::string expected =
+      !name.empty() ? name : QFileInfo(elsewhere.path()).canonicalFilePath().toStdString();
+  QString setShown;
+  inspect = [&](ScoreDialog& dialog) {
+    setShown = dialog.findChild<QComboBox*>(QStringLiteral("scoreSets"))->currentData().toString();
+  };
+  OpenWindow();
+  form->TheGame().UseStageSet({name, elsewhere.path().toStdString()});
+  PlayToGameOver(1060);
+  AfterFrame(8, [this] { form->close(); });
+  ASSERT_TRUE(WaitUntilClosed());
+  const ScoreTable kept = ReadTable();
+  ASSERT_EQ(kept.rows.size(), 1u);
+  EXPECT_EQ(kept.rows[0].set, expected);
+  EXPECT_EQ(setShown.toStdString(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, Form1ScoresSetTest, ::testing::Values("", "mine"),
+                         [](const ::testing::TestParamInfo<const char*>& param) {
+                           return std::string(*param.param == '\0' ? "AFolder" : "ANamedSet");
+                         });
 
 // A file with a bad row, or cut short in a row, shows every row that reads;
 // its bytes are kept beside it, the table says so once and where, and the
