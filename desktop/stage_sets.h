@@ -5,21 +5,20 @@
 #pragma once
 
 #include <QDir>
-#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <filesystem>
 #include <string>
 
+#include "desktop/data_folder.h"
 #include "game/stage_set.h"
 
 namespace korrandel {
 
-// The user's own sets; header-only, so that the stage editor saves where the
-// game looks.
+// The user's own sets, in the data folder (desktop/data_folder.h): the
+// stage editor saves where the game looks.
 inline QString UserStageSetsFolder() {
-  return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-      .filePath(QStringLiteral("korrandel/sets"));
+  return QDir(DataFolder()).filePath(QStringLiteral("sets"));
 }
 
 // The maps folder of the installed game, found from the program's own place:

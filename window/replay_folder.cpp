@@ -4,9 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <algorithm>
 
+#include "desktop/data_folder.h"
 #include "desktop/whole_file.h"
 #include "window/standard_error.h"
 
@@ -22,8 +22,7 @@ QString LockOf(const QString& folder) {
 }  // namespace
 
 QString ReplayFolder::Default() {
-  return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
-      .filePath(QStringLiteral("replays"));
+  return QDir(DataFolder()).filePath(QStringLiteral("replays"));
 }
 
 bool ReplayFolder::Save(const QString& name, const std::string& bytes) const {

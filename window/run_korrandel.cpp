@@ -11,6 +11,7 @@
 #include "desktop/settings_file.h"
 #include "desktop/stage_sets.h"
 #include "window/command_line.h"
+#include "window/data_folder_move.h"
 #include "window/display_check.h"
 #include "window/fonts.h"
 #include "window/form1.h"
@@ -80,6 +81,8 @@ int RunKorrandel(int& argc, char* argv[], const std::function<void(Form1&)>& whe
   }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Korrandel"));
+  // The table and the replays of earlier games, in the data folder of now.
+  DataFolderMove::Move();
   // What a save killed halfway left beside the table and the replays.
   ScoreFile().RemoveLeftOvers();
   ReplayFolder().RemoveLeftOvers();

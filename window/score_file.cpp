@@ -4,9 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <string>
 
+#include "desktop/data_folder.h"
 #include "desktop/whole_file.h"
 #include "window/standard_error.h"
 
@@ -88,9 +88,7 @@ bool WholeTable(const QString& path) {
 
 }  // namespace
 
-ScoreFile::ScoreFile()
-    : ScoreFile(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
-                QLatin1Char('/') + QLatin1String(kFileName)) {}
+ScoreFile::ScoreFile() : ScoreFile(QDir(DataFolder()).filePath(QLatin1String(kFileName))) {}
 
 ScoreFile::ScoreFile(QString file) : path(std::move(file)) {}
 

@@ -103,9 +103,7 @@ class Form1ScoresTest : public Form1Test {
     qputenv("USER", previousUser);
   }
 
-  QString DataFolder() const {
-    return data.path() + QStringLiteral("/") + QCoreApplication::applicationName();
-  }
+  QString DataFolder() const { return data.path() + QStringLiteral("/korrandel"); }
   QString TablePath() const { return DataFolder() + QStringLiteral("/scores.txt"); }
   void WriteTable(const ScoreTable& table) { WriteBytes(FormatScoreTable(table)); }
   void WriteBytes(const std::string& bytes) {
@@ -398,7 +396,7 @@ TEST_F(Form1ScoresTest, TheTableShowsTheSetPlayedAndTheOthersOnChoice) {
 
 TEST_F(Form1ScoresTest, AGameEntersItsSetsTableWithoutLosingTheFirstVersionsRows) {
   // A table written before sets were kept: its row is the shipped set's.
-  QDir().mkpath(data.path() + QStringLiteral("/") + QCoreApplication::applicationName());
+  QDir().mkpath(DataFolder());
   {
     QFile file(TablePath());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

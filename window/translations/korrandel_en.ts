@@ -4,10 +4,6 @@
 <context>
     <name>CommandLine</name>
     <message>
-        <source>Play the game kept in the replay FILE again in the window: P pauses, F plays it four times faster, Escape leaves. The last 20 games are kept in the replays folder of the game&apos;s data folder (~/.local/share/Korrandel/replays).</source>
-        <translation>Play the game kept in the replay FILE again in the window: P pauses, F plays it four times faster, Escape leaves. The last 20 games are kept in the replays folder of the game&apos;s data folder (~/.local/share/Korrandel/replays).</translation>
-    </message>
-    <message>
         <source>Play the replay FILE without a window, on the maps the game plays, print its points and frames, and exit: 0 when it played as it was made, 1 otherwise, saying why.</source>
         <translation>Play the replay FILE without a window, on the maps the game plays, print its points and frames, and exit: 0 when it played as it was made, 1 otherwise, saying why.</translation>
     </message>
@@ -22,6 +18,25 @@
     <message>
         <source>Start a game at once at stage N, 1 to %1, as choosing &quot;start&quot; N times on the menu does: each start goes one stage on.</source>
         <translation>Start a game at once at stage N, 1 to %1, as choosing &quot;start&quot; N times on the menu does: each start goes one stage on.</translation>
+    </message>
+    <message>
+        <source>Play the game kept in the replay FILE again in the window: P pauses, F plays it four times faster, Escape leaves. The last 20 games are kept in the replays folder of the game&apos;s data folder (~/.local/share/korrandel/replays).</source>
+        <translation>Play the game kept in the replay FILE again in the window: P pauses, F plays it four times faster, Escape leaves. The last 20 games are kept in the replays folder of the game&apos;s data folder (~/.local/share/korrandel/replays).</translation>
+    </message>
+</context>
+<context>
+    <name>DataFolderMove</name>
+    <message>
+        <source>the folder %1 cannot be made; %2 stays where it is</source>
+        <translation>the folder %1 cannot be made; %2 stays where it is</translation>
+    </message>
+    <message>
+        <source>%1 could not be moved into %2</source>
+        <translation>%1 could not be moved into %2</translation>
+    </message>
+    <message>
+        <source>%1 is kept as %2: the new folder has a file of its name</source>
+        <translation>%1 is kept as %2: the new folder has a file of its name</translation>
     </message>
 </context>
 <context>

@@ -4,10 +4,6 @@
 <context>
     <name>CommandLine</name>
     <message>
-        <source>Play the game kept in the replay FILE again in the window: P pauses, F plays it four times faster, Escape leaves. The last 20 games are kept in the replays folder of the game&apos;s data folder (~/.local/share/Korrandel/replays).</source>
-        <translation>リプレイ FILE のゲームをウィンドウで再生します。P で一時停止、F で４倍速、Escape で終了。最近の20ゲームはデータフォルダの replays フォルダ (~/.local/share/Korrandel/replays) に残ります。</translation>
-    </message>
-    <message>
         <source>Play the replay FILE without a window, on the maps the game plays, print its points and frames, and exit: 0 when it played as it was made, 1 otherwise, saying why.</source>
         <translation>リプレイ FILE をウィンドウなしでゲームの面で再生し、得点とフレーム数を表示して終了します。記録どおりに再生できれば 0、できなければ理由を表示して 1。</translation>
     </message>
@@ -22,6 +18,25 @@
     <message>
         <source>Start a game at once at stage N, 1 to %1, as choosing &quot;start&quot; N times on the menu does: each start goes one stage on.</source>
         <translation>N 面 (1 から %1) からすぐにゲームを始めます。メニューで「start」を N 回選ぶのと同じで、始めるたびに 1 面進みます。</translation>
+    </message>
+    <message>
+        <source>Play the game kept in the replay FILE again in the window: P pauses, F plays it four times faster, Escape leaves. The last 20 games are kept in the replays folder of the game&apos;s data folder (~/.local/share/korrandel/replays).</source>
+        <translation>リプレイ FILE のゲームをウィンドウで再生します。P で一時停止、F で４倍速、Escape で終了。最近の20ゲームはデータフォルダの replays フォルダ (~/.local/share/korrandel/replays) に残ります。</translation>
+    </message>
+</context>
+<context>
+    <name>DataFolderMove</name>
+    <message>
+        <source>the folder %1 cannot be made; %2 stays where it is</source>
+        <translation>フォルダ %1 を作れません。%2 はそのままにします</translation>
+    </message>
+    <message>
+        <source>%1 could not be moved into %2</source>
+        <translation>%1 を %2 に移せませんでした</translation>
+    </message>
+    <message>
+        <source>%1 is kept as %2: the new folder has a file of its name</source>
+        <translation>%1 を %2 として残しました: 新しいフォルダに同じ名前のファイルがあります</translation>
     </message>
 </context>
 <context>
