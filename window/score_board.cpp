@@ -1,8 +1,9 @@
 #include "window/score_board.h"
 
+#include <pwd.h>
+#include <unistd.h>
 #include <QAction>
 #include <QDateTime>
-#include <QDir>
 #include <QInputDialog>
 #include <QLocale>
 #include <QMenu>
@@ -160,7 +161,20 @@ void ScoreBoard::Rename(const QString& id, const QString& name, const std::strin
 }
 
 QString ScoreBoard::LoginName() {
-  return qEnvironmentVariable("USER", QDir::home().dirName());
+  if (const passwd* account = ::getpwuid(::getuid())) {
+    const QString name = AccountName(account->pw_name, account->pw_gecos);
+    if (!name.isEmpty()) {
+      return name;
+    }
+  }
+  // An account the system does not list (a container's, say).
+  return qEnvironmentVariable("USER");
+}
+
+QString ScoreBoard::AccountName(const QByteArray& login, const QByteArray& gecos) {
+  const qsizetype comma = gecos.indexOf(',');
+  const QString full = QString::fromLocal8Bit(comma < 0 ? gecos : gecos.left(comma));
+  return full.trimmed().isEmpty() ? QString::fromLocal8Bit(login).trimmed() : full.trimmed();
 }
 
 QString ScoreBoard::AskName() {

@@ -10,7 +10,7 @@
 // entered but could not be written to the file is shown all the same, the
 // table saying why it was not kept; a damaged file met on the way (its good
 // rows kept, the file set aside) is said in the next table shown. The first game
-// to enter asks the player's name once, the login name offered. The table
+// to enter asks the player's name once, the account's name offered. The table
 // also opens from its own menu beside メニュー. Each game's row keeps the
 // stage set it played, as its start's record tells it (desktop/stage_sets.h
 // names it), and the table shown is that set's. Form1 owns it.
@@ -67,6 +67,13 @@ class ScoreBoard : public QObject, public PlayListener {
   // The table as it is, nothing marked, at the set played now.
   void ShowTable();
 
+  // The name offered at the first entry: the account's (its full name when
+  // the account has one, else the login name), never that of a folder.
+  static QString LoginName();
+  // The account's name from its login name and its comment field (GECOS:
+  // the full name, then ',' and the rest): the full name when there is one.
+  static QString AccountName(const QByteArray& login, const QByteArray& gecos);
+
  signals:
   // The table has closed: the keys typed there were its own, the game's
   // Enter among them. (The name question is always followed by the table.)
@@ -78,7 +85,6 @@ class ScoreBoard : public QObject, public PlayListener {
   // Keeps the line of a damaged file set aside for the next table shown.
   void NoteDamage(const QString& damage);
   void Rename(const QString& id, const QString& name, const std::string& marked);
-  static QString LoginName();
   QString AskName();
 
   QWidget& window;

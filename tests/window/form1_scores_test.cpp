@@ -5,6 +5,8 @@
 // keyboard. A damaged file keeps its good rows and the table says where the
 // file went; a data folder that cannot be written shows its table and says
 // that the game could not be kept.
+#include <pwd.h>
+#include <unistd.h>
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -54,6 +56,7 @@ class Form1ScoresTest : public Form1Test {
     previousData = qgetenv("XDG_DATA_HOME");
     previousUser = qgetenv("USER");
     qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    // Not the account's name: the name offered is the account's own.
     qputenv("USER", "tester");
     answer = [this](QMessageBox& box) {
       events.push_back("box " + box.text());
@@ -149,6 +152,27 @@ class Form1ScoresTest : public Form1Test {
   std::function<void(ScoreDialog&)> inspect;  // looks at each table before it closes
 };
 
+// The name of the account the tests run as, as the system lists it: the
+// full name before the first comma of its comment field, else the login
+// name. The fixture's $USER is another one.
+QString AccountName() {
+  const passwd* account = ::getpwuid(::getuid());
+  if (account == nullptr) {
+    return QStringLiteral("tester");
+  }
+  const std::string gecos = account->pw_gecos != nullptr ? account->pw_gecos : "";
+  const QString full = QString::fromStdString(gecos.substr(0, gecos.find(','))).trimmed();
+  return !full.isEmpty() ? full : QString::fromLocal8Bit(account->pw_name);
+}
+
+// The events, "{account}" in them the account's name.
+std::vector<QString> WithAccount(std::vector<QString> events) {
+  for (QString& event : events) {
+    event.replace(QStringLiteral("{account}"), AccountName());
+  }
+  return events;
+}
+
 // The set of the fixture's maps as a row names it: the working folder's
 // whole path.
 std::string HereSet() {
@@ -199,7 +223,7 @@ TEST_P(Form1GameOverScoreTest, ShowsTheTableAfterTheGamesOwnBoxWhenTheGameEntere
   AfterFrame(8, [this] { form->close(); });
   ASSERT_TRUE(WaitUntilClosed());
 
-  EXPECT_EQ(events, c.events);
+  EXPECT_EQ(events, WithAccount(c.events));
   std::vector<int> ranks;
   for (const Marked& row : marked) {
     ranks.push_back(row.rank);
@@ -218,10 +242,10 @@ TEST_P(Form1GameOverScoreTest, ShowsTheTableAfterTheGamesOwnBoxWhenTheGameEntere
 
 INSTANTIATE_TEST_SUITE_P(
     Games, Form1GameOverScoreTest,
-    ::testing::Values(GameOverCase{"a first game asks the name once, the login name offered",
+    ::testing::Values(GameOverCase{"a first game asks the name once, the account's name offered",
                                    [] { return ScoreTable{}; },
                                    1060,
-                                   {"box Game Over", "name tester", "table"},
+                                   {"box Game Over", "name {account}", "table"},
                                    {1},
                                    "Ann"},
                       GameOverCase{"a later game has the name given before",
@@ -286,7 +310,7 @@ TEST_F(Form1ScoresTest, AWindowClosedDuringGameOverKeepsTheRowAndShowsNothing) {
   const ScoreTable kept = ReadTable();
   ASSERT_EQ(kept.rows.size(), 1u);
   EXPECT_EQ(kept.rows[0].points, 1060);
-  EXPECT_EQ(kept.rows[0].name, "tester");  // the login name, no one to ask
+  EXPECT_EQ(kept.rows[0].name, AccountName().toStdString());  // no one to ask
 }
 
 TEST_F(Form1ScoresTest, AfterTheWinTheTableIsTheLastThingShownWithTheFinalScore) {
@@ -302,7 +326,7 @@ TEST_F(Form1ScoresTest, AfterTheWinTheTableIsTheLastThingShownWithTheFinalScore)
   });
   ASSERT_TRUE(WaitUntilClosed());
 
-  EXPECT_EQ(events, (std::vector<QString>{"box クリア", "name tester", "table"}));
+  EXPECT_EQ(events, WithAccount({"box クリア", "name {account}", "table"}));
   EXPECT_FALSE(endedWhenShown);
   EXPECT_EQ(programEnded, 0);
   EXPECT_NE(headline.indexOf(QStringLiteral("最終得点")), -1) << headline.toStdString();
@@ -595,6 +619,25 @@ TEST_F(Form1ScoresTest, AReadOnlyDataFolderShowsItsTableAndSaysTheGameWasNotKept
   EXPECT_TRUE(notes[1].startsWith(notKept)) << notes[1].toStdString();
   EXPECT_GT(notes[1].size(), notKept.size() + 2) << "and why";
   EXPECT_EQ(Bytes(TablePath()), before);
+}
+
+// The account's name from its entry: the full name of its comment field
+// when it has one, else the login name.
+TEST(ScoreBoardTest, OffersTheAccountsFullNameElseItsLoginName) {
+  struct Case {
+    const char* login;
+    const char* gecos;
+    const char* offered;
+  };
+  for (const Case& c : std::vector<Case>{{"ann", "Ann Smith,Room 12,555-0100,,", "Ann Smith"},
+                                         {"ann", "Ann Smith", "Ann Smith"},
+                                         {"ann", "", "ann"},
+                                         {"ann", ",,,", "ann"},
+                                         {"ann", "  ,Room 12", "ann"},
+                                         {"yuki", "結城 ゆうき,,,", "結城 ゆうき"}}) {
+    EXPECT_EQ(ScoreBoard::AccountName(c.login, c.gecos), QString::fromUtf8(c.offered))
+        << c.login << " / " << c.gecos;
+  }
 }
 
 }  // namespace
