@@ -1,13 +1,6 @@
-// DataFolderMove: the move of the data folder of earlier games (~/.local/share/Korrandel,
-// desktop/data_folder.h) into the one the game keeps everything in now
-// (~/.local/share/korrandel), at the game's start, once: when the old one
-// is empty it goes. Nothing is lost on the way: a file the new folder has a
-// file of the same name for never replaces it. The two score tables become
-// one, every row of the old entered into the new (the old file stays, under
-// another name, when some of its rows did not make the table); the replays'
-// keep lists become one; any other file of the old is kept beside the new
-// one under another name, unless the two are the same. run_korrandel.cpp
-// calls it.
+// DataFolderMove: what the data folder of earlier games (Korrandel) holds,
+// moved into the one the game keeps everything in now (korrandel,
+// desktop/data_folder.h) at the game's start. run_korrandel.cpp calls it.
 #pragma once
 
 #include <QCoreApplication>
@@ -16,6 +9,13 @@
 
 namespace korrandel {
 
+// Once: when the old folder is empty it goes, and later starts find nothing
+// to move. Nothing is lost on the way: a file the new folder has a file of
+// the same name for never replaces it. The two score tables become one,
+// every row of the old entered into the new (the old file stays, under
+// another name, when some of its rows did not make the table); the replays'
+// keep lists become one; any other file of the old is kept beside the new
+// one under another name, unless the two are the same.
 class DataFolderMove {
   Q_DECLARE_TR_FUNCTIONS(DataFolderMove)
 

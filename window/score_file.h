@@ -1,13 +1,6 @@
 // ScoreFile: the score table's file, scores.txt in the player's data folder
-// (desktop/data_folder.h). Reading takes no lock: a table is only ever
-// replaced whole (desktop/whole_file.h), so a reader sees the old table or
-// the new one. Every change holds a lock file beside it, so that two games
-// ending at once both keep their rows: each reads the table, merges its own
-// row in and writes the whole table back, one after the other. A file that
-// cannot be read whole keeps every row that reads: a copy of it as it was
-// is set aside beside it, with one line on standard error, and the rows are
-// written back. ScoreBoard (window/score_board.h) reads and changes it and
-// says in the window what the notes below tell.
+// (desktop/data_folder.h), read and written whole. ScoreBoard
+// (window/score_board.h) reads and changes it and says what its notes tell.
 #pragma once
 
 #include <QCoreApplication>
@@ -20,6 +13,14 @@
 
 namespace korrandel {
 
+// Reading takes no lock: a table is only ever replaced whole
+// (desktop/whole_file.h), so a reader sees the old table or the new one.
+// Every change holds a lock file beside it, so that two games ending at once
+// both keep their rows: each reads the table, merges its own row in and
+// writes the whole table back, one after the other. A file that cannot be
+// read whole keeps every row that reads: a copy of it as it was is set
+// aside beside it, with one line on standard error, and the rows are
+// written back.
 class ScoreFile {
   Q_DECLARE_TR_FUNCTIONS(ScoreFile)
 

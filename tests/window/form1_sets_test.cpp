@@ -191,7 +191,12 @@ TEST(StageSetOfGameTest, NamesTheSetByItsNameOrItsMaps) {
             folder("nowhere"),
             at.filePath("nowhere").toStdString()},
        }) {
-    EXPECT_EQ(StageSetOfGame(c.set, c.maps, c.shippedMaps), c.named) << c.name;
+    const std::string named = StageSetOfGame(c.set, c.maps, c.shippedMaps);
+    EXPECT_EQ(named, c.named) << c.name;
+    // Headed as the shipped stages wherever they were played from.
+    EXPECT_EQ(StageSetTitle(named) == QCoreApplication::translate("StageSet", "The shipped stages"),
+              c.named.empty())
+        << c.name;
   }
   EXPECT_EQ(StageSetOfGame({}, DigestMaps({}), {}),
             QFileInfo(QDir::currentPath()).canonicalFilePath().toStdString())
