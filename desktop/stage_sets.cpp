@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace korrandel {
 
@@ -95,8 +96,29 @@ std::string StageSetOfFolder(const QString& folder, const QString& installedMaps
   return path.toStdString();
 }
 
-std::string PlayedStageSet() {
-  return StageSetOfFolder(QDir::currentPath());
+std::string StageSetOfGame(const StageSet& set, const MapDigests& maps) {
+  return StageSetOfGame(set, maps, ShippedMapsFolder());
+}
+
+std::string StageSetOfGame(const StageSet& set, const MapDigests& maps,
+                           const std::filesystem::path& shippedMaps) {
+  if (!set.name.empty()) {
+    return set.name;
+  }
+  if (!shippedMaps.empty()) {
+    // Missing maps are no one's: a folder of none is not the game's own.
+    const MapDigests own = DigestMaps(shippedMaps);
+    const bool whole =
+        std::all_of(own.begin(), own.end(), [](const MapDigest& map) { return map.present; });
+    if (whole && SetDigest(maps) == SetDigest(own)) {
+      return {};
+    }
+  }
+  const QFileInfo folder(set.folder.empty() ? QDir::currentPath()
+                                            : QString::fromStdString(set.folder.string()));
+  const QString canonical = folder.canonicalFilePath();
+  return (canonical.isEmpty() ? QDir::cleanPath(folder.absoluteFilePath()) : canonical)
+      .toStdString();
 }
 
 QString StageSetTitle(const std::string& set) {

@@ -5,19 +5,20 @@
 #pragma once
 
 #include <QDir>
-#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <filesystem>
 #include <string>
 
+#include "desktop/data_folder.h"
+#include "game/stage_set.h"
+
 namespace korrandel {
 
-// The user's own sets; header-only, so that the stage editor saves where the
-// game looks.
+// The user's own sets, in the data folder (desktop/data_folder.h): the
+// stage editor saves where the game looks.
 inline QString UserStageSetsFolder() {
-  return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-      .filePath(QStringLiteral("korrandel/sets"));
+  return QDir(DataFolder()).filePath(QStringLiteral("sets"));
 }
 
 // The maps folder of the installed game, found from the program's own place:
@@ -45,18 +46,28 @@ QStringList StageSetPlaces();
 // the application object.
 QString StageSetFolder(const QString& name);
 
-// The stage set of the maps in `folder`, as the score table names it
-// (ScoreRow::set): "" for the installed game's own maps, the set's name for
-// a folder of the user's sets or of the installed game's, else the folder's
-// whole path, links followed. Needs the application object.
+// The stage set of the maps in `folder` by where it lies: "" for the
+// installed game's own maps folder, the set's name for a folder of the
+// user's sets or of the installed game's, else the folder's whole path,
+// links followed. Needs the application object.
 std::string StageSetOfFolder(const QString& folder);
 // The same, with the installed game's maps folder `installedMaps` ("" for
 // none) and the folders that hold sets `places` (StageSetPlaces).
 std::string StageSetOfFolder(const QString& folder, const QString& installedMaps,
                              const QStringList& places);
-// The set of the maps the game plays now, those of the working folder.
-std::string PlayedStageSet();
-// A set as the player reads it: the shipped maps, a set's name, a folder.
+
+// The stage set of a game as the score table names it (ScoreRow::set), from
+// what its start found (GameRecord): the set's name when it has one; else
+// "" when its three maps are the game's own (ShippedMapsFolder) by their
+// digests, wherever they were played from; else the folder's whole path,
+// links followed (the working folder's for none). Needs the application
+// object.
+std::string StageSetOfGame(const StageSet& set, const MapDigests& maps);
+// The same, with the game's own maps in `shippedMaps` (empty: none known).
+std::string StageSetOfGame(const StageSet& set, const MapDigests& maps,
+                           const std::filesystem::path& shippedMaps);
+// A set as the player reads it: the shipped stages (""), a set's name, the
+// maps of a folder.
 QString StageSetTitle(const std::string& set);
 
 }  // namespace korrandel

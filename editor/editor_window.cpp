@@ -14,7 +14,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTextBlock>
@@ -25,6 +24,7 @@
 #include <array>
 
 #include "desktop/stage_sets.h"
+#include "desktop/whole_file.h"
 #include "field/field.h"
 #include "game/game_error.h"
 #include "judge/playthrough.h"
@@ -508,12 +508,9 @@ bool EditorWindow::SaveCopy(const QString& to) {
     return false;
   }
   for (int stage = 1; stage <= kStages; ++stage) {
-    QSaveFile out(QDir(to).filePath(StageMapFileName(static_cast<std::int16_t>(stage))));
     const std::string bytes = set[static_cast<std::size_t>(stage - 1)].Bytes();
-    if (!out.open(QIODevice::WriteOnly) ||
-        out.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-            static_cast<qint64>(bytes.size()) ||
-        !out.commit()) {
+    if (!WriteWholeFile(QDir(to).filePath(StageMapFileName(static_cast<std::int16_t>(stage))),
+                        QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())))) {
       return false;
     }
   }

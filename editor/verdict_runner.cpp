@@ -2,9 +2,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QtConcurrent/QtConcurrentMap>
 
+#include "desktop/whole_file.h"
 #include "field/field.h"
 #include "game/game_error.h"
 #include "judge/verdict.h"
@@ -69,13 +69,12 @@ void VerdictRunner::Begin() {
   whole = false;
   // The maps of the set, where the game reads them; no game is in play now.
   for (int stage = 1; stage <= kStages; ++stage) {
-    QSaveFile file(QDir(folder).filePath(StageMapFileName(static_cast<std::int16_t>(stage))));
     const std::string bytes = playing[static_cast<std::size_t>(stage - 1)].Bytes();
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-            static_cast<qint64>(bytes.size()) ||
-        !file.commit()) {
-      throw GameError("cannot write the maps to judge into " + folder.toStdString());
+    QString why;
+    if (!WriteWholeFile(QDir(folder).filePath(StageMapFileName(static_cast<std::int16_t>(stage))),
+                        QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())), &why)) {
+      throw GameError("cannot write the maps to judge into " + folder.toStdString() + ": " +
+                      why.toStdString());
     }
   }
   needed.clear();

@@ -1,9 +1,12 @@
-// Fuzzing the score table's reader: any bytes as the file's text. A text is
-// either refused with the game's own error, or read as a table that writes
-// back to exactly the same text, whose tables over all and of each pair of
-// speeds are in rank order and at most ten long, and which takes a new best
-// game and still reads back after it. Anything else (another exception, a
-// table that writes back otherwise, a crash, a sanitizer report) is a fault.
+// Fuzzing the score table's reader: any bytes as the file's text. Read in
+// part, a text never throws and gives rows that write a table read back
+// whole, the same; read whole, it is either refused with the game's own
+// error, or read as the same table, which writes back to exactly the same
+// text (a table of an earlier version: to one that reads back the same),
+// whose tables over all and of each pair of speeds are in rank order and at
+// most ten long, and which takes a new best game and still reads back after
+// it. Anything else (another exception, a table that writes back otherwise,
+// a crash, a sanitizer report) is a fault.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -36,19 +39,37 @@ void CheckRanked(const std::vector<korrandel::ScoreRow>& rows) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
+  korrandel::ScoreTableRead part;
+  try {
+    part = korrandel::ReadScoreTable(text);
+  } catch (...) {
+    Fault("reading in part threw");
+  }
+  try {
+    if (korrandel::ParseScoreTable(korrandel::FormatScoreTable(part.table)) != part.table) {
+      Fault("the rows read in part write a table that reads back otherwise");
+    }
+  } catch (const korrandel::GameError&) {
+    Fault("the rows read in part write a table that does not read back");
+  }
   korrandel::ScoreTable table;
   try {
     table = korrandel::ParseScoreTable(text);
   } catch (const korrandel::GameError&) {
+    if (part.Whole()) {
+      Fault("a text read whole in part is refused");
+    }
     return 0;
   } catch (...) {
     Fault("threw something other than GameError");
   }
-  // A table of the first version is written back in the new one.
+  if (!part.Whole() || part.table != table) {
+    Fault("a table read whole differs from the same text read in part");
+  }
+  // A table of an earlier version is written back in the new one.
   const std::string written = korrandel::FormatScoreTable(table);
-  if (text.starts_with(korrandel::kScoreFileHeaderOne)
-          ? korrandel::ParseScoreTable(written) != table
-          : written != text) {
+  if (!text.starts_with(korrandel::kScoreFileHeader) ? korrandel::ParseScoreTable(written) != table
+                                                     : written != text) {
     Fault("a table read that does not write back to its text");
   }
   for (const std::string& set : korrandel::Sets(table)) {

@@ -15,6 +15,10 @@ namespace {
 
 constexpr char kTab = '\t';
 constexpr std::int16_t kMostStages = 3;
+// The faults a read keeps: enough to say what went wrong.
+constexpr std::size_t kFaultsKept = 20;
+
+enum class Version { kOne, kTwo, kThree };
 
 bool ControlCharacter(char c) {
   const auto byte = static_cast<unsigned char>(c);
@@ -27,6 +31,109 @@ bool HasControlCharacter(std::string_view text) {
 
 bool IdCharacter(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-';
+}
+
+constexpr std::string_view kHexDigits = "0123456789abcdef";
+
+// A text as a field of the file holds it: nothing in it splits a field or
+// ends a line.
+std::string Escaped(std::string_view text) {
+  std::string field;
+  field.reserve(text.size());
+  for (const char c : text) {
+    switch (c) {
+      case '\\':
+        field += "\\\\";
+        break;
+      case '\t':
+        field += "\\t";
+        break;
+      case '\n':
+        field += "\\n";
+        break;
+      case '\r':
+        field += "\\r";
+        break;
+      default:
+        if (ControlCharacter(c)) {
+          const auto byte = static_cast<unsigned char>(c);
+          field += "\\x";
+          field += kHexDigits[byte >> 4];
+          field += kHexDigits[byte & 0xF];
+        } else {
+          field += c;
+        }
+    }
+  }
+  return field;
+}
+
+// The text of a field of version 3, or nothing when the field is not one
+// Escaped writes: a raw control character, a backslash before anything but
+// its own escapes, \x of a character written as itself or as \t, \n, \r.
+std::optional<std::string> Unescaped(std::string_view field) {
+  std::string text;
+  text.reserve(field.size());
+  for (std::size_t at = 0; at < field.size(); ++at) {
+    const char c = field[at];
+    if (ControlCharacter(c)) {
+      return std::nullopt;
+    }
+    if (c != '\\') {
+      text += c;
+      continue;
+    }
+    if (++at == field.size()) {
+      return std::nullopt;
+    }
+    switch (field[at]) {
+      case '\\':
+        text += '\\';
+        break;
+      case 't':
+        text += '\t';
+        break;
+      case 'n':
+        text += '\n';
+        break;
+      case 'r':
+        text += '\r';
+        break;
+      case 'x': {
+        if (field.size() - at < 3) {
+          return std::nullopt;
+        }
+        const std::size_t high = kHexDigits.find(field[at + 1]);
+        const std::size_t low = kHexDigits.find(field[at + 2]);
+        if (high == std::string_view::npos || low == std::string_view::npos) {
+          return std::nullopt;
+        }
+        const char byte = static_cast<char>(high * 16 + low);
+        if (!ControlCharacter(byte) || byte == '\t' || byte == '\n' || byte == '\r') {
+          return std::nullopt;
+        }
+        text += byte;
+        at += 2;
+        break;
+      }
+      default:
+        return std::nullopt;
+    }
+  }
+  return text;
+}
+
+// A name cut to kLongestName bytes, back to the first byte of a character:
+// never inside one of UTF-8's 10xxxxxx.
+std::string CutName(std::string name) {
+  if (name.size() > kLongestName) {
+    std::size_t cut = kLongestName;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) {
+      --cut;
+    }
+    name.resize(cut);
+  }
+  return name;
 }
 
 std::vector<std::string_view> Fields(std::string_view line) {
@@ -44,8 +151,9 @@ std::vector<std::string_view> Fields(std::string_view line) {
 class LineError {
  public:
   explicit LineError(std::size_t number) : line(number) {}
-  [[noreturn]] void Fail(std::string_view what) const {
-    throw GameError("score table line " + std::to_string(line) + ": " + std::string(what));
+  [[noreturn]] void Fail(std::string_view what) const { throw GameError(Say(what)); }
+  std::string Say(std::string_view what) const {
+    return "score table line " + std::to_string(line) + ": " + std::string(what);
   }
 
  private:
@@ -72,17 +180,37 @@ Number ReadNumber(std::string_view field, Number least, Number most, const LineE
   return value;
 }
 
-std::string ReadName(std::string_view field, const LineError& where) {
-  if (field.size() > kLongestName || HasControlCharacter(field) || CleanName(field) != field) {
-    where.Fail("the name is not one the table keeps");
+// A text field as the version writes it: escaped in version 3; as it is,
+// with no control character, before.
+std::string ReadText(std::string_view field, Version version, const LineError& where,
+                     std::string_view what) {
+  if (version == Version::kThree) {
+    std::optional<std::string> text = Unescaped(field);
+    if (!text) {
+      where.Fail(std::string(what) + " is not a text the table writes");
+    }
+    return std::move(*text);
+  }
+  if (HasControlCharacter(field)) {
+    where.Fail(std::string(what) + " is not one the table keeps");
   }
   return std::string(field);
 }
 
-// A row of version 2, or of version 1 (`setless`), whose rows are the
-// shipped set's.
-ScoreRow ReadRow(const std::vector<std::string_view>& fields, bool setless,
+std::string ReadName(std::string_view field, Version version, const LineError& where) {
+  std::string name = ReadText(field, version, where, "the name");
+  // Before version 3 the table kept only names cleaned.
+  if (name.size() > kLongestName || (version != Version::kThree && CleanName(name) != name)) {
+    where.Fail("the name is not one the table keeps");
+  }
+  return name;
+}
+
+// A row of the version; rows of version 1 have no set and are the shipped
+// set's.
+ScoreRow ReadRow(const std::vector<std::string_view>& fields, Version version,
                  const LineError& where) {
+  const bool setless = version == Version::kOne;
   if (fields.size() != (setless ? 10u : 11u)) {
     where.Fail(setless ? "a row has ten fields" : "a row has eleven fields");
   }
@@ -102,19 +230,18 @@ ScoreRow ReadRow(const std::vector<std::string_view>& fields, bool setless,
   row.stagesCleared = ReadNumber<std::int16_t>(fields[5], 0, kMostStages, where, "the stages");
   row.frames = ReadNumber<std::int64_t>(fields[6], 0, kMost64, where, "the frames");
   row.date = ReadNumber<std::int64_t>(fields[7], 0, kMost64, where, "the date");
-  const std::string_view replay = fields[8];
-  if (replay.size() > kLongestReplay || HasControlCharacter(replay) ||
-      replay.find('/') != std::string_view::npos || replay == "." || replay == "..") {
+  row.replay = ReadText(fields[8], version, where, "the replay");
+  if (row.replay.size() > kLongestReplay || row.replay.find('/') != std::string::npos ||
+      row.replay.find('\0') != std::string::npos || row.replay == "." || row.replay == "..") {
     where.Fail("the replay is not a file name beside the table");
   }
-  row.replay = std::string(replay);
   if (!setless) {
-    if (!SetKept(fields[9])) {
+    row.set = ReadText(fields[9], version, where, "the set");
+    if (!SetKept(row.set)) {
       where.Fail("the set is not a set's name or a folder's whole path");
     }
-    row.set = std::string(fields[9]);
   }
-  row.name = ReadName(fields.back(), where);
+  row.name = ReadName(fields.back(), version, where);
   return row;
 }
 
@@ -218,7 +345,7 @@ ScoreRow* FindRow(ScoreTable& table, std::string_view id) {
 }
 
 bool SetKept(std::string_view set) {
-  if (set.size() > kLongestSet || HasControlCharacter(set)) {
+  if (set.size() > kLongestSet) {
     return false;
   }
   if (set.empty() || set.starts_with('/')) {
@@ -236,12 +363,7 @@ std::string CleanName(std::string_view name) {
   }
   clean = clean.substr(first, clean.find_last_not_of(' ') - first + 1);
   if (clean.size() > kLongestName) {
-    // Back to the first byte of a character: never one of UTF-8's 10xxxxxx.
-    std::size_t cut = kLongestName;
-    while (cut > 0 && (static_cast<unsigned char>(clean[cut]) & 0xC0) == 0x80) {
-      --cut;
-    }
-    clean.resize(cut);
+    clean = CutName(std::move(clean));
     clean = clean.substr(0, clean.find_last_not_of(' ') + 1);
   }
   return clean;
@@ -252,15 +374,15 @@ std::string FormatScoreTable(const ScoreTable& table) {
   text += '\n';
   text += "player";
   text += kTab;
-  text += CleanName(table.player);
+  text += Escaped(CutName(table.player));
   text += '\n';
   for (const ScoreRow& row : table.rows) {
     text += "row";
     for (const std::string& field :
          {row.id, std::to_string(row.points), std::to_string(row.barSpeed),
           std::to_string(row.ballSpeed), std::to_string(row.stagesCleared),
-          std::to_string(row.frames), std::to_string(row.date), row.replay, row.set,
-          CleanName(row.name)}) {
+          std::to_string(row.frames), std::to_string(row.date), Escaped(row.replay),
+          Escaped(row.set), Escaped(CutName(row.name))}) {
       text += kTab;
       text += field;
     }
@@ -273,72 +395,130 @@ std::string FormatScoreTable(const ScoreTable& table) {
   return text;
 }
 
-ScoreTable ParseScoreTable(std::string_view text) {
-  ScoreTable table;
+ScoreTableRead ReadScoreTable(std::string_view text) {
+  ScoreTableRead read;
+  const auto fault = [&read](std::string what) {
+    if (read.faults.size() < kFaultsKept) {
+      read.faults.push_back(std::move(what));
+    }
+  };
   std::set<std::string, std::less<>> ids;
   std::size_t number = 0;
+  std::size_t rowLines = 0;  // the rows the text has, read or not
   bool ended = false;
-  bool setless = false;  // version 1: every row the shipped set's
+  Version version = Version::kThree;
   while (!text.empty()) {
     ++number;
     const LineError where(number);
     const std::size_t end = text.find('\n');
-    if (end == std::string_view::npos) {
-      where.Fail("the line has no end: the file is cut short");
-    }
     const std::string_view line = text.substr(0, end);
-    text.remove_prefix(end + 1);
-    if (ended) {
-      where.Fail("nothing may follow the end line");
-    }
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    const std::vector<std::string_view> fields = Fields(line);
     if (number == 1) {
-      setless = line == kScoreFileHeaderOne;
-      if (line != kScoreFileHeader && !setless) {
-        where.Fail("not a score table of this version: the first line is not \"" +
-                   std::string(kScoreFileHeader) + "\"");
+      if (line == kScoreFileHeader && end != std::string_view::npos) {
+        version = Version::kThree;
+      } else if (line == kScoreFileHeaderTwo && end != std::string_view::npos) {
+        version = Version::kTwo;
+      } else if (line == kScoreFileHeaderOne && end != std::string_view::npos) {
+        version = Version::kOne;
+      } else {
+        // Not a table: nothing after it is trusted to be rows.
+        fault(where.Say("not a score table of this version: the first line is not \"" +
+                        std::string(kScoreFileHeader) + "\""));
+        return read;
+      }
+      read.isTable = true;
+      continue;
+    }
+    if (end == std::string_view::npos) {
+      fault(where.Say("the line has no end: the file is cut short"));
+      if (fields[0] == "row") {
+        ++read.rowsLost;
+      }
+      break;
+    }
+    if (ended) {
+      fault(where.Say("nothing may follow the end line"));
+      if (fields[0] == "row") {
+        ++read.rowsLost;
       }
       continue;
     }
-    const std::vector<std::string_view> fields = Fields(line);
-    if (number == 2) {
+    if (number == 2 && fields[0] != "row" && fields[0] != "end") {
       if (fields.size() != 2 || fields[0] != "player") {
-        where.Fail("the second line names the player");
+        fault(where.Say("the second line names the player"));
+        continue;
       }
-      table.player = ReadName(fields[1], where);
-    } else if (fields[0] == "row") {
-      ScoreRow row = ReadRow(fields, setless, where);
-      if (!ids.insert(row.id).second) {
-        where.Fail("two rows have the same id");
+      try {
+        read.table.player = ReadName(fields[1], version, where);
+      } catch (const GameError& error) {
+        fault(error.what());
       }
-      if (!table.rows.empty() && !RanksBefore(table.rows.back(), row)) {
-        where.Fail("the rows are not in rank order");
+      continue;
+    }
+    if (number == 2) {
+      fault(where.Say("the second line names the player"));
+    }
+    if (fields[0] == "row") {
+      ++rowLines;
+      try {
+        ScoreRow row = ReadRow(fields, version, where);
+        if (!ids.insert(row.id).second) {
+          where.Fail("two rows have the same id");
+        }
+        if (!read.table.rows.empty() && !RanksBefore(read.table.rows.back(), row)) {
+          // Kept all the same: the rows are put in order below.
+          fault(where.Say("the rows are not in rank order"));
+        }
+        read.table.rows.push_back(std::move(row));
+      } catch (const GameError& error) {
+        fault(error.what());
+        ++read.rowsLost;
       }
-      table.rows.push_back(std::move(row));
     } else if (fields[0] == "end" && fields.size() == 2) {
-      const auto rows = ReadNumber<std::size_t>(
-          fields[1], 0, std::numeric_limits<std::size_t>::max(), where, "the number of rows");
-      if (rows != table.rows.size()) {
-        where.Fail("the number of rows is not the end line's: the file is cut short");
-      }
       ended = true;
+      try {
+        const auto rows = ReadNumber<std::size_t>(
+            fields[1], 0, std::numeric_limits<std::size_t>::max(), where, "the number of rows");
+        if (rows != rowLines) {
+          fault(where.Say("the number of rows is not the end line's: the file is cut short"));
+          read.rowsLost += rows > rowLines ? rows - rowLines : 0;
+        }
+      } catch (const GameError& error) {
+        fault(error.what());
+      }
     } else {
-      where.Fail("not a line of a score table");
+      fault(where.Say("not a line of a score table"));
     }
   }
-  if (!ended) {
-    throw GameError(number < 2 ? "the score table is empty"
-                               : "the score table has no end line: the file is cut short");
+  if (number == 0) {
+    fault("the score table is empty");
+  } else if (!ended) {
+    fault("the score table has no end line: the file is cut short");
   }
-  return table;
+  std::stable_sort(read.table.rows.begin(), read.table.rows.end(), RanksBefore);
+  return read;
 }
 
-void GameTally::Heard(const PlayReport& report, std::int16_t barSpeed, std::int16_t ballSpeed) {
+ScoreTable ParseScoreTable(std::string_view text) {
+  ScoreTableRead read = ReadScoreTable(text);
+  if (!read.Whole()) {
+    throw GameError(read.faults.front());
+  }
+  return std::move(read.table);
+}
+
+void GameTally::Heard(const PlayReport& report) {
   using What = PlayReport::What;
   if (report.what == What::Start && !playing) {
     playing = true;
     game = EndedGame{};
-    game.barSpeed = barSpeed;
-    game.ballSpeed = ballSpeed;
+    if (report.game != nullptr) {
+      game.barSpeed = report.game->barSpeed;
+      game.ballSpeed = report.game->ballSpeed;
+      game.set = report.game->set;
+      game.maps = report.game->maps;
+    }
   }
   if (!playing) {
     return;

@@ -1,21 +1,26 @@
 // The score table: for each stage set, the best ten games over all and the
-// best ten for each pair of speeds, as rows kept in one text file in the player's data folder. This
-// is what a row holds, how rows rank, how a new row enters, and the file's
-// text; the window reads and writes the file (window/score_file.h) and shows
-// it (window/score_dialog.h). Standard C++ only.
+// best ten for each pair of speeds, as rows kept in one text file in the
+// player's data folder. This is what a row holds, how rows rank, how a new
+// row enters, and the file's text; the window reads and writes the file
+// (window/score_file.h) and shows it (window/score_dialog.h). Standard C++
+// only.
 //
 // The file's text, one line each, fields split by tabs:
-//   korrandel scores 2
+//   korrandel scores 3
 //   player <name>                       the name a new row gets; may be empty
 //   row <id> <points> <bar speed> <ball speed> <stages cleared> <frames>
 //       <date> <replay> <set> <name>    one for each row, in rank order
 //   end <rows>                          the number of rows above
 // Every line ends in a line feed. Dates are seconds since 1970 (UTC), frames
 // sixtieths of a second of play, the replay a file name beside the table
-// (empty for none), the set the stage set played (see ScoreRow::set). A text
-// that breaks any of this is no table. A table of version 1, whose rows have
-// no set, reads as one of the shipped set's rows; it is written back in
-// version 2.
+// (empty for none), the set the stage set played (see ScoreRow::set). The
+// texts (the names, the replay, the set) are kept whole whatever they hold:
+// a backslash is written \\, a tab \t, a line feed \n, a carriage return \r
+// and any other control character \xHH (two lower-case hex digits), so that
+// no folder's path nor name can break a line or a field. Tables of version
+// 1, whose rows have no set (they read as the shipped set's), and of version
+// 2, whose texts are unescaped and hold no control character, are read too
+// and written back in version 3.
 #pragma once
 
 #include <cstddef>
@@ -37,7 +42,8 @@ inline constexpr std::size_t kLongestName = 160;
 inline constexpr std::size_t kLongestReplay = 255;
 inline constexpr std::size_t kLongestId = 64;
 inline constexpr std::size_t kLongestSet = 4096;
-inline constexpr std::string_view kScoreFileHeader = "korrandel scores 2";
+inline constexpr std::string_view kScoreFileHeader = "korrandel scores 3";
+inline constexpr std::string_view kScoreFileHeaderTwo = "korrandel scores 2";
 inline constexpr std::string_view kScoreFileHeaderOne = "korrandel scores 1";
 
 struct ScoreRow {
@@ -49,12 +55,12 @@ struct ScoreRow {
   std::int64_t frames = 0;         // time played, in frames of 1/60 s
   std::int64_t date = 0;           // when the game ended, seconds since 1970 UTC
   std::string replay;              // the game's replay beside the table, or empty
-  // The stage set the game played: empty for the shipped maps, a set's name
-  // (as --set takes it: no '/', not from '.') for a set of the user's or the
-  // installed game's, or a folder's whole path (from '/') for the maps of a
-  // folder given with --maps or as FOLDER.
+  // The stage set the game played: empty for the shipped maps (wherever the
+  // game found them), a set's name (as --set takes it: no '/', not from '.')
+  // for a set of the user's or the installed game's, or a folder's whole
+  // path (from '/') for any other maps.
   std::string set;
-  std::string name;
+  std::string name;  // any text; the window enters it cleaned (CleanName)
 
   bool operator==(const ScoreRow&) const = default;
 };
@@ -90,7 +96,7 @@ bool Enter(ScoreTable& table, const ScoreRow& row);
 ScoreRow* FindRow(ScoreTable& table, std::string_view id);
 
 // Whether `set` is one a row keeps: "", a name or a whole path as
-// ScoreRow::set says, at most kLongestSet bytes, no control characters.
+// ScoreRow::set says, at most kLongestSet bytes.
 bool SetKept(std::string_view set);
 
 // A name as a row keeps it: line breaks, tabs and other control characters
@@ -98,10 +104,33 @@ bool SetKept(std::string_view set);
 // at a character's edge.
 std::string CleanName(std::string_view name);
 
-// The file's text for `table`, and the table of a text. ParseScoreTable
-// throws GameError, saying which line is wrong, for any text that is not one
-// FormatScoreTable writes, or one it wrote in version 1.
+// The file's text for `table`: every text as it is, but a name cut to
+// kLongestName bytes at a character's edge.
 std::string FormatScoreTable(const ScoreTable& table);
+
+// What a text of the file gave: every row that reads, and what did not.
+struct ScoreTableRead {
+  // The rows that read, in rank order, and the player when that line reads.
+  ScoreTable table;
+  // False when the text is no score table at all (its first line is not one
+  // of a version this game reads): nothing in it was read.
+  bool isTable = false;
+  // What is wrong, the first few things in the order of the lines, each
+  // saying which line ("score table line 5: the points is not a number").
+  // Empty: the text is a table whole, as FormatScoreTable writes one.
+  std::vector<std::string> faults;
+  // Rows the text had that are not in `table`: rows that did not read, a row
+  // cut short, rows the end line counts that are gone.
+  std::size_t rowsLost = 0;
+
+  bool Whole() const { return faults.empty(); }
+};
+// Reads what it can of any text: each row that reads on its own is kept,
+// whatever the lines around it hold. Never throws.
+ScoreTableRead ReadScoreTable(std::string_view text);
+// The table of a text read whole: throws GameError with the first fault for
+// any text that is not one FormatScoreTable writes, or one it wrote in
+// version 1 or 2.
 ScoreTable ParseScoreTable(std::string_view text);
 
 // A game as the table sees it, from the reports of play: from its start to
@@ -114,13 +143,16 @@ struct EndedGame {
   std::int16_t stagesCleared = 0;
   std::int64_t frames = 0;
   bool won = false;
+  // The set it played and its maps as its start found them.
+  StageSet set;
+  MapDigests maps{};
 };
 
 class GameTally {
  public:
-  // A report of play; the speeds are the game's as it stands, which a start
-  // has just read.
-  void Heard(const PlayReport& report, std::int16_t barSpeed, std::int16_t ballSpeed);
+  // A report of play. A game's first start tells, in its record, the speeds
+  // the start read and the set it plays, which are the game's from then on.
+  void Heard(const PlayReport& report);
   // A frame of play is on screen.
   void FramePlayed();
   // The title is back: a game still going was left, and counts for nothing.

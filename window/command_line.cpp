@@ -162,7 +162,7 @@ void AddOptions(QCommandLineParser& parser, bool qtOptionsShown) {
                                   "Play the game kept in the replay FILE again in the window: P "
                                   "pauses, F plays it four times faster, Escape leaves. The last "
                                   "20 games are kept in the replays folder of the game's data "
-                                  "folder (~/.local/share/Korrandel/replays)."),
+                                  "folder (~/.local/share/korrandel/replays)."),
       QStringLiteral("FILE")));
   parser.addOption(QCommandLineOption(
       QString::fromLatin1(kVerify),

@@ -3,43 +3,26 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
-#include <QSaveFile>
-#include <QStandardPaths>
+#include <QFileInfo>
 #include <algorithm>
 
+#include "desktop/data_folder.h"
+#include "desktop/whole_file.h"
 #include "window/standard_error.h"
 
 namespace korrandel {
 
 namespace {
 
-constexpr int kLockWaitMs = 5000;
-
-// Holds the folder's lock for as long as it lives.
-class FolderLock {
- public:
-  explicit FolderLock(const QString& folder)
-      : lock(QDir(folder).filePath(QStringLiteral(".lock"))) {
-    locked = lock.tryLock(kLockWaitMs);
-  }
-  bool Locked() const { return locked; }
-
- private:
-  QLockFile lock;
-  bool locked = false;
-};
-
-bool WriteWhole(const QString& file, const QByteArray& bytes) {
-  QSaveFile out(file);
-  return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+// Two programs saving at once take turns through it.
+QString LockOf(const QString& folder) {
+  return QDir(folder).filePath(QStringLiteral(".lock"));
 }
 
 }  // namespace
 
 QString ReplayFolder::Default() {
-  return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
-      .filePath(QStringLiteral("replays"));
+  return QDir(DataFolder()).filePath(QStringLiteral("replays"));
 }
 
 bool ReplayFolder::Save(const QString& name, const std::string& bytes) const {
@@ -50,10 +33,10 @@ bool ReplayFolder::Save(const QString& name, const std::string& bytes) const {
                      .arg(path));
     return false;
   }
-  const FolderLock lock(path);
+  const FileLock lock(LockOf(path));
   const QString file = QDir(path).filePath(name);
-  if (!lock.Locked() ||
-      !WriteWhole(file, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())))) {
+  if (!lock.Held() ||
+      !WriteWholeFile(file, QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())))) {
     PrintWarning(QCoreApplication::translate("Replay",
                                              "cannot write the replay %1; the game is "
                                              "not kept")
@@ -68,11 +51,12 @@ bool ReplayFolder::KeepOnly(QStringList names) const {
   if (!QDir().mkpath(path)) {
     return false;
   }
-  const FolderLock lock(path);
+  const FileLock lock(LockOf(path));
   names.removeDuplicates();
   names.removeAll(QString());
-  if (!lock.Locked() || !WriteWhole(QDir(path).filePath(QString::fromLatin1(kKeepList)),
-                                    (names.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8())) {
+  if (!lock.Held() ||
+      !WriteWholeFile(QDir(path).filePath(QString::fromLatin1(kKeepList)),
+                      (names.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8())) {
     PrintWarning(QCoreApplication::translate("Replay", "cannot write the replays' keep list in %1")
                      .arg(path));
     return false;
@@ -100,6 +84,18 @@ QStringList ReplayFolder::Replays() const {
   // The names begin with the time the program started, so they sort by age.
   return QDir(path).entryList({QStringLiteral("*") + QString::fromLatin1(kSuffix)}, QDir::Files,
                               QDir::Name);
+}
+
+QStringList ReplayFolder::RemoveLeftOvers() const {
+  if (!QFileInfo(path).isDir()) {
+    return {};
+  }
+  const FileLock lock(LockOf(path), 0);
+  if (!lock.Held()) {
+    return {};
+  }
+  return RemoveSaveLeftOvers(
+      path, {QString::fromLatin1(kKeepList), QStringLiteral("*") + QString::fromLatin1(kSuffix)});
 }
 
 void ReplayFolder::Prune() const {

@@ -1,6 +1,6 @@
 // ReplayFolder: where the games kept as replays lie, the folder replays/ in
-// the player's data folder (QStandardPaths::AppDataLocation). Each game is a
-// file of its own, written whole or not at all (QSaveFile). The last 20 games
+// the player's data folder (desktop/data_folder.h). Each game is a file of
+// its own, written whole or not at all (desktop/whole_file.h). The last 20 games
 // stay; older ones go, except those on the folder's keep list (the file
 // "kept", a replay's file name a line), which stay while they are on it: the
 // score table keeps the games behind its rows there, and only those. Two programs saving at once
@@ -22,7 +22,7 @@ class ReplayFolder {
   // The ending of a replay's file name.
   static constexpr const char* kSuffix = ".replay";
 
-  // The player's replays folder (the application's name must be set).
+  // The player's replays folder.
   static QString Default();
 
   explicit ReplayFolder(QString folder = Default()) : path(std::move(folder)) {}
@@ -39,6 +39,11 @@ class ReplayFolder {
   QStringList Kept() const;
   // The replays in the folder, oldest first.
   QStringList Replays() const;
+  // Removes what saves of replays and of the keep list killed halfway left
+  // in the folder (desktop/whole_file.h). Takes the lock without waiting:
+  // with another game saving, leaves them for the next start. The paths
+  // removed.
+  QStringList RemoveLeftOvers() const;
 
  private:
   void Prune() const;

@@ -12,11 +12,13 @@
 #include "desktop/settings_file.h"
 #include "desktop/stage_sets.h"
 #include "window/command_line.h"
+#include "window/data_folder_move.h"
 #include "window/display_check.h"
 #include "window/fonts.h"
 #include "window/form1.h"
 #include "window/language.h"
 #include "window/replay_folder.h"
+#include "window/score_file.h"
 #include "window/standard_error.h"
 #include "window/window_watch.h"
 #include "window/zoom.h"
@@ -80,6 +82,11 @@ int RunKorrandel(int& argc, char* argv[], const std::function<void(Form1&)>& whe
   }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Korrandel"));
+  // The table and the replays of earlier games, in the data folder of now.
+  DataFolderMove::Move();
+  // What a save killed halfway left beside the table and the replays.
+  ScoreFile().RemoveLeftOvers();
+  ReplayFolder().RemoveLeftOvers();
   // The installed launcher's name, by which a desktop matches the window to
   // its launcher and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral(KORRANDEL_APP_ID));

@@ -1,8 +1,9 @@
 #include "window/score_board.h"
 
+#include <pwd.h>
+#include <unistd.h>
 #include <QAction>
 #include <QDateTime>
-#include <QDir>
 #include <QInputDialog>
 #include <QLocale>
 #include <QMenu>
@@ -31,13 +32,7 @@ QMenu* ScoreBoard::AddMenu(QMenuBar& bar, std::function<void()> first) {
 }
 
 void ScoreBoard::Happened(const PlayReport& report) {
-  // At a start the speeds it read are the game's own; later reports leave
-  // them to the tally. The maps it plays are the working folder's, which
-  // changes only over the title.
-  if (report.what == PlayReport::What::Start && !tally.Playing()) {
-    playedSet = PlayedStageSet();
-  }
-  tally.Heard(report, game.state.barSpeed, game.state.ballDX);
+  tally.Heard(report);
 }
 
 void ScoreBoard::MessageBoxClosed(bool windowOpen) {
@@ -53,40 +48,47 @@ void ScoreBoard::MessageBoxClosed(bool windowOpen) {
   row.stagesCleared = ended->stagesCleared;
   row.frames = ended->frames;
   row.date = QDateTime::currentSecsSinceEpoch();
-  row.set = playedSet;
+  row.set = StageSetOfGame(ended->set, ended->maps);
 
   // Whether it would enter as the table stands: only then is a name asked.
-  ScoreTable table = file.Read();
+  QString damage;
+  ScoreTable table = file.Read(&damage);
+  NoteDamage(damage);
   ScoreTable trial = table;
   const bool entering = Enter(trial, row);
+  QString unsaved;
   if (entering) {
     // With the window gone, no one is there to ask: the login name stands.
     row.name = !table.player.empty() ? table.player
                : windowOpen          ? AskName().toStdString()
                                      : CleanName(LoginName().toStdString());
     bool entered = false;
-    const auto enter = [&](ScoreTable& current) {
+    // `kept`: the row goes into the file, and its replay with it.
+    const auto enter = [&](ScoreTable& current, bool kept) {
       if (current.player.empty()) {
         current.player = row.name;
       }
       entered = Enter(current, row);
-      if (entered && keepReplay) {
+      if (entered && kept && keepReplay) {
         QStringList others;
-        for (const ScoreRow& kept : current.rows) {
-          if (kept.id != row.id && !kept.replay.empty()) {
-            others.append(QString::fromStdString(kept.replay));
+        for (const ScoreRow& other : current.rows) {
+          if (other.id != row.id && !other.replay.empty()) {
+            others.append(QString::fromStdString(other.replay));
           }
         }
         row.replay = keepReplay(row, others);
         FindRow(current, row.id)->replay = row.replay;
       }
     };
-    if (std::optional<ScoreTable> saved = file.Update(enter)) {
+    damage.clear();
+    if (std::optional<ScoreTable> saved =
+            file.Update([&](ScoreTable& current) { enter(current, true); }, &unsaved, &damage)) {
       table = std::move(*saved);
     } else {
-      // Not saved (a line on standard error says why): shown all the same.
-      enter(table);
+      // Not kept: shown all the same, the window saying why.
+      enter(table, false);
     }
+    NoteDamage(damage);
     if (!entered) {
       row.id.clear();
     }
@@ -97,23 +99,45 @@ void ScoreBoard::MessageBoxClosed(bool windowOpen) {
     return;
   }
   const QString points = QLocale().toString(row.points);
+  const bool kept = !row.id.empty() && unsaved.isEmpty();
   QString headline;
   if (ended->won) {
-    headline = row.id.empty() ? tr("Final score: %1 points").arg(points)
-                              : tr("Final score: %1 points, a new row in the table").arg(points);
+    headline = kept ? tr("Final score: %1 points, a new row in the table").arg(points)
+                    : tr("Final score: %1 points").arg(points);
   } else {
-    headline = tr("Game over with %1 points: a new row in the table").arg(points);
+    headline = kept ? tr("Game over with %1 points: a new row in the table").arg(points)
+                    : tr("Game over with %1 points").arg(points);
   }
-  Show(table, row.id, row.set, headline);
+  QStringList notes;
+  if (!row.id.empty() && !unsaved.isEmpty()) {
+    notes.append(tr("This game could not be kept in the score table: %1.").arg(unsaved));
+  }
+  Show(table, row.id, row.set, headline, notes);
 }
 
 void ScoreBoard::ShowTable() {
-  Show(file.Read(), {}, PlayedStageSet(), tr("The best games"));
+  QString damage;
+  const ScoreTable table = file.Read(&damage);
+  NoteDamage(damage);
+  // The set of the game in play, else the one a start would play now.
+  const std::string set = tally.Playing()
+                              ? StageSetOfGame(game.Record().set, game.Record().maps)
+                              : StageSetOfGame(game.Maps(), DigestMaps(game.Maps().folder));
+  Show(table, {}, set, tr("The best games"), {});
+}
+
+void ScoreBoard::NoteDamage(const QString& damage) {
+  if (!damage.isEmpty() && !damages.contains(damage)) {
+    damages.append(damage);
+  }
 }
 
 void ScoreBoard::Show(const ScoreTable& table, const std::string& marked, const std::string& set,
-                      const QString& headline) {
-  ScoreDialog dialog(table, marked, set, headline, &window);
+                      const QString& headline, QStringList notes) {
+  // What the file went through since a table was last shown, said once.
+  notes = damages + notes;
+  damages.clear();
+  ScoreDialog dialog(table, marked, set, headline, notes, &window);
   connect(&dialog, &ScoreDialog::renamed, this,
           [this, marked](const QString& id, const QString& name) { Rename(id, name, marked); });
   // As it closes, before anything else runs: the title may look for Enter
@@ -137,7 +161,20 @@ void ScoreBoard::Rename(const QString& id, const QString& name, const std::strin
 }
 
 QString ScoreBoard::LoginName() {
-  return qEnvironmentVariable("USER", QDir::home().dirName());
+  if (const passwd* account = ::getpwuid(::getuid())) {
+    const QString name = AccountName(account->pw_name, account->pw_gecos);
+    if (!name.isEmpty()) {
+      return name;
+    }
+  }
+  // An account the system does not list (a container's, say).
+  return qEnvironmentVariable("USER");
+}
+
+QString ScoreBoard::AccountName(const QByteArray& login, const QByteArray& gecos) {
+  const qsizetype comma = gecos.indexOf(',');
+  const QString full = QString::fromLocal8Bit(comma < 0 ? gecos : gecos.left(comma));
+  return full.trimmed().isEmpty() ? QString::fromLocal8Bit(login).trimmed() : full.trimmed();
 }
 
 QString ScoreBoard::AskName() {

@@ -6,11 +6,14 @@
 // "クリア") has closed, the game is entered into the table in the player's
 // data folder (window/score_file.h) and, when it entered, the table is shown
 // with its row marked; after the win the table is shown in any case, with
-// the final score, as the last thing before the program ends. The first game
-// to enter asks the player's name once, the login name offered. The table
+// the final score, as the last thing before the program ends. A game that
+// entered but could not be written to the file is shown all the same, the
+// table saying why it was not kept; a damaged file met on the way (its good
+// rows kept, the file set aside) is said in the next table shown. The first game
+// to enter asks the player's name once, the account's name offered. The table
 // also opens from its own menu beside メニュー. Each game's row keeps the
-// stage set it played (desktop/stage_sets.h), the one of the working folder
-// at its start, and the table shown is that set's. Form1 owns it.
+// stage set it played, as its start's record tells it (desktop/stage_sets.h
+// names it), and the table shown is that set's. Form1 owns it.
 #pragma once
 
 #include <QObject>
@@ -64,6 +67,13 @@ class ScoreBoard : public QObject, public PlayListener {
   // The table as it is, nothing marked, at the set played now.
   void ShowTable();
 
+  // The name offered at the first entry: the account's (its full name when
+  // the account has one, else the login name), never that of a folder.
+  static QString LoginName();
+  // The account's name from its login name and its comment field (GECOS:
+  // the full name, then ',' and the rest): the full name when there is one.
+  static QString AccountName(const QByteArray& login, const QByteArray& gecos);
+
  signals:
   // The table has closed: the keys typed there were its own, the game's
   // Enter among them. (The name question is always followed by the table.)
@@ -71,17 +81,18 @@ class ScoreBoard : public QObject, public PlayListener {
 
  private:
   void Show(const ScoreTable& table, const std::string& marked, const std::string& set,
-            const QString& headline);
+            const QString& headline, QStringList notes);
+  // Keeps the line of a damaged file set aside for the next table shown.
+  void NoteDamage(const QString& damage);
   void Rename(const QString& id, const QString& name, const std::string& marked);
-  static QString LoginName();
   QString AskName();
 
   QWidget& window;
   const Game& game;
   ScoreFile file;
   GameTally tally;
-  std::string playedSet;  // the set of the game the tally follows
   ReplayKeeper keepReplay;
+  QStringList damages;  // lines of damaged files met, until a table shows them
 };
 
 }  // namespace korrandel

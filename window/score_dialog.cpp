@@ -37,7 +37,7 @@ QTableWidgetItem* Cell(const QString& text, Qt::Alignment alignment = Qt::AlignL
 }  // namespace
 
 ScoreDialog::ScoreDialog(ScoreTable shown, std::string markedId, std::string set,
-                         const QString& headline, QWidget* parent)
+                         const QString& headline, const QStringList& notes, QWidget* parent)
     : QDialog(parent), table(std::move(shown)), marked(std::move(markedId)) {
   setObjectName(QStringLiteral("scoreDialog"));
   setWindowTitle(tr("Best games"));
@@ -45,6 +45,11 @@ ScoreDialog::ScoreDialog(ScoreTable shown, std::string markedId, std::string set
   auto* title = new QLabel(headline, this);
   title->setObjectName(QStringLiteral("scoreHeadline"));
   layout->addWidget(title);
+  auto* note = new QLabel(notes.join(QLatin1Char('\n')), this);
+  note->setObjectName(QStringLiteral("scoreNote"));
+  note->setWordWrap(true);
+  note->setVisible(!notes.isEmpty());
+  layout->addWidget(note);
 
   // The set shown is offered even with no rows yet.
   sets = new QComboBox(this);

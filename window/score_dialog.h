@@ -4,11 +4,14 @@
 // points, stages cleared, time played, speeds and date. The row of the game
 // just ended, if any, is marked (bold, and the current row). A row's name can
 // be changed in place (a double click, F2, or typing over it); the change is
-// handed on at once to be saved. Return, Escape or the button close it.
+// handed on at once to be saved. Below the headline, a line for each thing
+// the player should know of the file: a damaged file set aside, a game that
+// could not be kept. Return, Escape or the button close it.
 #pragma once
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <string>
 
 #include "records/score_table.h"
@@ -31,11 +34,11 @@ class ScoreDialog : public QDialog {
   // Item data of the name cell: the row's id.
   static constexpr int kIdRole = Qt::UserRole + 1;
 
-  // Shows `table` under `headline` at the set `set`, with the row of id
-  // `marked` (if any, of that set) marked; its speeds are chosen first when
-  // that row is not among the set's best ten over all.
+  // Shows `table` under `headline` and the lines `notes` at the set `set`,
+  // with the row of id `marked` (if any, of that set) marked; its speeds are
+  // chosen first when that row is not among the set's best ten over all.
   ScoreDialog(ScoreTable table, std::string marked, std::string set, const QString& headline,
-              QWidget* parent);
+              const QStringList& notes, QWidget* parent);
 
  signals:
   // The player changed the name of the row of `id`.

@@ -4,12 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
-#include <QSaveFile>
-#include <QStandardPaths>
 #include <string>
 
-#include "game/game_error.h"
+#include "desktop/data_folder.h"
+#include "desktop/whole_file.h"
 #include "window/standard_error.h"
 
 namespace korrandel {
@@ -18,107 +16,196 @@ namespace {
 
 constexpr const char* kFileName = "scores.txt";
 
-// Holds the table's lock file for as long as it lives, when it got it.
-class TableLock {
- public:
-  explicit TableLock(const QString& tablePath) : lock(tablePath + QStringLiteral(".lock")) {
-    QDir().mkpath(QFileInfo(tablePath).absolutePath());
-    lock.setStaleLockTime(ScoreFile::kLeftOverLockMs);
-    held = lock.tryLock(ScoreFile::kLockWaitMs);
-  }
-  bool Held() const { return held; }
-  QString Why() const {
-    return lock.error() == QLockFile::LockFailedError
-               ? QCoreApplication::translate("ScoreFile", "another game kept it locked")
-               : QCoreApplication::translate("ScoreFile", "its lock file could not be made");
-  }
+QString LockOf(const QString& tablePath) {
+  return tablePath + QStringLiteral(".lock");
+}
 
- private:
-  QLockFile lock;
-  bool held = false;
+// The file's bytes as far as a table may go, and whether there were more.
+struct FileBytes {
+  bool exists = false;
+  bool opened = false;
+  QString error;
+  QByteArray bytes;
+  bool tooLarge = false;
 };
+
+FileBytes ReadBytes(const QString& path) {
+  FileBytes read;
+  QFile file(path);
+  read.exists = file.exists();
+  if (!read.exists) {
+    return read;
+  }
+  read.opened = file.open(QIODevice::ReadOnly);
+  if (!read.opened) {
+    read.error = file.errorString();
+    return read;
+  }
+  read.bytes = file.read(ScoreFile::kLargestFile + 1);
+  read.tooLarge = read.bytes.size() > ScoreFile::kLargestFile;
+  if (read.tooLarge) {
+    read.bytes.truncate(ScoreFile::kLargestFile);
+  }
+  return read;
+}
+
+// What the bytes hold: every row that reads, and, when that is not the file
+// whole, what is wrong in the words of standard error.
+struct Rows {
+  ScoreTableRead read;
+  QString wrong;  // empty: the file is a table whole
+};
+
+Rows RowsOf(const FileBytes& file) {
+  Rows rows;
+  if (!file.exists) {
+    rows.read.isTable = true;
+    return rows;
+  }
+  if (!file.opened) {
+    rows.wrong = file.error;
+    return rows;
+  }
+  rows.read = ReadScoreTable(
+      std::string_view(file.bytes.constData(), static_cast<std::size_t>(file.bytes.size())));
+  if (file.tooLarge) {
+    rows.wrong = ScoreFile::tr("it is larger than %1 bytes").arg(ScoreFile::kLargestFile);
+  } else if (!rows.read.Whole()) {
+    rows.wrong = QString::fromStdString(rows.read.faults.front());
+  }
+  return rows;
+}
+
+// Whether a file beside the table reads as a table whole: a copy the
+// player made, never a save's leftover.
+bool WholeTable(const QString& path) {
+  const FileBytes file = ReadBytes(path);
+  return file.opened && !file.tooLarge &&
+         ReadScoreTable(
+             std::string_view(file.bytes.constData(), static_cast<std::size_t>(file.bytes.size())))
+             .Whole();
+}
 
 }  // namespace
 
-ScoreFile::ScoreFile()
-    : ScoreFile(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
-                QLatin1Char('/') + QLatin1String(kFileName)) {}
+ScoreFile::ScoreFile() : ScoreFile(QDir(DataFolder()).filePath(QLatin1String(kFileName))) {}
 
 ScoreFile::ScoreFile(QString file) : path(std::move(file)) {}
 
-ScoreTable ScoreFile::Read() {
-  const TableLock lock(path);
-  if (!lock.Held()) {
-    PrintWarning(tr("the score table %1 could not be read: %2").arg(path, lock.Why()));
-    return {};
+ScoreTable ScoreFile::Read(QString* damage) const {
+  Rows rows = RowsOf(ReadBytes(path));
+  if (rows.wrong.isEmpty()) {
+    return std::move(rows.read.table);
   }
-  return ReadLocked();
-}
-
-std::optional<ScoreTable> ScoreFile::Update(const std::function<void(ScoreTable&)>& change) {
-  const TableLock lock(path);
-  if (!lock.Held()) {
-    PrintWarning(tr("the score table %1 could not be saved: %2").arg(path, lock.Why()));
-    return std::nullopt;
-  }
-  ScoreTable table = ReadLocked();
-  change(table);
-  if (!Write(table)) {
-    return std::nullopt;
-  }
-  return table;
-}
-
-ScoreTable ScoreFile::ReadLocked() {
-  QFile file(path);
-  if (!file.exists()) {
-    return {};
-  }
-  QString why;
-  if (!file.open(QIODevice::ReadOnly)) {
-    why = file.errorString();
+  // Set aside and mended under the lock, when this game may write here.
+  const FileLock lock(LockOf(path));
+  if (lock.Held()) {
+    QString why;
+    if (std::optional<ScoreTable> mended = ReadLocked(&why, damage)) {
+      return std::move(*mended);
+    }
   } else {
-    const QByteArray bytes = file.read(kLargestFile + 1);
-    file.close();
-    if (bytes.size() > kLargestFile) {
-      why = tr("it is larger than %1 bytes").arg(kLargestFile);
-    } else {
-      try {
-        return ParseScoreTable(
-            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-      } catch (const GameError& error) {
-        why = QString::fromUtf8(error.what());
-      }
+    PrintWarning(tr("the score table %1 could not be read whole (%2) nor set aside (%3); the rows "
+                    "that could be read are shown")
+                     .arg(path, rows.wrong, lock.Why()));
+    if (damage != nullptr) {
+      *damage = tr("The score table could not be read whole, nor its file set aside (%1): the "
+                   "rows that could be read are shown, and the file is left as it is.")
+                    .arg(lock.Why());
     }
   }
-  // Kept for the player to look at, under a name no later one takes.
-  const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-  QString aside = path + QStringLiteral(".unreadable-") + stamp;
-  for (int n = 2; QFile::exists(aside); ++n) {
-    aside = path + QStringLiteral(".unreadable-%1-%2").arg(stamp).arg(n);
-  }
-  if (QFile::rename(path, aside)) {
-    PrintWarning(tr("the score table %1 could not be read (%2); it is kept as %3 and a new table "
-                    "begins")
-                     .arg(path, why, aside));
-  } else {
-    PrintWarning(tr("the score table %1 could not be read (%2) nor set aside; a new table begins")
-                     .arg(path, why));
-  }
-  return {};
+  return std::move(rows.read.table);
 }
 
-bool ScoreFile::Write(const ScoreTable& table) {
-  const std::string text = FormatScoreTable(table);
-  QSaveFile file(path);
-  const bool written = file.open(QIODevice::WriteOnly) &&
-                       file.write(text.data(), static_cast<qint64>(text.size())) ==
-                           static_cast<qint64>(text.size()) &&
-                       file.commit();
-  if (!written) {
-    PrintWarning(tr("the score table %1 could not be saved: %2").arg(path, file.errorString()));
+std::optional<ScoreTable> ScoreFile::Update(const std::function<void(ScoreTable&)>& change,
+                                            QString* why, QString* damage) const {
+  QString failure;
+  const FileLock lock(LockOf(path));
+  std::optional<ScoreTable> table;
+  if (!lock.Held()) {
+    failure = lock.Why();
+  } else {
+    table = ReadLocked(&failure, damage);
   }
-  return written;
+  if (table) {
+    change(*table);
+    if (Write(*table, &failure)) {
+      return table;
+    }
+  }
+  PrintWarning(tr("the score table %1 could not be saved: %2").arg(path, failure));
+  if (why != nullptr) {
+    *why = failure;
+  }
+  return std::nullopt;
+}
+
+std::optional<ScoreTable> ScoreFile::ReadLocked(QString* why, QString* damage) const {
+  const FileBytes file = ReadBytes(path);
+  Rows rows = RowsOf(file);
+  if (rows.wrong.isEmpty()) {
+    return std::move(rows.read.table);
+  }
+  // A copy as it was, for the player to look at, under a name no later one
+  // takes; a file that cannot even be opened is moved aside whole.
+  const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+  QString aside = path + QLatin1String(kSetAside) + stamp;
+  for (int n = 2; QFile::exists(aside); ++n) {
+    aside = path + QLatin1String(kSetAside) + QStringLiteral("%1-%2").arg(stamp).arg(n);
+  }
+  const bool setAside = file.opened ? QFile::copy(path, aside) : QFile::rename(path, aside);
+  if (!setAside) {
+    PrintWarning(tr("the score table %1 could not be read whole (%2) nor set aside as %3; the rows "
+                    "that could be read are shown")
+                     .arg(path, rows.wrong, aside));
+    if (damage != nullptr) {
+      *damage =
+          tr("The score table could not be read whole, nor its file set aside: the rows that "
+             "could be read are shown, and the file is left as it is.");
+    }
+    *why = tr("its damaged file could not be set aside");
+    return std::nullopt;
+  }
+  const ScoreTable& kept = rows.read.table;
+  const bool none = kept.rows.empty() && kept.player.empty();
+  PrintWarning(none ? tr("the score table %1 could not be read (%2); it is kept as %3 and a new "
+                         "table begins")
+                          .arg(path, rows.wrong, aside)
+                    : tr("the score table %1 could not be read whole (%2); it is kept as %3 and "
+                         "the rows that could be read stay in the table")
+                          .arg(path, rows.wrong, aside));
+  if (damage != nullptr) {
+    const QString shown = QDir::toNativeSeparators(aside);
+    *damage = none ? tr("The score table could not be read: a new table begins, and the file as "
+                        "it was is kept as %1.")
+                         .arg(shown)
+                   : tr("The score table could not be read whole: the rows that could be read "
+                        "are kept, and the file as it was is kept as %1.")
+                         .arg(shown);
+  }
+  // The rows written back at once, so that the next read finds them whole;
+  // a change to come writes them again.
+  QString unwritten;
+  Write(kept, &unwritten);
+  return std::move(rows.read.table);
+}
+
+bool ScoreFile::Write(const ScoreTable& table, QString* why) const {
+  const std::string text = FormatScoreTable(table);
+  return WriteWholeFile(path, QByteArrayView(text.data(), static_cast<qsizetype>(text.size())),
+                        why);
+}
+
+QStringList ScoreFile::RemoveLeftOvers() const {
+  if (!QFileInfo(QFileInfo(path).absolutePath()).isDir()) {
+    return {};
+  }
+  const FileLock lock(LockOf(path), 0);
+  if (!lock.Held()) {
+    return {};
+  }
+  return RemoveSaveLeftOvers(QFileInfo(path).absolutePath(), {QFileInfo(path).fileName()},
+                             WholeTable);
 }
 
 }  // namespace korrandel

@@ -1,17 +1,11 @@
 // ScoreFile: the score table's file, scores.txt in the player's data folder
-// (QStandardPaths::AppDataLocation: ~/.local/share/Korrandel, or the same
-// under $XDG_DATA_HOME). Every read and write holds a lock file beside it, so
-// that two games ending at once both keep their rows: each reads the table,
-// merges its own row in and writes the whole table back, one after the
-// other. A table is written whole to a new file that then takes the old
-// one's place (QSaveFile), so a crash or a kill at any moment leaves the old
-// table or the new one. A file that cannot be read is set aside under
-// another name beside it, with one line on standard error, and a new table
-// begins.
+// (desktop/data_folder.h), read and written whole. ScoreBoard
+// (window/score_board.h) reads and changes it and says what its notes tell.
 #pragma once
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -19,19 +13,23 @@
 
 namespace korrandel {
 
+// Reading takes no lock: a table is only ever replaced whole
+// (desktop/whole_file.h), so a reader sees the old table or the new one.
+// Every change holds a lock file beside it, so that two games ending at once
+// both keep their rows: each reads the table, merges its own row in and
+// writes the whole table back, one after the other. A file that cannot be
+// read whole keeps every row that reads: a copy of it as it was is set
+// aside beside it, with one line on standard error, and the rows are
+// written back.
 class ScoreFile {
   Q_DECLARE_TR_FUNCTIONS(ScoreFile)
 
  public:
   // The largest file read as a table: ten rows for every pair of speeds the
-  // player ever tried stay far below it.
+  // player ever tried stay far below it. What lies beyond is not read.
   static constexpr qint64 kLargestFile = 1 << 20;
-  // How long a game waits for another one's save before it gives up.
-  static constexpr int kLockWaitMs = 10000;
-  // A lock file older than this is left over: a save takes milliseconds. A
-  // lock whose game is gone counts as left over at once, unless the game was
-  // killed before it could write its process id into it.
-  static constexpr int kLeftOverLockMs = 3000;
+  // The ending of the name of a damaged table's copy set aside.
+  static constexpr const char* kSetAside = ".unreadable-";
 
   // The file in the player's data folder.
   ScoreFile();
@@ -39,19 +37,30 @@ class ScoreFile {
 
   const QString& Path() const { return path; }
 
-  // The table as it is now; an empty one when there is none yet.
-  ScoreTable Read();
+  // The table as it is now; an empty one when there is none yet. When the
+  // file cannot be read whole, the rows that read; `damage` (when given) is
+  // then one line for the player saying so and where the file went, and
+  // stays empty otherwise.
+  ScoreTable Read(QString* damage = nullptr) const;
   // Reads the table, lets `change` change it and writes it back, all under
   // the lock. The table as written, or nothing when it could not be (the lock
-  // not had in time, the folder not writable): one line on standard error
-  // then says why.
-  std::optional<ScoreTable> Update(const std::function<void(ScoreTable&)>& change);
+  // not had in time, the folder not writable, a damaged file that could not
+  // be set aside): `why` (when given) says why in the player's words, and one
+  // line on standard error too. `damage` as for Read.
+  std::optional<ScoreTable> Update(const std::function<void(ScoreTable&)>& change,
+                                   QString* why = nullptr, QString* damage = nullptr) const;
+  // Removes what saves of the table killed halfway left beside it (never a
+  // copy that reads as a whole table: that may be the player's own). Takes
+  // the lock without waiting: with another game saving, leaves it for the
+  // next start. The paths removed.
+  QStringList RemoveLeftOvers() const;
 
  private:
-  // Under the lock: the table in the file, or an empty one after setting an
-  // unreadable file aside.
-  ScoreTable ReadLocked();
-  bool Write(const ScoreTable& table);
+  // Under the lock: the rows in the file, after setting a damaged file aside
+  // and writing its rows back; nothing when a damaged file could not be set
+  // aside, with `why`.
+  std::optional<ScoreTable> ReadLocked(QString* why, QString* damage) const;
+  bool Write(const ScoreTable& table, QString* why) const;
 
   QString path;
 };

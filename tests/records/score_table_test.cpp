@@ -1,11 +1,13 @@
 // The score table without Qt: which games enter the tables over all and of
-// their speeds, and in what order; the file's text, read back as written and
-// refused, with the line, when it is anything else; and the games the table
-// hears of through the reports of play.
+// their speeds, and in what order; the file's text, read back as written
+// whatever its texts hold, refused whole, with the line, when it is anything
+// else, and read in part, every good row kept, when a row is bad or the text
+// cut short; and the games the table hears of through the reports of play.
 #include "records/score_table.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -279,7 +281,7 @@ TEST(ScoreTextTest, ReadsATableOfTheFirstVersionAsTheShippedSetsAndWritesTheNew)
   table.rows[1].name = "you";
   EXPECT_EQ(ParseScoreTable(first), table);
   EXPECT_EQ(FormatScoreTable(ParseScoreTable(first)),
-            "korrandel scores 2\nplayer\tme\n"
+            "korrandel scores 3\nplayer\tme\n"
             "row\tab-1\t1060\t4\t4\t3\t36000\t1700000000\tgame-1.replay\t\tme\n"
             "row\tab-2\t120\t-20\t7\t1\t3600\t1700000001\t\t\tyou\n"
             "end\t2\n");
@@ -296,6 +298,189 @@ TEST(ScoreTextTest, CleansNamesOfWhatTheFileCannotHold) {
   EXPECT_EQ(cut.size(), 159u);
   EXPECT_EQ(cut, long_name.substr(0, 159));
 }
+
+const std::string kHead = "korrandel scores 2\nplayer\tme\n";
+const std::string kHeadThree = "korrandel scores 3\nplayer\tme\n";
+
+// Every text a row keeps, whatever it holds, is written so that no field nor
+// line breaks and is read back exactly.
+struct TextCase {
+  const char* name;
+  std::string text;
+  std::string field;  // as the file writes it
+};
+
+class EscapedTextTest : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(EscapedTextTest, ReadsBackExactlyInNameSetAndPlayer) {
+  const TextCase& c = GetParam();
+  ScoreTable table;
+  table.player = c.text;
+  ScoreRow named = Row("named", 300);
+  named.name = c.text;
+  ScoreRow folder = Row("folder", 200, {4, 4}, 600, 1700000000, "/home/me/" + c.text);
+  ScoreRow replayed = Row("replayed", 100);
+  replayed.replay = c.text;
+  table.rows = {named, folder, replayed};
+  const std::string text = FormatScoreTable(table);
+  EXPECT_EQ(ParseScoreTable(text), table) << text;
+  // Each row one line of eleven fields, whatever the texts hold.
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 6) << text;
+  EXPECT_NE(text.find("\nplayer\t" + c.field + "\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\t/home/me/" + c.field + "\tplayer\n"), std::string::npos) << text;
+  for (const std::string_view line :
+       {std::string_view("row\tnamed"), std::string_view("row\tfolder")}) {
+    const std::size_t at = text.find(line);
+    ASSERT_NE(at, std::string::npos);
+    const std::string_view row(text.data() + at, text.find('\n', at) - at);
+    EXPECT_EQ(std::count(row.begin(), row.end(), '\t'), 10) << row;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, EscapedTextTest,
+    ::testing::Values(
+        TextCase{"a tab", "my\tstages", "my\\tstages"},
+        TextCase{"a line feed", "my\nstages", "my\\nstages"},
+        TextCase{"a carriage return", "my\rstages", "my\\rstages"},
+        TextCase{"a backslash", "my\\stages\\", "my\\\\stages\\\\"},
+        TextCase{"a backslash before a letter", "c:\\new\\table", "c:\\\\new\\\\table"},
+        TextCase{"other control characters",
+                 std::string("a\x01"
+                             "b\x1b"
+                             "c\x7f",
+                             6),
+                 "a\\x01b\\x1bc\\x7f"},
+        TextCase{"a text of the escapes themselves", "\\t\\n\\x01", "\\\\t\\\\n\\\\x01"},
+        TextCase{"letters of any language", "ゆうき", "ゆうき"}),
+    CaseName());
+
+TEST(ScoreTextTest, ReadsTheSecondVersionsTextsAsTheyAre) {
+  // Version 2 wrote its texts raw: a backslash there is a backslash.
+  const std::string second =
+      "korrandel scores 2\nplayer\tme\\you\n"
+      "row\tab-1\t1060\t4\t4\t3\t36000\t1700000000\tgame-1.replay\t/home/me/back\\slash\tme\\n\n"
+      "end\t1\n";
+  const ScoreTable table = ParseScoreTable(second);
+  EXPECT_EQ(table.player, "me\\you");
+  ASSERT_EQ(table.rows.size(), 1u);
+  EXPECT_EQ(table.rows[0].set, "/home/me/back\\slash");
+  EXPECT_EQ(table.rows[0].name, "me\\n");
+  EXPECT_EQ(ParseScoreTable(FormatScoreTable(table)), table);
+}
+
+// A text read in part: every row that reads on its own is kept, in rank
+// order, and the rest is said.
+struct PartCase {
+  const char* name;
+  std::string text;
+  bool isTable;
+  std::vector<std::string> ids;  // the rows kept
+  std::size_t rowsLost;
+  const char* says;  // words of the first fault
+};
+
+class PartTextTest : public ::testing::TestWithParam<PartCase> {};
+
+TEST_P(PartTextTest, KeepsEveryRowThatReads) {
+  const PartCase& c = GetParam();
+  const ScoreTableRead read = ReadScoreTable(c.text);
+  EXPECT_EQ(read.isTable, c.isTable);
+  EXPECT_EQ(Ids(read.table.rows), c.ids);
+  EXPECT_EQ(read.rowsLost, c.rowsLost);
+  ASSERT_FALSE(read.Whole());
+  EXPECT_NE(read.faults.front().find(c.says), std::string::npos) << read.faults.front();
+  EXPECT_THROW(static_cast<void>(ParseScoreTable(c.text)), GameError);
+  // What was kept writes a table whole.
+  EXPECT_EQ(ParseScoreTable(FormatScoreTable(read.table)), read.table);
+}
+
+std::string RowLine(const std::string& id, int points, const std::string& name = "me") {
+  return "row\t" + id + "\t" + std::to_string(points) + "\t4\t4\t1\t3600\t1700000000\t\t\t" + name +
+         "\n";
+}
+
+const std::string kThreeRows =
+    RowLine("first", 300) + RowLine("second", 200) + RowLine("third", 100);
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, PartTextTest,
+    ::testing::Values(
+        PartCase{"a bad row in the middle",
+                 kHeadThree + RowLine("first", 300) +
+                     "row\tsecond\ttwo hundred\t4\t4\t1\t3600\t1700000000\t\t\tme\n" +
+                     RowLine("third", 100) + "end\t3\n",
+                 true,
+                 {"first", "third"},
+                 1,
+                 "line 4: the points is not a number"},
+        PartCase{"cut short in the middle of a row",
+                 kHeadThree + RowLine("first", 300) + RowLine("second", 200) + "row\tthird\t10",
+                 true,
+                 {"first", "second"},
+                 1,
+                 "line 5: the line has no end"},
+        PartCase{"cut short after a whole row",
+                 kHeadThree + RowLine("first", 300) + RowLine("second", 200),
+                 true,
+                 {"first", "second"},
+                 0,
+                 "no end line"},
+        PartCase{"rows gone before the end line",
+                 kHeadThree + RowLine("first", 300) + "end\t3\n",
+                 true,
+                 {"first"},
+                 2,
+                 "line 4: the number of rows"},
+        PartCase{"a row of an id already read",
+                 kHeadThree + RowLine("first", 300) + RowLine("first", 200) + "end\t2\n",
+                 true,
+                 {"first"},
+                 1,
+                 "line 4: two rows have the same id"},
+        PartCase{"rows out of rank order",
+                 kHeadThree + RowLine("low", 100) + RowLine("high", 300) + "end\t2\n",
+                 true,
+                 {"high", "low"},
+                 0,
+                 "line 4: the rows are not in rank order"},
+        PartCase{
+            "a strange line among the rows",
+            kHeadThree + RowLine("first", 300) + "hello\n" + RowLine("second", 200) + "end\t2\n",
+            true,
+            {"first", "second"},
+            0,
+            "line 4: not a line of a score table"},
+        PartCase{"no player line",
+                 "korrandel scores 3\n" + kThreeRows + "end\t3\n",
+                 true,
+                 {"first", "second", "third"},
+                 0,
+                 "line 2: the second line names the player"},
+        PartCase{"a bad row of the second version",
+                 kHead + "row\tab-1\t120\t4\t4\t1\t3600\t1700000000\t\t..\tme\n" +
+                     "row\tab-2\t100\t4\t4\t1\t3600\t1700000000\t\t\tme\nend\t2\n",
+                 true,
+                 {"ab-2"},
+                 1,
+                 "line 3: the set"},
+        PartCase{"rows after the end line",
+                 kHeadThree + RowLine("first", 300) + "end\t1\n" + RowLine("second", 200),
+                 true,
+                 {"first"},
+                 1,
+                 "line 5: nothing may follow"},
+        PartCase{"no table at all",
+                 std::string("\x7f"
+                             "ELF\x02\x01\x01\0\0\0\n",
+                             11) +
+                     RowLine("first", 300),
+                 false,
+                 {},
+                 0,
+                 "line 1: not a score table"},
+        PartCase{"an empty file", "", false, {}, 0, "empty"}),
+    CaseName());
 
 struct BadTextCase {
   const char* name;
@@ -315,14 +500,13 @@ TEST_P(BadTextTest, IsRefusedSayingWhere) {
   }
 }
 
-const std::string kHead = "korrandel scores 2\nplayer\tme\n";
 const std::string kRow = "row\tab-1\t120\t4\t4\t1\t3600\t1700000000\t\t\tme\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, BadTextTest,
     ::testing::Values(
         BadTextCase{"empty", "", "empty"},
-        BadTextCase{"another version", "korrandel scores 3\nplayer\t\nend\t0\n",
+        BadTextCase{"another version", "korrandel scores 9\nplayer\t\nend\t0\n",
                     "line 1: not a score table of this version"},
         BadTextCase{"cut inside a line", kHead + kRow.substr(0, 20), "line 3: the line has no end"},
         BadTextCase{"cut before the end line", kHead + kRow, "no end line"},
@@ -367,7 +551,30 @@ INSTANTIATE_TEST_SUITE_P(
                     "line 5: nothing may follow"},
         BadTextCase{"a carriage return",
                     kHead + "row\tab-1\t120\t4\t4\t1\t3600\t1700000000\t\t\tme\r\nend\t1\n",
-                    "line 3: the name"}),
+                    "line 3: the name"},
+        BadTextCase{"a raw carriage return in version 3",
+                    kHeadThree + "row\tab-1\t120\t4\t4\t1\t3600\t1700000000\t\t\tme\r\nend\t1\n",
+                    "line 3: the name is not a text the table writes"},
+        BadTextCase{
+            "a backslash before a letter it does not escape",
+            kHeadThree + "row\tab-1\t120\t4\t4\t1\t3600\t1700000000\t\t/a\\qb\tme\nend\t1\n",
+            "line 3: the set is not a text the table writes"},
+        BadTextCase{"a backslash at the end of a field",
+                    kHeadThree + "row\tab-1\t120\t4\t4\t1\t3600\t1700000000\t\t\tme\\\nend\t1\n",
+                    "line 3: the name is not a text the table writes"},
+        BadTextCase{"a letter written as a hex escape",
+                    kHeadThree + "row\tab-1\t120\t4\t4\t1\t3600\t1700000000\t\t\tm\\x65\nend\t1\n",
+                    "line 3: the name is not a text the table writes"},
+        BadTextCase{"a line feed written as a hex escape",
+                    kHeadThree + "row\tab-1\t120\t4\t4\t1\t3600\t1700000000\t\t\tm\\x0a\nend\t1\n",
+                    "line 3: the name is not a text the table writes"},
+        BadTextCase{"upper-case hex digits",
+                    kHeadThree + "row\tab-1\t120\t4\t4\t1\t3600\t1700000000\t\t\tm\\x1B\nend\t1\n",
+                    "line 3: the name is not a text the table writes"},
+        BadTextCase{
+            "a replay holding a NUL",
+            kHeadThree + "row\tab-1\t120\t4\t4\t1\t3600\t1700000000\ta\\x00b\t\tme\nend\t1\n",
+            "line 3: the replay is not a file name"}),
     CaseName());
 
 // What the tally hears, in order; 'f' is a frame of play, 't' the title back.
@@ -385,9 +592,46 @@ PlayReport Report(PlayReport::What what, std::int32_t total) {
   return report;
 }
 
+// The record a start tells of: its speeds, and a set named after them, so
+// that a case sees which start's set the game kept.
+GameRecord RecordAt(SpeedPair speeds) {
+  GameRecord record;
+  record.barSpeed = speeds.first;
+  record.ballSpeed = speeds.second;
+  record.set.name = "set-" + std::to_string(speeds.first) + "-" + std::to_string(speeds.second);
+  record.set.folder = "/sets/" + record.set.name;
+  record.maps[0] = {true, static_cast<std::uint64_t>(speeds.first)};
+  record.maps[2] = {true, static_cast<std::uint64_t>(speeds.second)};
+  return record;
+}
+
+// A game ended, of the set and maps of its start at `speeds`.
+EndedGame Ended(std::int32_t points, SpeedPair speeds, std::int16_t stages, std::int64_t frames,
+                bool won) {
+  const GameRecord start = RecordAt(speeds);
+  EndedGame game;
+  game.points = points;
+  game.barSpeed = speeds.first;
+  game.ballSpeed = speeds.second;
+  game.stagesCleared = stages;
+  game.frames = frames;
+  game.won = won;
+  game.set = start.set;
+  game.maps = start.maps;
+  return game;
+}
+
 std::function<void(GameTally&)> Hear(PlayReport::What what, std::int32_t total,
                                      SpeedPair speeds = {4, 4}) {
-  return [=](GameTally& tally) { tally.Heard(Report(what, total), speeds.first, speeds.second); };
+  return [=](GameTally& tally) {
+    // Only a start tells its record; it lives until the next start.
+    const GameRecord record = RecordAt(speeds);
+    PlayReport report = Report(what, total);
+    if (what == PlayReport::What::Start) {
+      report.game = &record;
+    }
+    tally.Heard(report);
+  };
 }
 const std::function<void(GameTally&)> kFrame = [](GameTally& tally) { tally.FramePlayed(); };
 const std::function<void(GameTally&)> kTitle = [](GameTally& tally) { tally.TitleShown(); };
@@ -409,6 +653,8 @@ TEST_P(TallyTest, KnowsEachGameFromItsStartToItsEnd) {
     EXPECT_EQ(ended->stagesCleared, c.game.stagesCleared);
     EXPECT_EQ(ended->frames, c.game.frames);
     EXPECT_EQ(ended->won, c.game.won);
+    EXPECT_EQ(ended->set, c.game.set);
+    EXPECT_EQ(ended->maps, c.game.maps);
   }
   EXPECT_FALSE(tally.TakeEnded().has_value());  // taken once
 }
@@ -420,17 +666,17 @@ INSTANTIATE_TEST_SUITE_P(
                                 {kFrame, Hear(W::Start, 0, {6, -3}), kFrame,
                                  Hear(W::BrickRemoved, 20), kFrame, Hear(W::Miss, 20), kFrame},
                                 true,
-                                {20, 6, -3, 0, 2, false}},
+                                Ended(20, {6, -3}, 0, 2, false)},
                       TallyCase{"the win counts the last stage cleared",
                                 {Hear(W::Start, 0), Hear(W::StageCleared, 360), kFrame,
                                  Hear(W::StageCleared, 700), Hear(W::Win, 1060)},
                                 true,
-                                {1060, 4, 4, 3, 1, true}},
+                                Ended(1060, {4, 4}, 3, 1, true)},
                       TallyCase{"a start in the middle of a game goes on with it",
                                 {Hear(W::Start, 0, {4, 4}), kFrame, Hear(W::BrickRemoved, 10),
                                  Hear(W::Start, 10, {9, 9}), kFrame, Hear(W::Miss, 10)},
                                 true,
-                                {10, 4, 4, 0, 2, false}},
+                                Ended(10, {4, 4}, 0, 2, false)},
                       TallyCase{
                           "the title back without a miss drops the game",
                           {Hear(W::Start, 0), Hear(W::BrickRemoved, 10), kTitle, Hear(W::Miss, 10)},
@@ -440,7 +686,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {Hear(W::Start, 0, {1, 1}), kFrame, kFrame, kTitle, kFrame,
                                  Hear(W::Start, 0, {2, 3}), kFrame, Hear(W::Miss, 0)},
                                 true,
-                                {0, 2, 3, 0, 1, false}}),
+                                Ended(0, {2, 3}, 0, 1, false)}),
     CaseName());
 
 }  // namespace

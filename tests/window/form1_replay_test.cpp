@@ -293,7 +293,7 @@ TEST_F(Form1ReplayTest, TheScoreTableOpensFromItsMenuWhileAReplayPlays) {
   row.barSpeed = 4;
   row.ballSpeed = 4;
   row.name = "Bo";
-  row.set = PlayedStageSet();  // the maps the replay plays here
+  row.set = StageSetOfGame({}, DigestMaps({}));  // the maps the replay plays here
   ASSERT_TRUE(ScoreFile().Update([&](ScoreTable& table) {
     table.player = "Bo";
     table.rows = {row};
@@ -360,7 +360,7 @@ TEST_F(Form1ReplayTest, ARowPushedOutOfTheTableLosesItsReplay) {
     row.frames = number == 1 ? 100000 : 100;
     row.replay = old(number).toStdString();
     row.name = "Bo";
-    row.set = PlayedStageSet();  // the maps the game plays here
+    row.set = StageSetOfGame({}, DigestMaps({}));  // the maps the game plays here
     before.rows.push_back(row);
     kept.append(old(number));
     ASSERT_TRUE(replays.Save(old(number), "bytes"));

@@ -2,7 +2,11 @@
 // when the game entered it, its row marked, the player's name asked once;
 // after "クリア" the last thing before the program ends, with the final
 // score; and opened from its own menu beside メニュー, also from the
-// keyboard.
+// keyboard. A damaged file keeps its good rows and the table says where the
+// file went; a data folder that cannot be written shows its table and says
+// that the game could not be kept.
+#include <pwd.h>
+#include <unistd.h>
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -27,6 +31,7 @@
 #include "desktop/stage_sets.h"
 #include "records/score_table.h"
 #include "tests/support/case_names.h"
+#include "tests/support/read_only_folder.h"
 #include "tests/window/form1_fixture.h"
 #include "window/score_board.h"
 #include "window/score_dialog.h"
@@ -51,6 +56,7 @@ class Form1ScoresTest : public Form1Test {
     previousData = qgetenv("XDG_DATA_HOME");
     previousUser = qgetenv("USER");
     qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    // Not the account's name: the name offered is the account's own.
     qputenv("USER", "tester");
     answer = [this](QMessageBox& box) {
       events.push_back("box " + box.text());
@@ -72,6 +78,8 @@ class Form1ScoresTest : public Form1Test {
         events.push_back(QStringLiteral("table"));
         endedWhenShown = programEnded.has_value();
         headline = table->findChild<QLabel*>(QStringLiteral("scoreHeadline"))->text();
+        auto* line = table->findChild<QLabel*>(QStringLiteral("scoreNote"));
+        notes.push_back(line->isVisibleTo(table) ? line->text() : QString());
         auto* rows = table->findChild<QTableWidget*>(QStringLiteral("scoreRows"));
         for (int row = 0; row < rows->rowCount(); ++row) {
           if (rows->item(row, ScoreDialog::kRank)->data(ScoreDialog::kMarkedRole).toBool()) {
@@ -98,16 +106,18 @@ class Form1ScoresTest : public Form1Test {
     qputenv("USER", previousUser);
   }
 
-  QString TablePath() const {
-    return data.path() + QStringLiteral("/") + QCoreApplication::applicationName() +
-           QStringLiteral("/scores.txt");
-  }
-  void WriteTable(const ScoreTable& table) {
-    QDir().mkpath(data.path() + QStringLiteral("/") + QCoreApplication::applicationName());
+  QString DataFolder() const { return data.path() + QStringLiteral("/korrandel"); }
+  QString TablePath() const { return DataFolder() + QStringLiteral("/scores.txt"); }
+  void WriteTable(const ScoreTable& table) { WriteBytes(FormatScoreTable(table)); }
+  void WriteBytes(const std::string& bytes) {
+    QDir().mkpath(DataFolder());
     QFile file(TablePath());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    const std::string text = FormatScoreTable(table);
-    file.write(text.data(), static_cast<qint64>(text.size()));
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+  }
+  QByteArray Bytes(const QString& path) const {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   }
   ScoreTable ReadTable() const {
     QFile file(TablePath());
@@ -137,9 +147,37 @@ class Form1ScoresTest : public Form1Test {
   std::vector<QString> events;  // boxes, names asked and tables, in order
   std::vector<Marked> marked;   // the marked row of each table shown
   QString headline;
+  std::vector<QString> notes;  // the note line of each table shown, "" for none
   bool endedWhenShown = true;
   std::function<void(ScoreDialog&)> inspect;  // looks at each table before it closes
 };
+
+// The name of the account the tests run as, as the system lists it: the
+// full name before the first comma of its comment field, else the login
+// name. The fixture's $USER is another one.
+QString AccountName() {
+  const passwd* account = ::getpwuid(::getuid());
+  if (account == nullptr) {
+    return QStringLiteral("tester");
+  }
+  const std::string gecos = account->pw_gecos != nullptr ? account->pw_gecos : "";
+  const QString full = QString::fromStdString(gecos.substr(0, gecos.find(','))).trimmed();
+  return !full.isEmpty() ? full : QString::fromLocal8Bit(account->pw_name);
+}
+
+// The events, "{account}" in them the account's name.
+std::vector<QString> WithAccount(std::vector<QString> events) {
+  for (QString& event : events) {
+    event.replace(QStringLiteral("{account}"), AccountName());
+  }
+  return events;
+}
+
+// The set of the fixture's maps as a row names it: the working folder's
+// whole path.
+std::string HereSet() {
+  return QFileInfo(QDir::currentPath()).canonicalFilePath().toStdString();
+}
 
 // A game of the set the fixture plays (its folder of maps), unless another
 // is named.
@@ -151,7 +189,7 @@ ScoreRow Better(std::string id, std::int32_t points,
   row.barSpeed = 4;
   row.ballSpeed = 4;
   row.name = "Bo";
-  row.set = set.value_or(PlayedStageSet());
+  row.set = set.value_or(HereSet());
   return row;
 }
 
@@ -185,7 +223,7 @@ TEST_P(Form1GameOverScoreTest, ShowsTheTableAfterTheGamesOwnBoxWhenTheGameEntere
   AfterFrame(8, [this] { form->close(); });
   ASSERT_TRUE(WaitUntilClosed());
 
-  EXPECT_EQ(events, c.events);
+  EXPECT_EQ(events, WithAccount(c.events));
   std::vector<int> ranks;
   for (const Marked& row : marked) {
     ranks.push_back(row.rank);
@@ -197,17 +235,17 @@ TEST_P(Form1GameOverScoreTest, ShowsTheTableAfterTheGamesOwnBoxWhenTheGameEntere
   EXPECT_TRUE(Control("Picture2")->isVisibleTo(form.get()));
   const ScoreTable kept = ReadTable();
   const bool inFile = std::any_of(kept.rows.begin(), kept.rows.end(), [&](const ScoreRow& row) {
-    return row.points == c.points && row.set == PlayedStageSet();
+    return row.points == c.points && row.set == HereSet();
   });
   EXPECT_EQ(inFile, !c.markedRank.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Games, Form1GameOverScoreTest,
-    ::testing::Values(GameOverCase{"a first game asks the name once, the login name offered",
+    ::testing::Values(GameOverCase{"a first game asks the name once, the account's name offered",
                                    [] { return ScoreTable{}; },
                                    1060,
-                                   {"box Game Over", "name tester", "table"},
+                                   {"box Game Over", "name {account}", "table"},
                                    {1},
                                    "Ann"},
                       GameOverCase{"a later game has the name given before",
@@ -272,7 +310,7 @@ TEST_F(Form1ScoresTest, AWindowClosedDuringGameOverKeepsTheRowAndShowsNothing) {
   const ScoreTable kept = ReadTable();
   ASSERT_EQ(kept.rows.size(), 1u);
   EXPECT_EQ(kept.rows[0].points, 1060);
-  EXPECT_EQ(kept.rows[0].name, "tester");  // the login name, no one to ask
+  EXPECT_EQ(kept.rows[0].name, AccountName().toStdString());  // no one to ask
 }
 
 TEST_F(Form1ScoresTest, AfterTheWinTheTableIsTheLastThingShownWithTheFinalScore) {
@@ -288,7 +326,7 @@ TEST_F(Form1ScoresTest, AfterTheWinTheTableIsTheLastThingShownWithTheFinalScore)
   });
   ASSERT_TRUE(WaitUntilClosed());
 
-  EXPECT_EQ(events, (std::vector<QString>{"box クリア", "name tester", "table"}));
+  EXPECT_EQ(events, WithAccount({"box クリア", "name {account}", "table"}));
   EXPECT_FALSE(endedWhenShown);
   EXPECT_EQ(programEnded, 0);
   EXPECT_NE(headline.indexOf(QStringLiteral("最終得点")), -1) << headline.toStdString();
@@ -376,13 +414,13 @@ TEST_F(Form1ScoresTest, TheTableShowsTheSetPlayedAndTheOthersOnChoice) {
   OpenWindow();
   form->findChild<QAction*>(QStringLiteral("scoreTable"))->trigger();
   EXPECT_EQ(shown, (std::vector<std::vector<QString>>{{"Ours"}, {"Heart"}, {"Shipped"}}));
-  EXPECT_EQ(offered, (QStringList{QString(), QString::fromStdString(PlayedStageSet()),
-                                  QStringLiteral("heart")}));
+  EXPECT_EQ(offered,
+            (QStringList{QString(), QString::fromStdString(HereSet()), QStringLiteral("heart")}));
 }
 
 TEST_F(Form1ScoresTest, AGameEntersItsSetsTableWithoutLosingTheFirstVersionsRows) {
   // A table written before sets were kept: its row is the shipped set's.
-  QDir().mkpath(data.path() + QStringLiteral("/") + QCoreApplication::applicationName());
+  QDir().mkpath(DataFolder());
   {
     QFile file(TablePath());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -400,7 +438,7 @@ TEST_F(Form1ScoresTest, AGameEntersItsSetsTableWithoutLosingTheFirstVersionsRows
   ASSERT_TRUE(WaitUntilClosed());
   ASSERT_EQ(marked.size(), 1u);
   EXPECT_EQ(marked[0].rank, 1);
-  EXPECT_EQ(sets, std::vector<QString>{StageSetTitle(PlayedStageSet())});
+  EXPECT_EQ(sets, std::vector<QString>{StageSetTitle(HereSet())});
   QFile file(TablePath());
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const std::string text = file.readAll().toStdString();
@@ -410,7 +448,7 @@ TEST_F(Form1ScoresTest, AGameEntersItsSetsTableWithoutLosingTheFirstVersionsRows
   EXPECT_EQ(kept.rows[0].id, "old");
   EXPECT_EQ(kept.rows[0].set, "");
   EXPECT_EQ(kept.rows[1].points, 1060);
-  EXPECT_EQ(kept.rows[1].set, PlayedStageSet());
+  EXPECT_EQ(kept.rows[1].set, HereSet());
 }
 
 TEST_F(Form1ScoresTest, TheTableChosenInPlayLeavesTheGamePaused) {
@@ -443,6 +481,163 @@ TEST_F(Form1ScoresTest, TheKeyboardReachesItsMenuFromTheGamesAndOpensTheTable) {
   EXPECT_EQ(events, (std::vector<QString>{"table"}));
   EXPECT_FALSE(scores->isVisible());
   EXPECT_FALSE(form->KeyActive(Key::Enter)) << "the Return that chose was the game's Enter";
+}
+
+// The set a row keeps is the one its game's start played, as the start's
+// record tells it: the set's name, or the whole path of the folder of its
+// maps, never the working folder's.
+class Form1ScoresSetTest : public Form1ScoresTest,
+                           public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(Form1ScoresSetTest, TheRowKeepsTheSetItsStartPlayed) {
+  const std::string name = GetParam();
+  const QTemporaryDir elsewhere;
+  ASSERT_TRUE(elsewhere.isValid());
+  for (const char* map : {"men1.map", "men2.map", "men3.map"}) {
+    QFile file(elsewhere.filePath(QString::fromUtf8(map)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(StageMap()));
+  }
+  const std::string expected =
+      !name.empty() ? name : QFileInfo(elsewhere.path()).canonicalFilePath().toStdString();
+  QString setShown;
+  inspect = [&](ScoreDialog& dialog) {
+    setShown = dialog.findChild<QComboBox*>(QStringLiteral("scoreSets"))->currentData().toString();
+  };
+  OpenWindow();
+  form->TheGame().UseStageSet({name, elsewhere.path().toStdString()});
+  PlayToGameOver(1060);
+  AfterFrame(8, [this] { form->close(); });
+  ASSERT_TRUE(WaitUntilClosed());
+  const ScoreTable kept = ReadTable();
+  ASSERT_EQ(kept.rows.size(), 1u);
+  EXPECT_EQ(kept.rows[0].set, expected);
+  EXPECT_EQ(setShown.toStdString(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, Form1ScoresSetTest, ::testing::Values("", "mine"),
+                         [](const ::testing::TestParamInfo<const char*>& param) {
+                           return std::string(*param.param == '\0' ? "AFolder" : "ANamedSet");
+                         });
+
+// A file with a bad row, or cut short in a row, shows every row that reads;
+// its bytes are kept beside it, the table says so once and where, and the
+// file then holds the good rows whole.
+struct DamagedCase {
+  const char* name;
+  std::string bytes;  // "{here}" stands for the set the fixture plays
+  std::vector<QString> shown;
+};
+
+class Form1DamagedScoresTest : public Form1ScoresTest,
+                               public ::testing::WithParamInterface<DamagedCase> {};
+
+std::string Line(const std::string& id, int points, const std::string& name) {
+  return "row\t" + id + "\t" + std::to_string(points) + "\t4\t4\t1\t3600\t1700000000\t\t{here}\t" +
+         name + "\n";
+}
+
+TEST_P(Form1DamagedScoresTest, ShowsTheGoodRowsAndSaysWhereTheFileWent) {
+  const DamagedCase& c = GetParam();
+  std::string bytes = c.bytes;
+  for (std::size_t at; (at = bytes.find("{here}")) != std::string::npos;) {
+    bytes.replace(at, 6, HereSet());
+  }
+  WriteBytes(bytes);
+  std::vector<std::vector<QString>> shown;
+  inspect = [&](ScoreDialog& dialog) { shown.push_back(Names(dialog)); };
+  OpenWindow();
+  form->findChild<QAction*>(QStringLiteral("scoreTable"))->trigger();
+  form->findChild<QAction*>(QStringLiteral("scoreTable"))->trigger();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], c.shown);
+  EXPECT_EQ(shown[1], c.shown);
+  const QStringList aside =
+      QDir(DataFolder()).entryList({QStringLiteral("scores.txt.unreadable-*")});
+  ASSERT_EQ(aside.size(), 1) << aside.join(QLatin1Char(' ')).toStdString();
+  const QString asidePath = QDir(DataFolder()).filePath(aside[0]);
+  EXPECT_EQ(Bytes(asidePath).toStdString(), bytes);
+  // Said once, in the first table, naming the copy.
+  ASSERT_EQ(notes.size(), 2u);
+  EXPECT_NE(notes[0].indexOf(QDir::toNativeSeparators(asidePath)), -1) << notes[0].toStdString();
+  EXPECT_EQ(notes[0].count(QLatin1Char('\n')), 0) << "one line";
+  EXPECT_EQ(notes[1], QString());
+  std::vector<QString> names;
+  for (const ScoreRow& row : ReadTable().rows) {
+    names.push_back(QString::fromStdString(row.name));
+  }
+  EXPECT_EQ(names, c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Form1DamagedScoresTest,
+    ::testing::Values(DamagedCase{"a bad row in the middle",
+                                  "korrandel scores 3\nplayer\tBo\n" + Line("first", 300, "Ann") +
+                                      "row\tsecond\t200\t4\t4\t9\t3600\t1700000000\t\t\tBo\n" +
+                                      Line("third", 100, "Cy") + "end\t3\n",
+                                  {"Ann", "Cy"}},
+                      DamagedCase{"cut short in the middle of a row",
+                                  "korrandel scores 3\nplayer\tBo\n" + Line("first", 300, "Ann") +
+                                      Line("second", 200, "Bo") + "row\tthird\t100\t4\t4\t1\t36",
+                                  {"Ann", "Bo"}}),
+    CaseName());
+
+// A data folder that cannot be written (a read-only disk): the table there
+// shows, the name given before stands, and a game that would enter is shown
+// in it but said not kept, and why.
+TEST_F(Form1ScoresTest, AReadOnlyDataFolderShowsItsTableAndSaysTheGameWasNotKept) {
+  ScoreTable table;
+  table.player = "Bo";
+  table.rows = {Better("best", 2000)};
+  WriteTable(table);
+  const QByteArray before = Bytes(TablePath());
+  const korrandel::testing::ReadOnlyFolder readOnly(DataFolder().toStdString());
+  if (!readOnly.Ready()) {
+    GTEST_SKIP() << "the data folder could not be made read-only here";
+  }
+  std::vector<std::vector<QString>> shown;
+  inspect = [&](ScoreDialog& dialog) { shown.push_back(Names(dialog)); };
+  OpenWindow();
+  form->findChild<QAction*>(QStringLiteral("scoreTable"))->trigger();
+  PlayToGameOver(1060);
+  AfterFrame(8, [this] { form->close(); });
+  ASSERT_TRUE(WaitUntilClosed());
+
+  EXPECT_EQ(events, (std::vector<QString>{"table", "box Game Over", "table"}));
+  EXPECT_EQ(shown, (std::vector<std::vector<QString>>{{"Bo"}, {"Bo", "Bo"}}));
+  ASSERT_EQ(marked.size(), 1u);
+  EXPECT_EQ(marked[0].rank, 2);
+  EXPECT_EQ(headline,
+            QCoreApplication::translate("korrandel::ScoreBoard", "Game over with %1 points")
+                .arg(QLocale().toString(1060)));
+  ASSERT_EQ(notes.size(), 2u);
+  EXPECT_EQ(notes[0], QString());
+  const QString notKept =
+      QCoreApplication::translate("korrandel::ScoreBoard",
+                                  "This game could not be kept in the score table: %1.")
+          .section(QStringLiteral("%1"), 0, 0);
+  EXPECT_TRUE(notes[1].startsWith(notKept)) << notes[1].toStdString();
+  EXPECT_GT(notes[1].size(), notKept.size() + 2) << "and why";
+  EXPECT_EQ(Bytes(TablePath()), before);
+}
+
+// The account's name from its entry: the full name of its comment field
+// when it has one, else the login name.
+TEST(ScoreBoardTest, OffersTheAccountsFullNameElseItsLoginName) {
+  struct Case {
+    const char* login;
+    const char* gecos;
+    const char* offered;
+  };
+  for (const Case& c : std::vector<Case>{{"ann", "Ann Smith,Room 12,555-0100,,", "Ann Smith"},
+                                         {"ann", "Ann Smith", "Ann Smith"},
+                                         {"ann", "", "ann"},
+                                         {"ann", ",,,", "ann"},
+                                         {"ann", "  ,Room 12", "ann"},
+                                         {"yuki", "結城 ゆうき,,,", "結城 ゆうき"}}) {
+    EXPECT_EQ(ScoreBoard::AccountName(c.login, c.gecos), QString::fromUtf8(c.offered))
+        << c.login << " / " << c.gecos;
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -112,10 +113,10 @@ TEST(SetChoiceTest, OffersTheUsersSetsThenTheGamesOwn) {
                                            user.filePath("mine"), shipped.filePath("sea")}));
 }
 
-// How the score table names the set of a folder: the installed maps as the
+// How a folder of maps is named by where it lies: the installed maps as the
 // shipped stages (""), a set of the user's or of the game's own by its name,
 // links followed, any other folder by its whole path.
-TEST(StageSetOfFolderTest, NamesTheSetAsTheScoreTableDoes) {
+TEST(StageSetOfFolderTest, NamesTheSetByWhereItLies) {
   const QTemporaryDir top;
   const QDir at(top.path());
   for (const char* folder : {"share/maps", "user/mine", "shipped/heart", "elsewhere"}) {
@@ -136,6 +137,94 @@ TEST(StageSetOfFolderTest, NamesTheSetAsTheScoreTableDoes) {
   EXPECT_EQ(StageSetOfFolder(installed, QString(), places),
             QFileInfo(installed).canonicalFilePath().toStdString())
       << "not installed, the same folder is just a folder";
+}
+
+// How the score table names the set of a game from its start's record: by
+// the set's name when it has one, as the shipped stages ("") when its maps
+// are the game's own by their digests wherever they lie, else by the
+// folder's whole path. The maps as the start found them count, not as they
+// are now.
+TEST(StageSetOfGameTest, NamesTheSetByItsNameOrItsMaps) {
+  const QTemporaryDir top;
+  const QDir at(top.path());
+  const std::filesystem::path shipped = KORRANDEL_MAPS;
+  for (const char* folder : {"copy", "changed", "partial", "link-target"}) {
+    ASSERT_TRUE(at.mkpath(folder));
+    for (const char* map : {"men1.map", "men2.map", "men3.map"}) {
+      if (std::string(folder) == "partial" && std::string(map) == "men3.map") {
+        continue;
+      }
+      std::filesystem::copy_file(shipped / map,
+                                 (top.path() + "/" + folder + "/" + map).toStdString());
+    }
+  }
+  {
+    QFile map(at.filePath("changed/men2.map"));
+    ASSERT_TRUE(map.open(QIODevice::Append));
+    map.write("\r\n");
+  }
+  ASSERT_TRUE(QFile::link(at.filePath("changed"), at.filePath("link")));
+  const auto folder = [&](const char* name) {
+    return std::filesystem::path(at.filePath(name).toStdString());
+  };
+  const std::string changed = QFileInfo(at.filePath("changed")).canonicalFilePath().toStdString();
+  const std::string partial = QFileInfo(at.filePath("partial")).canonicalFilePath().toStdString();
+  struct Case {
+    const char* name;
+    StageSet set;
+    MapDigests maps;
+    std::filesystem::path shippedMaps;
+    std::string named;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"a copy of the shipped maps",
+            {"", folder("copy")},
+            DigestMaps(folder("copy")),
+            shipped,
+            ""},
+           {"the shipped maps where they lie", {"", shipped}, DigestMaps(shipped), shipped, ""},
+           {"a set's name, whatever its maps",
+            {"heart", folder("copy")},
+            DigestMaps(folder("copy")),
+            shipped,
+            "heart"},
+           {"one map changed",
+            {"", folder("changed")},
+            DigestMaps(folder("changed")),
+            shipped,
+            changed},
+           {"a map missing",
+            {"", folder("partial")},
+            DigestMaps(folder("partial")),
+            shipped,
+            partial},
+           {"through a link", {"", folder("link")}, DigestMaps(folder("link")), shipped, changed},
+           {"the shipped maps' copy changed since its start",
+            {"", folder("changed")},
+            DigestMaps(folder("copy")),
+            shipped,
+            ""},
+           {"no shipped maps known",
+            {"", folder("copy")},
+            DigestMaps(folder("copy")),
+            {},
+            QFileInfo(at.filePath("copy")).canonicalFilePath().toStdString()},
+           {"no maps at all, none shipped found",
+            {"", folder("nowhere")},
+            MapDigests{},
+            folder("nowhere"),
+            at.filePath("nowhere").toStdString()},
+       }) {
+    const std::string named = StageSetOfGame(c.set, c.maps, c.shippedMaps);
+    EXPECT_EQ(named, c.named) << c.name;
+    // Headed as the shipped stages wherever they were played from.
+    EXPECT_EQ(StageSetTitle(named) == QCoreApplication::translate("StageSet", "The shipped stages"),
+              c.named.empty())
+        << c.name;
+  }
+  EXPECT_EQ(StageSetOfGame({}, DigestMaps({}), {}),
+            QFileInfo(QDir::currentPath()).canonicalFilePath().toStdString())
+      << "no folder: the working folder";
 }
 
 // Each stage's map with a full row of its own code on line 5 and nothing

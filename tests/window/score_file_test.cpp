@@ -1,8 +1,9 @@
 // The score table's file between processes: games that end at once in two
 // programs both keep their rows; a program killed while it saves leaves a
-// table that reads; a file that cannot be read is set aside, said once on
-// standard error, and a new table begins. score_saver stands in for the
-// games.
+// table that reads; a file that cannot be read whole is set aside with its
+// bytes, said once on standard error, and its good rows stay in the table;
+// what saves killed halfway left beside the table and among the replays is
+// cleaned, never a player's own file. score_saver stands in for the games.
 #include "window/score_file.h"
 
 #include <gtest/gtest.h>
@@ -19,9 +20,11 @@
 #include <thread>
 #include <vector>
 
+#include "desktop/whole_file.h"
 #include "harness/child_process.h"
 #include "records/score_table.h"
 #include "tests/support/case_names.h"
+#include "window/replay_folder.h"
 
 namespace korrandel {
 namespace {
@@ -109,16 +112,17 @@ TEST_F(ScoreFileTest, AKillWhileSavingLeavesATableThatReads) {
 struct UnreadableCase {
   const char* name;
   std::string bytes;
+  std::vector<std::string> kept;  // the rows of the file that stay, in rank order
 };
 
 class UnreadableTest : public ScoreFileTest,
                        public ::testing::WithParamInterface<UnreadableCase> {};
 
-TEST_P(UnreadableTest, IsSetAsideOnceAndANewTableBegins) {
-  const std::string& bytes = GetParam().bytes;
+TEST_P(UnreadableTest, IsSetAsideOnceAndItsGoodRowsStay) {
+  const UnreadableCase& c = GetParam();
   {
     std::ofstream out(table, std::ios::binary);
-    out << bytes;
+    out << c.bytes;
   }
   const ChildResult result = RunChild(Saver(7, 1), options);
   ASSERT_EQ(result.exitCode, 0) << Describe(result);
@@ -128,26 +132,116 @@ TEST_P(UnreadableTest, IsSetAsideOnceAndANewTableBegins) {
   EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
   EXPECT_NE(result.errors.find("could not be read"), std::string::npos) << result.errors;
   EXPECT_NE(result.errors.find(aside[0].string()), std::string::npos) << result.errors;
-  EXPECT_EQ(Bytes(aside[0]), bytes);
+  EXPECT_EQ(Bytes(aside[0]), c.bytes);
   const ScoreTable fresh = ParseScoreTable(Bytes(table));
-  ASSERT_EQ(fresh.rows.size(), 1u);
-  EXPECT_EQ(fresh.rows[0].id, "saver-7-1");
+  std::vector<std::string> ids;
+  for (const ScoreRow& row : fresh.rows) {
+    if (row.id != "saver-7-1") {
+      ids.push_back(row.id);
+    }
+  }
+  EXPECT_EQ(ids, c.kept);
+  EXPECT_EQ(fresh.rows.size(), c.kept.size() + 1) << "the saver's row entered";
 }
 
 const std::string kGoodHead = "korrandel scores 1\nplayer\tme\n";
+const std::string kHeadThree = "korrandel scores 3\nplayer\tme\n";
+
+std::string RowLine(const std::string& id, int points) {
+  return "row\t" + id + "\t" + std::to_string(points) + "\t4\t4\t1\t3600\t1700000000\t\t\tme\n";
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Files, UnreadableTest,
-    ::testing::Values(UnreadableCase{"garbage", std::string("\x7f"
-                                                            "ELF\x02\x01\x01\0\0\0",
-                                                            10)},
-                      UnreadableCase{
-                          "cut short",
-                          kGoodHead + "row\tab-1\t120\t4\t4\t1\t3600\t1700000000\t\tme\n"},
-                      UnreadableCase{"another version", "korrandel scores 9\nplayer\tme\nend\t0\n"},
-                      UnreadableCase{"larger than a table ever is",
-                                     kGoodHead + std::string(ScoreFile::kLargestFile, 'x')}),
+    ::testing::Values(
+        UnreadableCase{"garbage",
+                       std::string("\x7f"
+                                   "ELF\x02\x01\x01\0\0\0",
+                                   10),
+                       {}},
+        UnreadableCase{"cut short after a row",
+                       kGoodHead + "row\tab-1\t120\t4\t4\t1\t3600\t1700000000\t\tme\n",
+                       {"ab-1"}},
+        UnreadableCase{
+            "cut short in the middle of a row",
+            kHeadThree + RowLine("first", 300) + RowLine("second", 200) + "row\tthird\t100\t4\t4",
+            {"first", "second"}},
+        UnreadableCase{"a bad row in the middle",
+                       kHeadThree + RowLine("first", 300) +
+                           "row\tsecond\t2OO\t4\t4\t1\t3600\t1700000000\t\t\tme\n" +
+                           RowLine("third", 100) + "end\t3\n",
+                       {"first", "third"}},
+        UnreadableCase{"another version", "korrandel scores 9\nplayer\tme\nend\t0\n", {}},
+        UnreadableCase{"larger than a table ever is",
+                       kGoodHead + std::string(ScoreFile::kLargestFile, 'x'),
+                       {}}),
     CaseName());
+
+// What a save killed halfway leaves (QSaveFile's new file: the name and six
+// letters or digits), among files of the player's that look alike. Only the
+// leftovers of the files the game writes there, old enough that no save is
+// under way, go.
+struct LeftOver {
+  const char* path;  // in the data folder
+  std::string bytes;
+  bool old;      // last written an hour ago, else just now
+  bool removed;  // by the cleaning at the next start
+};
+
+TEST_F(ScoreFileTest, TheNextStartRemovesWhatKilledSavesLeftAndNothingElse) {
+  const std::string partTable = "korrandel scores 3\nplayer\tme\nrow\tab-1\t12";
+  const std::string wholeTable = "korrandel scores 3\nplayer\tme\nend\t0\n";
+  const std::string replay = "20261221-004813-123-4567-001.replay\n";
+  const std::vector<LeftOver> files = {
+      {"scores.txt", wholeTable, true, false},
+      {"scores.txt.AbCdEf", partTable, true, true},
+      {"scores.txt.x7Qz2k", "", true, true},
+      {"scores.txt.GhIjKl", partTable, false, false},  // a save under way elsewhere
+      {"scores.txt.backup", wholeTable, true, false},  // the player's copy, whole
+      {"scores.txt.unreadable-20260101-000000", partTable, true, false},
+      {"scores.txt.AbCdE", partTable, true, false},
+      {"scores.txt.AbCdEfG", partTable, true, false},
+      {"Scores.txt.AbCdEf", partTable, true, false},
+      {"notes.txt.AbCdEf", partTable, true, false},
+      {"replays/kept", replay, true, false},
+      {"replays/kept.QwErTy", replay, true, true},
+      {"replays/kept.PoIuYt", replay, false, false},
+      {"replays/20261221-004813-123-4567-001.replay", "bytes", true, false},
+      {"replays/20261221-004813-123-4567-002.replay.AsDfGh", "byt", true, true},
+      {"replays/my.replay.txt", "mine", true, false},
+      {"replays/notes.AsDfGh", "mine", true, false},
+  };
+  fs::create_directories(folder / "replays");
+  for (const LeftOver& file : files) {
+    std::ofstream(folder / file.path, std::ios::binary) << file.bytes;
+    if (file.old) {
+      fs::last_write_time(folder / file.path, fs::file_time_type::clock::now() - 1h);
+    }
+  }
+  fs::create_directories(folder / "scores.txt.ZyXwVu");  // a folder is no leftover
+  fs::last_write_time(folder / "scores.txt.ZyXwVu", fs::file_time_type::clock::now() - 1h);
+
+  const QString tablePath = QString::fromStdString(table.string());
+  const QString replays = QString::fromStdString((folder / "replays").string());
+  {
+    // Another game saving holds the lock: nothing goes, until the next start.
+    const FileLock busy(tablePath + ".lock");
+    ASSERT_TRUE(busy.Held());
+    EXPECT_TRUE(ScoreFile(tablePath).RemoveLeftOvers().empty());
+    EXPECT_TRUE(fs::exists(folder / "scores.txt.AbCdEf"));
+  }
+  const QStringList removed =
+      ScoreFile(tablePath).RemoveLeftOvers() + ReplayFolder(replays).RemoveLeftOvers();
+  for (const LeftOver& file : files) {
+    EXPECT_EQ(fs::exists(folder / file.path), !file.removed) << file.path;
+    if (!file.removed) {
+      EXPECT_EQ(Bytes(folder / file.path), file.bytes) << file.path;
+    }
+  }
+  EXPECT_TRUE(fs::is_directory(folder / "scores.txt.ZyXwVu"));
+  EXPECT_EQ(removed.size(), std::count_if(files.begin(), files.end(),
+                                          [](const LeftOver& file) { return file.removed; }));
+}
 
 }  // namespace
 }  // namespace korrandel

@@ -4,10 +4,6 @@
 <context>
     <name>CommandLine</name>
     <message>
-        <source>Play the game kept in the replay FILE again in the window: P pauses, F plays it four times faster, Escape leaves. The last 20 games are kept in the replays folder of the game&apos;s data folder (~/.local/share/Korrandel/replays).</source>
-        <translation>Play the game kept in the replay FILE again in the window: P pauses, F plays it four times faster, Escape leaves. The last 20 games are kept in the replays folder of the game&apos;s data folder (~/.local/share/Korrandel/replays).</translation>
-    </message>
-    <message>
         <source>Play the replay FILE without a window, on the maps the game plays, print its points and frames, and exit: 0 when it played as it was made, 1 otherwise, saying why.</source>
         <translation>Play the replay FILE without a window, on the maps the game plays, print its points and frames, and exit: 0 when it played as it was made, 1 otherwise, saying why.</translation>
     </message>
@@ -22,6 +18,44 @@
     <message>
         <source>Start a game at once at stage N, 1 to %1, as choosing &quot;start&quot; N times on the menu does: each start goes one stage on.</source>
         <translation>Start a game at once at stage N, 1 to %1, as choosing &quot;start&quot; N times on the menu does: each start goes one stage on.</translation>
+    </message>
+    <message>
+        <source>Play the game kept in the replay FILE again in the window: P pauses, F plays it four times faster, Escape leaves. The last 20 games are kept in the replays folder of the game&apos;s data folder (~/.local/share/korrandel/replays).</source>
+        <translation>Play the game kept in the replay FILE again in the window: P pauses, F plays it four times faster, Escape leaves. The last 20 games are kept in the replays folder of the game&apos;s data folder (~/.local/share/korrandel/replays).</translation>
+    </message>
+</context>
+<context>
+    <name>DataFolderMove</name>
+    <message>
+        <source>the folder %1 cannot be made; %2 stays where it is</source>
+        <translation>the folder %1 cannot be made; %2 stays where it is</translation>
+    </message>
+    <message>
+        <source>%1 could not be moved into %2</source>
+        <translation>%1 could not be moved into %2</translation>
+    </message>
+    <message>
+        <source>%1 is kept as %2: the new folder has a file of its name</source>
+        <translation>%1 is kept as %2: the new folder has a file of its name</translation>
+    </message>
+</context>
+<context>
+    <name>FileLock</name>
+    <message>
+        <source>the folder %1 cannot be made</source>
+        <translation>the folder %1 cannot be made</translation>
+    </message>
+    <message>
+        <source>another game kept it locked</source>
+        <translation>another game kept it locked</translation>
+    </message>
+    <message>
+        <source>the folder %1 may not be written to</source>
+        <translation>the folder %1 may not be written to</translation>
+    </message>
+    <message>
+        <source>its lock file %1 could not be made</source>
+        <translation>its lock file %1 could not be made</translation>
     </message>
 </context>
 <context>
@@ -230,18 +264,6 @@
 <context>
     <name>ScoreFile</name>
     <message>
-        <source>another game kept it locked</source>
-        <translation>another game kept it locked</translation>
-    </message>
-    <message>
-        <source>its lock file could not be made</source>
-        <translation>its lock file could not be made</translation>
-    </message>
-    <message>
-        <source>the score table %1 could not be read: %2</source>
-        <translation>the score table %1 could not be read: %2</translation>
-    </message>
-    <message>
         <source>the score table %1 could not be saved: %2</source>
         <translation>the score table %1 could not be saved: %2</translation>
     </message>
@@ -254,8 +276,36 @@
         <translation>the score table %1 could not be read (%2); it is kept as %3 and a new table begins</translation>
     </message>
     <message>
-        <source>the score table %1 could not be read (%2) nor set aside; a new table begins</source>
-        <translation>the score table %1 could not be read (%2) nor set aside; a new table begins</translation>
+        <source>the score table %1 could not be read whole (%2) nor set aside (%3); the rows that could be read are shown</source>
+        <translation>the score table %1 could not be read whole (%2) nor set aside (%3); the rows that could be read are shown</translation>
+    </message>
+    <message>
+        <source>The score table could not be read whole, nor its file set aside (%1): the rows that could be read are shown, and the file is left as it is.</source>
+        <translation>The score table could not be read whole, nor its file set aside (%1): the rows that could be read are shown, and the file is left as it is.</translation>
+    </message>
+    <message>
+        <source>the score table %1 could not be read whole (%2) nor set aside as %3; the rows that could be read are shown</source>
+        <translation>the score table %1 could not be read whole (%2) nor set aside as %3; the rows that could be read are shown</translation>
+    </message>
+    <message>
+        <source>The score table could not be read whole, nor its file set aside: the rows that could be read are shown, and the file is left as it is.</source>
+        <translation>The score table could not be read whole, nor its file set aside: the rows that could be read are shown, and the file is left as it is.</translation>
+    </message>
+    <message>
+        <source>its damaged file could not be set aside</source>
+        <translation>its damaged file could not be set aside</translation>
+    </message>
+    <message>
+        <source>the score table %1 could not be read whole (%2); it is kept as %3 and the rows that could be read stay in the table</source>
+        <translation>the score table %1 could not be read whole (%2); it is kept as %3 and the rows that could be read stay in the table</translation>
+    </message>
+    <message>
+        <source>The score table could not be read: a new table begins, and the file as it was is kept as %1.</source>
+        <translation>The score table could not be read: a new table begins, and the file as it was is kept as %1.</translation>
+    </message>
+    <message>
+        <source>The score table could not be read whole: the rows that could be read are kept, and the file as it was is kept as %1.</source>
+        <translation>The score table could not be read whole: the rows that could be read are kept, and the file as it was is kept as %1.</translation>
     </message>
 </context>
 <context>
@@ -530,6 +580,14 @@
     <message>
         <source>Your name in the score table:</source>
         <translation>Your name in the score table:</translation>
+    </message>
+    <message>
+        <source>Game over with %1 points</source>
+        <translation>Game over with %1 points</translation>
+    </message>
+    <message>
+        <source>This game could not be kept in the score table: %1.</source>
+        <translation>This game could not be kept in the score table: %1.</translation>
     </message>
 </context>
 <context>

@@ -4,10 +4,6 @@
 <context>
     <name>CommandLine</name>
     <message>
-        <source>Play the game kept in the replay FILE again in the window: P pauses, F plays it four times faster, Escape leaves. The last 20 games are kept in the replays folder of the game&apos;s data folder (~/.local/share/Korrandel/replays).</source>
-        <translation>リプレイ FILE のゲームをウィンドウで再生します。P で一時停止、F で４倍速、Escape で終了。最近の20ゲームはデータフォルダの replays フォルダ (~/.local/share/Korrandel/replays) に残ります。</translation>
-    </message>
-    <message>
         <source>Play the replay FILE without a window, on the maps the game plays, print its points and frames, and exit: 0 when it played as it was made, 1 otherwise, saying why.</source>
         <translation>リプレイ FILE をウィンドウなしでゲームの面で再生し、得点とフレーム数を表示して終了します。記録どおりに再生できれば 0、できなければ理由を表示して 1。</translation>
     </message>
@@ -22,6 +18,44 @@
     <message>
         <source>Start a game at once at stage N, 1 to %1, as choosing &quot;start&quot; N times on the menu does: each start goes one stage on.</source>
         <translation>N 面 (1 から %1) からすぐにゲームを始めます。メニューで「start」を N 回選ぶのと同じで、始めるたびに 1 面進みます。</translation>
+    </message>
+    <message>
+        <source>Play the game kept in the replay FILE again in the window: P pauses, F plays it four times faster, Escape leaves. The last 20 games are kept in the replays folder of the game&apos;s data folder (~/.local/share/korrandel/replays).</source>
+        <translation>リプレイ FILE のゲームをウィンドウで再生します。P で一時停止、F で４倍速、Escape で終了。最近の20ゲームはデータフォルダの replays フォルダ (~/.local/share/korrandel/replays) に残ります。</translation>
+    </message>
+</context>
+<context>
+    <name>DataFolderMove</name>
+    <message>
+        <source>the folder %1 cannot be made; %2 stays where it is</source>
+        <translation>フォルダ %1 を作れません。%2 はそのままにします</translation>
+    </message>
+    <message>
+        <source>%1 could not be moved into %2</source>
+        <translation>%1 を %2 に移せませんでした</translation>
+    </message>
+    <message>
+        <source>%1 is kept as %2: the new folder has a file of its name</source>
+        <translation>%1 を %2 として残しました: 新しいフォルダに同じ名前のファイルがあります</translation>
+    </message>
+</context>
+<context>
+    <name>FileLock</name>
+    <message>
+        <source>the folder %1 cannot be made</source>
+        <translation>フォルダ %1 を作れません</translation>
+    </message>
+    <message>
+        <source>another game kept it locked</source>
+        <translation>ほかのゲームがロックしたままです</translation>
+    </message>
+    <message>
+        <source>the folder %1 may not be written to</source>
+        <translation>フォルダ %1 に書き込めません</translation>
+    </message>
+    <message>
+        <source>its lock file %1 could not be made</source>
+        <translation>ロックファイル %1 を作れませんでした</translation>
     </message>
 </context>
 <context>
@@ -230,18 +264,6 @@
 <context>
     <name>ScoreFile</name>
     <message>
-        <source>another game kept it locked</source>
-        <translation>ほかのゲームがロックしたままです</translation>
-    </message>
-    <message>
-        <source>its lock file could not be made</source>
-        <translation>ロックファイルを作れませんでした</translation>
-    </message>
-    <message>
-        <source>the score table %1 could not be read: %2</source>
-        <translation>スコア表 %1 を読めませんでした: %2</translation>
-    </message>
-    <message>
         <source>the score table %1 could not be saved: %2</source>
         <translation>スコア表 %1 を保存できませんでした: %2</translation>
     </message>
@@ -254,8 +276,36 @@
         <translation>スコア表 %1 を読めませんでした (%2)。%3 として残し、新しい表を始めます</translation>
     </message>
     <message>
-        <source>the score table %1 could not be read (%2) nor set aside; a new table begins</source>
-        <translation>スコア表 %1 を読めず (%2)、よけておくこともできませんでした。新しい表を始めます</translation>
+        <source>the score table %1 could not be read whole (%2) nor set aside (%3); the rows that could be read are shown</source>
+        <translation>スコア表 %1 の一部を読めず (%2)、よけておくこともできませんでした (%3)。読めた行を表示します</translation>
+    </message>
+    <message>
+        <source>The score table could not be read whole, nor its file set aside (%1): the rows that could be read are shown, and the file is left as it is.</source>
+        <translation>スコア表の一部を読めず、ファイルをよけておくこともできませんでした (%1)。読めた行を表示し、ファイルはそのままにします。</translation>
+    </message>
+    <message>
+        <source>the score table %1 could not be read whole (%2) nor set aside as %3; the rows that could be read are shown</source>
+        <translation>スコア表 %1 の一部を読めず (%2)、%3 としてよけておくこともできませんでした。読めた行を表示します</translation>
+    </message>
+    <message>
+        <source>The score table could not be read whole, nor its file set aside: the rows that could be read are shown, and the file is left as it is.</source>
+        <translation>スコア表の一部を読めず、ファイルをよけておくこともできませんでした。読めた行を表示し、ファイルはそのままにします。</translation>
+    </message>
+    <message>
+        <source>its damaged file could not be set aside</source>
+        <translation>壊れたファイルをよけておけませんでした</translation>
+    </message>
+    <message>
+        <source>the score table %1 could not be read whole (%2); it is kept as %3 and the rows that could be read stay in the table</source>
+        <translation>スコア表 %1 の一部を読めませんでした (%2)。%3 として残し、読めた行は表に残します</translation>
+    </message>
+    <message>
+        <source>The score table could not be read: a new table begins, and the file as it was is kept as %1.</source>
+        <translation>スコア表を読めませんでした。新しい表を始めます。元のファイルは %1 として残してあります。</translation>
+    </message>
+    <message>
+        <source>The score table could not be read whole: the rows that could be read are kept, and the file as it was is kept as %1.</source>
+        <translation>スコア表の一部を読めませんでした。読めた行は残し、元のファイルは %1 として残してあります。</translation>
     </message>
 </context>
 <context>
@@ -530,6 +580,14 @@
     <message>
         <source>Your name in the score table:</source>
         <translation>記録に残す名前:</translation>
+    </message>
+    <message>
+        <source>Game over with %1 points</source>
+        <translation>%1 点でゲームオーバー</translation>
+    </message>
+    <message>
+        <source>This game could not be kept in the score table: %1.</source>
+        <translation>このゲームはスコア表に残せませんでした: %1。</translation>
     </message>
 </context>
 <context>
