@@ -1,4 +1,4 @@
-// Player: the harness's player, who keeps the bar where the ball will come
+// Player: the judge's player, who keeps the bar where the ball will come
 // down; the shipped maps' tests and the map authors' tools play with it. It
 // reads only the ball, the bar, their speeds and the stage, and never changes
 // the record; it answers which arrow keys it holds.

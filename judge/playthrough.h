@@ -28,7 +28,7 @@ constexpr int kGameBudget = 3 * kStageBudget;
 
 // Who keeps the bar where it is needed.
 enum class BarHolder {
-  Player,        // the harness's Player, at the arrow keys, with its reaction time
+  Player,        // the judge's Player, at the arrow keys, with its reaction time
   UnderTheBall,  // the bar put under the ball after every frame: only the maps decide
 };
 

@@ -1,4 +1,4 @@
-// A whole game by the harness's player, kept as a replay as the window keeps
+// A whole game by the judge's player, kept as a replay as the window keeps
 // one: the reset, a start with Enter on the title, the game loop, the win or
 // the first Game Over, and a few frames behind the title after it. On the
 // stage maps of the working folder. For the replay tests, the fuzzers' seeds

@@ -3,7 +3,7 @@
 // for every ball speed from 1 to 8, how long each stage took
 //   - with the ball kept under the bar, so that only the maps decide: a stage
 //     that does not end within 15 minutes of play runs for ever, or nearly;
-//   - with the harness's player, who holds the arrow keys as a person would, and
+//   - with the judge's player, who holds the arrow keys as a person would, and
 //     has the stage-3 bar of one pixel a frame;
 //   - with the same player reacting late, as a person does (12 frames,
 //     200 ms, unless told otherwise);

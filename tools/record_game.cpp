@@ -1,4 +1,4 @@
-// korrandel_record_game: the harness's player plays one game on the stage
+// korrandel_record_game: the judge's player plays one game on the stage
 // maps of the current folder, as the window runs it (the reset, Enter on the
 // title, the loop), and the game is written as a replay, as the window keeps
 // the player's own.

@@ -27,7 +27,7 @@ using ::testing::MatchesRegex;
 
 const std::filesystem::path kGolden =
     std::filesystem::path(KORRANDEL_FIXTURES) / "replays" / "won-on-shipped-maps.replay";
-// The golden game: the harness's player, on time, at the speeds the window
+// The golden game: the judge's player, on time, at the speeds the window
 // opens with, wins all three stages.
 constexpr std::int32_t kGoldenPoints = 1260;
 constexpr std::uint64_t kGoldenFrames = 7782;

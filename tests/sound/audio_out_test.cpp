@@ -1,6 +1,6 @@
 // The sound out through SDL's disk output, which writes every buffer the
 // callback fills to a file at the pace of a real device. A game of the
-// shipped maps, played by the harness's player with the sound as the window
+// shipped maps, played by the judge's player with the sound as the window
 // plays it, is recorded there: each sound begins in the buffer that was next
 // when its frame asked for it, or in the one after if the callback was
 // filling that one right then; and the whole recording is the mixer's own sum
