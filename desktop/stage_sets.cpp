@@ -72,8 +72,8 @@ QString StageSetFolder(const QString& name) {
 }
 
 std::string StageSetOfFolder(const QString& folder) {
-  const std::filesystem::path installed = InstalledMapsFolder();
-  return StageSetOfFolder(folder, QString::fromStdString(installed.string()), StageSetPlaces());
+  const std::filesystem::path shipped = ShippedMapsFolder();
+  return StageSetOfFolder(folder, QString::fromStdString(shipped.string()), StageSetPlaces());
 }
 
 std::string StageSetOfFolder(const QString& folder, const QString& installedMaps,
@@ -97,6 +97,14 @@ std::string StageSetOfFolder(const QString& folder, const QString& installedMaps
 
 std::string PlayedStageSet() {
   return StageSetOfFolder(QDir::currentPath());
+}
+
+std::string StageSetOf(const StageSet& set) {
+  if (!set.name.empty()) {
+    return set.name;
+  }
+  return set.folder.empty() ? PlayedStageSet()
+                            : StageSetOfFolder(QString::fromStdString(set.folder.string()));
 }
 
 QString StageSetTitle(const std::string& set) {

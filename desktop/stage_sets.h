@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <string>
 
+#include "game/stage_set.h"
+
 namespace korrandel {
 
 // The user's own sets; header-only, so that the stage editor saves where the
@@ -46,16 +48,20 @@ QStringList StageSetPlaces();
 QString StageSetFolder(const QString& name);
 
 // The stage set of the maps in `folder`, as the score table names it
-// (ScoreRow::set): "" for the installed game's own maps, the set's name for
-// a folder of the user's sets or of the installed game's, else the folder's
-// whole path, links followed. Needs the application object.
+// (ScoreRow::set): "" for the game's own maps (ShippedMapsFolder), the set's
+// name for a folder of the user's sets or of the game's own, else the
+// folder's whole path, links followed. Needs the application object.
 std::string StageSetOfFolder(const QString& folder);
 // The same, with the installed game's maps folder `installedMaps` ("" for
 // none) and the folders that hold sets `places` (StageSetPlaces).
 std::string StageSetOfFolder(const QString& folder, const QString& installedMaps,
                              const QStringList& places);
-// The set of the maps the game plays now, those of the working folder.
+// The set of the maps of the working folder, which a game given no folder
+// plays.
 std::string PlayedStageSet();
+// A set given to the game as the score table names it: by its name when it
+// has one, else as the set of its folder (the working folder for none).
+std::string StageSetOf(const StageSet& set);
 // A set as the player reads it: the shipped maps, a set's name, a folder.
 QString StageSetTitle(const std::string& set);
 

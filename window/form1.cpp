@@ -22,6 +22,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "desktop/stage_sets.h"
 #include "game/game_error.h"
@@ -138,7 +139,7 @@ Form1::Form1(const Pictures& pictures, Options options, GameTape::Options tapeOp
       tape(std::make_unique<GameTape>(
           *this, *this, std::move(tapeOptions), [this](void (Game::*handler)()) { Run(handler); },
           [this](const QString& what) { Fail(what); })),
-      game(tape->GamePlatform()) {
+      game(tape->GamePlatform(), tape->FirstSet(options.maps)) {
   if (options.runAhead) {
     runAhead.emplace(canvas);
   }
@@ -264,7 +265,8 @@ void Form1::BuildControls(const Pictures& pictures) {
   Text2->setGeometry(16, 104, 105, 18);
 
   // The stage set, under the speed boxes.
-  setChoice = new SetChoice(Frame1, QRect(16, 128, 105, 20), StageSetPlaces);
+  setChoice = new SetChoice(Frame1, QRect(16, 128, 105, 20), game.Maps(), StageSetPlaces,
+                            [this](StageSet set) { ChooseSet(std::move(set)); });
   zoomed.Add(setChoice->Box(), setChoice->Box()->geometry());
 
   Command1 = new QPushButton(tr("設定終了"), Frame1);
@@ -313,6 +315,10 @@ void Form1::BuildSound(bool on) {
       },
       this);
   listeners.Add(*sound);
+  // The replays hear the end of each game, to keep it as its box opens.
+  if (PlayListener* replays = tape->Listener()) {
+    listeners.Add(*replays);
+  }
   game.SetListener(&listeners);
   connect(pause, &Pause::began, sound, &GameSound::Update);
   connect(pause, &Pause::ended, sound, &GameSound::Update);
@@ -404,6 +410,14 @@ void Form1::Run(void (Game::*handler)()) {
     // ending at its next PumpEvents and stops.
     Fail(QString::fromUtf8(error.what()));
   }
+}
+
+void Form1::ChooseSet(StageSet set) {
+  // A replay gives the game its own sets.
+  if (ending || tape->Replaying()) {
+    return;
+  }
+  tape->UseStageSet(game, std::move(set));
 }
 
 void Form1::Fail(const QString& what) {

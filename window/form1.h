@@ -73,6 +73,10 @@ class Form1 : public QMainWindow, public Platform {
     // The pointer plays the bar over the field and starts a game from the
     // title (window/pointer_play.h); off, only the keys do.
     bool pointer = true;
+    // The stage set the game begins on, as the command line chose it; by
+    // default the maps of the working folder. A replay played begins on its
+    // own first set instead.
+    StageSet maps = {};
   };
 
   // Builds the window with its controls and runs the game's Form_Load; the
@@ -167,6 +171,8 @@ class Form1 : public QMainWindow, public Platform {
   void Dispatch(void (Game::*handler)());
   // Runs the handler for Dispatch or for the replay played.
   void Run(void (Game::*handler)());
+  // The set chosen on the panel: the game's maps from its next read on.
+  void ChooseSet(StageSet set);
   void Fail(const QString& what);
   void End(int code);
   bool Open() const { return open && !ending; }

@@ -32,10 +32,9 @@ QMenu* ScoreBoard::AddMenu(QMenuBar& bar, std::function<void()> first) {
 
 void ScoreBoard::Happened(const PlayReport& report) {
   // At a start the speeds it read are the game's own; later reports leave
-  // them to the tally. The maps it plays are the working folder's, which
-  // changes only over the title.
+  // them to the tally. The set it plays is the one its start recorded.
   if (report.what == PlayReport::What::Start && !tally.Playing()) {
-    playedSet = PlayedStageSet();
+    playedSet = StageSetOf(report.game != nullptr ? report.game->set : game.Maps());
   }
   tally.Heard(report, game.state.barSpeed, game.state.ballDX);
 }
@@ -108,7 +107,7 @@ void ScoreBoard::MessageBoxClosed(bool windowOpen) {
 }
 
 void ScoreBoard::ShowTable() {
-  Show(file.Read(), {}, PlayedStageSet(), tr("The best games"));
+  Show(file.Read(), {}, StageSetOf(game.Maps()), tr("The best games"));
 }
 
 void ScoreBoard::Show(const ScoreTable& table, const std::string& marked, const std::string& set,

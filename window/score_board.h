@@ -9,8 +9,8 @@
 // the final score, as the last thing before the program ends. The first game
 // to enter asks the player's name once, the login name offered. The table
 // also opens from its own menu beside メニュー. Each game's row keeps the
-// stage set it played (desktop/stage_sets.h), the one of the working folder
-// at its start, and the table shown is that set's. Form1 owns it.
+// stage set it played (desktop/stage_sets.h), as its start recorded it, and
+// the table shown is that set's. Form1 owns it.
 #pragma once
 
 #include <QObject>

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QTimer>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "desktop/pictures.h"
@@ -45,8 +46,8 @@ int main(int argc, char* argv[]) {
   try {
     auto replay =
         std::make_shared<korrandel::records::Replay>(korrandel::records::ReadReplayFile(argv[1]));
-    QDir::setCurrent(QString::fromLocal8Bit(argv[2]));
-    korrandel::records::CheckPlayable(replay->info, ".");
+    // Every set of the replay from the maps folder given.
+    tape.sets = korrandel::records::CheckPlayable(replay->info, std::filesystem::path(argv[2]));
     tape.replay = std::move(replay);
   } catch (const korrandel::records::ReplayError& error) {
     std::fprintf(stderr, "korrandel_stage_pictures: %s\n", error.what());

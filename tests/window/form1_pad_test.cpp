@@ -282,9 +282,7 @@ TEST_P(Form1PadReplayTest, StartPausesAndPlaysOnAndTheButtonLeaves) {
   constexpr int kInPlay = 60;  // a frame of the replay in play
   Form1::Options unahead;
   unahead.runAhead = false;
-  GameTape::Options playing;
-  playing.replay = WonOnShippedMaps();
-  OpenWithPad(unahead, playing);
+  OpenWithPad(unahead, Playing(WonOnShippedMaps()));
   bool paused = false;
   bool stillPaused = false;
   bool playedOn = false;

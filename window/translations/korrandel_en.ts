@@ -159,10 +159,6 @@
         <translation>This replay was made by Korrandel %1, which plays by other rules (%2) than this Korrandel %3 (%4): it would not play the same game</translation>
     </message>
     <message>
-        <source>This replay was made on other maps: %1 in %2 differ from the maps it was made on</source>
-        <translation>This replay was made on other maps: %1 in %2 differ from the maps it was made on</translation>
-    </message>
-    <message>
         <source>a poll of Enter</source>
         <translation>a poll of Enter</translation>
     </message>
@@ -221,6 +217,46 @@
     <message>
         <source>, </source>
         <translation>, </translation>
+    </message>
+    <message>
+        <source>a change to a set it does not name</source>
+        <translation>a change to a set it does not name</translation>
+    </message>
+    <message>
+        <source>no stage set</source>
+        <translation>no stage set</translation>
+    </message>
+    <message>
+        <source>a set&apos;s name is too long</source>
+        <translation>a set&apos;s name is too long</translation>
+    </message>
+    <message>
+        <source>a set&apos;s folder is too long</source>
+        <translation>a set&apos;s folder is too long</translation>
+    </message>
+    <message>
+        <source>its game&apos;s set is none of its sets</source>
+        <translation>its game&apos;s set is none of its sets</translation>
+    </message>
+    <message>
+        <source>This replay was made on the set %2, whose maps are not here: looked in %3; in %4, %1 differ from the maps it was made on</source>
+        <translation>This replay was made on the set %2, whose maps are not here: looked in %3; in %4, %1 differ from the maps it was made on</translation>
+    </message>
+    <message>
+        <source>This replay was made on the maps of %2, which are not here: looked in %3; in %4, %1 differ from the maps it was made on</source>
+        <translation>This replay was made on the maps of %2, which are not here: looked in %3; in %4, %1 differ from the maps it was made on</translation>
+    </message>
+    <message>
+        <source>This replay was made on other maps, which are not here: looked in %2; in %3, %1 differ from the maps it was made on</source>
+        <translation>This replay was made on other maps, which are not here: looked in %2; in %3, %1 differ from the maps it was made on</translation>
+    </message>
+    <message>
+        <source>a change of stage set</source>
+        <translation>a change of stage set</translation>
+    </message>
+    <message>
+        <source>The replay goes out of step by its end at frame %1: the game is not as it was when the replay was made</source>
+        <translation>The replay goes out of step by its end at frame %1: the game is not as it was when the replay was made</translation>
     </message>
 </context>
 <context>

@@ -159,10 +159,6 @@
         <translation>このリプレイは Korrandel %1 で作られました。そのルール (%2) はこの Korrandel %3 のルール (%4) と違うので、同じゲームになりません</translation>
     </message>
     <message>
-        <source>This replay was made on other maps: %1 in %2 differ from the maps it was made on</source>
-        <translation>このリプレイは別の面で作られました: %2 の %1 が作ったときの面と違います</translation>
-    </message>
-    <message>
         <source>a poll of Enter</source>
         <translation>Enter の問い合わせ</translation>
     </message>
@@ -221,6 +217,46 @@
     <message>
         <source>, </source>
         <translation>、</translation>
+    </message>
+    <message>
+        <source>a change to a set it does not name</source>
+        <translation>リプレイにないステージセットへの切り替え</translation>
+    </message>
+    <message>
+        <source>no stage set</source>
+        <translation>ステージセットがない</translation>
+    </message>
+    <message>
+        <source>a set&apos;s name is too long</source>
+        <translation>ステージセットの名前が長すぎる</translation>
+    </message>
+    <message>
+        <source>a set&apos;s folder is too long</source>
+        <translation>ステージセットのフォルダ名が長すぎる</translation>
+    </message>
+    <message>
+        <source>its game&apos;s set is none of its sets</source>
+        <translation>ゲームのステージセットがどのセットでもない</translation>
+    </message>
+    <message>
+        <source>This replay was made on the set %2, whose maps are not here: looked in %3; in %4, %1 differ from the maps it was made on</source>
+        <translation>このリプレイはステージセット %2 で作られましたが、その面がここにはありません: %3 を探しました。%4 では %1 が作ったときの面と違います</translation>
+    </message>
+    <message>
+        <source>This replay was made on the maps of %2, which are not here: looked in %3; in %4, %1 differ from the maps it was made on</source>
+        <translation>このリプレイは %2 の面で作られましたが、その面がここにはありません: %3 を探しました。%4 では %1 が作ったときの面と違います</translation>
+    </message>
+    <message>
+        <source>This replay was made on other maps, which are not here: looked in %2; in %3, %1 differ from the maps it was made on</source>
+        <translation>このリプレイは別の面で作られましたが、その面がここにはありません: %2 を探しました。%3 では %1 が作ったときの面と違います</translation>
+    </message>
+    <message>
+        <source>a change of stage set</source>
+        <translation>ステージセットの切り替え</translation>
+    </message>
+    <message>
+        <source>The replay goes out of step by its end at frame %1: the game is not as it was when the replay was made</source>
+        <translation>リプレイが終わりのフレーム %1 でずれました: ゲームがリプレイを作ったときと違います</translation>
     </message>
 </context>
 <context>
