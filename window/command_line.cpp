@@ -94,8 +94,9 @@ void Print(std::FILE* stream, const QString& text) {
 void AddOptions(QCommandLineParser& parser, bool qtOptionsShown) {
   parser.setApplicationDescription(QStringLiteral(
       "A small brick-breaking game. Started without options it opens its window and plays\n"
-      "the stage maps men1.map, men2.map and men3.map of the current folder, or those of\n"
-      "the installed game when the current folder holds none of them."));
+      "the stage maps men1.map, men2.map and men3.map of the current folder, or the game's\n"
+      "own when the current folder holds none of them; FOLDER, --maps or --set play others\n"
+      "from any folder."));
   // Qt's options are words after a single dash, as -platform.
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   parser.addHelpOption();
@@ -164,14 +165,18 @@ void AddOptions(QCommandLineParser& parser, bool qtOptionsShown) {
                                   "Play the game kept in the replay FILE again in the window: P "
                                   "pauses, F plays it four times faster, Escape leaves. The last "
                                   "20 games are kept in the replays folder of the game's data "
-                                  "folder (~/.local/share/Korrandel/replays)."),
+                                  "folder (~/.local/share/Korrandel/replays). The stage sets it "
+                                  "was played on are found from any folder: by their names, in "
+                                  "the folders it names, among the maps given to play and the "
+                                  "game's own, each by its maps."),
       QStringLiteral("FILE")));
   parser.addOption(QCommandLineOption(
       QString::fromLatin1(kVerify),
       QCoreApplication::translate("CommandLine",
-                                  "Play the replay FILE without a window, on the maps the game "
-                                  "plays, print its points and frames, and exit: 0 when it "
-                                  "played as it was made, 1 otherwise, saying why."),
+                                  "Play the replay FILE without a window, on the stage sets it "
+                                  "was played on, found as for --replay, print its points and "
+                                  "frames, and exit: 0 when it played as it was made, 1 "
+                                  "otherwise, saying why."),
       QStringLiteral("FILE")));
   for (const QtOption& qt : kQtOptions) {
     QCommandLineOption option(

@@ -4,14 +4,6 @@
 <context>
     <name>CommandLine</name>
     <message>
-        <source>Play the game kept in the replay FILE again in the window: P pauses, F plays it four times faster, Escape leaves. The last 20 games are kept in the replays folder of the game&apos;s data folder (~/.local/share/Korrandel/replays).</source>
-        <translation>リプレイ FILE のゲームをウィンドウで再生します。P で一時停止、F で４倍速、Escape で終了。最近の20ゲームはデータフォルダの replays フォルダ (~/.local/share/Korrandel/replays) に残ります。</translation>
-    </message>
-    <message>
-        <source>Play the replay FILE without a window, on the maps the game plays, print its points and frames, and exit: 0 when it played as it was made, 1 otherwise, saying why.</source>
-        <translation>リプレイ FILE をウィンドウなしでゲームの面で再生し、得点とフレーム数を表示して終了します。記録どおりに再生できれば 0、できなければ理由を表示して 1。</translation>
-    </message>
-    <message>
         <source>points %1, frames %2</source>
         <translation>得点 %1、フレーム %2</translation>
     </message>
@@ -22,6 +14,14 @@
     <message>
         <source>Start a game at once at stage N, 1 to %1, as choosing &quot;start&quot; N times on the menu does: each start goes one stage on.</source>
         <translation>N 面 (1 から %1) からすぐにゲームを始めます。メニューで「start」を N 回選ぶのと同じで、始めるたびに 1 面進みます。</translation>
+    </message>
+    <message>
+        <source>Play the game kept in the replay FILE again in the window: P pauses, F plays it four times faster, Escape leaves. The last 20 games are kept in the replays folder of the game&apos;s data folder (~/.local/share/Korrandel/replays). The stage sets it was played on are found from any folder: by their names, in the folders it names, among the maps given to play and the game&apos;s own, each by its maps.</source>
+        <translation>リプレイ FILE のゲームをウィンドウで再生します。P で一時停止、F で４倍速、Escape で終了。最近の20ゲームはデータフォルダの replays フォルダ (~/.local/share/Korrandel/replays) に残ります。遊んだステージセットはどのフォルダからでも見つけます: 名前で、リプレイにあるフォルダで、遊ぶよう指定された面とゲーム付属の面の中で、それぞれ面の中身で照合します。</translation>
+    </message>
+    <message>
+        <source>Play the replay FILE without a window, on the stage sets it was played on, found as for --replay, print its points and frames, and exit: 0 when it played as it was made, 1 otherwise, saying why.</source>
+        <translation>リプレイ FILE をウィンドウなしで、--replay と同じように見つけた遊んだときのステージセットで再生し、得点とフレーム数を表示して終了します。記録どおりに再生できれば 0、できなければ理由を表示して 1。</translation>
     </message>
 </context>
 <context>
