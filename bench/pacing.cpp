@@ -330,7 +330,6 @@ int Main(int argc, char* argv[]) {
     }
   }
 
-  std::filesystem::current_path(maps.path);
   // As the real program runs its window.
   ChooseQtSettings();
   QApplication app(argc, argv);
@@ -345,7 +344,8 @@ int Main(int argc, char* argv[]) {
   PlayFigures play;
   std::string heard = "off";
   {
-    Form1 form(pictures, Form1::Options{.runAhead = runAhead, .sound = sound});
+    Form1 form(pictures,
+               Form1::Options{.runAhead = runAhead, .sound = sound, .maps = {"", maps.path}});
     if (const AudioOut* out = form.Sound().Output()) {
       const AudioOut::Format& got = out->Got();
       char line[160];

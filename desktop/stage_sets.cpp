@@ -73,8 +73,8 @@ QString StageSetFolder(const QString& name) {
 }
 
 std::string StageSetOfFolder(const QString& folder) {
-  const std::filesystem::path installed = InstalledMapsFolder();
-  return StageSetOfFolder(folder, QString::fromStdString(installed.string()), StageSetPlaces());
+  const std::filesystem::path shipped = ShippedMapsFolder();
+  return StageSetOfFolder(folder, QString::fromStdString(shipped.string()), StageSetPlaces());
 }
 
 std::string StageSetOfFolder(const QString& folder, const QString& installedMaps,

@@ -46,10 +46,10 @@ QStringList StageSetPlaces();
 // the application object.
 QString StageSetFolder(const QString& name);
 
-// The stage set of the maps in `folder` by where it lies: "" for the
-// installed game's own maps folder, the set's name for a folder of the
-// user's sets or of the installed game's, else the folder's whole path,
-// links followed. Needs the application object.
+// The stage set of the maps in `folder`, as the score table names it
+// (ScoreRow::set): "" for the game's own maps (ShippedMapsFolder), the set's
+// name for a folder of the user's sets or of the game's own, else the
+// folder's whole path, links followed. Needs the application object.
 std::string StageSetOfFolder(const QString& folder);
 // The same, with the installed game's maps folder `installedMaps` ("" for
 // none) and the folders that hold sets `places` (StageSetPlaces).

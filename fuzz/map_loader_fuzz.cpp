@@ -47,15 +47,17 @@ class FuzzPlatform : public korrandel::NullPlatform {
   int frame = 0;
 };
 
+// The folder the game is given for its maps: one for each fuzzing process.
+std::filesystem::path MapsFolder() {
+  static const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("korrandel-fuzz-" + std::to_string(::getpid()));
+  return folder;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // The loader reads men1.map from the working directory: give each fuzzing
-  // process a folder of its own.
-  const auto folder =
-      std::filesystem::temp_directory_path() / ("korrandel-fuzz-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  std::filesystem::current_path(folder);
+  std::filesystem::create_directories(MapsFolder());
   return 0;
 }
 
@@ -67,13 +69,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (; used < 3 && used < size; ++used) {
     head[used] = data[used];
   }
-  if (std::FILE* map = std::fopen("men1.map", "wb")) {
+  if (std::FILE* map = std::fopen((MapsFolder() / "men1.map").c_str(), "wb")) {
     std::fwrite(data + used, 1, size - used, map);
     std::fclose(map);
   }
   FuzzPlatform platform(head[0], static_cast<std::int16_t>(head[1] % 41 - 20),
                         static_cast<std::int16_t>(head[2] % 41 - 20));
-  korrandel::Game game(platform);
+  korrandel::Game game(platform, {"", MapsFolder()});
   game.Form_Load();
   try {
     game.ゲーム開始_Click();

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "records/replay.h"
 #include "records/replay_platform.h"
@@ -58,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   try {
-    records::VerifyReplay(replay);
+    // Every set from the working folder.
+    records::VerifyReplay(replay, std::vector<korrandel::StageSet>(replay.info.sets.size()));
   } catch (const records::ReplayError&) {
     // Out of step: the replay's own error.
   }

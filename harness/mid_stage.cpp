@@ -1,11 +1,9 @@
 #include "harness/mid_stage.h"
 
-#include <filesystem>
-
 namespace korrandel::harness {
 
 MidStage::MidStage(const std::string& mapFolder) {
-  std::filesystem::current_path(mapFolder);
+  game.UseStageSet({"", mapFolder});
   platform.watched = &game.state;
   game.Form_Load();
   game.ゲーム開始_Click();

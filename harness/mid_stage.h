@@ -16,8 +16,8 @@ class MidStage {
   static constexpr int kLeadIn = 300;
   static constexpr int kStretch = 256;
 
-  // Plays from the start of a game on the maps of `mapFolder` (the working
-  // folder becomes it) to the start of the stretch.
+  // Plays from the start of a game on the maps of `mapFolder` to the start
+  // of the stretch.
   explicit MidStage(const std::string& mapFolder);
 
   // Plays `frames` frames through the game's own loop.

@@ -67,9 +67,10 @@ class Playing : public NullPlatform {
 records::Replay RecordGame(const RecordedGameOptions& options) {
   Playing window(options);
   records::Replay kept;
-  records::Recorder recorder(window, ".",
+  records::Recorder recorder(window,
                              [&kept](const records::Replay& replay, int) { kept = replay; });
   Game game(recorder);
+  game.SetListener(&recorder);
   recorder.Watch(game);
   window.state = &game.state;
   window.game = &game;

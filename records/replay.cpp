@@ -132,11 +132,11 @@ class Reader {
     return std::string(Bytes(size));
   }
   std::size_t Left() const { return in.size() - at; }
-  // A count of things of at least one byte each: more than the bytes left
-  // means the file was cut.
-  std::size_t Count() {
+  // A count of things of at least `least` bytes each: more than the bytes
+  // left hold means the file was cut.
+  std::size_t Count(std::size_t least = 1) {
     const std::uint64_t count = Unsigned();
-    if (count > Left()) {
+    if (count > Left() / least) {
       CutShort();
     }
     return static_cast<std::size_t>(count);
@@ -154,7 +154,8 @@ class Reader {
   std::size_t at = 0;
 };
 
-Token ReadToken(Reader& in, std::size_t texts) {
+// `sets`: the sets a Maps answer may name; 0 in a format that has none.
+Token ReadToken(Reader& in, std::size_t texts, std::size_t sets) {
   const std::uint8_t kind = in.Byte();
   constexpr std::int64_t kLeast16 = std::numeric_limits<std::int16_t>::min();
   constexpr std::int64_t kMost16 = std::numeric_limits<std::int16_t>::max();
@@ -182,10 +183,35 @@ Token ReadToken(Reader& in, std::size_t texts) {
       token.value = static_cast<std::int32_t>(
           in.Signed(0, 0, KORRANDEL_TRANSLATE_NOOP("Replay", "an answer out of range")));
       break;
+    case Token::Kind::Maps:
+      if (sets == 0) {
+        in.Damaged(KORRANDEL_TRANSLATE_NOOP("Replay", "an unknown kind of answer"));
+      }
+      token.value = static_cast<std::int32_t>(
+          in.Signed(0, static_cast<std::int64_t>(sets) - 1,
+                    KORRANDEL_TRANSLATE_NOOP("Replay", "a change to a set it does not name")));
+      break;
     default:
       in.Damaged(KORRANDEL_TRANSLATE_NOOP("Replay", "an unknown kind of answer"));
   }
   return token;
+}
+
+void WriteMaps(Writer& out, const MapDigests& maps) {
+  for (const MapDigest& map : maps) {
+    out.Unsigned(map.present ? 1 : 0);
+    out.Fixed(map.digest);
+  }
+}
+
+MapDigests ReadMaps(Reader& in) {
+  MapDigests maps{};
+  for (MapDigest& map : maps) {
+    map.present = in.Unsigned(1, KORRANDEL_TRANSLATE_NOOP(
+                                     "Replay", "a map is neither there nor missing")) == 1;
+    map.digest = in.Fixed();
+  }
+  return maps;
 }
 
 std::string FormatText(const char* text, const std::vector<std::string>& arguments) {
@@ -258,8 +284,9 @@ std::uint64_t GameDigest(const Game& game) {
 }
 
 void Tape::Add(Token token) {
-  // A piece runs up to the end of a frame or up to the next handler.
-  if (token.kind == Token::Kind::Handler) {
+  // A piece runs up to the end of a frame or up to the next handler or
+  // change of set: what the window did between the game's calls.
+  if (token.kind == Token::Kind::Handler || token.kind == Token::Kind::Maps) {
     EndPiece();
   }
   building.push_back(token);
@@ -326,13 +353,16 @@ std::string Encode(const Replay& replay) {
   tape.Close();
   Writer out;
   out.Bytes(kMagic);
-  out.Unsigned(info.format);
+  out.Unsigned(kFormatVersion);
   out.Text(info.programVersion);
   out.Unsigned(info.rules);
-  for (const MapDigest& map : info.maps) {
-    out.Unsigned(map.present ? 1 : 0);
-    out.Fixed(map.digest);
+  out.Unsigned(info.sets.size());
+  for (const ReplaySet& set : info.sets) {
+    out.Text(set.set.name);
+    out.Text(set.set.folder.string());
+    WriteMaps(out, set.maps);
   }
+  out.Unsigned(info.gameSet);
   out.Signed(info.barSpeed);
   out.Signed(info.ballSpeed);
   out.Unsigned(info.gameFrame);
@@ -389,7 +419,7 @@ Replay Decode(std::string_view bytes, const std::string& name) {
   info.format = static_cast<std::uint32_t>(
       in.Unsigned(std::numeric_limits<std::uint32_t>::max(),
                   KORRANDEL_TRANSLATE_NOOP("Replay", "its format is out of range")));
-  if (info.format != kFormatVersion) {
+  if (info.format != kFormatVersion && info.format != 1) {
     throw ReplayError(
         KORRANDEL_TRANSLATE_NOOP("Replay",
                                  "%1 is a replay in format %2, which this "
@@ -402,10 +432,26 @@ Replay Decode(std::string_view bytes, const std::string& name) {
   info.rules = static_cast<std::uint32_t>(
       in.Unsigned(std::numeric_limits<std::uint32_t>::max(),
                   KORRANDEL_TRANSLATE_NOOP("Replay", "its rules are out of range")));
-  for (MapDigest& map : info.maps) {
-    map.present = in.Unsigned(1, KORRANDEL_TRANSLATE_NOOP(
-                                     "Replay", "a map is neither there nor missing")) == 1;
-    map.digest = in.Fixed();
+  if (info.format == 1) {
+    // The maps alone, of the working folder it was made in.
+    info.sets = {ReplaySet{StageSet{}, ReadMaps(in)}};
+    info.gameSet = 0;
+  } else {
+    // A set holds two texts and three maps: at least 29 bytes.
+    info.sets.resize(in.Count(2 + 3 * 9));
+    if (info.sets.empty()) {
+      in.Damaged(KORRANDEL_TRANSLATE_NOOP("Replay", "no stage set"));
+    }
+    for (ReplaySet& set : info.sets) {
+      set.set.name =
+          in.Text(kMaxSetTextBytes, KORRANDEL_TRANSLATE_NOOP("Replay", "a set's name is too long"));
+      set.set.folder = in.Text(kMaxSetTextBytes,
+                               KORRANDEL_TRANSLATE_NOOP("Replay", "a set's folder is too long"));
+      set.maps = ReadMaps(in);
+    }
+    info.gameSet = static_cast<std::size_t>(
+        in.Unsigned(info.sets.size() - 1,
+                    KORRANDEL_TRANSLATE_NOOP("Replay", "its game's set is none of its sets")));
   }
   constexpr std::int64_t kLeast16 = std::numeric_limits<std::int16_t>::min();
   constexpr std::int64_t kMost16 = std::numeric_limits<std::int16_t>::max();
@@ -436,7 +482,7 @@ Replay Decode(std::string_view bytes, const std::string& name) {
     }
     piece.reserve(size);
     for (std::size_t t = 0; t < size; ++t) {
-      piece.push_back(ReadToken(in, tape.texts.size()));
+      piece.push_back(ReadToken(in, tape.texts.size(), info.format == 1 ? 0 : info.sets.size()));
       pumps[i] += piece.back().kind == Token::Kind::Pump ? 1u : 0u;
     }
   }
@@ -509,7 +555,73 @@ Replay ReadReplayFile(const std::filesystem::path& file) {
   return Decode(bytes, name);
 }
 
-void CheckPlayable(const ReplayInfo& info, const std::filesystem::path& mapsFolder) {
+namespace {
+
+// The maps of `found` that differ from those the set was made on, each with
+// why.
+std::vector<ReplayPart> Differing(const MapDigests& made, const MapDigests& found) {
+  std::vector<ReplayPart> differ;
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    if (found[i] == made[i]) {
+      continue;
+    }
+    const std::string map = StageMapFileName(static_cast<std::int16_t>(i + 1));
+    differ.push_back({!made[i].present
+                          ? KORRANDEL_TRANSLATE_NOOP("Replay", "%1 (missing when it was made)")
+                      : !found[i].present ? KORRANDEL_TRANSLATE_NOOP("Replay", "%1 (missing here)")
+                                          : "%1",
+                      {map}});
+  }
+  return differ;
+}
+
+// The set in no folder: the message names it, where it was looked for,
+// and the maps that differ in the folder nearest to it (the first of those
+// with the fewest maps that differ).
+[[noreturn]] void Nowhere(const ReplaySet& set, const std::vector<std::filesystem::path>& looked) {
+  std::vector<std::string> places;
+  std::vector<ReplayPart> nearest;
+  std::string near;
+  for (const std::filesystem::path& folder : looked) {
+    std::error_code noFolder;
+    const std::string place =
+        folder.empty() ? std::filesystem::current_path(noFolder).string() : folder.string();
+    places.push_back(place);
+    std::vector<ReplayPart> differ = Differing(set.maps, DigestMaps(folder));
+    if (near.empty() || differ.size() < nearest.size()) {
+      nearest = std::move(differ);
+      near = place;
+    }
+  }
+  std::string joined;
+  for (const std::string& place : places) {
+    joined += (joined.empty() ? "" : kListJoin) + place;
+  }
+  const std::string first = JoinParts(nearest);
+  if (!set.set.name.empty()) {
+    throw ReplayError(KORRANDEL_TRANSLATE_NOOP("Replay",
+                                               "This replay was made on the set %2, whose maps "
+                                               "are not here: looked in %3; in %4, %1 differ "
+                                               "from the maps it was made on"),
+                      {first, set.set.name, joined, near}, nearest);
+  }
+  if (!set.set.folder.empty()) {
+    throw ReplayError(KORRANDEL_TRANSLATE_NOOP("Replay",
+                                               "This replay was made on the maps of %2, which "
+                                               "are not here: looked in %3; in %4, %1 differ "
+                                               "from the maps it was made on"),
+                      {first, set.set.folder.string(), joined, near}, nearest);
+  }
+  throw ReplayError(KORRANDEL_TRANSLATE_NOOP("Replay",
+                                             "This replay was made on other maps, which are not "
+                                             "here: looked in %2; in %3, %1 differ from the maps "
+                                             "it was made on"),
+                    {first, joined, near}, nearest);
+}
+
+}  // namespace
+
+std::vector<StageSet> CheckPlayable(const ReplayInfo& info, const SetFolders& folders) {
   if (info.rules != kRulesVersion) {
     throw ReplayError(KORRANDEL_TRANSLATE_NOOP("Replay",
                                                "This replay was made by Korrandel %1, "
@@ -519,26 +631,28 @@ void CheckPlayable(const ReplayInfo& info, const std::filesystem::path& mapsFold
                       {info.programVersion, Number(info.rules), std::string(ProgramVersion()),
                        Number(kRulesVersion)});
   }
-  const MapDigests here = DigestMaps(mapsFolder);
-  std::vector<ReplayPart> differ;
-  for (std::size_t i = 0; i < here.size(); ++i) {
-    if (here[i] == info.maps[i]) {
-      continue;
+  std::vector<StageSet> found;
+  for (const ReplaySet& set : info.sets) {
+    std::vector<std::filesystem::path> looked = folders(set);
+    if (looked.empty()) {
+      looked.emplace_back();  // the working folder
     }
-    const std::string map = StageMapFileName(static_cast<std::int16_t>(i + 1));
-    differ.push_back({!info.maps[i].present
-                          ? KORRANDEL_TRANSLATE_NOOP("Replay", "%1 (missing when it was made)")
-                      : !here[i].present ? KORRANDEL_TRANSLATE_NOOP("Replay", "%1 (missing here)")
-                                         : "%1",
-                      {map}});
+    const auto there = std::find_if(looked.begin(), looked.end(), [&](const auto& folder) {
+      return DigestMaps(folder) == set.maps;
+    });
+    if (there == looked.end()) {
+      Nowhere(set, looked);
+    }
+    found.push_back({set.set.name, *there});
   }
-  if (!differ.empty()) {
-    throw ReplayError(KORRANDEL_TRANSLATE_NOOP("Replay",
-                                               "This replay was made on other maps: %1 "
-                                               "in %2 differ from the maps it was "
-                                               "made on"),
-                      {JoinParts(differ), mapsFolder.string()}, differ);
-  }
+  return found;
+}
+
+std::vector<StageSet> CheckPlayable(const ReplayInfo& info,
+                                    const std::filesystem::path& mapsFolder) {
+  return CheckPlayable(info, [&mapsFolder](const ReplaySet&) {
+    return std::vector<std::filesystem::path>{mapsFolder};
+  });
 }
 
 void GameWatch::Note(const Game& game, std::uint64_t frame) {

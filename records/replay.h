@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -32,8 +33,9 @@
 
 namespace korrandel::records {
 
-// The layout of the file; raised whenever it changes.
-inline constexpr std::uint32_t kFormatVersion = 1;
+// The layout of the file; raised whenever it changes. Format 1, which named
+// the maps alone and no set, is still read.
+inline constexpr std::uint32_t kFormatVersion = 2;
 // The rules the game plays by: raised whenever the core plays any game
 // differently (another bounce, another count, another order of its calls),
 // so that replays made before are refused rather than played out of step.
@@ -92,6 +94,7 @@ struct Token {
     Refused = 4,        // a speed box refused: value the index of its text
     Pump = 5,           // PumpEvents returned: value what it returned; a frame ends
     MessageClosed = 6,  // a message box closed
+    Maps = 7,           // the window gave the game another set: value its index in the sets
   };
   Kind kind = Kind::Key;
   std::int32_t value = 0;
@@ -161,12 +164,33 @@ class TapeReader {
 using korrandel::MapDigest;
 using korrandel::MapDigests;
 
+// No set's name or folder, as a replay keeps it, is longer.
+inline constexpr std::size_t kMaxSetTextBytes = 4096;
+
+// One stage set the session played on: the set as the game had it (its
+// name, its folder on the machine it was made on) and its three maps as the
+// session found them. Played again elsewhere, the set is looked for by its
+// name and folder and known by its maps.
+struct ReplaySet {
+  StageSet set;
+  MapDigests maps{};
+
+  bool operator==(const ReplaySet&) const = default;
+};
+
 // What a replay says of itself; played again, the game must end alike.
 struct ReplayInfo {
+  // The format the file was read in (1 or 2); a replay is always written in
+  // this program's.
   std::uint32_t format = kFormatVersion;
   std::string programVersion;
   std::uint32_t rules = kRulesVersion;
-  MapDigests maps{};
+  // Every set the session used, the one it began on first; a Maps answer on
+  // the tape names one by its index here. A replay of format 1 has one, of
+  // no name and no folder.
+  std::vector<ReplaySet> sets{ReplaySet{}};
+  // The index of the set of the replay's game, as its start found it.
+  std::size_t gameSet = 0;
   // What the speed boxes answered at the start of the replay's game.
   std::int16_t barSpeed = 0;
   std::int16_t ballSpeed = 0;
@@ -176,7 +200,8 @@ struct ReplayInfo {
   std::uint64_t gameFrame = 0;
   std::int32_t points = 0;
   std::uint64_t frames = 0;
-  // The game's digest when the tape ends.
+  // The game's digest when the tape ends: at the end of a frame, or as the
+  // box of the game's miss or win opens, where its game was handed over.
   std::uint64_t endDigest = 0;
 
   bool operator==(const ReplayInfo&) const = default;
@@ -197,10 +222,21 @@ Replay Decode(std::string_view bytes, const std::string& name = "the replay");
 // not a replay.
 Replay ReadReplayFile(const std::filesystem::path& file);
 
-// Throws ReplayError when this program cannot play the replay again exactly:
-// made by a version that plays by other rules, or on other maps than those
-// of `mapsFolder`; the message says which.
-void CheckPlayable(const ReplayInfo& info, const std::filesystem::path& mapsFolder);
+// Where the maps of one of a replay's sets may be on this machine, in the
+// order to try them; the front end knows the places (the player's sets, the
+// game's own maps, the folder named).
+using SetFolders = std::function<std::vector<std::filesystem::path>(const ReplaySet& set)>;
+
+// Where this program plays the replay again exactly: each of its sets, in
+// the order of info.sets, named as the replay names it, in the first of its
+// folders whose maps are those the replay was made on. Throws ReplayError
+// when it cannot: made by a version that plays by other rules, or on a set
+// whose maps are in none of its folders; the message names the set, where
+// it was looked for, and which maps differ in the nearest of those folders.
+std::vector<StageSet> CheckPlayable(const ReplayInfo& info, const SetFolders& folders);
+// The same with one folder for every set.
+std::vector<StageSet> CheckPlayable(const ReplayInfo& info,
+                                    const std::filesystem::path& mapsFolder);
 
 // Follows the games on the tape as it is made or played: when one begins,
 // and its true points until it ends. The recorder and the replay's platform

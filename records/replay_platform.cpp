@@ -1,8 +1,10 @@
 #include "records/replay_platform.h"
 
-#include <filesystem>
+#include <stdexcept>
+#include <utility>
 
 #include "game/game_error.h"
+#include "game/null_platform.h"
 
 namespace korrandel::records {
 
@@ -30,24 +32,17 @@ std::string Held(const Token* token) {
       return KORRANDEL_TRANSLATE_NOOP("Replay", "the end of a frame");
     case Token::Kind::MessageClosed:
       return KORRANDEL_TRANSLATE_NOOP("Replay", "a message box closing");
+    case Token::Kind::Maps:
+      return KORRANDEL_TRANSLATE_NOOP("Replay", "a change of stage set");
   }
   return KORRANDEL_TRANSLATE_NOOP("Replay", "nothing more");
 }
 
 // The window that shows nothing, for playing a replay through: every answer
 // comes from the tape, so it is never asked for one.
-class Unseen : public Platform {
+class Unseen : public NullPlatform {
  public:
-  void BlitSprite(std::int16_t, std::int16_t, std::int16_t, std::int16_t, std::int16_t,
-                  std::int16_t) override {}
-  void DrawLine(std::int16_t, std::int16_t, std::int16_t, std::int16_t, Colour) override {}
-  void RefreshWindow() override {}
-  bool KeyActive(Key) override { return false; }
-  void ShowMessage(std::string_view, std::string_view) override {}
   std::int16_t PumpEvents() override { return closed ? 0 : 1; }
-  void SetTimerInterval(TimerId, std::int16_t) override {}
-  void SetVisible(ControlId, bool) override {}
-  std::int16_t ReadSpeedBox(SpeedBox) override { return 0; }
   void EndProgram() override { closed = true; }
 
   bool closed = false;  // after the game ended the program, or an error
@@ -55,8 +50,17 @@ class Unseen : public Platform {
 
 }  // namespace
 
-ReplayPlatform::ReplayPlatform(const Replay& played, Platform& to, Run runner)
-    : replay(played), window(to), run(std::move(runner)), reader(played.tape) {}
+ReplayPlatform::ReplayPlatform(const Replay& played, std::vector<StageSet> found, Platform& to,
+                               Run runner)
+    : ForwardingPlatform(to),
+      replay(played),
+      sets(std::move(found)),
+      run(std::move(runner)),
+      reader(played.tape) {
+  if (sets.size() != replay.info.sets.size()) {
+    throw std::invalid_argument("a replay played without a place for each of its sets");
+  }
+}
 
 void ReplayPlatform::OutOfStep(const char* asked) const {
   throw ReplayError(KORRANDEL_TRANSLATE_NOOP("Replay",
@@ -75,9 +79,18 @@ const Token& ReplayPlatform::Expect(Token::Kind kind, const char* asked) {
   return *token;
 }
 
-bool ReplayPlatform::RunHandlers() {
-  for (const Token* token = reader.Peek(); token != nullptr && token->kind == Token::Kind::Handler;
+void ReplayPlatform::UseSets() {
+  for (const Token* token = reader.Peek(); token != nullptr && token->kind == Token::Kind::Maps;
        token = reader.Peek()) {
+    reader.Next();
+    watched->UseStageSet(sets[static_cast<std::size_t>(token->value)]);
+  }
+}
+
+bool ReplayPlatform::RunHandlers() {
+  for (UseSets(); reader.Peek() != nullptr && reader.Peek()->kind == Token::Kind::Handler;
+       UseSets()) {
+    const Token* token = reader.Peek();
     reader.Next();
     if (!run(MemberFor(static_cast<Handler>(token->value)))) {
       stopped = true;
@@ -91,6 +104,7 @@ bool ReplayPlatform::RunNext() {
   if (stopped || finished) {
     return false;
   }
+  UseSets();
   if (reader.AtEnd()) {
     Finish();
     return false;
@@ -111,8 +125,15 @@ void ReplayPlatform::Finish() {
   finished = true;
   watch.Note(*watched, ended);
   const ReplayInfo& info = replay.info;
-  if (!reader.AtEnd() || frames != info.frames || watch.points != info.points ||
-      GameDigest(*watched) != info.endDigest) {
+  const bool sameCount = reader.AtEnd() && frames == info.frames && watch.points == info.points;
+  if (sameCount && GameDigest(*watched) != info.endDigest) {
+    throw ReplayError(KORRANDEL_TRANSLATE_NOOP("Replay",
+                                               "The replay goes out of step by its end at "
+                                               "frame %1: the game is not as it was when the "
+                                               "replay was made"),
+                      {std::to_string(ended)});
+  }
+  if (!sameCount) {
     throw ReplayError(KORRANDEL_TRANSLATE_NOOP("Replay",
                                                "The replay goes out of step by its end "
                                                "at frame %1: the game ends with %2 "
@@ -140,21 +161,11 @@ void ReplayPlatform::CheckDigest() {
   ++checkpoint;
 }
 
-void ReplayPlatform::BlitSprite(std::int16_t dx, std::int16_t dy, std::int16_t w, std::int16_t h,
-                                std::int16_t sx, std::int16_t sy) {
-  window.BlitSprite(dx, dy, w, h, sx, sy);
-}
-
-void ReplayPlatform::DrawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
-                              Colour colour) {
-  window.DrawLine(x1, y1, x2, y2, colour);
-}
-
-void ReplayPlatform::RefreshWindow() {
-  window.RefreshWindow();
-}
-
 bool ReplayPlatform::KeyActive(Key key) {
+  // Played out at a box: the rest of its frame holds no key.
+  if (finished) {
+    return false;
+  }
   const std::size_t slot = KeySlot(key);
   const Token* token = reader.Peek();
   if (token == nullptr || token->kind != Token::Kind::Key ||
@@ -166,14 +177,28 @@ bool ReplayPlatform::KeyActive(Key key) {
 }
 
 void ReplayPlatform::ShowMessage(std::string_view text, std::string_view title) {
+  if (finished) {
+    Next().ShowMessage(text, title);
+    return;
+  }
   watch.Note(*watched, ended);
-  window.ShowMessage(text, title);
+  // Handed over as the box of its game's end opened: played out here, the
+  // box still shown.
+  if (reader.AtEnd()) {
+    Finish();
+    Next().ShowMessage(text, title);
+    return;
+  }
+  Next().ShowMessage(text, title);
   if (RunHandlers()) {
     Expect(Token::Kind::MessageClosed, KORRANDEL_TRANSLATE_NOOP("Replay", "a message box closing"));
   }
 }
 
 std::int16_t ReplayPlatform::PumpEvents() {
+  if (finished) {
+    return 0;
+  }
   ++frames;
   watch.Note(*watched, ended);
   CheckDigest();
@@ -186,7 +211,7 @@ std::int16_t ReplayPlatform::PumpEvents() {
   }
   // The window paces the frame and handles its own events; the tape's
   // handlers of this moment run after them.
-  const bool open = window.PumpEvents() != 0;
+  const bool open = Next().PumpEvents() != 0;
   if (open && !RunHandlers()) {
     stopped = true;
     return 0;
@@ -194,8 +219,8 @@ std::int16_t ReplayPlatform::PumpEvents() {
   // Closed by the game itself (a win, "exit", an error), the window ends
   // the loop as the tape does; closed by the one who watches, it stops the
   // replay.
-  const Token* next = reader.Peek();
-  if (!open && (next == nullptr || next->kind != Token::Kind::Pump || next->value != 0)) {
+  const Token* coming = reader.Peek();
+  if (!open && (coming == nullptr || coming->kind != Token::Kind::Pump || coming->value != 0)) {
     stopped = true;
     return 0;
   }
@@ -209,14 +234,6 @@ std::int16_t ReplayPlatform::PumpEvents() {
   return answer;
 }
 
-void ReplayPlatform::SetTimerInterval(TimerId timer, std::int16_t ms) {
-  window.SetTimerInterval(timer, ms);
-}
-
-void ReplayPlatform::SetVisible(ControlId control, bool on) {
-  window.SetVisible(control, on);
-}
-
 std::int16_t ReplayPlatform::ReadSpeedBox(SpeedBox) {
   const Token* token = reader.Peek();
   if (token != nullptr && token->kind == Token::Kind::Refused) {
@@ -227,15 +244,11 @@ std::int16_t ReplayPlatform::ReadSpeedBox(SpeedBox) {
       Expect(Token::Kind::Speed, KORRANDEL_TRANSLATE_NOOP("Replay", "a speed box")).value);
 }
 
-void ReplayPlatform::EndProgram() {
-  window.EndProgram();
-}
-
-Verified VerifyReplay(const Replay& replay) {
+Verified VerifyReplay(const Replay& replay, const std::vector<StageSet>& sets) {
   Unseen unseen;
   Verified verified;
   Game* playing = nullptr;
-  ReplayPlatform platform(replay, unseen, [&](HandlerOf handler) {
+  ReplayPlatform platform(replay, sets, unseen, [&](HandlerOf handler) {
     try {
       (playing->*handler)();
     } catch (const GameError& error) {
@@ -246,7 +259,7 @@ Verified VerifyReplay(const Replay& replay) {
     }
     return true;
   });
-  Game game(platform);
+  Game game(platform, sets.empty() ? StageSet{} : sets.front());
   playing = &game;
   platform.Watch(game);
   while (platform.RunNext()) {

@@ -1,10 +1,13 @@
 // ReplayPlatform: the window's platform as the game sees it while a replay
 // plays. It answers the key polls, the speed boxes and the ends of frames
-// from the tape, runs the handlers the tape holds where they ran (at the top
-// through RunNext, inside PumpEvents and message boxes where they came
-// then), and passes drawing, timers, controls and messages on to the window
-// unchanged, whose PumpEvents still paces the frames. The game owns the
-// frame as ever; the tape only answers.
+// from the tape, runs the handlers the tape holds and gives the game the
+// stage sets it holds where the window did (at the top through RunNext,
+// inside PumpEvents and message boxes where they came then), and passes
+// drawing, timers, controls and messages on to the window unchanged, whose
+// PumpEvents still paces the frames. The game owns the frame as ever; the
+// tape only answers. A replay handed over at its game's miss or win ends as
+// that box opens: the rest of that frame plays on with no key held, and no
+// frame follows. GameTape (window/) and --verify play replays through it.
 //
 // Where the game asks for something other than what the tape holds, or is
 // not at a digest as the tape kept it, the replay has gone out of step: a
@@ -13,23 +16,26 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
+#include "game/forwarding_platform.h"
 #include "game/game.h"
-#include "game/platform.h"
 #include "records/replay.h"
 
 namespace korrandel::records {
 
-class ReplayPlatform : public Platform {
+class ReplayPlatform : public ForwardingPlatform {
  public:
   // Runs a handler of the game as the window does; false when the window is
   // ending (the handler failed), and the replay stops.
   using Run = std::function<bool(HandlerOf)>;
 
-  ReplayPlatform(const Replay& replay, Platform& window, Run run);
+  // `sets`: where the replay's sets are here, one for each of
+  // replay.info.sets (CheckPlayable); the game must begin on the first.
+  ReplayPlatform(const Replay& replay, std::vector<StageSet> sets, Platform& window, Run run);
 
   // The game that plays on this platform; set before the first RunNext.
-  void Watch(const Game& game) { watched = &game; }
+  void Watch(Game& game) { watched = &game; }
   // Runs the next handler of the tape at the top, as the window's event loop
   // would. False, running nothing, once the tape has played out or the
   // window has stopped it.
@@ -49,30 +55,25 @@ class ReplayPlatform : public Platform {
   bool Stopped() const { return stopped; }
   const Replay& Played() const { return replay; }
 
-  void BlitSprite(std::int16_t dx, std::int16_t dy, std::int16_t w, std::int16_t h, std::int16_t sx,
-                  std::int16_t sy) override;
-  void DrawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
-                Colour colour) override;
-  void RefreshWindow() override;
   bool KeyActive(Key key) override;
   void ShowMessage(std::string_view text, std::string_view title) override;
   std::int16_t PumpEvents() override;
-  void SetTimerInterval(TimerId timer, std::int16_t ms) override;
-  void SetVisible(ControlId control, bool on) override;
   std::int16_t ReadSpeedBox(SpeedBox box) override;
-  void EndProgram() override;
 
  private:
   [[noreturn]] void OutOfStep(const char* asked) const;
-  // Runs the handlers the tape holds next; false when the window stopped.
+  // Runs what the window did next on the tape, its handlers and its changes
+  // of set; false when the window stopped.
   bool RunHandlers();
+  // Gives the game the sets the tape changes to next.
+  void UseSets();
   const Token& Expect(Token::Kind kind, const char* asked);
   void CheckDigest();
 
   const Replay& replay;
-  Platform& window;
+  std::vector<StageSet> sets;
   Run run;
-  const Game* watched = nullptr;
+  Game* watched = nullptr;
   TapeReader reader;
   GameWatch watch;
   std::size_t checkpoint = 0;
@@ -90,9 +91,9 @@ struct Verified {
   std::string error;
 };
 
-// Plays the replay on a window that shows nothing, with the maps of the
-// current folder, which must be those it was made on (CheckPlayable), and
-// throws ReplayError when it goes out of step.
-Verified VerifyReplay(const Replay& replay);
+// Plays the replay on a window that shows nothing, on its sets where
+// CheckPlayable found them (`sets`), and throws ReplayError when it goes out
+// of step.
+Verified VerifyReplay(const Replay& replay, const std::vector<StageSet>& sets);
 
 }  // namespace korrandel::records

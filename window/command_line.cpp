@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "desktop/stage_sets.h"
 #include "field/field.h"
@@ -92,8 +94,9 @@ void Print(std::FILE* stream, const QString& text) {
 void AddOptions(QCommandLineParser& parser, bool qtOptionsShown) {
   parser.setApplicationDescription(QStringLiteral(
       "A small brick-breaking game. Started without options it opens its window and plays\n"
-      "the stage maps men1.map, men2.map and men3.map of the current folder, or those of\n"
-      "the installed game when the current folder holds none of them."));
+      "the stage maps men1.map, men2.map and men3.map of the current folder, or the game's\n"
+      "own when the current folder holds none of them; FOLDER, --maps or --set play others\n"
+      "from any folder."));
   // Qt's options are words after a single dash, as -platform.
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   parser.addHelpOption();
@@ -162,14 +165,18 @@ void AddOptions(QCommandLineParser& parser, bool qtOptionsShown) {
                                   "Play the game kept in the replay FILE again in the window: P "
                                   "pauses, F plays it four times faster, Escape leaves. The last "
                                   "20 games are kept in the replays folder of the game's data "
-                                  "folder (~/.local/share/korrandel/replays)."),
+                                  "folder (~/.local/share/korrandel/replays). The stage sets it "
+                                  "was played on are found from any folder: by their names, in "
+                                  "the folders it names, among the maps given to play and the "
+                                  "game's own, each by its maps."),
       QStringLiteral("FILE")));
   parser.addOption(QCommandLineOption(
       QString::fromLatin1(kVerify),
       QCoreApplication::translate("CommandLine",
-                                  "Play the replay FILE without a window, on the maps the game "
-                                  "plays, print its points and frames, and exit: 0 when it "
-                                  "played as it was made, 1 otherwise, saying why."),
+                                  "Play the replay FILE without a window, on the stage sets it "
+                                  "was played on, found as for --replay, print its points and "
+                                  "frames, and exit: 0 when it played as it was made, 1 "
+                                  "otherwise, saying why."),
       QStringLiteral("FILE")));
   for (const QtOption& qt : kQtOptions) {
     QCommandLineOption option(
@@ -198,28 +205,36 @@ bool HoldsAMap(const std::filesystem::path& folder) {
   return false;
 }
 
-// The installed game's maps folder when no folder is given and the current
-// one holds none of the three maps but that one does: the game plays those.
-// `note` (the current folder as %1, the installed one as %2) then says so
-// on standard error.
-std::optional<std::filesystem::path> InstalledInstead(const QString& note) {
+// The maps the game plays when none are given: those of the working folder
+// when it holds any of the three; else the game's own (the installed ones,
+// or those of the sources for the game run where it was built) when they
+// are there, which a line on standard error then says, `doing` them
+// ("playing", "checking"); else the working folder, where the game meets
+// the missing map. `doing` empty: nothing is said.
+std::filesystem::path MapsWhenNoneGiven(const QString& doing) {
   std::error_code noFolder;
   const std::filesystem::path here = std::filesystem::current_path(noFolder);
-  const std::filesystem::path installed = InstalledMapsFolder();
-  if (noFolder || installed.empty() || HoldsAMap(here) || !HoldsAMap(installed)) {
-    return std::nullopt;
+  const std::filesystem::path shipped = ShippedMapsFolder();
+  if (noFolder || shipped.empty() || HoldsAMap(here) || !HoldsAMap(shipped)) {
+    return here;
   }
-  Print(stderr, note.arg(QString::fromStdString(here.string()),
-                         QString::fromStdString(installed.string())));
-  return installed;
+  if (doing.isEmpty()) {
+    return shipped;
+  }
+  const QString which = InstalledMapsFolder().empty() ? QStringLiteral("the maps of its sources")
+                                                      : QStringLiteral("the installed maps");
+  Print(stderr, QStringLiteral("korrandel: no stage maps in %1; %2 %3 in %4\n")
+                    .arg(QString::fromStdString(here.string()), doing, which,
+                         QString::fromStdString(shipped.string())));
+  return shipped;
 }
 
-// --verify: the replay played on the maps of the working folder.
-int Verify(const QString& file) {
+// --verify: the replay played on its sets, wherever the game finds them.
+int Verify(const QString& file, const StageSet& maps) {
   try {
     const records::Replay replay = records::ReadReplayFile(file.toStdString());
-    records::CheckPlayable(replay.info, std::filesystem::current_path());
-    const records::Verified played = records::VerifyReplay(replay);
+    const std::vector<StageSet> sets = records::CheckPlayable(replay.info, ReplaySetFolders(maps));
+    const records::Verified played = records::VerifyReplay(replay, sets);
     QString said = QCoreApplication::translate("CommandLine", "points %1, frames %2")
                        .arg(played.points)
                        .arg(static_cast<qulonglong>(played.frames));
@@ -319,13 +334,13 @@ std::optional<int> AnswerCommandLine(int& argc, char* argv[], StartOptions* star
   const bool checking = parser.isSet(QString::fromLatin1(kCheckMaps));
   const bool setGiven = parser.isSet(QString::fromLatin1(kSet));
   const bool mapsGiven = setGiven || parser.isSet(QString::fromLatin1(kMaps)) || !folders.isEmpty();
-  const QString maps = setGiven            ? StageSetFolder(parser.value(QString::fromLatin1(kSet)))
+  const QString setName = parser.value(QString::fromLatin1(kSet));
+  const QString maps = setGiven            ? StageSetFolder(setName)
                        : folders.isEmpty() ? parser.value(QString::fromLatin1(kMaps))
                                            : folders.first();
   if (setGiven && maps.isEmpty()) {
     Print(stderr, QStringLiteral("korrandel: --set: no set '%1' in %2\n")
-                      .arg(parser.value(QString::fromLatin1(kSet)),
-                           StageSetPlaces().join(QStringLiteral(" or "))));
+                      .arg(setName, StageSetPlaces().join(QStringLiteral(" or "))));
     return kExitUsage;
   }
   // A folder to check that is not there is what the check reports.
@@ -337,27 +352,28 @@ std::optional<int> AnswerCommandLine(int& argc, char* argv[], StartOptions* star
   }
   if (checking) {
     // No folder: the one the game would play.
-    const std::filesystem::path folder =
-        mapsGiven ? std::filesystem::path(maps.toStdString())
-                  : InstalledInstead(QStringLiteral("korrandel: no stage maps in %1; checking "
-                                                    "the installed maps in %2\n"))
-                        .value_or(std::filesystem::path());
+    const std::filesystem::path folder = mapsGiven ? std::filesystem::path(maps.toStdString())
+                                                   : MapsWhenNoneGiven(QStringLiteral("checking"));
     const MapCheckResult check = CheckMaps(folder);
     Print(stdout, QString::fromStdString(check.report));
     return check.allClear ? 0 : 1;
   }
 
-  // Named from the folder the program was started in.
-  const QString verify =
-      parser.isSet(QString::fromLatin1(kVerify))
-          ? QFileInfo(parser.value(QString::fromLatin1(kVerify))).absoluteFilePath()
-          : QString();
-  const auto begin = [&verify]() -> std::optional<int> {
-    if (!verify.isEmpty()) {
-      return Verify(verify);
-    }
-    return std::nullopt;
-  };
+  // The set the game plays, told to the game; its folder whole, so that
+  // the replays name it wherever they are played.
+  StageSet played;
+  if (mapsGiven) {
+    played.name = setGiven ? setName.toStdString() : std::string();
+    played.folder = QDir::cleanPath(QFileInfo(maps).absoluteFilePath()).toStdString();
+  } else {
+    // A replay verified names its own sets: the maps are only one more
+    // place to look for them, not worth a word.
+    played.folder = MapsWhenNoneGiven(
+        parser.isSet(QString::fromLatin1(kVerify)) ? QString() : QStringLiteral("playing"));
+  }
+  if (parser.isSet(QString::fromLatin1(kVerify))) {
+    return Verify(parser.value(QString::fromLatin1(kVerify)), played);
+  }
   if (start != nullptr) {
     if (parser.isSet(QString::fromLatin1(kReplay))) {
       start->replay =
@@ -370,21 +386,9 @@ std::optional<int> AnswerCommandLine(int& argc, char* argv[], StartOptions* star
     start->pad = !parser.isSet(QString::fromLatin1(kNoPad));
     start->pointer = !parser.isSet(QString::fromLatin1(kNoPointer));
     start->language = parser.value(langOption).toStdString();
+    start->maps = std::move(played);
   }
-  // The game reads its maps from the working folder: make it the one whose
-  // maps it plays.
-  if (mapsGiven) {
-    if (!QDir::setCurrent(maps)) {
-      Print(stderr, QStringLiteral("korrandel: --maps: cannot enter '%1'\n").arg(maps));
-      return kExitUsage;
-    }
-    return begin();
-  }
-  if (const std::optional<std::filesystem::path> installed = InstalledInstead(
-          QStringLiteral("korrandel: no stage maps in %1; playing the installed maps in %2\n"))) {
-    QDir::setCurrent(QString::fromStdString(installed->string()));
-  }
-  return begin();
+  return std::nullopt;
 }
 
 }  // namespace korrandel

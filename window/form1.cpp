@@ -14,6 +14,8 @@
 #include <QRegion>
 #include <QTimer>
 #include <exception>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "window/field_view.h"
@@ -65,7 +67,7 @@ Form1::Form1(const Pictures& pictures, Options options, QWidget* parent)
       tape(std::make_unique<GameTape>(
           *this, *this, std::move(options.tape), [this](void (Game::*handler)()) { Run(handler); },
           [this](const QString& what) { Fail(what); })),
-      game(tape->GamePlatform(), std::move(options.maps)),
+      game(tape->GamePlatform(), tape->FirstSet(options.maps)),
       frameWait(
           inputs, [this] { return Open(); }, [this] { PresentNewKeysAtOnce(); }) {
   if (options.runAhead) {
@@ -170,7 +172,9 @@ void Form1::BuildControls(const Pictures& pictures) {
   }
   setTabOrder(Picture1, Picture2);
   setTabOrder(Picture2, gazou);
-  panel = new SettingsPanel(*Picture2, *gazou, zoomed, [this] { Dispatch(&Game::Command1_Click); });
+  panel = new SettingsPanel(
+      *Picture2, *gazou, zoomed, [this] { Dispatch(&Game::Command1_Click); }, game.Maps(),
+      [this](StageSet set) { ChooseSet(std::move(set)); });
   field->OnLayout([this] { zoomed.LayOut(*field); });
 }
 
@@ -196,6 +200,10 @@ void Form1::BuildSound(bool on) {
       },
       this);
   listeners.Add(*sound);
+  // The replays hear the end of each game, to keep it as its box opens.
+  if (PlayListener* replays = tape->Listener()) {
+    listeners.Add(*replays);
+  }
   game.SetListener(&listeners);
   connect(pause, &Pause::began, sound, &GameSound::Update);
   connect(pause, &Pause::ended, sound, &GameSound::Update);
@@ -287,6 +295,14 @@ void Form1::Run(void (Game::*handler)()) {
     // ending at its next PumpEvents and stops.
     Fail(QString::fromUtf8(error.what()));
   }
+}
+
+void Form1::ChooseSet(StageSet set) {
+  // A replay gives the game its own sets.
+  if (ending || tape->Replaying()) {
+    return;
+  }
+  tape->UseStageSet(game, std::move(set));
 }
 
 void Form1::Fail(const QString& what) {

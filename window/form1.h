@@ -69,8 +69,9 @@ class Form1 : public QMainWindow, public Platform {
     bool pointer = true;
     // Each game kept as a replay, or a replay played (window/game_tape.h).
     GameTape::Options tape{};
-    // The stage set the game plays from its first start; none named: the
-    // maps of the folder it was started in.
+    // The stage set the game begins on, as the command line chose it; by
+    // default the maps of the working folder. A replay played begins on its
+    // own first set instead.
     StageSet maps{};
   };
 
@@ -162,6 +163,8 @@ class Form1 : public QMainWindow, public Platform {
   void Dispatch(void (Game::*handler)());
   // Runs the handler for Dispatch or for the replay played.
   void Run(void (Game::*handler)());
+  // The set chosen on the panel: the game's maps from its next read on.
+  void ChooseSet(StageSet set);
   void Fail(const QString& what);
   void End(int code);
   bool Open() const { return open && !ending; }

@@ -11,8 +11,11 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "desktop/stage_sets.h"
+#include "game/forwarding_platform.h"
 #include "window/replay_folder.h"
 
 namespace korrandel {
@@ -57,42 +60,47 @@ QString TranslatedText(const records::ReplayError& error) {
   return Translated(error.text, error.arguments, list);
 }
 
+records::SetFolders ReplaySetFolders(const StageSet& played) {
+  return [played, places = StageSetPlaces(),
+          shipped = ShippedMapsFolder()](const records::ReplaySet& replayed) {
+    std::vector<std::filesystem::path> folders;
+    const auto add = [&folders](const std::filesystem::path& folder) {
+      const std::filesystem::path normal = folder.lexically_normal();
+      if (!folder.empty() && std::find(folders.begin(), folders.end(), normal) == folders.end()) {
+        folders.push_back(normal);
+      }
+    };
+    const StageSet& set = replayed.set;
+    if (!set.name.empty()) {
+      for (const QString& place : places) {
+        add(std::filesystem::path(place.toStdString()) / set.name);
+      }
+    }
+    add(set.folder);
+    // A replay of format 1 names no folder: the maps given to play, as then.
+    std::error_code noFolder;
+    add(played.folder.empty() ? std::filesystem::current_path(noFolder) : played.folder);
+    add(shipped);
+    return folders;
+  };
+}
+
 // The window as the replay plays on it: four times faster, three frames of
 // four only handle the window's events and wait for none; before the
 // replay's own game (the games the session played first), no frame waits.
-class GameTape::Paced : public Platform {
+class GameTape::Paced : public ForwardingPlatform {
  public:
-  Paced(Platform& to, const GameTape& of) : window(to), tape(of) {}
+  Paced(Platform& to, const GameTape& of) : ForwardingPlatform(to), tape(of) {}
 
-  void BlitSprite(std::int16_t dx, std::int16_t dy, std::int16_t w, std::int16_t h, std::int16_t sx,
-                  std::int16_t sy) override {
-    window.BlitSprite(dx, dy, w, h, sx, sy);
-  }
-  void DrawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
-                Colour colour) override {
-    window.DrawLine(x1, y1, x2, y2, colour);
-  }
-  void RefreshWindow() override { window.RefreshWindow(); }
-  bool KeyActive(Key key) override { return window.KeyActive(key); }
-  void ShowMessage(std::string_view text, std::string_view title) override {
-    window.ShowMessage(text, title);
-  }
   std::int16_t PumpEvents() override {
     if (tape.Before() || (tape.Fast() && ++frames % kFaster != 0)) {
       QCoreApplication::processEvents(QEventLoop::AllEvents);
       return tape.window.isVisible() ? 1 : 0;
     }
-    return window.PumpEvents();
+    return Next().PumpEvents();
   }
-  void SetTimerInterval(TimerId timer, std::int16_t ms) override {
-    window.SetTimerInterval(timer, ms);
-  }
-  void SetVisible(ControlId control, bool on) override { window.SetVisible(control, on); }
-  std::int16_t ReadSpeedBox(SpeedBox box) override { return window.ReadSpeedBox(box); }
-  void EndProgram() override { window.EndProgram(); }
 
  private:
-  Platform& window;
   const GameTape& tape;
   unsigned frames = 0;
 };
@@ -109,7 +117,7 @@ GameTape::GameTape(QMainWindow& shown, Platform& to, Options asked,
               QStringLiteral("-%1").arg(QCoreApplication::applicationPid())) {
   if (options.replay) {
     paced = std::make_unique<Paced>(platform, *this);
-    player = std::make_unique<records::ReplayPlatform>(*options.replay, *paced,
+    player = std::make_unique<records::ReplayPlatform>(*options.replay, options.sets, *paced,
                                                        [this](records::HandlerOf handler) {
                                                          run(handler);
                                                          return true;
@@ -119,8 +127,7 @@ GameTape::GameTape(QMainWindow& shown, Platform& to, Options asked,
     QCoreApplication::instance()->installEventFilter(this);
   } else if (!options.recordTo.isEmpty()) {
     recorder = std::make_unique<records::Recorder>(
-        platform, std::filesystem::current_path(),
-        [this](const records::Replay& replay, int number) { KeepGame(replay, number); });
+        platform, [this](const records::Replay& replay, int number) { KeepGame(replay, number); });
   }
 }
 
@@ -138,6 +145,25 @@ Platform& GameTape::GamePlatform() {
     return *recorder;
   }
   return platform;
+}
+
+StageSet GameTape::FirstSet(const StageSet& asked) const {
+  return player && !options.sets.empty() ? options.sets.front() : asked;
+}
+
+PlayListener* GameTape::Listener() {
+  return recorder.get();
+}
+
+void GameTape::UseStageSet(Game& played, StageSet set) {
+  if (player) {
+    return;
+  }
+  if (recorder) {
+    recorder->UseStageSet(played, std::move(set));
+  } else {
+    played.UseStageSet(std::move(set));
+  }
 }
 
 void GameTape::Watch(Game& watched) {

@@ -1,14 +1,14 @@
 // GameTape: the window's replays. Recording, it stands between the game and
-// the window (records/recorder.h), notes what the window answers and the
-// handlers it runs, and keeps each game in the replays folder as it ends
-// (window/replay_folder.h). Playing a replay (--replay FILE), it answers the
-// game from the tape instead (records/replay_platform.h) and runs the tape's
-// handlers where the window's own would have run; the window's timers, menu
-// and button then give the game nothing. The window still draws, paces and
-// pauses: P pauses, F plays four times faster and back, Escape leaves (the
-// score table and its name dialog, opened meanwhile, keep those keys); the
-// games the session played before the replay's own go by without waiting.
-// Form1 owns it and hands it the game's handlers and message boxes.
+// the window (records/recorder.h), notes what the window answers, the
+// handlers it runs and the sets it gives the game, and keeps each game in
+// the replays folder as it ends, at the box of its miss or win before the
+// score table takes it in (window/replay_folder.h). Playing a replay (--replay FILE), it answers
+// the game from the tape instead (records/replay_platform.h) and runs the tape's handlers where the
+// window's own would have run; the window's timers, menu and button then give the game nothing. The
+// window still draws, paces and pauses: P pauses, F plays four times faster and back, Escape leaves
+// (the score table and its name dialog, opened meanwhile, keep those keys); the games the session
+// played before the replay's own go by without waiting. Form1 owns it and hands it the game's
+// handlers and message boxes.
 #pragma once
 
 #include <QObject>
@@ -17,9 +17,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "game/game.h"
 #include "game/platform.h"
+#include "game/play_listener.h"
+#include "game/stage_set.h"
 #include "records/recorder.h"
 #include "records/replay.h"
 #include "records/replay_platform.h"
@@ -38,6 +41,9 @@ class GameTape : public QObject {
     QString recordTo;
     // The replay to play instead of the player; none: the player plays.
     std::shared_ptr<const records::Replay> replay;
+    // Where the replay's sets are here, one for each of its sets, as
+    // records::CheckPlayable found them.
+    std::vector<StageSet> sets;
   };
 
   // `window` is the game's window, `platform` the window as the game's
@@ -49,12 +55,19 @@ class GameTape : public QObject {
 
   // What the game is to play on: the window, or the tape in front of it.
   Platform& GamePlatform();
+  // The set the game begins on: the replay's first, or else `asked`.
+  StageSet FirstSet(const StageSet& asked) const;
+  // Who hears the game's reports for the replays, or nullptr.
+  PlayListener* Listener();
   // The game; set before its first handler runs. A replay begins to play
   // once the event loop runs.
   void Watch(Game& game);
   bool Replaying() const { return player != nullptr; }
   // Runs a handler of the game, noting it when games are kept.
   void Run(records::HandlerOf handler);
+  // Gives the game another stage set, as the panel's choice does, noting it
+  // when games are kept; a replay played gives the game its own.
+  void UseStageSet(Game& game, StageSet set);
   // A message box of the game is about to show: played back, it closes by
   // itself after a moment.
   void Showing(QMessageBox& box);
@@ -111,5 +124,13 @@ class GameTape : public QObject {
 
 // The replay's message in the player's language.
 QString TranslatedText(const records::ReplayError& error);
+
+// Where the window looks for the maps of a replay's set, wherever the game
+// would play it from: by its name among the places of sets (the player's,
+// then the game's own), in the folder the replay names, among the maps given
+// to play (`played`, as the command line chose them) and the game's own
+// maps. Found by their maps (records::CheckPlayable), from any working
+// folder.
+records::SetFolders ReplaySetFolders(const StageSet& played);
 
 }  // namespace korrandel

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QScreen>
-#include <filesystem>
 #include <memory>
 #include <utility>
 
@@ -37,7 +36,8 @@ Form1::Options WindowOptions(const StartOptions& start) {
           start.runAhead && settings.value(QStringLiteral("window/run-ahead"), true).toBool(),
       .sound = start.sound,
       .pad = start.pad,
-      .pointer = start.pointer && settings.value(QStringLiteral("input/pointer"), true).toBool()};
+      .pointer = start.pointer && settings.value(QStringLiteral("input/pointer"), true).toBool(),
+      .maps = start.maps};
 }
 
 void ChooseQtSettings() {
@@ -61,7 +61,7 @@ std::optional<int> ChooseTape(const StartOptions& start, GameTape::Options& tape
   }
   try {
     auto replay = std::make_shared<records::Replay>(records::ReadReplayFile(start.replay));
-    records::CheckPlayable(replay->info, std::filesystem::current_path());
+    tape.sets = records::CheckPlayable(replay->info, ReplaySetFolders(start.maps));
     tape.replay = std::move(replay);
   } catch (const records::ReplayError& error) {
     PrintFatalMessage(TranslatedText(error));

@@ -26,8 +26,8 @@ Form1::Options WindowOptions(const StartOptions& start);
 
 // What the window does with games: keeps each in the player's replays
 // folder, or plays the replay the command line names, once it is read and
-// found playable on the maps of the working folder. Otherwise the exit code,
-// after the reason on standard error.
+// its sets are found here (ReplaySetFolders). Otherwise the exit code, after
+// the reason on standard error.
 std::optional<int> ChooseTape(const StartOptions& start, GameTape::Options& tape);
 
 // Answers the command line's options without a window (window/command_line.h),

@@ -30,12 +30,17 @@ class FillOnShow : public QObject {
 
 }  // namespace
 
-SetChoice::SetChoice(QWidget* panel, QRect where, std::function<QStringList()> placesOfSets)
-    : QObject(panel), box(new QComboBox(panel)), places(std::move(placesOfSets)) {
+SetChoice::SetChoice(QWidget* panel, QRect where, StageSet first,
+                     std::function<QStringList()> placesOfSets,
+                     std::function<void(StageSet)> chosen)
+    : QObject(panel),
+      box(new QComboBox(panel)),
+      places(std::move(placesOfSets)),
+      choose(std::move(chosen)) {
   box->setObjectName(QStringLiteral("SetChoice"));
   box->setGeometry(where);
   box->setToolTip(QCoreApplication::translate("SetChoice", "The stage set to play"));
-  folders.push_back(QDir::currentPath());
+  sets.push_back(std::move(first));
   box->addItem(QCoreApplication::translate("SetChoice", "these maps"));
   Fill();
   connect(box, &QComboBox::activated, this, &SetChoice::Choose);
@@ -43,30 +48,34 @@ SetChoice::SetChoice(QWidget* panel, QRect where, std::function<QStringList()> p
 }
 
 void SetChoice::Fill() {
-  const QString chosen = folders.value(box->currentIndex());
+  const int at = box->currentIndex();
+  const StageSet chosen = at >= 0 && at < static_cast<int>(sets.size())
+                              ? sets[static_cast<std::size_t>(at)]
+                              : sets.front();
   while (box->count() > 1) {
     box->removeItem(box->count() - 1);
   }
-  folders = folders.mid(0, 1);
+  sets.resize(1);
   for (const QString& place : places()) {
-    const QDir sets(place);
-    for (const QString& name : sets.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+    const QDir folder(place);
+    for (const QString& name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
       // A set of the user's hides the game's own of the same name, as for
       // --set NAME.
-      if (QFileInfo::exists(sets.filePath(name) + QStringLiteral("/men1.map")) &&
+      if (QFileInfo::exists(folder.filePath(name) + QStringLiteral("/men1.map")) &&
           box->findText(name, Qt::MatchExactly) < 1) {
         box->addItem(name);
-        folders.push_back(sets.filePath(name));
+        sets.push_back({name.toStdString(), folder.filePath(name).toStdString()});
       }
     }
   }
-  box->setCurrentIndex(static_cast<int>(std::max<qsizetype>(0, folders.indexOf(chosen))));
+  const auto found = std::find(sets.begin(), sets.end(), chosen);
+  box->setCurrentIndex(found == sets.end() ? 0 : static_cast<int>(found - sets.begin()));
 }
 
 void SetChoice::Choose(int index) {
-  if (index >= 0 && index < folders.size()) {
+  if (index >= 0 && index < static_cast<int>(sets.size())) {
     box->setCurrentIndex(index);
-    QDir::setCurrent(folders[index]);
+    choose(sets[static_cast<std::size_t>(index)]);
   }
 }
 

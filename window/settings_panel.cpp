@@ -18,7 +18,8 @@
 namespace korrandel {
 
 SettingsPanel::SettingsPanel(QLabel& title, QWidget& tabBefore, ZoomedControls& zoomed,
-                             std::function<void()> done)
+                             std::function<void()> done, StageSet firstSet,
+                             std::function<void(StageSet)> chooseSet)
     : QObject(&title) {
   // On the title picture's top-left corner. Its font is sized to the fixed
   // heights of its labels and boxes.
@@ -52,7 +53,8 @@ SettingsPanel::SettingsPanel(QLabel& title, QWidget& tabBefore, ZoomedControls& 
   Text2->setGeometry(16, 104, 105, 18);
 
   // The stage set, under the speed boxes.
-  setChoice = new SetChoice(Frame1, QRect(16, 128, 105, 20), StageSetPlaces);
+  setChoice = new SetChoice(Frame1, QRect(16, 128, 105, 20), std::move(firstSet), StageSetPlaces,
+                            std::move(chooseSet));
   zoomed.Add(setChoice->Box(), setChoice->Box()->geometry());
 
   Command1 = new QPushButton(tr("設定終了"), Frame1);

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "game/platform.h"
+#include "game/stage_set.h"
 
 class QGroupBox;
 class QLabel;
@@ -30,8 +31,11 @@ class SettingsPanel : public QObject {
   // On `title`, the title picture, which owns it and hides it with itself.
   // Placed through `zoomed`, after `tabBefore` in the tab order; `done` runs
   // when its button is clicked.
+  // `done` runs as 設定終了 is clicked; `firstSet` is the stage set the game
+  // begins on, and `chooseSet` gives the game the set chosen.
   SettingsPanel(QLabel& title, QWidget& tabBefore, ZoomedControls& zoomed,
-                std::function<void()> done);
+                std::function<void()> done, StageSet firstSet,
+                std::function<void(StageSet)> chooseSet);
 
   // The speed typed in `box`; a text that is no number throws GameError,
   // naming the box by its label in the language shown.

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QTimer>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <utility>
 
@@ -50,8 +51,9 @@ int main(int argc, char* argv[]) {
   try {
     auto replay =
         std::make_shared<korrandel::records::Replay>(korrandel::records::ReadReplayFile(argv[1]));
-    QDir::setCurrent(QString::fromLocal8Bit(argv[2]));
-    korrandel::records::CheckPlayable(replay->info, ".");
+    // Every set of the replay from the maps folder given.
+    options.tape.sets =
+        korrandel::records::CheckPlayable(replay->info, std::filesystem::path(argv[2]));
     options.tape.replay = std::move(replay);
   } catch (const korrandel::records::ReplayError& error) {
     std::fprintf(stderr, "korrandel_stage_pictures: %s\n", error.what());

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -901,24 +902,44 @@ INSTANTIATE_TEST_SUITE_P(
                         {},
                         {"korrandel: {folder}/cut.replay is cut short: it ends in the middle of "
                          "the replay\n"}},
-        CommandLineCase{"verify a replay on other maps",
+        // Run where it was built, the game finds the shipped maps the golden
+        // replay was made on from a folder of other maps.
+        CommandLineCase{"verify a replay from a folder of other maps",
                         nullptr,
                         {"--verify", KORRANDEL_GOLDEN_REPLAY},
+                        0,
+                        {"points 1260, frames 7782\n"},
+                        {}},
+        CommandLineCase{"verify a replay made on maps that are nowhere",
+                        [](const fs::path& folder) {
+                          // The golden replay with its stage 1 made on other
+                          // maps: a byte of men1.map's digest changed, after the
+                          // magic, the format, the version, the rules and the
+                          // map's "there".
+                          std::ifstream in(KORRANDEL_GOLDEN_REPLAY, std::ios::binary);
+                          std::string bytes{std::istreambuf_iterator<char>(in),
+                                            std::istreambuf_iterator<char>()};
+                          const std::size_t version = 18;
+                          bytes[version + 1 + static_cast<unsigned char>(bytes[version]) + 2] ^= 1;
+                          std::ofstream(folder / "elsewhere.replay", std::ios::binary) << bytes;
+                        },
+                        {"--verify", "{folder}/elsewhere.replay"},
                         1,
                         {},
-                        {"korrandel: This replay was made on other maps: men1.map, men2.map, "
-                         "men3.map in {folder} differ from the maps it was made on\n"}},
+                        {"korrandel: This replay was made on other maps, which are not here: "
+                         "looked in {folder}, " KORRANDEL_MAPS "; in " KORRANDEL_MAPS
+                         ", men1.map differ from the maps it was made on\n"}},
         // Neither has a size to read nor an end to reach: refused before any
         // read, which would wait for a writer or never end.
-        CommandLineCase{"verify a FIFO",
-                        [](const fs::path& folder) {
-                          ASSERT_EQ(mkfifo((folder / "pipe.replay").c_str(), 0600), 0);
-                        },
-                        {"--verify", "{folder}/pipe.replay"},
-                        1,
-                        {},
-                        {"korrandel: {folder}/pipe.replay: cannot read the replay (not a regular "
-                         "file)\n"}},
+        CommandLineCase{
+            "verify a FIFO",
+            [](const fs::path&
+                   folder) { ASSERT_EQ(mkfifo((folder / "pipe.replay").c_str(), 0600), 0); },
+            {"--verify", "{folder}/pipe.replay"},
+            1,
+            {},
+            {"korrandel: {folder}/pipe.replay: cannot read the replay (not a regular "
+             "file)\n"}},
         CommandLineCase{"verify a device",
                         nullptr,
                         {"--verify", "/dev/zero"},

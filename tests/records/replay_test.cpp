@@ -1,7 +1,10 @@
-// Replays: the golden game on the shipped maps played again to its points,
-// the same game kept again byte for byte, a tampered replay refused at its
-// frame, and files that are no replay refused with one message that says
-// why, leaving the file as it was.
+// Replays: the golden games on the shipped maps played again to their
+// points, the same game kept again byte for byte, a tampered replay refused
+// at its frame or by its end, files that are no replay refused with one
+// message that says why, leaving the file as it was; the sets a replay
+// names found wherever they are, and a session that changes its set played
+// again on each set where it came; and the recorder's counts of games and
+// frames, each game handed over as the box of its miss opens.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,8 +13,12 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "game/null_platform.h"
 #include "judge/recorded_game.h"
+#include "records/recorder.h"
 #include "records/replay.h"
 #include "records/replay_platform.h"
 #include "tests/support/case_names.h"
@@ -25,12 +32,16 @@ using records::Token;
 using ::testing::HasSubstr;
 using ::testing::MatchesRegex;
 
+// The golden game: the harness's player, on time, at the speeds the window
+// opens with, wins all three stages. Kept in format 1 at the end of the
+// win's frame, and in this format as the win's box opens, a frame sooner.
 const std::filesystem::path kGolden =
     std::filesystem::path(KORRANDEL_FIXTURES) / "replays" / "won-on-shipped-maps.replay";
-// The golden game: the judge's player, on time, at the speeds the window
-// opens with, wins all three stages.
+const std::filesystem::path kGoldenNow =
+    std::filesystem::path(KORRANDEL_FIXTURES) / "replays" / "won-on-shipped-maps-format-2.replay";
 constexpr std::int32_t kGoldenPoints = 1260;
 constexpr std::uint64_t kGoldenFrames = 7782;
+constexpr std::uint64_t kGoldenNowFrames = 7781;
 
 std::string Bytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -66,19 +77,60 @@ class ReplayTest : public ::testing::Test {
   std::filesystem::path previous;
 };
 
-TEST_F(ReplayTest, TheGoldenReplayPlaysToItsPoints) {
-  const Replay replay = records::ReadReplayFile(kGolden);
-  records::CheckPlayable(replay.info, folder);
-  const records::Verified played = records::VerifyReplay(replay);
+struct GoldenCase {
+  const char* name;
+  std::filesystem::path file;
+  std::uint32_t format;
+  std::uint64_t frames;
+};
+
+class GoldenReplayTest : public ReplayTest, public ::testing::WithParamInterface<GoldenCase> {};
+
+TEST_P(GoldenReplayTest, PlaysToItsPoints) {
+  const GoldenCase& c = GetParam();
+  const Replay replay = records::ReadReplayFile(c.file);
+  EXPECT_EQ(replay.info.format, c.format);
+  const records::Verified played =
+      records::VerifyReplay(replay, records::CheckPlayable(replay.info, folder));
   EXPECT_EQ(played.points, kGoldenPoints);
-  EXPECT_EQ(played.frames, kGoldenFrames);
+  EXPECT_EQ(played.frames, c.frames);
   EXPECT_EQ(played.error, "");
   // Two minutes of play in a few kilobytes.
-  EXPECT_LT(Bytes(kGolden).size(), 4096u);
+  EXPECT_LT(Bytes(c.file).size(), 4096u);
 }
 
+INSTANTIATE_TEST_SUITE_P(Formats, GoldenReplayTest,
+                         ::testing::Values(GoldenCase{"format 1", kGolden, 1, kGoldenFrames},
+                                           GoldenCase{"format 2", kGoldenNow, 2, kGoldenNowFrames}),
+                         CaseName{});
+
 TEST_F(ReplayTest, TheGoldenGameIsKeptAgainByteForByte) {
-  EXPECT_EQ(records::Encode(judge::RecordGame({})), Bytes(kGolden));
+  EXPECT_EQ(records::Encode(judge::RecordGame({})), Bytes(kGoldenNow));
+}
+
+// Every answer of a tape, in order.
+std::vector<Token> Answers(const records::Tape& tape) {
+  std::vector<Token> answers;
+  for (records::TapeReader reader(tape); !reader.AtEnd(); reader.Next()) {
+    answers.push_back(*reader.Peek());
+  }
+  return answers;
+}
+
+// Read in format 1, the golden game is the same game as kept now: the same
+// answers up to the win's box, which it kept closing, on the same maps of
+// a set with no name or folder, with the same points and digests.
+TEST_F(ReplayTest, TheGoldenGameOfFormatOneIsTheGameKeptNow) {
+  const Replay first = records::ReadReplayFile(kGolden);
+  const Replay now = judge::RecordGame({});
+  std::vector<Token> answers = Answers(now.tape);
+  answers.push_back({Token::Kind::MessageClosed, 0});
+  EXPECT_EQ(Answers(first.tape), answers);
+  EXPECT_EQ(first.info.sets, now.info.sets);
+  EXPECT_EQ(first.info.gameSet, 0u);
+  EXPECT_EQ(first.info.points, now.info.points);
+  EXPECT_EQ(first.info.frames, now.info.frames + 1);
+  EXPECT_EQ(first.tape.checkpoints, now.tape.checkpoints);
 }
 
 // The golden replay with one key poll's answer turned round in `frame`.
@@ -115,7 +167,7 @@ TEST_P(TamperedReplayTest, IsRefusedAtItsFrame) {
   const TamperCase& c = GetParam();
   const Replay tampered = records::Decode(records::Encode(Tampered(c.frame, c.key)));
   try {
-    records::VerifyReplay(tampered);
+    records::VerifyReplay(tampered, records::CheckPlayable(tampered.info, folder));
     FAIL() << "a tampered replay played to its end";
   } catch (const ReplayError& error) {
     EXPECT_THAT(error.what(), HasSubstr(c.named));
@@ -133,8 +185,27 @@ INSTANTIATE_TEST_SUITE_P(
         // digest after it finds.
         TamperCase{"Right in frame 1000", 1000, Key::Right,
                    "out of step at frame 1080: the game is not as it was when the replay was "
-                   "made (it was still in step at frame 900)"}),
+                   "made (it was still in step at frame 900)"},
+        // In the win's frame, after the last digest kept (frame 7740): only
+        // the game as it stands at the end can tell.
+        TamperCase{"Right in frame 7781", 7781, Key::Right,
+                   "out of step by its end at frame 7781: the game is not as it was when the "
+                   "replay was made"}),
     CaseName{});
+
+// The end alone says otherwise than the game ends: refused all the same.
+TEST_F(ReplayTest, AReplayWhoseEndDigestAloneDiffersIsRefused) {
+  Replay replay = records::ReadReplayFile(kGoldenNow);
+  replay.info.endDigest ^= 1;
+  const Replay changed = records::Decode(records::Encode(replay));
+  try {
+    records::VerifyReplay(changed, records::CheckPlayable(changed.info, folder));
+    FAIL() << "a replay whose end differs played to its end";
+  } catch (const ReplayError& error) {
+    EXPECT_THAT(error.what(), HasSubstr("out of step by its end at frame 7781: the game is not "
+                                        "as it was when the replay was made"));
+  }
+}
 
 // Files that are no replay this program plays: each refused with one
 // message, and left as it was.
@@ -153,6 +224,29 @@ std::string Reencoded(const std::string& golden, const std::function<void(Replay
   return records::Encode(replay);
 }
 
+// Where the kind of the first answer is in a replay of format 1 that holds
+// no refusals' texts: after the header, the count of texts, the count of
+// pieces and the first piece's length.
+std::size_t FirstAnswerAt(const std::string& bytes) {
+  std::size_t at = 17 + 1;  // the magic and the format
+  const auto number = [&bytes, &at] {
+    while ((static_cast<unsigned char>(bytes.at(at++)) & 0x80) != 0) {
+    }
+  };
+  at += 1u + static_cast<unsigned char>(bytes.at(at));  // the version
+  number();                                             // the rules
+  at += 3 * 9;                                          // the maps
+  for (int field = 0; field < 5; ++field) {             // speeds, game frame, points, frames
+    number();
+  }
+  at += 8;  // the end digest
+  EXPECT_EQ(bytes.at(at), 0) << "a replay with refusals";
+  number();  // texts
+  number();  // pieces
+  number();  // the first piece's length
+  return at;
+}
+
 class BadReplayFileTest : public ReplayTest, public ::testing::WithParamInterface<BadFileCase> {};
 
 TEST_P(BadReplayFileTest, IsRefusedWithOneMessage) {
@@ -165,7 +259,7 @@ TEST_P(BadReplayFileTest, IsRefusedWithOneMessage) {
   }
   try {
     const Replay replay = records::ReadReplayFile(file);
-    records::CheckPlayable(replay.info, folder);
+    static_cast<void>(records::CheckPlayable(replay.info, folder));
     FAIL() << "played";
   } catch (const ReplayError& error) {
     EXPECT_THAT(error.what(), MatchesRegex(c.message));
@@ -192,11 +286,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "at most 4194304\\)"},
         BadFileCase{"a later format",
                     [](const std::string& golden) {
-                      return Reencoded(golden, [](Replay& replay) { replay.info.format = 2; });
+                      // The format follows the magic's 17 bytes.
+                      std::string later = Reencoded(golden, [](Replay&) {});
+                      later[17] = 3;
+                      return later;
                     },
                     {},
-                    ".*game.replay is a replay in format 2, which this Korrandel \\(.*\\) does "
-                    "not read; it reads format 1"},
+                    ".*game.replay is a replay in format 3, which this Korrandel \\(.*\\) does "
+                    "not read; it reads format 2"},
         BadFileCase{"a version that plays by other rules",
                     [](const std::string& golden) {
                       return Reencoded(golden, [](Replay& replay) {
@@ -211,17 +308,49 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const std::filesystem::path& folder) {
                       std::ofstream(folder / "men2.map", std::ios::app) << "\r\n";
                     },
-                    "This replay was made on other maps: men2.map in .* differ from the maps it "
-                    "was made on"},
+                    "This replay was made on other maps, which are not here: looked in .*; in "
+                    ".*, men2.map differ from the maps it was made on"},
         BadFileCase{"stage 3 missing", [](const std::string& golden) { return golden; },
                     [](const std::filesystem::path& folder) {
                       std::filesystem::remove(folder / "men3.map");
                     },
-                    "This replay was made on other maps: men3.map \\(missing here\\) in .*"},
+                    "This replay was made on other maps, which are not here: .*, men3.map "
+                    "\\(missing here\\) differ from .*"},
         BadFileCase{"not a replay",
                     [](const std::string&) { return std::string("stage 1\n"); },
                     {},
                     ".*game.replay is not a replay of Korrandel"},
+        BadFileCase{"a change of set in format 1",
+                    [](const std::string& golden) {
+                      // The golden replay's first answer, the reset's handler,
+                      // made a change to set 0.
+                      std::string changed = golden;
+                      changed[FirstAnswerAt(golden)] = static_cast<char>(Token::Kind::Maps);
+                      return changed;
+                    },
+                    {},
+                    ".*game.replay is damaged: an unknown kind of answer"},
+        BadFileCase{"a change to a set it does not name",
+                    [](const std::string& golden) {
+                      return Reencoded(golden, [](Replay& replay) {
+                        replay.tape.pieces[0].insert(replay.tape.pieces[0].begin(),
+                                                     Token{Token::Kind::Maps, 1});
+                      });
+                    },
+                    {},
+                    ".*game.replay is damaged: a change to a set it does not name"},
+        BadFileCase{"no set",
+                    [](const std::string& golden) {
+                      return Reencoded(golden, [](Replay& replay) { replay.info.sets.clear(); });
+                    },
+                    {},
+                    ".*game.replay is damaged: no stage set"},
+        BadFileCase{"its game on a set it does not name",
+                    [](const std::string& golden) {
+                      return Reencoded(golden, [](Replay& replay) { replay.info.gameSet = 1; });
+                    },
+                    {},
+                    ".*game.replay is damaged: its game's set is none of its sets"},
         BadFileCase{"a run of no piece",
                     [](const std::string& golden) {
                       return Reencoded(golden,
@@ -230,6 +359,277 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     ".*game.replay is damaged: a run of no piece"}),
     CaseName{});
+
+// A session as the window plays one, on a recorder: the reset, a start with
+// Enter on the title, the game loop with Left held from its first frame, so
+// that the ball of each game falls beside the bar; what the window does
+// between two frames (a set chosen, "option", another start) runs some
+// frames after a given game's box, and the window closes when told.
+class Session : public NullPlatform {
+ public:
+  explicit Session(StageSet first)
+      : recorder(*this,
+                 [this](const Replay& replay, int number) {
+                   kept.push_back({replay, number, frames, boxesAt.size()});
+                 }),
+        game(recorder, std::move(first)) {
+    game.SetListener(&recorder);
+    recorder.Watch(game);
+    recorder.Run(game, &Game::Form_Load);
+  }
+
+  // A start from the title, as its timer's tick finds Enter.
+  void Start() {
+    enter = true;
+    recorder.Run(game, &Game::Timer2_Timer);
+    enter = false;
+  }
+  // Runs `action` between the frames `after` frames past the box of game
+  // `box` (from 1).
+  void AfterBox(std::size_t box, int after, std::function<void()> action) {
+    actions.push_back({box, after, std::move(action)});
+  }
+  void Close() { closed = true; }
+  // Plays the game loop until the window closes, and ends the session.
+  void Play() {
+    recorder.Run(game, &Game::Timer1_Timer);
+    recorder.Finish();
+  }
+
+  bool KeyActive(Key key) override { return key == Key::Left || (key == Key::Enter && enter); }
+  void ShowMessage(std::string_view, std::string_view) override { boxesAt.push_back(frames); }
+  std::int16_t PumpEvents() override {
+    ++frames;
+    for (const Action& action : actions) {
+      if (action.box <= boxesAt.size() &&
+          frames == static_cast<std::uint64_t>(action.after) + boxesAt[action.box - 1]) {
+        action.run();
+      }
+    }
+    // Bounded, whatever the game does.
+    return closed || frames >= kMostFrames ? 0 : 1;
+  }
+  void EndProgram() override { closed = true; }
+
+  struct Kept {
+    Replay replay;
+    int number;
+    std::uint64_t frames;  // PumpEvents calls when it was handed over
+    std::size_t boxes;     // boxes the window had shown by then
+  };
+  static constexpr std::uint64_t kMostFrames = 20000;
+
+  records::Recorder recorder;
+  Game game;
+  std::vector<Kept> kept;
+  std::vector<std::uint64_t> boxesAt;  // PumpEvents calls when each box opened
+  std::uint64_t frames = 0;
+
+ private:
+  struct Action {
+    std::size_t box;
+    int after;
+    std::function<void()> run;
+  };
+  std::vector<Action> actions;
+  bool enter = false;
+  bool closed = false;
+};
+
+// The folders a test gives for every set of a replay.
+records::SetFolders Among(std::vector<std::filesystem::path> folders) {
+  return [folders = std::move(folders)](const records::ReplaySet&) { return folders; };
+}
+
+const std::filesystem::path kShipped = KORRANDEL_MAPS;
+const std::filesystem::path kHeart = std::filesystem::path(KORRANDEL_SETS) / "heart";
+
+// Two games in a session: each handed over as its box opens, before the
+// window shows it, numbered as the games begun, its frames those played up
+// to its box; each plays again to its own end.
+TEST_F(ReplayTest, TheRecorderCountsTheGamesBegunAndTheFramesOfEach) {
+  Session session({"", kShipped});
+  session.Start();
+  session.AfterBox(1, 10, [&session] { session.Start(); });
+  session.AfterBox(2, 20, [&session] { session.Close(); });
+  session.Play();
+  ASSERT_EQ(session.boxesAt.size(), 2u);
+  EXPECT_EQ(session.recorder.GamesBegun(), 2);
+  ASSERT_EQ(session.kept.size(), 2u);
+  for (std::size_t i = 0; i < session.kept.size(); ++i) {
+    SCOPED_TRACE("game " + std::to_string(i + 1));
+    const Session::Kept& kept = session.kept[i];
+    const records::ReplayInfo& info = kept.replay.info;
+    EXPECT_EQ(kept.number, static_cast<int>(i + 1));
+    EXPECT_EQ(kept.boxes, i) << "handed over only after its box was shown";
+    EXPECT_EQ(kept.frames, session.boxesAt[i]);
+    EXPECT_EQ(info.frames, session.boxesAt[i]);
+    const records::Verified played =
+        records::VerifyReplay(kept.replay, records::CheckPlayable(info, Among({kShipped})));
+    EXPECT_EQ(played.frames, info.frames);
+    EXPECT_EQ(played.points, info.points);
+  }
+  EXPECT_EQ(session.kept[0].replay.info.gameFrame, 0u);
+  // The second game began in the frame its start came before, 10 frames
+  // after the first one's box.
+  EXPECT_EQ(session.kept[1].replay.info.gameFrame, session.boxesAt[0] + 10);
+}
+
+// A set given to the game in the middle of a session goes on the tape where
+// it came: played again, the game reads the set's maps where it read them,
+// and the replay names both sets, its game's the one its start recorded.
+struct SetChangeCase {
+  const char* name;
+  std::function<void(Session&)> arrange;
+};
+
+class SetChangeTest : public ReplayTest, public ::testing::WithParamInterface<SetChangeCase> {};
+
+TEST_P(SetChangeTest, PlaysAgainOnEachSetWhereItCame) {
+  Session session({"", kShipped});
+  GetParam().arrange(session);
+  session.Play();
+  ASSERT_FALSE(session.kept.empty());
+  const Replay& replay = session.kept.back().replay;
+  ASSERT_EQ(replay.info.sets.size(), 2u);
+  EXPECT_EQ(replay.info.sets[0], (records::ReplaySet{{"", kShipped}, DigestMaps(kShipped)}));
+  EXPECT_EQ(replay.info.sets[1], (records::ReplaySet{{"heart", kHeart}, DigestMaps(kHeart)}));
+  EXPECT_EQ(replay.info.gameSet, 1u);
+  const Replay read = records::Decode(records::Encode(replay));
+  const std::vector<StageSet> sets = records::CheckPlayable(read.info, Among({kHeart, kShipped}));
+  EXPECT_EQ(sets, (std::vector<StageSet>{{"", kShipped}, {"heart", kHeart}}));
+  const records::Verified played = records::VerifyReplay(read, sets);
+  EXPECT_EQ(played.frames, read.info.frames);
+  EXPECT_EQ(played.points, read.info.points);
+  // Played on the first set alone, it is another game.
+  EXPECT_THROW(records::VerifyReplay(read, {{"", kShipped}, {"", kShipped}}), ReplayError);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, SetChangeTest,
+    ::testing::Values(SetChangeCase{"on the title before the first game",
+                                    [](Session& session) {
+                                      session.recorder.UseStageSet(session.game, {"heart", kHeart});
+                                      session.Start();
+                                      session.AfterBox(1, 20, [&session] { session.Close(); });
+                                    }},
+                      // "option" marks the stage's map to be read again, of the set chosen.
+                      SetChangeCase{
+                          "after a Game Over, before \"option\"",
+                          [](Session& session) {
+                            session.Start();
+                            session.AfterBox(1, 10, [&session] {
+                              session.recorder.UseStageSet(session.game, {"heart", kHeart});
+                              session.recorder.Run(session.game, &Game::設定変更_Click);
+                            });
+                            session.AfterBox(1, 20, [&session] { session.Start(); });
+                            session.AfterBox(2, 20, [&session] { session.Close(); });
+                          }}),
+    CaseName{});
+
+// Where a replay's set is looked for: the first of its folders whose maps
+// are those it was made on; when none holds them, the message names the set,
+// where it was looked for, and the maps that differ in the nearest folder.
+struct LocateCase {
+  const char* name;
+  StageSet set;                                // as the replay names it
+  std::filesystem::path madeOn;                // the maps it was made on
+  std::vector<std::filesystem::path> folders;  // where it is looked for
+  std::filesystem::path found;                 // empty: refused
+  std::string message;                         // the refusal, {scratch} the scratch folder
+};
+
+class LocateTest : public ReplayTest, public ::testing::WithParamInterface<LocateCase> {};
+
+std::string Scratched(std::string text, const std::filesystem::path& scratch) {
+  const std::string token = "{scratch}";
+  for (std::size_t at = text.find(token); at != std::string::npos; at = text.find(token, at)) {
+    text.replace(at, token.size(), scratch.string());
+  }
+  return text;
+}
+
+TEST_P(LocateTest, FindsTheSetByItsMapsOrSaysWhereItLooked) {
+  const LocateCase& c = GetParam();
+  // The scratch folder: the shipped maps, with stage 2 of the heart set.
+  std::filesystem::copy_file(kHeart / "men2.map", folder / "men2.map",
+                             std::filesystem::copy_options::overwrite_existing);
+  records::ReplayInfo info;
+  info.sets = {{c.set, DigestMaps(Scratched(c.madeOn.string(), folder))}};
+  std::vector<std::filesystem::path> folders;
+  for (const std::filesystem::path& place : c.folders) {
+    folders.emplace_back(Scratched(place.string(), folder));
+  }
+  if (!c.found.empty()) {
+    EXPECT_EQ(records::CheckPlayable(info, Among(folders)),
+              (std::vector<StageSet>{{c.set.name, Scratched(c.found.string(), folder)}}));
+    return;
+  }
+  try {
+    static_cast<void>(records::CheckPlayable(info, Among(folders)));
+    FAIL() << "found";
+  } catch (const ReplayError& error) {
+    EXPECT_EQ(error.what(), Scratched(c.message, folder));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, LocateTest,
+    ::testing::Values(
+        LocateCase{"a set found in its second folder",
+                   {"heart", "/where/it/was/made"},
+                   kHeart,
+                   {kShipped, kHeart},
+                   kHeart,
+                   ""},
+        LocateCase{"a folder's maps found in the first that holds them",
+                   {"", "/where/it/was/made"},
+                   kShipped,
+                   {"{scratch}", kShipped, kShipped / "."},
+                   kShipped,
+                   ""},
+        LocateCase{"a set nowhere",
+                   {"heart", "/where/it/was/made"},
+                   kHeart,
+                   {kShipped, "{scratch}"},
+                   "",
+                   "This replay was made on the set heart, whose maps are not here: looked in " +
+                       kShipped.string() +
+                       ", {scratch}; in {scratch}, men1.map, men3.map differ from the maps it "
+                       "was made on"},
+        LocateCase{"a folder nowhere",
+                   {"", "/where/it/was/made"},
+                   "{scratch}",
+                   {kShipped, kHeart},
+                   "",
+                   "This replay was made on the maps of /where/it/was/made, which are not here: "
+                   "looked in " +
+                       kShipped.string() + ", " + kHeart.string() + "; in " + kShipped.string() +
+                       ", men2.map differ from the maps it was made on"},
+        LocateCase{"maps of no folder nowhere, one of them missing",
+                   {"", ""},
+                   "{scratch}/nowhere",
+                   {kHeart},
+                   "",
+                   "This replay was made on other maps, which are not here: looked in " +
+                       kHeart.string() + "; in " + kHeart.string() +
+                       ", men1.map (missing when it was made), men2.map (missing when it was "
+                       "made), men3.map (missing when it was made) differ from the maps it was "
+                       "made on"}),
+    CaseName{});
+
+// Sets and their changes are kept in the file as they are.
+TEST(ReplayFileTest, SetsAndTheirChangesReadBackAsWritten) {
+  Replay replay = records::ReadReplayFile(kGoldenNow);
+  replay.info.sets.push_back({{"heart", "/usr/share/korrandel/sets/heart"}, DigestMaps(kHeart)});
+  replay.info.sets.push_back({{"", "/home/someone/maps"}, {}});
+  replay.info.gameSet = 2;
+  replay.tape.pieces[0].insert(replay.tape.pieces[0].begin() + 1, Token{Token::Kind::Maps, 2});
+  const Replay read = records::Decode(records::Encode(replay));
+  EXPECT_EQ(read.info, replay.info);
+  EXPECT_EQ(read.tape.pieces, replay.tape.pieces);
+  EXPECT_EQ(read.tape.runs, replay.tape.runs);
+}
 
 }  // namespace
 }  // namespace korrandel

@@ -10,6 +10,7 @@
 #include <array>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 namespace korrandel {
 
@@ -127,6 +128,13 @@ std::shared_ptr<const records::Replay> Form1Test::WonOnShippedMaps() {
   UseShippedMaps();
   return std::make_shared<const records::Replay>(records::ReadReplayFile(
       std::string(KORRANDEL_SOURCE_DIR) + "/tests/fixtures/replays/won-on-shipped-maps.replay"));
+}
+
+GameTape::Options Form1Test::Playing(std::shared_ptr<const records::Replay> replay) {
+  GameTape::Options playing;
+  playing.sets = records::CheckPlayable(replay->info, ReplaySetFolders(StageSet{}));
+  playing.replay = std::move(replay);
+  return playing;
 }
 
 Form1& Form1Test::OpenWindow(Form1::Options options, const Pictures& pictures) {

@@ -59,6 +59,9 @@ class Form1Test : public ::testing::Test {
   // A game won on the shipped maps (tests/fixtures/replays), which it puts
   // in the working folder: a replay of several minutes to watch.
   std::shared_ptr<const records::Replay> WonOnShippedMaps();
+  // What the window is given to play `replay`: it and its sets, found as the
+  // command line finds them for a game given no maps.
+  static GameTape::Options Playing(std::shared_ptr<const records::Replay> replay);
   // Builds the window (Form_Load runs) on `pictures` and shows it.
   Form1& OpenWindow(Form1::Options options = {}, const Pictures& pictures = TestPictures());
   // Runs `action` between two frames, once frame `frame` (counted from 1) is

@@ -285,7 +285,7 @@ TEST_P(Form1PadReplayTest, StartPausesAndPlaysOnAndTheButtonLeaves) {
   constexpr int kInPlay = 60;  // a frame of the replay in play
   Form1::Options playing;
   playing.runAhead = false;
-  playing.tape.replay = WonOnShippedMaps();
+  playing.tape = Playing(WonOnShippedMaps());
   OpenWithPad(std::move(playing));
   bool paused = false;
   bool stillPaused = false;

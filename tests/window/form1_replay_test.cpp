@@ -1,6 +1,7 @@
 // Form1's replays: a game played in the window is kept in the replays folder
 // as it ends, and its replay, played in the window and without one, ends
 // exactly as the game did.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -36,6 +37,13 @@ constexpr int kAwayMs = 400;
 // A frame of the won game's replay in play, and ten frames later.
 constexpr int kInPlay = 60;
 constexpr int kLater = kInPlay + 10;
+
+// The replay played without a window on its sets, wherever the window
+// finds them.
+records::Verified Verify(const records::Replay& replay) {
+  return records::VerifyReplay(replay,
+                               records::CheckPlayable(replay.info, ReplaySetFolders(StageSet{})));
+}
 
 class Form1ReplayTest : public Form1Test {
  public:
@@ -80,12 +88,25 @@ class Form1ReplayTest : public Form1Test {
   void Watch(std::shared_ptr<const records::Replay> replay) {
     Form1::Options playing;
     playing.runAhead = false;
-    playing.tape.replay = std::move(replay);
+    playing.tape = Playing(std::move(replay));
     OpenWindow(std::move(playing));
+  }
+
+  // Closes the window once the game just over is in the score table and
+  // nothing modal is up any more.
+  void CloseOnceTheTableHasTheGame() {
+    closer.setInterval(kDialogCheckMs);
+    QObject::connect(&closer, &QTimer::timeout, [this] {
+      if (QApplication::activeModalWidget() == nullptr && !ScoreFile().Read().rows.empty()) {
+        form->close();
+      }
+    });
+    closer.start();
   }
 
   // Sends away the score table and its name as they come.
   QTimer dialogCloser;
+  QTimer closer;
 
  private:
   QTemporaryDir data;
@@ -97,19 +118,32 @@ TEST_F(Form1ReplayTest, AGamePlayedInTheWindowAndItsReplayEndAlike) {
   QTemporaryDir replays;
   ASSERT_TRUE(replays.isValid());
   StartAGameToLose(replays.path());
-  std::optional<GameState> whenKept;
-  QString keptName;
-  QObject::connect(&form->Replays(), &GameTape::kept, [&](const QString& name) {
-    whenKept = State();
-    keptName = name;
-    form->close();
-  });
   const QString expectedName = form->Replays().GameFileName();
+  QString keptName;
+  QObject::connect(&form->Replays(), &GameTape::kept,
+                   [&](const QString& name) { keptName = name; });
+  // While the Game Over box is up, the game's replay is on disk already and
+  // its row is not yet in the table: a kill then would leave the replay.
+  std::optional<GameState> atTheBox;
+  QStringList onDiskAtTheBox;
+  std::optional<std::size_t> rowsAtTheBox;
+  answer = [&](QMessageBox& box) {
+    if (box.text() == QStringLiteral("Game Over")) {
+      atTheBox = State();
+      onDiskAtTheBox = ReplayFolder(replays.path()).Replays();
+      rowsAtTheBox = ScoreFile().Read().rows.size();
+    }
+    box.button(QMessageBox::Ok)->click();
+  };
+  CloseOnceTheTableHasTheGame();
   ASSERT_TRUE(WaitUntilClosed());
+  closer.stop();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].text, "Game Over");
-  ASSERT_TRUE(whenKept.has_value());
+  ASSERT_TRUE(atTheBox.has_value());
   EXPECT_EQ(keptName, expectedName);
+  EXPECT_EQ(onDiskAtTheBox, QStringList{expectedName});
+  EXPECT_EQ(rowsAtTheBox, 0u);
   EXPECT_EQ(ReplayFolder(replays.path()).Replays(), QStringList{keptName});
 
   // The game entered the score table, and its row keeps its replay for good.
@@ -121,13 +155,19 @@ TEST_F(Form1ReplayTest, AGamePlayedInTheWindowAndItsReplayEndAlike) {
   const auto replay = std::make_shared<records::Replay>(
       records::ReadReplayFile(QDir(replays.path()).filePath(keptName).toStdString()));
   EXPECT_GT(replay->info.points, 0);
+  EXPECT_EQ(replay->info.points, rows[0].points);
   // Without a window: to the same points, or a ReplayError fails the test.
-  const records::Verified verified = records::VerifyReplay(*replay);
+  const records::Verified verified = Verify(*replay);
   EXPECT_EQ(verified.points, replay->info.points);
 
-  // In the window again: the same game, to the same record.
+  // In the window again: the same game, to the same record at its box.
   form.reset();
   messages.clear();
+  std::optional<GameState> atTheBoxAgain;
+  answer = [&](QMessageBox& box) {
+    atTheBoxAgain = State();
+    box.button(QMessageBox::Ok)->click();
+  };
   Watch(replay);
   std::optional<int> playedOut;
   QObject::connect(&form->Replays(), &GameTape::playedOut, [&](int points) {
@@ -138,9 +178,9 @@ TEST_F(Form1ReplayTest, AGamePlayedInTheWindowAndItsReplayEndAlike) {
   QTest::keyClick(form.get(), Qt::Key_F);
   ASSERT_TRUE(WaitUntilClosed());
   ASSERT_EQ(playedOut, replay->info.points);
-  EXPECT_EQ(State(), *whenKept);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].text, "Game Over");
+  EXPECT_EQ(atTheBoxAgain, atTheBox);
   // Playing a replay keeps nothing, and enters no score.
   EXPECT_EQ(ReplayFolder(replays.path()).Replays(), QStringList{keptName});
   EXPECT_EQ(ScoreFile().Read().rows, rows);
@@ -154,32 +194,49 @@ TEST_F(Form1ReplayTest, TheSecondGameOfASessionPlaysAgainAfterTheFirst) {
   ASSERT_TRUE(replays.isValid());
   StartAGameToLose(replays.path());
   QStringList kept;
-  std::optional<GameState> whenKept;
-  QObject::connect(&form->Replays(), &GameTape::kept, [&](const QString& name) {
-    kept.append(name);
-    if (kept.size() == 1) {
-      // Enter on the title, then Left held again: the message box let it go.
-      QTimer::singleShot(0, form.get(), [this] {
-        QTest::keyClick(form.get(), Qt::Key_Return);
-        QTest::keyPress(form.get(), Qt::Key_Left);
-      });
-    } else {
-      whenKept = State();
+  QObject::connect(&form->Replays(), &GameTape::kept,
+                   [&](const QString& name) { kept.append(name); });
+  std::vector<GameState> atTheBoxes;
+  answer = [&](QMessageBox& box) {
+    atTheBoxes.push_back(State());
+    box.button(QMessageBox::Ok)->click();
+  };
+  // Once the first game's box and table are gone, Enter on the title, then
+  // Left held again: the box let it go. Closed once the second game is in
+  // the table too.
+  QTimer next;
+  next.setInterval(kDialogCheckMs);
+  bool again = false;
+  QObject::connect(&next, &QTimer::timeout, [&] {
+    const bool idle =
+        QApplication::activeModalWidget() == nullptr && form->TheGame().Phase() == GamePhase::Title;
+    if (kept.size() == 1 && !again && idle && ScoreFile().Read().rows.size() == 1) {
+      again = true;
+      QTest::keyClick(form.get(), Qt::Key_Return);
+      QTest::keyPress(form.get(), Qt::Key_Left);
+    } else if (kept.size() == 2 && idle) {
       form->close();
     }
   });
+  next.start();
   ASSERT_TRUE(WaitUntilClosed());
+  next.stop();
   ASSERT_EQ(kept.size(), 2);
-  ASSERT_TRUE(whenKept.has_value());
-  EXPECT_EQ(whenKept->stage, 2);
+  ASSERT_EQ(atTheBoxes.size(), 2u);
+  EXPECT_EQ(atTheBoxes[1].stage, 2);
 
   const auto replay = std::make_shared<records::Replay>(
       records::ReadReplayFile(QDir(replays.path()).filePath(kept[1]).toStdString()));
   EXPECT_GT(replay->info.gameFrame, 0u);
-  records::VerifyReplay(*replay);
+  Verify(*replay);
 
   form.reset();
   messages.clear();
+  std::optional<GameState> atTheLastBox;
+  answer = [&](QMessageBox& box) {
+    atTheLastBox = State();
+    box.button(QMessageBox::Ok)->click();
+  };
   Watch(replay);
   bool playedOut = false;
   QObject::connect(&form->Replays(), &GameTape::playedOut, [&] {
@@ -189,7 +246,7 @@ TEST_F(Form1ReplayTest, TheSecondGameOfASessionPlaysAgainAfterTheFirst) {
   QTest::keyClick(form.get(), Qt::Key_F);
   ASSERT_TRUE(WaitUntilClosed());
   EXPECT_TRUE(playedOut);
-  EXPECT_EQ(State(), *whenKept);
+  EXPECT_EQ(atTheLastBox, atTheBoxes[1]);
   // The first game's box goes at once; the replay's own game's stays.
   ASSERT_FALSE(messages.empty());
   EXPECT_EQ(messages.back().text, "Game Over");

@@ -101,16 +101,28 @@ TEST(SetChoiceTest, OffersTheUsersSetsThenTheGamesOwn) {
   }
   ASSERT_TRUE(QDir().mkpath(shipped.filePath("empty")));
   QWidget panel;
-  const SetChoice choice(&panel, QRect(0, 0, 100, 20), [&] {
-    return QStringList{user.path(), shipped.path()};
-  });
+  const StageSet started{"", "/the/maps/it/was/started/on"};
+  std::vector<StageSet> told;  // what the game was given
+  SetChoice choice(
+      &panel, QRect(0, 0, 100, 20), started,
+      [&] {
+        return QStringList{user.path(), shipped.path()};
+      },
+      [&told](StageSet set) { told.push_back(std::move(set)); });
   QStringList names;  // after the maps the game was started on
   for (int i = 1; i < choice.Box()->count(); ++i) {
     names.push_back(choice.Box()->itemText(i));
   }
   EXPECT_EQ(names, QStringList({"heart", "mine", "sea"}));
-  EXPECT_EQ(choice.Folders(), QStringList({QDir::currentPath(), user.filePath("heart"),
-                                           user.filePath("mine"), shipped.filePath("sea")}));
+  EXPECT_EQ(choice.Sets(), (std::vector<StageSet>{started,
+                                                  {"heart", user.filePath("heart").toStdString()},
+                                                  {"mine", user.filePath("mine").toStdString()},
+                                                  {"sea", shipped.filePath("sea").toStdString()}}));
+  EXPECT_TRUE(told.empty()) << "offering a set gives the game nothing";
+  choice.Choose(2);
+  choice.Choose(0);
+  EXPECT_EQ(told, (std::vector<StageSet>{{"mine", user.filePath("mine").toStdString()}, started}));
+  EXPECT_EQ(choice.Box()->currentIndex(), 0);
 }
 
 // How a folder of maps is named by where it lies: the installed maps as the

@@ -44,9 +44,9 @@ class FewTexts : public QTranslator {
  public:
   QString translate(const char* context, const char* source, const char*, int) const override {
     static const QHash<QString, QString> texts{
-        {QStringLiteral("This replay was made on other maps: %1 in %2 differ from the maps it "
-                        "was made on"),
-         QStringLiteral("OTHER MAPS %1 IN %2")},
+        {QStringLiteral("This replay was made on other maps, which are not here: looked in %2; "
+                        "in %3, %1 differ from the maps it was made on"),
+         QStringLiteral("OTHER MAPS %1 IN %3 (LOOKED IN %2)")},
         {QStringLiteral("%1 (missing here)"), QStringLiteral("%1 GONE")},
         {QStringLiteral(", "), QStringLiteral(" + ")},
     };
@@ -72,12 +72,13 @@ TEST(TranslationsTest, AReplayOnOtherMapsSaysWhichInThePlayersLanguage) {
   QCoreApplication::installTranslator(&language);
   QString said;
   try {
-    records::CheckPlayable(won.info, maps);
+    static_cast<void>(records::CheckPlayable(won.info, maps));
   } catch (const records::ReplayError& error) {
     said = TranslatedText(error);
   }
   QCoreApplication::removeTranslator(&language);
-  EXPECT_EQ(said, QStringLiteral("OTHER MAPS men2.map + men3.map GONE IN %1").arg(scratch.path()));
+  EXPECT_EQ(said, QStringLiteral("OTHER MAPS men2.map + men3.map GONE IN %1 (LOOKED IN %1)")
+                      .arg(scratch.path()));
 }
 
 }  // namespace

@@ -4,10 +4,6 @@
 <context>
     <name>CommandLine</name>
     <message>
-        <source>Play the replay FILE without a window, on the maps the game plays, print its points and frames, and exit: 0 when it played as it was made, 1 otherwise, saying why.</source>
-        <translation>Play the replay FILE without a window, on the maps the game plays, print its points and frames, and exit: 0 when it played as it was made, 1 otherwise, saying why.</translation>
-    </message>
-    <message>
         <source>points %1, frames %2</source>
         <translation>points %1, frames %2</translation>
     </message>
@@ -20,8 +16,12 @@
         <translation>Start a game at once at stage N, 1 to %1, as choosing &quot;start&quot; N times on the menu does: each start goes one stage on.</translation>
     </message>
     <message>
-        <source>Play the game kept in the replay FILE again in the window: P pauses, F plays it four times faster, Escape leaves. The last 20 games are kept in the replays folder of the game&apos;s data folder (~/.local/share/korrandel/replays).</source>
-        <translation>Play the game kept in the replay FILE again in the window: P pauses, F plays it four times faster, Escape leaves. The last 20 games are kept in the replays folder of the game&apos;s data folder (~/.local/share/korrandel/replays).</translation>
+        <source>Play the replay FILE without a window, on the stage sets it was played on, found as for --replay, print its points and frames, and exit: 0 when it played as it was made, 1 otherwise, saying why.</source>
+        <translation>Play the replay FILE without a window, on the stage sets it was played on, found as for --replay, print its points and frames, and exit: 0 when it played as it was made, 1 otherwise, saying why.</translation>
+    </message>
+    <message>
+        <source>Play the game kept in the replay FILE again in the window: P pauses, F plays it four times faster, Escape leaves. The last 20 games are kept in the replays folder of the game&apos;s data folder (~/.local/share/korrandel/replays). The stage sets it was played on are found from any folder: by their names, in the folders it names, among the maps given to play and the game&apos;s own, each by its maps.</source>
+        <translation>Play the game kept in the replay FILE again in the window: P pauses, F plays it four times faster, Escape leaves. The last 20 games are kept in the replays folder of the game&apos;s data folder (~/.local/share/korrandel/replays). The stage sets it was played on are found from any folder: by their names, in the folders it names, among the maps given to play and the game&apos;s own, each by its maps.</translation>
     </message>
 </context>
 <context>
@@ -193,10 +193,6 @@
         <translation>This replay was made by Korrandel %1, which plays by other rules (%2) than this Korrandel %3 (%4): it would not play the same game</translation>
     </message>
     <message>
-        <source>This replay was made on other maps: %1 in %2 differ from the maps it was made on</source>
-        <translation>This replay was made on other maps: %1 in %2 differ from the maps it was made on</translation>
-    </message>
-    <message>
         <source>a poll of Enter</source>
         <translation>a poll of Enter</translation>
     </message>
@@ -259,6 +255,46 @@
     <message>
         <source>not a regular file</source>
         <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>a change to a set it does not name</source>
+        <translation>a change to a set it does not name</translation>
+    </message>
+    <message>
+        <source>no stage set</source>
+        <translation>no stage set</translation>
+    </message>
+    <message>
+        <source>a set&apos;s name is too long</source>
+        <translation>a set&apos;s name is too long</translation>
+    </message>
+    <message>
+        <source>a set&apos;s folder is too long</source>
+        <translation>a set&apos;s folder is too long</translation>
+    </message>
+    <message>
+        <source>its game&apos;s set is none of its sets</source>
+        <translation>its game&apos;s set is none of its sets</translation>
+    </message>
+    <message>
+        <source>This replay was made on the set %2, whose maps are not here: looked in %3; in %4, %1 differ from the maps it was made on</source>
+        <translation>This replay was made on the set %2, whose maps are not here: looked in %3; in %4, %1 differ from the maps it was made on</translation>
+    </message>
+    <message>
+        <source>This replay was made on the maps of %2, which are not here: looked in %3; in %4, %1 differ from the maps it was made on</source>
+        <translation>This replay was made on the maps of %2, which are not here: looked in %3; in %4, %1 differ from the maps it was made on</translation>
+    </message>
+    <message>
+        <source>This replay was made on other maps, which are not here: looked in %2; in %3, %1 differ from the maps it was made on</source>
+        <translation>This replay was made on other maps, which are not here: looked in %2; in %3, %1 differ from the maps it was made on</translation>
+    </message>
+    <message>
+        <source>a change of stage set</source>
+        <translation>a change of stage set</translation>
+    </message>
+    <message>
+        <source>The replay goes out of step by its end at frame %1: the game is not as it was when the replay was made</source>
+        <translation>The replay goes out of step by its end at frame %1: the game is not as it was when the replay was made</translation>
     </message>
 </context>
 <context>

@@ -4,10 +4,6 @@
 <context>
     <name>CommandLine</name>
     <message>
-        <source>Play the replay FILE without a window, on the maps the game plays, print its points and frames, and exit: 0 when it played as it was made, 1 otherwise, saying why.</source>
-        <translation>リプレイ FILE をウィンドウなしでゲームの面で再生し、得点とフレーム数を表示して終了します。記録どおりに再生できれば 0、できなければ理由を表示して 1。</translation>
-    </message>
-    <message>
         <source>points %1, frames %2</source>
         <translation>得点 %1、フレーム %2</translation>
     </message>
@@ -20,8 +16,12 @@
         <translation>N 面 (1 から %1) からすぐにゲームを始めます。メニューで「start」を N 回選ぶのと同じで、始めるたびに 1 面進みます。</translation>
     </message>
     <message>
-        <source>Play the game kept in the replay FILE again in the window: P pauses, F plays it four times faster, Escape leaves. The last 20 games are kept in the replays folder of the game&apos;s data folder (~/.local/share/korrandel/replays).</source>
-        <translation>リプレイ FILE のゲームをウィンドウで再生します。P で一時停止、F で４倍速、Escape で終了。最近の20ゲームはデータフォルダの replays フォルダ (~/.local/share/korrandel/replays) に残ります。</translation>
+        <source>Play the replay FILE without a window, on the stage sets it was played on, found as for --replay, print its points and frames, and exit: 0 when it played as it was made, 1 otherwise, saying why.</source>
+        <translation>リプレイ FILE をウィンドウなしで、--replay と同じように見つけた遊んだときのステージセットで再生し、得点とフレーム数を表示して終了します。記録どおりに再生できれば 0、できなければ理由を表示して 1。</translation>
+    </message>
+    <message>
+        <source>Play the game kept in the replay FILE again in the window: P pauses, F plays it four times faster, Escape leaves. The last 20 games are kept in the replays folder of the game&apos;s data folder (~/.local/share/korrandel/replays). The stage sets it was played on are found from any folder: by their names, in the folders it names, among the maps given to play and the game&apos;s own, each by its maps.</source>
+        <translation>リプレイ FILE のゲームをウィンドウで再生します。P で一時停止、F で４倍速、Escape で終了。最近の20ゲームはデータフォルダの replays フォルダ (~/.local/share/korrandel/replays) に残ります。遊んだステージセットはどのフォルダからでも見つけます: 名前で、リプレイにあるフォルダで、遊ぶよう指定された面とゲーム付属の面の中で、それぞれ面の中身で照合します。</translation>
     </message>
 </context>
 <context>
@@ -193,10 +193,6 @@
         <translation>このリプレイは Korrandel %1 で作られました。そのルール (%2) はこの Korrandel %3 のルール (%4) と違うので、同じゲームになりません</translation>
     </message>
     <message>
-        <source>This replay was made on other maps: %1 in %2 differ from the maps it was made on</source>
-        <translation>このリプレイは別の面で作られました: %2 の %1 が作ったときの面と違います</translation>
-    </message>
-    <message>
         <source>a poll of Enter</source>
         <translation>Enter の問い合わせ</translation>
     </message>
@@ -259,6 +255,46 @@
     <message>
         <source>not a regular file</source>
         <translation>通常のファイルではありません</translation>
+    </message>
+    <message>
+        <source>a change to a set it does not name</source>
+        <translation>リプレイにないステージセットへの切り替え</translation>
+    </message>
+    <message>
+        <source>no stage set</source>
+        <translation>ステージセットがない</translation>
+    </message>
+    <message>
+        <source>a set&apos;s name is too long</source>
+        <translation>ステージセットの名前が長すぎる</translation>
+    </message>
+    <message>
+        <source>a set&apos;s folder is too long</source>
+        <translation>ステージセットのフォルダ名が長すぎる</translation>
+    </message>
+    <message>
+        <source>its game&apos;s set is none of its sets</source>
+        <translation>ゲームのステージセットがどのセットでもない</translation>
+    </message>
+    <message>
+        <source>This replay was made on the set %2, whose maps are not here: looked in %3; in %4, %1 differ from the maps it was made on</source>
+        <translation>このリプレイはステージセット %2 で作られましたが、その面がここにはありません: %3 を探しました。%4 では %1 が作ったときの面と違います</translation>
+    </message>
+    <message>
+        <source>This replay was made on the maps of %2, which are not here: looked in %3; in %4, %1 differ from the maps it was made on</source>
+        <translation>このリプレイは %2 の面で作られましたが、その面がここにはありません: %3 を探しました。%4 では %1 が作ったときの面と違います</translation>
+    </message>
+    <message>
+        <source>This replay was made on other maps, which are not here: looked in %2; in %3, %1 differ from the maps it was made on</source>
+        <translation>このリプレイは別の面で作られましたが、その面がここにはありません: %2 を探しました。%3 では %1 が作ったときの面と違います</translation>
+    </message>
+    <message>
+        <source>a change of stage set</source>
+        <translation>ステージセットの切り替え</translation>
+    </message>
+    <message>
+        <source>The replay goes out of step by its end at frame %1: the game is not as it was when the replay was made</source>
+        <translation>リプレイが終わりのフレーム %1 でずれました: ゲームがリプレイを作ったときと違います</translation>
     </message>
 </context>
 <context>
