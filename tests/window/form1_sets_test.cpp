@@ -39,6 +39,20 @@ class Form1SetsTest : public Form1Test {
       file.write(own.data(), static_cast<qint64>(own.size()));
     }
   }
+
+  // Starts a game and looks at its field two frames in: the set WriteSet
+  // wrote is what it plays, line 5 full of code 4 and line 4 empty.
+  void ExpectTheSetWrittenPlays() {
+    MenuItem("ゲーム開始")->trigger();
+    std::array<std::int16_t, kFieldRows> column3{};
+    AfterFrame(2, [this, &column3] {
+      column3 = State().fieldMap[3];
+      form->close();
+    });
+    ASSERT_TRUE(WaitUntilClosed());
+    EXPECT_EQ(column3[4], 4);
+    EXPECT_EQ(column3[3], 0);
+  }
 };
 
 TEST_F(Form1SetsTest, ASetOfTheDataFolderChosenOnThePanelIsPlayedFromTheNextStart) {
@@ -58,15 +72,7 @@ TEST_F(Form1SetsTest, ASetOfTheDataFolderChosenOnThePanelIsPlayedFromTheNextStar
   EXPECT_EQ(choice->currentIndex(), 1);
   qunsetenv("XDG_DATA_HOME");
   QTest::mouseClick(Control("Command1"), Qt::LeftButton);
-  MenuItem("ゲーム開始")->trigger();
-  std::array<std::int16_t, kFieldRows> column3{};
-  AfterFrame(2, [this, &column3] {
-    column3 = State().fieldMap[3];
-    form->close();
-  });
-  ASSERT_TRUE(WaitUntilClosed());
-  EXPECT_EQ(column3[4], 4);
-  EXPECT_EQ(column3[3], 0);
+  ExpectTheSetWrittenPlays();
 }
 
 // The set the window is given plays from the first start, where the working
@@ -76,15 +82,7 @@ TEST_F(Form1SetsTest, ASetGivenToTheWindowIsPlayedFromTheFirstStart) {
   ASSERT_TRUE(set.isValid());
   ASSERT_NO_FATAL_FAILURE(WriteSet(set.path()));
   OpenWindow(Form1::Options{.maps = {"mine", set.path().toStdString()}});
-  MenuItem("ゲーム開始")->trigger();
-  std::array<std::int16_t, kFieldRows> column3{};
-  AfterFrame(2, [this, &column3] {
-    column3 = State().fieldMap[3];
-    form->close();
-  });
-  ASSERT_TRUE(WaitUntilClosed());
-  EXPECT_EQ(column3[4], 4);
-  EXPECT_EQ(column3[3], 0);
+  ExpectTheSetWrittenPlays();
 }
 
 // The sets offered: the user's, then the game's own, each by its name in
