@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string fileError;
   std::string bytesError;
   try {
-    korrandel::ReadStageMap(fromFile, {}, "men1.map", {});
+    korrandel::ReadStageMap(fromFile, MapsFolder(), "men1.map", {});
   } catch (const korrandel::GameError& error) {
     fileError = error.what();
   }
