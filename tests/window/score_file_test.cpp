@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -176,6 +177,40 @@ INSTANTIATE_TEST_SUITE_P(
                        kGoodHead + std::string(ScoreFile::kLargestFile, 'x'),
                        {}}),
     CaseName());
+
+// A table set aside under a name an earlier copy already has (two bad tables
+// in one second) goes beside it under the next free name: both copies stay.
+TEST_F(ScoreFileTest, ACopySetAsideInTheSameSecondAsAnotherKeepsBoth) {
+  const std::string bad = kHeadThree + RowLine("first", 300) + "row\tcut";
+  {
+    std::ofstream out(table, std::ios::binary);
+    out << bad;
+  }
+  // Every name the copy could take in the next minute is taken already.
+  const auto now = std::chrono::system_clock::now();
+  std::vector<fs::path> taken;
+  for (int second = 0; second < 60; ++second) {
+    const std::time_t at = std::chrono::system_clock::to_time_t(now + std::chrono::seconds(second));
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::gmtime(&at));
+    taken.push_back(folder / (std::string("scores.txt.unreadable-") + stamp));
+    std::ofstream(taken.back(), std::ios::binary) << "earlier";
+  }
+  const ChildResult result = RunChild(Saver(7, 1), options);
+  ASSERT_EQ(result.exitCode, 0) << Describe(result);
+  for (const fs::path& earlier : taken) {
+    EXPECT_EQ(Bytes(earlier), "earlier") << earlier;
+  }
+  std::vector<fs::path> copies;
+  for (const fs::path& aside : SetAside()) {
+    if (std::find(taken.begin(), taken.end(), aside) == taken.end()) {
+      copies.push_back(aside);
+    }
+  }
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_TRUE(copies[0].filename().string().ends_with("-2")) << copies[0];
+  EXPECT_EQ(Bytes(copies[0]), bad);
+}
 
 // What a save killed halfway leaves (QSaveFile's new file: the name and six
 // letters or digits), among files of the player's that look alike. Only the
