@@ -475,6 +475,23 @@ TEST_F(ReplayTest, TheRecorderCountsTheGamesBegunAndTheFramesOfEach) {
   EXPECT_EQ(session.kept[1].replay.info.gameFrame, session.boxesAt[0] + 10);
 }
 
+// A set's name longer than any replay keeps (a set is named after its
+// folder, so this is an odd one) is left out of the replay, which still
+// reads and is played on the set found by its maps.
+TEST_F(ReplayTest, ASetNameTooLongForAReplayIsLeftOutAndTheSetFoundByItsMaps) {
+  Session session({std::string(records::kMaxSetTextBytes + 1, 's'), kShipped});
+  session.Start();
+  session.AfterBox(1, 10, [&session] { session.Close(); });
+  session.Play();
+  ASSERT_EQ(session.kept.size(), 1u);
+  const Replay read = records::Decode(records::Encode(session.kept[0].replay));
+  ASSERT_EQ(read.info.sets.size(), 1u);
+  EXPECT_EQ(read.info.sets[0].set, (StageSet{"", kShipped}));
+  const records::Verified played =
+      records::VerifyReplay(read, records::CheckPlayable(read.info, Among({kShipped})));
+  EXPECT_EQ(played.points, read.info.points);
+}
+
 // A set given to the game in the middle of a session goes on the tape where
 // it came: played again, the game reads the set's maps where it read them,
 // and the replay names both sets, its game's the one its start recorded.
