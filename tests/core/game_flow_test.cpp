@@ -115,6 +115,17 @@ TEST_P(GameFlowTest, CopiesWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Moments, GameFlowTest, ::testing::ValuesIn(kMoments), CaseName{});
 
+// The copy reads its next map from the set the game had, as the game would
+// (the harness rewinds a game so and plays on into the next stage).
+TEST(GameCopyTest, TakesTheStageSetAlong) {
+  ScriptPlatform here;
+  ScriptPlatform elsewhere;
+  const Game game(here, {"heart", "/somewhere/sets/heart"});
+  Game copy(elsewhere);
+  copy.CopyFrom(game);
+  EXPECT_EQ(copy.Maps(), game.Maps());
+}
+
 // The copy of a game in its loop plays on as the game itself would: the flow
 // came along, so the loop is not entered again from the copy.
 TEST_F(GameFlow, ACopyInTheLoopKnowsTheLoopRuns) {
