@@ -49,8 +49,10 @@ int AudioOut::BufferFramesFor(std::string_view driver, int rate) {
   // server holds: PulseAudio takes it for the stream's target length,
   // PipeWire for its node's latency. When SDL's thread wakes later than that,
   // as it does on a loaded machine, the server plays silence in the middle of
-  // a sound, a click. With 5 ms that happened dozens of times a game; 10 ms
-  // rides out such wakes, and more would only make every sound later.
+  // a sound, a click. With 5 ms that happened dozens of times a minute on a
+  // busy machine, to a bare stream of that buffer as much as to the game's;
+  // 10 ms rode out nearly all such wakes (docs/performance.md), and more
+  // would only make every sound later.
   // Straight to the card (ALSA, and SDL's own outputs) SDL keeps two buffers
   // in the card's ring, and 5 ms stays.
   const bool server = driver == "pulseaudio" || driver == "pipewire";
