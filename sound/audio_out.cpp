@@ -44,6 +44,32 @@ void Explain(std::string* why, const char* what) {
 
 }  // namespace
 
+int AudioOut::BufferFramesFor(std::string_view driver, int rate) {
+  // Under a sound server SDL's buffer is all of the game's stream that the
+  // server holds: PulseAudio takes it for the stream's target length,
+  // PipeWire for its node's latency. When SDL's thread wakes later than that,
+  // as it does on a loaded machine, the server plays silence in the middle of
+  // a sound, a click. With 5 ms that happened dozens of times a minute on a
+  // busy machine, to a bare stream of that buffer as much as to the game's;
+  // 10 ms rode out nearly all such wakes (docs/performance.md), and more
+  // would only make every sound later.
+  // Straight to the card (ALSA, and SDL's own outputs) SDL keeps two buffers
+  // in the card's ring, and 5 ms stays.
+  const bool server = driver == "pulseaudio" || driver == "pipewire";
+  const long long leastMs = server ? 10 : 5;
+  const long long frameRate = rate > 0 ? rate : kAskedRate;
+  const long long least = (frameRate * leastMs + 999) / 1000;
+  // A power of two, as PipeWire's graph runs in such quanta; the next one up
+  // from the least is less than twice it, so a server's buffer stays under
+  // 20 ms. SDL counts a buffer's frames in 16 bits.
+  constexpr int kMostFrames = 32768;
+  int frames = 1;
+  while (frames < least && frames < kMostFrames) {
+    frames *= 2;
+  }
+  return frames;
+}
+
 std::unique_ptr<AudioOut> AudioOut::Open(std::string* why) {
   // The name and the role a sound server shows for the game's stream.
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Korrandel");
@@ -83,7 +109,8 @@ bool AudioOut::OpenDevice(int rate, int allowedChanges, std::string* why) {
   asked.freq = rate;
   asked.format = AUDIO_F32SYS;
   asked.channels = 1;
-  asked.samples = kAskedBufferFrames;
+  const char* driver = SDL_GetCurrentAudioDriver();
+  asked.samples = static_cast<Uint16>(BufferFramesFor(driver != nullptr ? driver : "", rate));
   asked.callback = &AudioOut::Fill;
   asked.userdata = this;
   SDL_AudioSpec got{};
@@ -92,7 +119,6 @@ bool AudioOut::OpenDevice(int rate, int allowedChanges, std::string* why) {
     Explain(why, "no audio device");
     return false;
   }
-  const char* driver = SDL_GetCurrentAudioDriver();
   format = {driver != nullptr ? driver : "", got.freq, got.channels, got.samples};
   mono.resize(std::max<std::size_t>(got.samples, 1));
   running = false;

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sound/mixer.h"
@@ -35,10 +36,12 @@ class AudioOut {
     double BufferMs() const { return rate > 0 ? 1000.0 * bufferFrames / rate : 0.0; }
   };
 
-  // The buffer asked for: 256 frames, 5.3 ms at 48000 Hz. A device that
-  // insists on another size is taken as it is.
   static constexpr int kAskedRate = 48000;
-  static constexpr int kAskedBufferFrames = 256;
+
+  // The frames of one buffer asked of SDL's `driver` (its name, as
+  // SDL_GetCurrentAudioDriver tells it) at `rate`. A device that insists on
+  // another size is taken as it is.
+  static int BufferFramesFor(std::string_view driver, int rate);
 
   // Opens the default output, not yet running. With no audio device or
   // sound server there is none, and `why` (when given) says why in one line.

@@ -1,5 +1,6 @@
 #include "sound/mixer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace korrandel {
@@ -40,6 +41,15 @@ void Mixer::SetVolume(float volume) {
 
 void Mixer::SetMuted(bool muted) {
   mutedSet.store(muted, std::memory_order_relaxed);
+}
+
+std::optional<std::size_t> Mixer::FramesLeft() const {
+  const std::uint64_t after = afterRender.load(std::memory_order_acquire);
+  // Trigger runs on this thread, so the requests written are its own to read.
+  if (static_cast<std::uint32_t>(after >> 32) != writtenCount.load(std::memory_order_relaxed)) {
+    return std::nullopt;
+  }
+  return static_cast<std::size_t>(after & 0xFFFFFFFFU);
 }
 
 void Mixer::TakeRequests() {
@@ -121,6 +131,15 @@ void Mixer::Render(float* out, std::size_t frames) {
   if (frames > 0) {
     blockGain = target;
   }
+  std::size_t left = 0;
+  for (const Voice& voice : voices) {
+    if (voice.samples != nullptr) {
+      left = std::max(left, voice.length - voice.position);
+    }
+  }
+  const std::uint64_t taken = readCount.load(std::memory_order_relaxed);
+  afterRender.store(taken << 32 | std::min<std::uint64_t>(left, 0xFFFFFFFFU),
+                    std::memory_order_release);
 }
 
 }  // namespace korrandel

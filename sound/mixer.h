@@ -26,6 +26,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "sound/sound.h"
 #include "sound/sound_bank.h"
@@ -59,6 +60,11 @@ class Mixer {
   // its sounds faded out, so that none goes on where it was when it wakes.
   void Hush() { hushAsked.store(true, std::memory_order_release); }
 
+  // The game's thread: how many frames the sounds asked for so far had
+  // still to play after the last Render; 0 when all have played to their
+  // end. Nothing while a sound asked for waits for its first Render.
+  std::optional<std::size_t> FramesLeft() const;
+
   // The audio thread: writes `frames` mono frames to `out`, the sounds asked
   // for so far started at its first frame. Muted voices still move on, so a
   // sound goes on where it would be when the sound comes back.
@@ -88,6 +94,11 @@ class Mixer {
   std::atomic<float> volumeSet{1.0F};
   std::atomic<bool> mutedSet{false};
   std::atomic<bool> hushAsked{false};
+  // What the last Render left: the requests it had taken by then (the high
+  // half) and the frames its sounds had still to play (the low half), in one
+  // word so that the two are always read together.
+  static_assert(std::atomic<std::uint64_t>::is_always_lock_free);
+  std::atomic<std::uint64_t> afterRender{0};
 
   // The audio thread's own.
   alignas(64) std::array<Voice, kVoices> voices{};

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QSettings>
 #include <algorithm>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -48,12 +50,7 @@ GameSound::GameSound(bool on, std::function<bool()> mayPlayNow, QObject* parent)
   out->Sounds().SetVolume(static_cast<float>(volume) / 100.0F);
 
   rest.setSingleShot(true);
-  rest.setInterval(kRestMs);
-  connect(&rest, &QTimer::timeout, this, [this] {
-    if (out && !Audible()) {
-      out->Rest();
-    }
-  });
+  connect(&rest, &QTimer::timeout, this, [this] { RestIfQuiet(); });
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this] { Update(); });
   QCoreApplication::instance()->installEventFilter(this);
   // The window opens on the title: the output rests until a game starts.
@@ -68,9 +65,52 @@ bool GameSound::Audible() const {
   return out && !muted && mayPlay();
 }
 
+bool GameSound::BoxUp() {
+  return QApplication::activeModalWidget() != nullptr;
+}
+
+void GameSound::RestBehindBox() {
+  // Quiet a moment after the last sound has played out, as at the title.
+  // A sound that has not started yet is looked at again after that moment.
+  const std::optional<std::size_t> left = out->Sounds().FramesLeft();
+  const int rate = std::max(out->Got().rate, 1);
+  const auto leftMs = static_cast<int>(left.value_or(0) * 1000 / static_cast<std::size_t>(rate));
+  rest.start(leftMs + kRestMs);
+}
+
+void GameSound::RestIfQuiet() {
+  if (!out || out->Resting()) {
+    return;
+  }
+  if (!Audible()) {
+    out->Rest();
+    return;
+  }
+  if (BoxUp()) {
+    if (out->Sounds().FramesLeft() == 0U) {
+      out->Rest();
+    } else {
+      RestBehindBox();
+    }
+  }
+}
+
 bool GameSound::Update() {
   if (!out) {
     return false;
+  }
+  if (Audible() && BoxUp()) {
+    // Behind a box what plays plays out, and then the output rests: SDL's
+    // thread would otherwise wake for every buffer of silence for as long as
+    // the box is up. Nothing opens it again until the box has gone.
+    if (out->Resting()) {
+      return false;
+    }
+    out->Sounds().SetMuted(false);
+    if (!rest.isActive()) {
+      RestBehindBox();
+    }
+    return true;
   }
   if (Audible()) {
     rest.stop();
@@ -89,7 +129,7 @@ bool GameSound::Update() {
   }
   out->Sounds().SetMuted(true);
   if (!out->Resting() && !rest.isActive()) {
-    rest.start();
+    rest.start(kRestMs);
   }
   return false;
 }
@@ -111,6 +151,16 @@ void GameSound::Happened(const PlayReport& report) {
 }
 
 bool GameSound::eventFilter(QObject* watched, QEvent* event) {
+  // A modal box (a message, the name asked, the score table) blocks the
+  // other windows as it opens and unblocks them as it closes. Another box
+  // often opens at once after one closes, before events are handled again:
+  // the sound looks once they are, so that the output does not open between
+  // two boxes only to rest again behind the next.
+  if (event->type() == QEvent::WindowBlocked) {
+    Update();
+  } else if (event->type() == QEvent::WindowUnblocked) {
+    QMetaObject::invokeMethod(this, &GameSound::Update, Qt::QueuedConnection);
+  }
   if (event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<const QKeyEvent*>(event);
     // M is the window's key, except in a box being typed into.

@@ -3,8 +3,10 @@
 // the game reports in play, and keeps quiet whenever there is nothing to
 // hear: at the title, paused, minimised, without the focus, or muted with M.
 // Quiet for a moment, the output rests, so that the program sleeps at the
-// title and while paused as it does without sound. The mute and the volume
-// are the player's, kept in the settings file.
+// title and while paused as it does without sound; behind a modal box (the
+// game's messages, the name asked, the score table) the sounds play out
+// first, and the output opens again once the box has gone. The mute and the
+// volume are the player's, kept in the settings file.
 #pragma once
 
 #include <QObject>
@@ -50,6 +52,11 @@ class GameSound final : public QObject, public PlayListener {
 
  private:
   bool Audible() const;
+  // A modal box of the window is up.
+  static bool BoxUp();
+  // Rests the output a moment after its sounds have played out.
+  void RestBehindBox();
+  void RestIfQuiet();
 
   std::function<bool()> mayPlay;
   std::unique_ptr<AudioOut> out;

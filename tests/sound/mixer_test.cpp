@@ -1,7 +1,7 @@
 // The mixer: however many sounds overlap nothing clips; mute and volume 0 are
 // silence; a sound asked for starts at the next block's first frame, none
-// lost; a ninth sound takes the oldest voice; and the audio side allocates
-// nothing.
+// lost; a ninth sound takes the oldest voice; the game's thread learns what
+// is left to play; and the audio side allocates nothing.
 #include "sound/mixer.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -293,6 +294,43 @@ TEST(MixerTest, AHushStopsWhatPlaysButNotWhatComesAfter) {
 
 // The requests waiting between two blocks are bounded: past that, a request
 // is refused (and that sound dropped) until a block takes them.
+// What is left to play, as the game's thread reads it: nothing to tell
+// while a sound waits for its first block, then the frames of the longest
+// sound playing, down to 0 once every sound has ended or been hushed.
+TEST(MixerTest, TellsTheFramesLeftToPlay) {
+  Mixer mixer(Bank());
+  std::vector<float> out(kBlock);
+  EXPECT_EQ(mixer.FramesLeft(), 0u);
+  const std::size_t win = Bank().Samples(Sound::Win).size();
+  const std::size_t wall = Bank().Samples(Sound::Wall).size();
+  mixer.Trigger(Sound::Wall);
+  mixer.Trigger(Sound::Win);
+  EXPECT_EQ(mixer.FramesLeft(), std::nullopt);
+  mixer.Render(out.data(), kBlock);
+  EXPECT_EQ(mixer.FramesLeft(), win - kBlock);
+  mixer.Render(out.data(), kBlock);
+  EXPECT_EQ(mixer.FramesLeft(), win - 2 * kBlock);
+  // A short sound asked for meanwhile waits, then leaves the longest as it was.
+  mixer.Trigger(Sound::Wall);
+  EXPECT_EQ(mixer.FramesLeft(), std::nullopt);
+  mixer.Render(out.data(), kBlock);
+  EXPECT_EQ(mixer.FramesLeft(), win - 3 * kBlock);
+  ASSERT_GT(win, wall + 3 * kBlock);
+  std::size_t played = 3 * kBlock;
+  for (; played < win; played += kBlock) {
+    EXPECT_GT(mixer.FramesLeft().value_or(0), 0u) << played;
+    mixer.Render(out.data(), kBlock);
+  }
+  EXPECT_EQ(mixer.FramesLeft(), 0u);
+
+  mixer.Trigger(Sound::Miss);
+  mixer.Render(out.data(), kBlock);
+  EXPECT_GT(mixer.FramesLeft().value_or(0), 0u);
+  mixer.Hush();
+  mixer.Render(out.data(), kBlock);
+  EXPECT_EQ(mixer.FramesLeft(), 0u);
+}
+
 TEST(MixerTest, RefusesRequestsOnlyWhileTheyAreFull) {
   Mixer mixer(Bank());
   for (std::size_t i = 0; i < Mixer::kRequests; ++i) {

@@ -1,10 +1,14 @@
 // The window's sound, recorded through SDL's disk output, which writes every
 // buffer the device plays to a file: a game in play is heard; muted with M,
 // paused with P or played with the sound off (--no-sound) it is silent, and
-// the mute is remembered for the next start.
+// the mute is remembered for the next start. Behind a box the output rests
+// once its sounds have played, and plays again after it.
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -14,6 +18,7 @@
 #include <vector>
 
 #include "desktop/settings_file.h"
+#include "game/game.h"
 #include "sound/audio_out.h"
 #include "tests/support/case_names.h"
 #include "tests/window/form1_fixture.h"
@@ -53,20 +58,22 @@ float Loudest(const QString& path) {
   return loudest;
 }
 
+// The disk output for one test only; the other tests play through SDL's
+// silent one.
+struct DiskOutput {
+  explicit DiskOutput(const QString& file) {
+    qputenv("SDL_AUDIODRIVER", "disk");
+    qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(file));
+  }
+  ~DiskOutput() { qputenv("SDL_AUDIODRIVER", "dummy"); }
+  DiskOutput(const DiskOutput&) = delete;
+  DiskOutput& operator=(const DiskOutput&) = delete;
+};
+
 TEST_P(Form1SoundTest, IsHeardOnlyInPlayAndUnmuted) {
   const SoundCase& c = GetParam();
   const QString recording = QDir::current().filePath(QStringLiteral("sound.raw"));
-  // The disk output for this test only; the other tests play through SDL's
-  // silent one.
-  struct DiskOutput {
-    explicit DiskOutput(const QString& file) {
-      qputenv("SDL_AUDIODRIVER", "disk");
-      qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(file));
-    }
-    ~DiskOutput() { qputenv("SDL_AUDIODRIVER", "dummy"); }
-    DiskOutput(const DiskOutput&) = delete;
-    DiskOutput& operator=(const DiskOutput&) = delete;
-  } disk(recording);
+  const DiskOutput disk(recording);
   SettingsFile().remove(QStringLiteral("sound"));
 
   OpenWindow(Form1::Options{.sound = c.soundOn});
@@ -173,6 +180,78 @@ INSTANTIATE_TEST_SUITE_P(
         QuietCase{"option, back to the title",
                   [](Form1Test& test) { test.MenuItem("設定変更")->trigger(); }, nullptr}),
     CaseName());
+
+// Behind a box of the game the sound plays out and then the output rests,
+// its device closed, for as long as the box is up; once the box has gone and
+// play goes on, the output runs again and the game is heard. The boxes: the
+// message of stage 1 cleared, its jingle playing under it, and a dialog of
+// the window's own as the name asked and the score table are, over a game in
+// play.
+struct BoxCase {
+  const char* name;
+  bool messageBox;
+};
+
+class Form1BoxSoundTest : public Form1Test, public ::testing::WithParamInterface<BoxCase> {};
+
+// Longer than the longest sound and the rest after it, on any machine.
+constexpr int kRestWaitMs = 10000;
+
+TEST_P(Form1BoxSoundTest, RestsBehindTheBoxOnceQuietAndPlaysAfterIt) {
+  const QString recording = QDir::current().filePath(QStringLiteral("sound.raw"));
+  const DiskOutput disk(recording);
+  SettingsFile().remove(QStringLiteral("sound"));
+  OpenWindow();
+  const AudioOut* out = form->Sound().Output();
+  ASSERT_NE(out, nullptr);
+
+  bool runningAsShown = false;
+  bool restedBehind = false;
+  int boxes = 0;
+  const auto behindTheBox = [&] {
+    ++boxes;
+    runningAsShown = out->Running() && !out->Sounds().Muted();
+    restedBehind = QTest::qWaitFor([&] { return out->Resting(); }, kRestWaitMs);
+  };
+  if (GetParam().messageBox) {
+    answer = [&](QMessageBox& box) {
+      behindTheBox();
+      box.button(QMessageBox::Ok)->click();
+    };
+    AfterFrame(3, [this] { State().bricksBroken = StageClearCount(1); });
+  } else {
+    AfterFrame(3, [&] {
+      QDialog box(form.get());
+      QTimer::singleShot(0, &box, [&] {
+        behindTheBox();
+        box.accept();
+      });
+      box.exec();
+    });
+  }
+  // Well after the box, in play again.
+  bool runningAfter = false;
+  AfterFrame(30, [&] {
+    runningAfter = out->Running() && !out->Sounds().Muted();
+    QTimer::singleShot(kPlayMs, form.get(), [this] { form->close(); });
+  });
+  MenuItem("ゲーム開始")->trigger();
+  ASSERT_TRUE(WaitUntilClosed());
+  form.reset();
+
+  EXPECT_EQ(boxes, 1);
+  EXPECT_TRUE(runningAsShown) << "the sound behind the box is heard";
+  EXPECT_TRUE(restedBehind);
+  EXPECT_TRUE(runningAfter);
+  // The disk output began its file anew when it opened again after the box:
+  // the file holds what was played since.
+  EXPECT_GT(Loudest(recording), 0.01F);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Form1BoxSoundTest,
+                         ::testing::Values(BoxCase{"a message box", true},
+                                           BoxCase{"a dialog of the window", false}),
+                         CaseName());
 
 }  // namespace
 }  // namespace korrandel
