@@ -32,7 +32,7 @@ using records::Token;
 using ::testing::HasSubstr;
 using ::testing::MatchesRegex;
 
-// The golden game: the harness's player, on time, at the speeds the window
+// The golden game: the judge's player, on time, at the speeds the window
 // opens with, wins all three stages. Kept in format 1 at the end of the
 // win's frame, and in this format as the win's box opens, a frame sooner.
 const std::filesystem::path kGolden =
