@@ -358,7 +358,16 @@ TEST_F(EditorWindowTest, TheGridShowsAndDrawsWhatTheStageBeforeLeaves) {
   auto* grid = window.findChild<GridView*>();
   const QPoint middle(kCellWidth / 2, kCellHeight / 2);
   ASSERT_NE(CellPicture(6).pixel(middle), CellPicture(0).pixel(middle));
-  EXPECT_EQ(grid->grab().toImage().pixel(CellPoint(5, 8)), CellPicture(6).pixel(middle));
+  const QImage shown = grid->grab().toImage();
+  EXPECT_EQ(shown.pixel(CellPoint(5, 8)), CellPicture(6).pixel(middle));
+  // Outlined as a cell the stage before left: its picture's inner edge is
+  // drawn over.
+  int outlined = 0;
+  for (int x = 2; x < kCellWidth - 3; ++x) {
+    const QPoint inCell(x, 2);
+    outlined += shown.pixel(CellPoint(5, 8) - middle + inCell) != CellPicture(6).pixel(inCell);
+  }
+  EXPECT_GT(outlined, 0) << "the carried brick is not outlined";
 
   ClickCell(window, 3, 5, 8);
   EXPECT_EQ(Code(window.Set(), 1, 5, 8), 3);
