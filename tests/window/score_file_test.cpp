@@ -236,6 +236,7 @@ TEST_F(ScoreFileTest, TheNextStartRemovesWhatKilledSavesLeftAndNothingElse) {
       {"scores.txt.unreadable-20260101-000000", partTable, true, false},
       {"scores.txt.AbCdE", partTable, true, false},
       {"scores.txt.AbCdEfG", partTable, true, false},
+      {"scores.txt.old-v1", partTable, true, false},  // six characters, not a save's letters
       {"Scores.txt.AbCdEf", partTable, true, false},
       {"notes.txt.AbCdEf", partTable, true, false},
       {"replays/kept", replay, true, false},
@@ -253,6 +254,10 @@ TEST_F(ScoreFileTest, TheNextStartRemovesWhatKilledSavesLeftAndNothingElse) {
       fs::last_write_time(folder / file.path, fs::file_time_type::clock::now() - 1h);
     }
   }
+  // A link of a save's name to a file of the player's is no leftover either.
+  std::ofstream(folder / "mine.txt", std::ios::binary) << partTable;
+  fs::last_write_time(folder / "mine.txt", fs::file_time_type::clock::now() - 1h);
+  fs::create_symlink(folder / "mine.txt", folder / "scores.txt.LnKeDd");
   fs::create_directories(folder / "scores.txt.ZyXwVu");  // a folder is no leftover
   fs::last_write_time(folder / "scores.txt.ZyXwVu", fs::file_time_type::clock::now() - 1h);
 
@@ -267,6 +272,7 @@ TEST_F(ScoreFileTest, TheNextStartRemovesWhatKilledSavesLeftAndNothingElse) {
   }
   const QStringList removed =
       ScoreFile(tablePath).RemoveLeftOvers() + ReplayFolder(replays).RemoveLeftOvers();
+  EXPECT_TRUE(fs::is_symlink(folder / "scores.txt.LnKeDd"));
   for (const LeftOver& file : files) {
     EXPECT_EQ(fs::exists(folder / file.path), !file.removed) << file.path;
     if (!file.removed) {
