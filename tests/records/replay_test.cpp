@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/game_error.h"
 #include "game/null_platform.h"
 #include "judge/recorded_game.h"
 #include "records/recorder.h"
@@ -397,6 +398,14 @@ class Session : public NullPlatform {
   }
 
   bool KeyActive(Key key) override { return key == Key::Left || (key == Key::Enter && enter); }
+  // While `refusing`, the speed boxes hold no number: a start is refused with
+  // a box of its own.
+  std::int16_t ReadSpeedBox(SpeedBox box) override {
+    if (refusing) {
+      throw GameError("the speed box holds no number");
+    }
+    return NullPlatform::ReadSpeedBox(box);
+  }
   void ShowMessage(std::string_view, std::string_view) override { boxesAt.push_back(frames); }
   std::int16_t PumpEvents() override {
     ++frames;
@@ -421,6 +430,7 @@ class Session : public NullPlatform {
 
   records::Recorder recorder;
   Game game;
+  bool refusing = false;
   std::vector<Kept> kept;
   std::vector<std::uint64_t> boxesAt;  // PumpEvents calls when each box opened
   std::uint64_t frames = 0;
@@ -490,6 +500,30 @@ TEST_F(ReplayTest, ASetNameTooLongForAReplayIsLeftOutAndTheSetFoundByItsMaps) {
   const records::Verified played =
       records::VerifyReplay(read, records::CheckPlayable(read.info, Among({kShipped})));
   EXPECT_EQ(played.points, read.info.points);
+}
+
+// A box in the middle of a game (a start refused for its speed box) after an
+// earlier game's end hands nothing over: the game is kept once, at its own
+// miss.
+TEST_F(ReplayTest, ABoxInPlayAfterAnEarlierGamesEndKeepsNothing) {
+  Session session({"", kShipped});
+  session.Start();
+  session.AfterBox(1, 10, [&session] { session.Start(); });
+  session.AfterBox(1, 20, [&session] {
+    session.refusing = true;
+    session.recorder.Run(session.game, &Game::ゲーム開始_Click);
+    session.refusing = false;
+  });
+  session.AfterBox(3, 20, [&session] { session.Close(); });
+  session.Play();
+  ASSERT_EQ(session.boxesAt.size(), 3u) << "the miss, the refusal, the miss";
+  ASSERT_EQ(session.kept.size(), 2u);
+  EXPECT_EQ(session.kept[1].number, 2);
+  EXPECT_EQ(session.kept[1].frames, session.boxesAt[2]);
+  const records::ReplayInfo& info = session.kept[1].replay.info;
+  const records::Verified played = records::VerifyReplay(
+      session.kept[1].replay, records::CheckPlayable(info, Among({kShipped})));
+  EXPECT_EQ(played.frames, info.frames);
 }
 
 // A set given to the game in the middle of a session goes on the tape where
