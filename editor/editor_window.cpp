@@ -113,8 +113,7 @@ QString GameResult(const GameVerdict& game) {
   QString text;
   switch (played.end) {
     case judge::Playthrough::End::Won:
-      // As judge::HowLost tells the two apart.
-      text = played.Frames() >= judge::PeoplesGameBudget(game.job.speeds.ball)
+      text = judge::WonTooSlowly(game.job, played)
                  ? EditorWindow::tr("won too slowly")
                  : EditorWindow::tr("won with too little for the slow bar");
       break;

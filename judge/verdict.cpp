@@ -33,6 +33,10 @@ std::optional<Playthrough> PlayVerdictGame(const std::filesystem::path& maps, co
   return PlayFromChange(maps, job, firstChanged, starts, kStageBudget);
 }
 
+bool WonTooSlowly(const Job& job, const Playthrough& played) {
+  return played.Frames() >= PeoplesGameBudget(job.speeds.ball);
+}
+
 std::string HowLost(const Job& job, const Playthrough& played) {
   if (Passes(job, played)) {
     return {};
@@ -40,9 +44,7 @@ std::string HowLost(const Job& job, const Playthrough& played) {
   const std::string stage = std::to_string(played.stageFrames.size());
   switch (played.end) {
     case Playthrough::End::Won:
-      return played.Frames() >= PeoplesGameBudget(job.speeds.ball)
-                 ? "won too slowly"
-                 : "won with too little for the slow bar";
+      return WonTooSlowly(job, played) ? "won too slowly" : "won with too little for the slow bar";
     case Playthrough::End::GameOver:
       return "Game Over in stage " + stage;
     case Playthrough::End::RunsForEver:

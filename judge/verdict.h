@@ -33,6 +33,11 @@ std::optional<Playthrough> PlayVerdictGame(const std::filesystem::path& maps, co
                                            std::int16_t firstChanged,
                                            std::vector<StageStart>& starts);
 
+// Of a game won that does not pass: whether it was won too slowly (it took
+// the whole of people's budget or more), else it was won with too little for
+// the slow bar.
+bool WonTooSlowly(const Job& job, const Playthrough& played);
+
 // How a game that does not pass went, in korrandel_playtest's words ("Game
 // Over in stage 2", "did not end in stage 3", "won too slowly", "won with too
 // little for the slow bar"); empty when it passes.

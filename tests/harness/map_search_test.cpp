@@ -13,6 +13,7 @@
 
 #include "field/field.h"
 #include "harness/child_process.h"
+#include "judge/verdict.h"
 #include "tests/support/case_names.h"
 #include "tests/support/core_test_support.h"
 #include "tests/support/replay.h"
@@ -69,6 +70,36 @@ INSTANTIATE_TEST_SUITE_P(
         PointsCase{"won too slowly", Playthrough::End::Won, {900, 900, 90000}, 28, false, 30.0},
         PointsCase{
             "won as people need", Playthrough::End::Won, {900, 900, 900}, 28, true, kFullScore}),
+    CaseName{});
+
+// A won game that does not pass, told as the verdict tells it: too slowly
+// from the very frame the budget runs out, else too little for the slow bar.
+// Columns: the frames of the game in all; the words.
+struct WonCase {
+  const char* name;
+  int frames;
+  const char* said;
+};
+
+class WonButNotPassing : public ::testing::TestWithParam<WonCase> {};
+
+TEST_P(WonButNotPassing, IsToldWhy) {
+  const WonCase& c = GetParam();
+  const Job job{BarHolder::Player, {4, 4}, 0, false};
+  Playthrough played;
+  played.end = Playthrough::End::Won;
+  played.stageFrames = {900, 900, c.frames - 1800};
+  played.stageBarTravel = {0, 0, 0};
+  EXPECT_EQ(HowLost(job, played), c.said);
+  EXPECT_EQ(WonTooSlowly(job, played), std::string(c.said) == "won too slowly");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Games, WonButNotPassing,
+    ::testing::Values(WonCase{"a frame inside the budget", PeoplesGameBudget(4) - 1,
+                              "won with too little for the slow bar"},
+                      WonCase{"on the budget's frame", PeoplesGameBudget(4), "won too slowly"},
+                      WonCase{"past the budget", PeoplesGameBudget(4) + 600, "won too slowly"}),
     CaseName{});
 
 // Columns: who holds the bar; how the game went (the end, the frames of each
