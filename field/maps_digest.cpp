@@ -6,18 +6,12 @@
 #include <fstream>
 
 #include "field/field.h"
+#include "game/digest.h"
 #include "game/stage_set.h"
 
 namespace korrandel {
 
 namespace {
-
-constexpr std::uint64_t kDigestStart = 14695981039346656037ull;  // FNV-1a, 64 bits
-constexpr std::uint64_t kDigestPrime = 1099511628211ull;
-
-void Mix(std::uint64_t& digest, std::uint8_t byte) {
-  digest = (digest ^ byte) * kDigestPrime;
-}
 
 void Mix64(std::uint64_t& digest, std::uint64_t value) {
   for (int shift = 0; shift < 64; shift += 8) {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "field/field.h"
+#include "game/digest.h"
 
 namespace korrandel::records {
 
@@ -17,13 +18,6 @@ constexpr std::string_view kMagic = "KORRANDEL REPLAY\n";
 constexpr std::size_t kMaxVersionBytes = 64;
 constexpr std::size_t kMaxTextBytes = 1024;
 constexpr std::size_t kMaxPieceTokens = 4096;
-
-constexpr std::uint64_t kDigestStart = 14695981039346656037ull;  // FNV-1a, 64 bits
-constexpr std::uint64_t kDigestPrime = 1099511628211ull;
-
-void Mix(std::uint64_t& digest, std::uint8_t byte) {
-  digest = (digest ^ byte) * kDigestPrime;
-}
 
 void Mix16(std::uint64_t& digest, std::int16_t value) {
   const auto bits = static_cast<std::uint16_t>(value);
