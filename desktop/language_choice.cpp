@@ -6,6 +6,7 @@
 #include <QLibraryInfo>
 #include <QPointer>
 #include <QTranslator>
+#include <memory>
 
 #include "desktop/settings_file.h"
 
@@ -17,22 +18,31 @@ namespace {
 const QString kFolder = QStringLiteral(":/i18n");
 const QString kEnglish = QStringLiteral("en");
 
-// Qt's own texts, the standard buttons' ("Cancel", "Close") and its dialogs',
-// in `language`, in place of those installed before: a window in Japanese
-// is Japanese to its last button. They come from Qt's translations where the
-// system keeps them (Debian's qt6-translations-l10n); without them Qt's own
-// English stays.
-void ShowQtTextsIn(QLocale::Language language) {
-  static QPointer<QTranslator> installed;
+// Puts `next` in the place of the translator `installed` held before, so
+// that the application has one of each kind at a time; none when `next` is
+// null.
+void Replace(QPointer<QTranslator>& installed, std::unique_ptr<QTranslator> next) {
   if (installed) {
     QCoreApplication::removeTranslator(installed);
     delete installed;
   }
-  installed = new QTranslator(QCoreApplication::instance());
-  if (installed->load(QLocale(language), QStringLiteral("qtbase"), QStringLiteral("_"),
-                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+  installed = next.release();
+  if (installed) {
+    installed->setParent(QCoreApplication::instance());
     QCoreApplication::installTranslator(installed);
   }
+}
+
+// Qt's own texts, the standard buttons' ("Cancel", "Close") and its dialogs',
+// in `language`: a window in Japanese is Japanese to its last button. They
+// come from Qt's translations where the system keeps them (Debian's
+// qt6-translations-l10n); without them Qt's own English stays.
+void ShowQtTextsIn(QLocale::Language language) {
+  static QPointer<QTranslator> installed;
+  auto qt = std::make_unique<QTranslator>();
+  const bool loaded = qt->load(QLocale(language), QStringLiteral("qtbase"), QStringLiteral("_"),
+                               QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+  Replace(installed, loaded ? std::move(qt) : nullptr);
 }
 
 }  // namespace
@@ -72,13 +82,7 @@ QLocale::Language ShowLanguageOf(const QString& name, const QLocale& locale,
                                  QLocale::Language source) {
   static QHash<QString, QPointer<QTranslator>> shown;
   QPointer<QTranslator>& installed = shown[name];
-  if (installed) {
-    QCoreApplication::removeTranslator(installed);
-    delete installed;
-  }
-  installed = TranslatorOf(name, locale).release();
-  installed->setParent(QCoreApplication::instance());
-  QCoreApplication::installTranslator(installed);
+  Replace(installed, TranslatorOf(name, locale));
   const QLocale::Language language =
       installed->isEmpty() ? source : QLocale(installed->language()).language();
   ShowQtTextsIn(language);

@@ -4,9 +4,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QLibraryInfo>
-#include <QPointer>
-#include <QTranslator>
 #include <cstdio>
 
 #include "desktop/language_choice.h"
@@ -38,20 +35,9 @@ void Print(std::FILE* stream, const QString& text) {
 }  // namespace
 
 QLocale::Language ShowEditorLanguage(const QLocale& locale) {
-  const QLocale::Language shown = ShowLanguageOf(kName, locale, QLocale::English);
-  // Qt's own texts in the same language (the file dialogs' buttons, the
-  // help's headings), where Qt's translations are installed.
-  static QPointer<QTranslator> qt;
-  if (qt) {
-    QCoreApplication::removeTranslator(qt);
-    delete qt;
-  }
-  qt = new QTranslator(QCoreApplication::instance());
-  if (qt->load(QLocale(shown), QStringLiteral("qtbase"), QStringLiteral("_"),
-               QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    QCoreApplication::installTranslator(qt);
-  }
-  return shown;
+  // Qt's own texts (the file dialogs' buttons, the help's headings) come
+  // in the same language with it.
+  return ShowLanguageOf(kName, locale, QLocale::English);
 }
 
 EditorStart StartEditor(const QStringList& arguments) {
