@@ -257,7 +257,7 @@ class PipeSink {
 class MonitorSink {
  public:
   MonitorSink(const std::string& source, int rate, Recording& into) : recording(into) {
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(rate), 1};
+    const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(rate), 1};
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<std::uint32_t>(-1);
     attr.tlength = static_cast<std::uint32_t>(-1);
@@ -266,7 +266,7 @@ class MonitorSink {
     attr.fragsize = kCaptureFrames * sizeof(float);
     int error = 0;
     stream = pa_simple_new(nullptr, "korrandel_sound_gaps", PA_STREAM_RECORD, source.c_str(),
-                           "monitor", &spec, nullptr, &attr, &error);
+                           "monitor", &format, nullptr, &attr, &error);
     if (stream == nullptr) {
       std::fprintf(stderr, "korrandel_sound_gaps: no monitor \"%s\": %s\n", source.c_str(),
                    pa_strerror(error));
