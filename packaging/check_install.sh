@@ -56,7 +56,7 @@ for size in 32 64 128 256; do
   check "the ${size}x$size icon is there and is $size pixels square" \
     test -f "$icon" -a "$(png_size "$icon" 2>/dev/null)" = "${size}x$size"
 done
-for doc in README.md changelog.gz copyright; do
+for doc in README.md manual.md changelog.gz copyright; do
   check "share/doc/korrandel/$doc" test -f "$prefix/share/doc/korrandel/$doc"
 done
 manual=$prefix/share/man/man6/korrandel.6.gz
