@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QTranslator>
 #include <array>
+#include <optional>
 #include <string>
 
 #include "desktop/language_choice.h"
@@ -27,6 +28,9 @@ constexpr std::array kGameTexts{
     QT_TRANSLATE_NOOP("korrandel::Game", "Korrandel"),
 };
 
+// The language ShowLanguage last put on the windows, if it ran.
+std::optional<QLocale::Language> shown;
+
 }  // namespace
 
 QStringList Languages() {
@@ -43,7 +47,13 @@ std::unique_ptr<QTranslator> TranslatorFor(const QLocale& locale) {
 
 QLocale::Language ShowLanguage(const QLocale& locale) {
   // Without a translation the window shows the game's own texts.
-  return ShowLanguageOf(kName, locale, QLocale::Japanese);
+  shown = ShowLanguageOf(kName, locale, QLocale::Japanese);
+  return *shown;
+}
+
+QLocale LocaleShown() {
+  const QLocale system;
+  return !shown.has_value() || system.language() == *shown ? system : QLocale(*shown);
 }
 
 QString GameText(std::string_view text) {

@@ -36,6 +36,11 @@ std::unique_ptr<QTranslator> TranslatorFor(const QLocale& locale);
 // returns the language it shows. Needs the application object.
 QLocale::Language ShowLanguage(const QLocale& locale);
 
+// The locale of the language shown, for the numbers and dates written amid
+// its texts: the system's own when it speaks that language (its territory's
+// ways kept), else the language's; the system's before ShowLanguage runs.
+QLocale LocaleShown();
+
 // A text of the game (a message or its title, as the game passes it to
 // ShowMessage), in the language shown; a text the game never shows comes
 // back as it is.

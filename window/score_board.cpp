@@ -12,6 +12,7 @@
 
 #include "desktop/stage_sets.h"
 #include "game/game.h"
+#include "window/language.h"
 #include "window/score_dialog.h"
 
 namespace korrandel {
@@ -98,7 +99,7 @@ void ScoreBoard::MessageBoxClosed(bool windowOpen) {
   if (!windowOpen || (!entering && !ended->won)) {
     return;
   }
-  const QString points = QLocale().toString(row.points);
+  const QString points = LocaleShown().toString(row.points);
   const bool kept = !row.id.empty() && unsaved.isEmpty();
   QString headline;
   if (ended->won) {

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "desktop/stage_sets.h"
+#include "window/language.h"
 
 namespace korrandel {
 
@@ -143,7 +144,7 @@ void ScoreDialog::Fill() {
                                          : BestOverall(table, set);
   rows->clearContents();
   rows->setRowCount(static_cast<int>(best.size()));
-  const QLocale locale;
+  const QLocale locale = LocaleShown();
   for (int at = 0; at < static_cast<int>(best.size()); ++at) {
     const ScoreRow& row = best[static_cast<std::size_t>(at)];
     const bool isMarked = !marked.empty() && row.id == marked;

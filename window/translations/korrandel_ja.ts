@@ -569,7 +569,7 @@
     <name>korrandel::Pause</name>
     <message>
         <source>PAUSE</source>
-        <translation>PAUSE</translation>
+        <translation>ポーズ</translation>
     </message>
     <message>
         <source>P or Pause, or Start on a gamepad: play on</source>
