@@ -318,6 +318,16 @@ TEST_F(Form1JapaneseTest, TheWindowItsMenusAndTheSettingsPanel) {
   ExpectNoEnglish();
 }
 
+// The band that says Ctrl+Plus is at the largest zoom.
+TEST_F(Form1JapaneseTest, TheZoomNotice) {
+  OpenWindow(Form1::Options{.sound = false, .pad = false});
+  form->SetZoom(4);
+  QTest::keyClick(form.get(), Qt::Key_Plus, Qt::ControlModifier);
+  ASSERT_TRUE(Control<QLabel>("ZoomNotice")->isVisible());
+  Note(*form);
+  ExpectNoEnglish();
+}
+
 TEST_F(Form1JapaneseTest, EveryMessageOfTheGameAndARefusedStart) {
   OpenWindow();
   for (const std::string_view text : {"Game Over", "２面", "３面", "クリア"}) {
