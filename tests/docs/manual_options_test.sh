@@ -15,8 +15,11 @@ fail() {
   failures=$((failures + 1))
 }
 
-# The programs' help in English, and without a display.
-help_of() { LANGUAGE=en LC_ALL=C QT_QPA_PLATFORM=offscreen "$1" --help 2>/dev/null; }
+# The programs' help in English, without a display, whatever the settings
+# file of the one who runs the test says.
+help_of() {
+  XDG_CONFIG_HOME=$work LANGUAGE=en LC_ALL=C QT_QPA_PLATFORM=offscreen "$1" --help 2>/dev/null
+}
 
 # Each option of a help text on one line: "SPEC: SUMMARY", the summary's
 # lines joined with one blank between words.
