@@ -1,8 +1,9 @@
 // A Japanese window shows no English: every text a player can see in it, of
 // the window and its menus, the settings panel, every message box with Qt's
 // own buttons, the name question, the score table (its headline, notes,
-// choosers, headers, rows and buttons, empty or not), and the help and pause
-// bands drawn over the field, holds no run of Latin letters but the few that
+// choosers, headers, rows and buttons, empty or not), the band that says the
+// zoom is at its largest, and the help and pause bands drawn over the field,
+// holds no run of Latin letters but the few that
 // a Japanese player reads as they are: the game's name, the game's own texts
 // that were always written so, and the names of keys and pad buttons as
 // they are printed on them. What the player or the file system gave (a name,
@@ -18,6 +19,7 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -41,7 +43,6 @@
 
 #include "game/game.h"
 #include "game/game_error.h"
-#include "records/score_table.h"
 #include "tests/window/form1_fixture.h"
 #include "window/help.h"
 #include "window/language.h"
@@ -213,6 +214,19 @@ QList<Seen> VisibleTexts(QWidget& root) {
   return seen;
 }
 
+// Qt's own translation of its buttons, where the package
+// qt6-translations-l10n installed it: without it they say Cancel and Close.
+bool QtSpeaksJapanese() {
+  return QFile::exists(QDir(QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+                           .filePath(QStringLiteral("qtbase_ja.qm")));
+}
+
+#define SKIP_WITHOUT_QTS_JAPANESE()                                                    \
+  if (!QtSpeaksJapanese()) {                                                           \
+    GTEST_SKIP() << "Qt's own Japanese (qtbase_ja.qm, the package "                    \
+                    "qt6-translations-l10n, which scripts/setup installs) is missing"; \
+  }
+
 class Form1JapaneseTest : public Form1Test {
  public:
   void SetUp() override {
@@ -346,6 +360,7 @@ TEST_F(Form1JapaneseTest, EveryMessageOfTheGameAndARefusedStart) {
 }
 
 TEST_F(Form1JapaneseTest, TheNameQuestionAndTheScoreTableAfterAGame) {
+  SKIP_WITHOUT_QTS_JAPANESE();
   closeAfterTable = true;
   OpenWindow();
   MenuItem("ゲーム開始")->trigger();
@@ -361,6 +376,7 @@ TEST_F(Form1JapaneseTest, TheNameQuestionAndTheScoreTableAfterAGame) {
 }
 
 TEST_F(Form1JapaneseTest, TheScoreTableEmptyFromItsMenu) {
+  SKIP_WITHOUT_QTS_JAPANESE();
   OpenWindow();
   form->findChild<QAction*>(QStringLiteral("scoreTable"))->trigger();
   ASSERT_EQ(tables, 1);
@@ -369,6 +385,7 @@ TEST_F(Form1JapaneseTest, TheScoreTableEmptyFromItsMenu) {
 
 // The line that says where a damaged file went, its path aside.
 TEST_F(Form1JapaneseTest, TheScoreTableOfADamagedFile) {
+  SKIP_WITHOUT_QTS_JAPANESE();
   const QString scores = data.path() + QStringLiteral("/korrandel");
   ASSERT_TRUE(QDir().mkpath(scores));
   QFile file(scores + QStringLiteral("/scores.txt"));
