@@ -21,7 +21,7 @@ help_of() {
   XDG_CONFIG_HOME=$work LANGUAGE=en LC_ALL=C QT_QPA_PLATFORM=offscreen "$1" --help 2>/dev/null
 }
 
-# Each option of a help text on one line: "SPEC: SUMMARY", the summary's
+# Each option of a help text on one line: "OPTION: SUMMARY", the summary's
 # lines joined with one blank between words.
 entries() {
   awk '
