@@ -9,17 +9,14 @@
 #include <string>
 #include <utility>
 
-#include "desktop/stage_sets.h"
 #include "game/game_error.h"
 #include "input/speed_text.h"
-#include "window/set_choice.h"
 #include "window/zoom.h"
 
 namespace korrandel {
 
 SettingsPanel::SettingsPanel(QLabel& title, QWidget& tabBefore, ZoomedControls& zoomed,
-                             std::function<void()> done, StageSet firstSet,
-                             std::function<void(StageSet)> chooseSet)
+                             std::function<void()> done)
     : QObject(&title) {
   // On the title picture's top-left corner. Its font is sized to the fixed
   // heights of its labels and boxes.
@@ -52,11 +49,6 @@ SettingsPanel::SettingsPanel(QLabel& title, QWidget& tabBefore, ZoomedControls& 
   Text2->setAlignment(Qt::AlignRight);
   Text2->setGeometry(16, 104, 105, 18);
 
-  // The stage set, under the speed boxes.
-  setChoice = new SetChoice(Frame1, QRect(16, 128, 105, 20), std::move(firstSet), StageSetPlaces,
-                            std::move(chooseSet));
-  zoomed.Add(setChoice->Box(), setChoice->Box()->geometry());
-
   Command1 = new QPushButton(tr("設定終了"), Frame1);
   Command1->setObjectName(QStringLiteral("Command1"));
   Command1->setGeometry(24, 152, 97, 25);
@@ -69,8 +61,7 @@ SettingsPanel::SettingsPanel(QLabel& title, QWidget& tabBefore, ZoomedControls& 
 
   QWidget::setTabOrder(&tabBefore, Text1);
   QWidget::setTabOrder(Text1, Text2);
-  QWidget::setTabOrder(Text2, setChoice->Box());
-  QWidget::setTabOrder(setChoice->Box(), Command1);
+  QWidget::setTabOrder(Text2, Command1);
 }
 
 std::int16_t SettingsPanel::ReadSpeed(SpeedBox box) {
