@@ -21,7 +21,9 @@ namespace korrandel {
 class ZoomedControls;
 
 // A box whose text was no number at a start is remembered: the panel opens
-// with the focus in it, for the player to mend it.
+// with the focus in it, for the player to mend it. The controls keep the
+// game's places in every language; a text too wide for its control at the
+// panel's font (a translation, a wide font) is shown in smaller letters.
 class SettingsPanel : public QObject {
   Q_OBJECT
 
