@@ -321,6 +321,32 @@ TEST(SetsMenuTest, OffersTheStartedMapsThenTheUsersSetsThenTheGamesOwn) {
   }
 }
 
+// A set saved while the window is open, as the stage editor saves one, is
+// offered the next time the menu opens, and one taken away is gone.
+TEST(SetsMenuTest, ReadsTheSetsAgainAsItOpens) {
+  const QTemporaryDir user;
+  const auto makeSet = [&user](const char* name) {
+    ASSERT_TRUE(QDir().mkpath(user.filePath(name)));
+    QFile map(user.filePath(name) + "/men1.map");
+    ASSERT_TRUE(map.open(QIODevice::WriteOnly));
+  };
+  ASSERT_NO_FATAL_FAILURE(makeSet("heart"));
+  QMenuBar bar;
+  const StageSet started{"", "/the/maps/it/was/started/on"};
+  SetsMenu menu(
+      bar, started, [&] { return QStringList{user.path()}; }, [&] { return started; },
+      [](StageSet) {});
+  EXPECT_NE(ItemOf(menu.Menu(), "heart"), nullptr);
+  EXPECT_EQ(ItemOf(menu.Menu(), "sea"), nullptr);
+  ASSERT_NO_FATAL_FAILURE(makeSet("sea"));
+  ASSERT_TRUE(QDir(user.filePath("heart")).removeRecursively());
+  menu.Menu()->popup(QPoint(0, 0));
+  EXPECT_EQ(ItemOf(menu.Menu(), "heart"), nullptr);
+  EXPECT_NE(ItemOf(menu.Menu(), "sea"), nullptr);
+  EXPECT_EQ(CheckedItem(menu.Menu()), menu.Menu()->actions().constFirst()->text());
+  menu.Menu()->hide();
+}
+
 // How a folder of maps is named by where it lies: the installed maps as the
 // shipped stages (""), a set of the user's or of the game's own by its name,
 // links followed, any other folder by its whole path.
