@@ -310,7 +310,8 @@ void Form1::Run(void (Game::*handler)()) {
 }
 
 void Form1::ChooseSet(StageSet set) {
-  // A replay gives the game its own sets.
+  // A replay gives the game its own sets; the set played already changes
+  // nothing, and a game in play goes on.
   if (ending || tape->Replaying() || set == game.Maps()) {
     return;
   }
