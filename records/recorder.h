@@ -41,7 +41,7 @@ class Recorder : public ForwardingPlatform, public PlayListener {
   void Watch(const Game& game);
   // Runs a handler of the game, as the window would, and notes it.
   void Run(Game& game, HandlerOf handler);
-  // Gives the game another stage set, as the window's set chooser does, and
+  // Gives the game another stage set, as the window's menu of sets does, and
   // notes it: the game's next map read is of that set.
   void UseStageSet(Game& game, StageSet set);
   // The program is ending: a game still in play is kept as it stands.

@@ -18,6 +18,7 @@
 #include <string>
 #include <utility>
 
+#include "desktop/stage_sets.h"
 #include "window/field_view.h"
 #include "window/game_sound.h"
 #include "window/gamepad.h"
@@ -28,6 +29,7 @@
 #include "window/pause.h"
 #include "window/pointer_play.h"
 #include "window/score_board.h"
+#include "window/sets_menu.h"
 #include "window/settings_panel.h"
 #include "window/standard_error.h"
 
@@ -97,6 +99,7 @@ Form1::Form1(const Pictures& pictures, Options options, QWidget* parent)
   BuildMenu();
   BuildSound(options.sound);
   BuildScores();
+  BuildSets();
   // The window is exactly the menu bar above the 512 by 512 client area.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   windowZoom = std::make_unique<WindowZoom>(*this, *field);
@@ -172,9 +175,7 @@ void Form1::BuildControls(const Pictures& pictures) {
   }
   setTabOrder(Picture1, Picture2);
   setTabOrder(Picture2, gazou);
-  panel = new SettingsPanel(
-      *Picture2, *gazou, zoomed, [this] { Dispatch(&Game::Command1_Click); }, game.Maps(),
-      [this](StageSet set) { ChooseSet(std::move(set)); });
+  panel = new SettingsPanel(*Picture2, *gazou, zoomed, [this] { Dispatch(&Game::Command1_Click); });
   field->OnLayout([this] { zoomed.LayOut(*field); });
 }
 
@@ -227,6 +228,17 @@ void Form1::BuildScores() {
   QMenu* menu = scores->AddMenu(*menuBar(), [this] { pause->Begin(); });
   connect(menu, &QMenu::aboutToShow, pause, &Pause::MenuOpened);
   connect(menu, &QMenu::aboutToHide, pause, &Pause::MenuClosed);
+}
+
+void Form1::BuildSets() {
+  // Last on the bar, beside スコア. It pauses a game in play as メニュー does.
+  sets = new SetsMenu(
+      *menuBar(), game.Maps(), StageSetPlaces, [this] { return game.Maps(); },
+      [this](StageSet set) { ChooseSet(std::move(set)); });
+  connect(sets->Menu(), &QMenu::aboutToShow, pause, &Pause::MenuOpened);
+  connect(sets->Menu(), &QMenu::aboutToHide, pause, &Pause::MenuClosed);
+  // A replay played gives the game its own sets.
+  sets->Menu()->setEnabled(!tape->Replaying());
 }
 
 void Form1::BuildMenu() {
@@ -298,9 +310,21 @@ void Form1::Run(void (Game::*handler)()) {
 }
 
 void Form1::ChooseSet(StageSet set) {
-  // A replay gives the game its own sets.
-  if (ending || tape->Replaying()) {
+  // A replay gives the game its own sets; the set played already changes
+  // nothing, and a game in play goes on.
+  if (ending || tape->Replaying() || set == game.Maps()) {
     return;
+  }
+  // Kept: a set is chosen over the title, where "option" sends a game in
+  // play back, so that no game plays the stages of two sets and each game's
+  // start names the set it played. A choice in play does what "option"
+  // does first: the title and the settings panel show, the game is reset.
+  if (game.Phase() == GamePhase::InPlay) {
+    pause->End();
+    Dispatch(&Game::設定変更_Click);
+    if (ending) {
+      return;
+    }
   }
   tape->UseStageSet(game, std::move(set));
 }

@@ -7,8 +7,9 @@
 // game's keys (window/keyboard.h, window/pointer_play.h, window/gamepad.h),
 // the pause, the zoom with fullscreen, the sound, the menu's keys, the help
 // (window/pause.h, window/zoom.h, window/game_sound.h, window/menu_keys.h,
-// window/help.h) and the score table (window/score_board.h); Form1 only
-// builds them and hands them its events.
+// window/help.h), the score table (window/score_board.h) and the menu of
+// the stage sets (window/sets_menu.h); Form1 only builds them and hands them
+// its events.
 #pragma once
 
 #include <QMainWindow>
@@ -44,6 +45,7 @@ class GameSound;
 class Help;
 class Pause;
 class ScoreBoard;
+class SetsMenu;
 class SettingsPanel;
 
 class Form1 : public QMainWindow, public Platform {
@@ -147,6 +149,8 @@ class Form1 : public QMainWindow, public Platform {
   void BuildMenu();
   void BuildSound(bool on);
   void BuildScores();
+  // The menu of the stage sets (window/sets_menu.h).
+  void BuildSets();
   // The input devices, each of which feeds the key latch, and the help.
   void BuildInputs(const Options& options);
   // A game is in play, as the game says, and no message box of the game is
@@ -163,7 +167,7 @@ class Form1 : public QMainWindow, public Platform {
   void Dispatch(void (Game::*handler)());
   // Runs the handler for Dispatch or for the replay played.
   void Run(void (Game::*handler)());
-  // The set chosen on the panel: the game's maps from its next read on.
+  // The set chosen on the menu 面: the game's maps from its next read on.
   void ChooseSet(StageSet set);
   void Fail(const QString& what);
   void End(int code);
@@ -189,7 +193,8 @@ class Form1 : public QMainWindow, public Platform {
   Pause* pause = nullptr;
   GameSound* sound = nullptr;
   ScoreBoard* scores = nullptr;
-  PlayListeners listeners;  // the game's one listener: the sound, then the scores
+  SetsMenu* sets = nullptr;  // 面: the stage set to play
+  PlayListeners listeners;   // the game's one listener: the sound, then the scores
   Help* help = nullptr;
   ZoomedControls zoomed;
 

@@ -65,7 +65,7 @@ class GameTape : public QObject {
   bool Replaying() const { return player != nullptr; }
   // Runs a handler of the game, noting it when games are kept.
   void Run(records::HandlerOf handler);
-  // Gives the game another stage set, as the panel's choice does, noting it
+  // Gives the game another stage set, as the choice on the menu 面 does, noting it
   // when games are kept; a replay played gives the game its own.
   void UseStageSet(Game& game, StageSet set);
   // A message box of the game is about to show: played back, it closes by

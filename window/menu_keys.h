@@ -1,7 +1,7 @@
 // MenuKeys: the menu from the keyboard, as desktop programs have it. F10, or
 // Alt pressed and released with no other key or click between, opens メニュー
 // with its first item chosen; Up, Down and Return choose, Left and Right go to
-// the menu beside it on the bar (スコア) and back, Escape closes, and F10 or
+// the menus beside it on the bar (スコア, 面) and back, Escape closes, and F10 or
 // Alt again closes whichever menu of the bar is open. Opened so, the menu is
 // the same menu the mouse opens: it pauses a game in play as it shows. Form1
 // owns it; it watches the application's keys itself.

@@ -1,25 +1,95 @@
 #include "window/settings_panel.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QString>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <algorithm>
 #include <string>
 #include <utility>
 
-#include "desktop/stage_sets.h"
 #include "game/game_error.h"
 #include "input/speed_text.h"
-#include "window/set_choice.h"
 #include "window/zoom.h"
 
 namespace korrandel {
 
+namespace {
+
+// The smallest letters, in pixels at ×1, a text too wide for its control is
+// made smaller to.
+constexpr int kSmallestLetters = 8;
+
+QString TextOf(const QWidget& control) {
+  if (const auto* label = qobject_cast<const QLabel*>(&control)) {
+    return label->text();
+  }
+  if (const auto* button = qobject_cast<const QPushButton*>(&control)) {
+    return button->text();
+  }
+  if (const auto* frame = qobject_cast<const QGroupBox*>(&control)) {
+    return frame->title();
+  }
+  return {};
+}
+
+// The width a control's text has: a label's whole width, a button's inside
+// its bevel, the frame's title inside the frame, as far from its right edge
+// as it begins from the left.
+int TextRoom(const QWidget& control) {
+  if (const auto* button = qobject_cast<const QPushButton*>(&control)) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    return button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
+  }
+  if (const auto* frame = qobject_cast<const QGroupBox*>(&control)) {
+    QStyleOptionGroupBox option;
+    option.initFrom(frame);
+    option.text = frame->title();
+    option.textAlignment = frame->alignment();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect title = frame->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                       QStyle::SC_GroupBoxLabel, frame);
+    return frame->width() - 2 * std::max(title.left(), 0);
+  }
+  return control.width();
+}
+
+// The control's text in smaller letters when it is too wide for its place
+// at the panel's font, as an English text may be where the game's own fit:
+// the panel keeps the places of its controls in every language.
+void FitText(QWidget& control, ZoomedControls& zoomed) {
+  const QString text = TextOf(control);
+  const int room = TextRoom(control);
+  QFont font = control.font();
+  while (font.pixelSize() > kSmallestLetters && QFontMetrics(font).horizontalAdvance(text) > room) {
+    font.setPixelSize(font.pixelSize() - 1);
+  }
+  if (font.pixelSize() != control.font().pixelSize()) {
+    // The frame's smaller title leaves the letters inside it as they were.
+    for (QWidget* inside : control.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (!inside->testAttribute(Qt::WA_SetFont)) {
+        const QFont own = inside->font();
+        inside->setFont(own);
+        zoomed.AddFont(inside, own);
+      }
+    }
+    control.setFont(font);
+    zoomed.AddFont(&control, font);
+  }
+}
+
+}  // namespace
+
 SettingsPanel::SettingsPanel(QLabel& title, QWidget& tabBefore, ZoomedControls& zoomed,
-                             std::function<void()> done, StageSet firstSet,
-                             std::function<void(StageSet)> chooseSet)
+                             std::function<void()> done)
     : QObject(&title) {
   // On the title picture's top-left corner. Its font is sized to the fixed
   // heights of its labels and boxes.
@@ -52,11 +122,6 @@ SettingsPanel::SettingsPanel(QLabel& title, QWidget& tabBefore, ZoomedControls& 
   Text2->setAlignment(Qt::AlignRight);
   Text2->setGeometry(16, 104, 105, 18);
 
-  // The stage set, under the speed boxes.
-  setChoice = new SetChoice(Frame1, QRect(16, 128, 105, 20), std::move(firstSet), StageSetPlaces,
-                            std::move(chooseSet));
-  zoomed.Add(setChoice->Box(), setChoice->Box()->geometry());
-
   Command1 = new QPushButton(tr("設定終了"), Frame1);
   Command1->setObjectName(QStringLiteral("Command1"));
   Command1->setGeometry(24, 152, 97, 25);
@@ -65,12 +130,16 @@ SettingsPanel::SettingsPanel(QLabel& title, QWidget& tabBefore, ZoomedControls& 
                            static_cast<QWidget*>(Text2), static_cast<QWidget*>(Command1)}) {
     zoomed.Add(control, control->geometry());
   }
+  // The frame's title last, so that the letters inside it are fitted first.
+  for (QWidget* control : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2),
+                           static_cast<QWidget*>(Command1), static_cast<QWidget*>(Frame1)}) {
+    FitText(*control, zoomed);
+  }
   connect(Command1, &QPushButton::clicked, this, std::move(done));
 
   QWidget::setTabOrder(&tabBefore, Text1);
   QWidget::setTabOrder(Text1, Text2);
-  QWidget::setTabOrder(Text2, setChoice->Box());
-  QWidget::setTabOrder(setChoice->Box(), Command1);
+  QWidget::setTabOrder(Text2, Command1);
 }
 
 std::int16_t SettingsPanel::ReadSpeed(SpeedBox box) {

@@ -1,6 +1,6 @@
 // SettingsPanel: the settings panel 設定 on the title picture, with the two
-// speed boxes, the stage set to play and the button that closes it. Form1
-// owns it, reads the speeds through it and shows or hides it for the game.
+// speed boxes and the button that closes it. Form1 owns it, reads the speeds
+// through it and shows or hides it for the game.
 #pragma once
 
 #include <QObject>
@@ -9,7 +9,6 @@
 #include <optional>
 
 #include "game/platform.h"
-#include "game/stage_set.h"
 
 class QGroupBox;
 class QLabel;
@@ -19,23 +18,21 @@ class QWidget;
 
 namespace korrandel {
 
-class SetChoice;
 class ZoomedControls;
 
 // A box whose text was no number at a start is remembered: the panel opens
-// with the focus in it, for the player to mend it.
+// with the focus in it, for the player to mend it. The controls keep the
+// game's places in every language; a text too wide for its control at the
+// panel's font (a translation, a wide font) is shown in smaller letters.
 class SettingsPanel : public QObject {
   Q_OBJECT
 
  public:
   // On `title`, the title picture, which owns it and hides it with itself.
   // Placed through `zoomed`, after `tabBefore` in the tab order; `done` runs
-  // when its button is clicked.
-  // `done` runs as 設定終了 is clicked; `firstSet` is the stage set the game
-  // begins on, and `chooseSet` gives the game the set chosen.
+  // as 設定終了 is clicked.
   SettingsPanel(QLabel& title, QWidget& tabBefore, ZoomedControls& zoomed,
-                std::function<void()> done, StageSet firstSet,
-                std::function<void(StageSet)> chooseSet);
+                std::function<void()> done);
 
   // The speed typed in `box`; a text that is no number throws GameError,
   // naming the box by its label in the language shown.
@@ -54,7 +51,6 @@ class SettingsPanel : public QObject {
   QLineEdit* Text1;       // the bar's speed
   QLabel* Label2;         // 玉速度, over Text2
   QLineEdit* Text2;       // the ball's speed
-  SetChoice* setChoice;   // the stage set to play
   QPushButton* Command1;  // 設定終了: the game closes the panel
   // The box whose text could not be read at the last start.
   std::optional<SpeedBox> refusedBox;

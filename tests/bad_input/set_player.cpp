@@ -1,16 +1,16 @@
 // set_player: the whole program, run exactly as main() runs it, with a
-// player who chooses a stage set on the settings panel at one moment of a
-// session and loses each game with Left held: the ball falls beside the bar.
-// It answers every message box with OK and sends the score table and its
-// name question away, or, told to, ends the program with SIGTERM as the
-// score table of its last game comes up.
+// player who chooses a stage set on the menu 面 at one moment of a session and loses each game with
+// Left held: the ball falls beside the bar. It answers every message box with OK and sends the
+// score table and its name question away, or, told to, ends the program with SIGTERM as the score
+// table of its last game comes up.
 //
 // Usage: set_player <when> <set> <end> [<the program's own options>...]
 //   when  none    one game on the set the command line gives
-//         first   the set chosen on the panel before the first game
-//         mid     a game begun, "option" in play, the set chosen, a game
-//         after   a game lost, "option", the set chosen, a game
-//   set   the name of the set to choose in the panel's list
+//         first   the set chosen on the menu before the first game
+//         mid     a game begun, the set chosen in play (which sends the
+//                 game back to the title as "option" does), a game
+//         after   a game lost, the set chosen, a game
+//   set   the name of the set to choose on the menu
 //   end   close   the window closed once the last game is in the table
 //         kill    SIGTERM as the last game's score table shows
 // Output, one line each, fields split by tabs:
@@ -20,9 +20,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QDialog>
 #include <QInputDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -73,18 +73,17 @@ class Player : public QObject {
     QTest::keyClick(&form, Qt::Key_Return);
     QTest::keyPress(&form, Qt::Key_Left);
   }
+  // Chooses the set's item on 面, which holds the sets there were as the
+  // window opened.
   void ChooseTheSet() {
-    form.findChild<QAction*>(QStringLiteral("設定変更"))->trigger();
-    auto* choice = form.findChild<QComboBox*>(QStringLiteral("SetChoice"));
-    const int index = choice->findText(set);
-    if (index < 0) {
+    auto* menu = form.findChild<QMenu*>(QStringLiteral("setsMenu"));
+    auto* item = menu->findChild<QAction*>(QStringLiteral("set ") + set);
+    if (item == nullptr) {
       Print(QStringLiteral("no set\t%1").arg(set));
       form.close();
       return;
     }
-    choice->setCurrentIndex(index);
-    emit choice->activated(index);
-    form.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    item->trigger();
   }
   bool Idle() const {
     return QApplication::activeModalWidget() == nullptr &&

@@ -31,7 +31,7 @@ constexpr std::chrono::seconds kDeadline{120};
 
 // The columns: the case's name; the program's options ("{own}" is a folder
 // of maps of the test's own); each game is lost with points, so that it
-// enters the table; when the player chooses a set on the panel
+// enters the table; when the player chooses a set on the menu 面
 // (set_player's <when>); whether the program is ended by SIGTERM at the last
 // game's score table; the set its row names ("{own}" as above), and that of
 // the session's first game, when it has a row of its own.
@@ -182,11 +182,11 @@ INSTANTIATE_TEST_SUITE_P(
         SetCase{"--set NAME", {"--set", "heart"}, "none", false, "heart", {}},
         SetCase{"a FOLDER", {"{own}"}, "none", false, "{own}", {}},
         SetCase{"--maps FOLDER", {"--maps", "{own}"}, "none", false, "{own}", {}},
-        SetCase{"the panel before the first game", {}, "first", false, "heart", {}},
-        SetCase{"the panel in the middle of a game", {}, "mid", false, "heart", {}},
-        SetCase{"the panel after a Game Over", {}, "after", false, "heart", ""},
+        SetCase{"the menu before the first game", {}, "first", false, "heart", {}},
+        SetCase{"the menu in the middle of a game", {}, "mid", false, "heart", {}},
+        SetCase{"the menu after a Game Over", {}, "after", false, "heart", ""},
         SetCase{"killed at the score table of the shipped maps", {}, "none", true, "", {}},
-        SetCase{"killed at the score table after the panel",
+        SetCase{"killed at the score table after the menu",
                 {"{own}"},
                 "after",
                 true,

@@ -3,8 +3,8 @@
 // lang= under [window] choosing otherwise, --lang first. The texts are the
 // window's controls, every message of the game with its title, and the
 // message of a refused start, which names its box as the panel does. The
-// window speaks one language wholly: the menus the remake added (スコア beside
-// メニュー), the bands drawn on the field and Qt's own buttons speak it too,
+// window speaks one language wholly: the menus the remake added (スコア and 面
+// beside メニュー), the bands drawn on the field and Qt's own buttons speak it too,
 // the bands' letters inside the field.
 #include <QAbstractButton>
 #include <QAction>
@@ -57,6 +57,7 @@ struct WindowTexts {
   const char* refusal;  // the bar speed box holding "fast"
   const char* scores;   // the menu of the score table
   const char* table;    // its one item
+  const char* sets;     // the menu of the stage sets
 };
 
 constexpr WindowTexts kJapanese{
@@ -67,7 +68,8 @@ constexpr WindowTexts kJapanese{
     "確認",     "Game Over",
     "２面",     "３面",
     "クリア",   "バー速度: 「fast」は -32768 から 32767 までの数ではありません",
-    "スコア",   "ベスト10"};
+    "スコア",   "ベスト10",
+    "面"};
 
 constexpr WindowTexts kEnglish{
     "Menu",       "Start",
@@ -77,7 +79,8 @@ constexpr WindowTexts kEnglish{
     "Notice",     "Game Over",
     "Stage 2",    "Stage 3",
     "All clear!", "Bar speed: \"fast\" is not a number from -32768 to 32767",
-    "Scores",     "Best games"};
+    "Scores",     "Best games",
+    "Stages"};
 
 // The columns: the case; what --lang says ("" for no --lang), what lang=
 // under [window] says ("" for none), the locale; the texts shown.
@@ -119,6 +122,7 @@ TEST_P(Form1LanguageTest, TheWindowSpeaksTheChosenLanguage) {
   EXPECT_EQ(form->windowTitle(), QStringLiteral("Korrandel"));
   EXPECT_EQ(form->findChild<QMenu*>(QStringLiteral("scoreMenu"))->title(), Text(want.scores));
   EXPECT_EQ(form->findChild<QAction*>(QStringLiteral("scoreTable"))->text(), Text(want.table));
+  EXPECT_EQ(form->findChild<QMenu*>(QStringLiteral("setsMenu"))->title(), Text(want.sets));
 
   // Every message of the game, as the game passes it, and the refusal.
   for (const std::string_view text : {"Game Over", "２面", "３面", "クリア"}) {

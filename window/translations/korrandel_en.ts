@@ -345,17 +345,6 @@
     </message>
 </context>
 <context>
-    <name>SetChoice</name>
-    <message>
-        <source>The stage set to play</source>
-        <translation>The stage set to play</translation>
-    </message>
-    <message>
-        <source>these maps</source>
-        <translation>these maps</translation>
-    </message>
-</context>
-<context>
     <name>StageSet</name>
     <message>
         <source>The shipped stages</source>
@@ -667,6 +656,13 @@
     <message>
         <source>Date</source>
         <translation>Date</translation>
+    </message>
+</context>
+<context>
+    <name>korrandel::SetsMenu</name>
+    <message>
+        <source>面</source>
+        <translation>Stages</translation>
     </message>
 </context>
 <context>

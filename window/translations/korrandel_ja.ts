@@ -345,17 +345,6 @@
     </message>
 </context>
 <context>
-    <name>SetChoice</name>
-    <message>
-        <source>The stage set to play</source>
-        <translation>遊ぶ面のセット</translation>
-    </message>
-    <message>
-        <source>these maps</source>
-        <translation>この面</translation>
-    </message>
-</context>
-<context>
     <name>StageSet</name>
     <message>
         <source>The shipped stages</source>
@@ -667,6 +656,13 @@
     <message>
         <source>Date</source>
         <translation>日付</translation>
+    </message>
+</context>
+<context>
+    <name>korrandel::SetsMenu</name>
+    <message>
+        <source>面</source>
+        <translation>面</translation>
     </message>
 </context>
 <context>
