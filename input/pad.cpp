@@ -25,7 +25,9 @@ int StickDirection(int had, std::int16_t x) {
 }  // namespace
 
 PadAnswer PadMapping::Read(const PadState& state, PadScene scene) {
-  // A press the pads reported, or a button held now that was not before.
+  // A press the pads reported, or a button held now that was not before:
+  // the first press of a pad plugged in with it down, which SDL never
+  // reports, counts so.
   const std::bitset<kPadButtons> pressed = state.pressed | (state.buttons & ~before);
   before = state.buttons;
   stick = StickDirection(stick, state.stickX);

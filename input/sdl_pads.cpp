@@ -122,13 +122,6 @@ void SdlPads::Plugged(int deviceIndex, Reading& reading) {
   }
   pads.push_back({instance, controller});
   ++reading.plugged;
-  // SDL tells of no press made before the pad was opened: the buttons a pad
-  // just plugged in holds already are its first presses.
-  for (std::size_t button = 0; button < kPadButtons; ++button) {
-    if (SDL_GameControllerGetButton(controller, kSdlButtons[button]) != 0) {
-      reading.state.pressed.set(button);
-    }
-  }
 }
 
 void SdlPads::Unplugged(std::int32_t instance, Reading& reading) {

@@ -34,8 +34,8 @@ class SdlPads {
   };
   // Takes in the pads plugged in and out since the previous reading, and
   // reads the buttons and sticks of those there are, with every press made
-  // since then; the buttons of a pad just plugged in that are down already
-  // count as pressed.
+  // since then. SDL tells of no press made before a pad is opened: the
+  // buttons a pad just plugged in holds already are only held.
   Reading Read();
   // How many pads are plugged in, as of the last reading.
   int Count() const;
