@@ -564,6 +564,38 @@
         <source>Start; B, Back</source>
         <translation>Start; B, Back</translation>
     </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>settings, boxes: move, change</source>
+        <translation>settings, boxes: move, change</translation>
+    </message>
+    <message>
+        <source>D-pad</source>
+        <translation>D-pad</translation>
+    </message>
+    <message>
+        <source>settings, boxes: press, close</source>
+        <translation>settings, boxes: press, close</translation>
+    </message>
+    <message>
+        <source>A, B</source>
+        <translation>A, B</translation>
+    </message>
+    <message>
+        <source>a box: empty its name</source>
+        <translation>a box: empty its name</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Controls</source>
+        <translation>Controls</translation>
+    </message>
 </context>
 <context>
     <name>korrandel::Pause</name>
