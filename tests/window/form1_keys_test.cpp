@@ -123,8 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The arrows and Escape in the menu opened from the keyboard, on the title
 // screen: Alt alone opens the same menu as F10, so every key does there what
-// it does after F10. Left and Right go to スコア beside メニュー (there are two
-// menus, so both ways lead there), Up and Down choose within メニュー, round
+// it does after F10. Right goes to スコア beside メニュー, Left round to the
+// Help menu at the bar's other end, Up and Down choose within メニュー, round
 // from its first item to its last, and Escape closes it. Whatever is open
 // then, Escape closes it and the keyboard goes back to the game. The columns:
 //   name     the case
@@ -167,12 +167,12 @@ TEST_P(Form1MenuMoveTest, MovesAsAfterF10) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, Form1MenuMoveTest,
     ::testing::Values(
-        MenuMoveCase{"F10, then Left", Qt::Key_F10, Qt::Key_Left, "scoreMenu", "scoreTable"},
+        MenuMoveCase{"F10, then Left", Qt::Key_F10, Qt::Key_Left, "helpMenu", "helpControls"},
         MenuMoveCase{"F10, then Right", Qt::Key_F10, Qt::Key_Right, "scoreMenu", "scoreTable"},
         MenuMoveCase{"F10, then Up", Qt::Key_F10, Qt::Key_Up, "メニュー", "終了"},
         MenuMoveCase{"F10, then Down", Qt::Key_F10, Qt::Key_Down, "メニュー", "設定変更"},
         MenuMoveCase{"F10, then Escape", Qt::Key_F10, Qt::Key_Escape, nullptr, nullptr},
-        MenuMoveCase{"Alt, then Left", Qt::Key_Alt, Qt::Key_Left, "scoreMenu", "scoreTable"},
+        MenuMoveCase{"Alt, then Left", Qt::Key_Alt, Qt::Key_Left, "helpMenu", "helpControls"},
         MenuMoveCase{"Alt, then Right", Qt::Key_Alt, Qt::Key_Right, "scoreMenu", "scoreTable"},
         MenuMoveCase{"Alt, then Up", Qt::Key_Alt, Qt::Key_Up, "メニュー", "終了"},
         MenuMoveCase{"Alt, then Down", Qt::Key_Alt, Qt::Key_Down, "メニュー", "設定変更"},
