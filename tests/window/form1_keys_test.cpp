@@ -2,8 +2,10 @@
 // close it again, Alt as a modifier does not; after either the arrows go
 // through the menus alike; F1 shows the help over the
 // field, holds a game in play under it, and the key or click that closes it
-// does nothing else.
+// does nothing else; on the settings panel Up and Down step a speed and
+// Escape closes it.
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -345,6 +347,46 @@ TEST(HelpBandTest, TitleIsLargerThanTheLines) {
   EXPECT_GT(runs[0].second, runs[1].second)
       << "the title's " << runs[0].second << " rows, the first heading's " << runs[1].second;
 }
+
+// Keys on the settings panel besides typing: Up and Down step a speed box's
+// number by one, within the 16-bit range, and leave a text that is no number
+// as it is; Escape closes the panel as 設定終了 does. The columns: the box
+// typed on, its text before, the key, its text after, whether the panel
+// still shows.
+struct PanelKeyCase {
+  const char* name;
+  const char* box;
+  const char* before;
+  Qt::Key key;
+  const char* after;
+  bool shown;
+};
+
+class Form1PanelKeyTest : public Form1Test, public ::testing::WithParamInterface<PanelKeyCase> {};
+
+TEST_P(Form1PanelKeyTest, StepsTheSpeedsAndEscapeCloses) {
+  const PanelKeyCase& c = GetParam();
+  OpenWindow();
+  MenuItem("設定変更")->trigger();
+  auto* box = Control<QLineEdit>(c.box);
+  box->setText(QString::fromUtf8(c.before));
+  QTest::keyClick(box, c.key);
+  EXPECT_EQ(box->text(), QString::fromUtf8(c.after));
+  EXPECT_EQ(Control("Frame1")->isVisible(), c.shown);
+  EXPECT_EQ(State().stage, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, Form1PanelKeyTest,
+    ::testing::Values(
+        PanelKeyCase{"Up on the bar speed", "Text1", "4", Qt::Key_Up, "5", true},
+        PanelKeyCase{"Down on the ball speed", "Text2", "4", Qt::Key_Down, "3", true},
+        PanelKeyCase{"Down below zero", "Text1", "0", Qt::Key_Down, "-1", true},
+        PanelKeyCase{"Up at the top of the range", "Text2", "32767", Qt::Key_Up, "32767", true},
+        PanelKeyCase{"Up on a fraction, rounded first", "Text1", "4.5", Qt::Key_Up, "5", true},
+        PanelKeyCase{"Up on no number", "Text1", "abc", Qt::Key_Up, "abc", true},
+        PanelKeyCase{"Escape", "Text2", "4", Qt::Key_Escape, "4", false}),
+    CaseName());
 
 }  // namespace
 }  // namespace korrandel
