@@ -304,7 +304,8 @@ void DrawHelpBand(QPainter& painter) {
   top += kHintGap;
   painter.drawText(
       QRect(0, top, kFieldWidth, kLineHeight), flags | Qt::AlignHCenter,
-      Text(QT_TRANSLATE_NOOP("korrandel::Help", "Any key or a click closes this help")));
+      Text(QT_TRANSLATE_NOOP("korrandel::Help",
+                             "Any key, a click or a gamepad button closes this help")));
   painter.restore();
 }
 

@@ -545,10 +545,6 @@
         <translation>HELP</translation>
     </message>
     <message>
-        <source>Any key or a click closes this help</source>
-        <translation>Any key or a click closes this help</translation>
-    </message>
-    <message>
         <source>a replay: pause, 4× faster, leave</source>
         <translation>a replay: pause, 4× faster, leave</translation>
     </message>
@@ -595,6 +591,10 @@
     <message>
         <source>Controls</source>
         <translation>Controls</translation>
+    </message>
+    <message>
+        <source>Any key, a click or a gamepad button closes this help</source>
+        <translation>Any key, a click or a gamepad button closes this help</translation>
     </message>
 </context>
 <context>

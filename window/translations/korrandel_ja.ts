@@ -545,10 +545,6 @@
         <translation>ヘルプ</translation>
     </message>
     <message>
-        <source>Any key or a click closes this help</source>
-        <translation>キーを押すかクリックで閉じます</translation>
-    </message>
-    <message>
         <source>a replay: pause, 4× faster, leave</source>
         <translation>リプレイ: 一時停止、4 倍速、終了</translation>
     </message>
@@ -595,6 +591,10 @@
     <message>
         <source>Controls</source>
         <translation>操作方法</translation>
+    </message>
+    <message>
+        <source>Any key, a click or a gamepad button closes this help</source>
+        <translation>キー、クリックかゲームパッドのボタンで閉じます</translation>
     </message>
 </context>
 <context>
