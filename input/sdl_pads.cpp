@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 namespace korrandel {
@@ -27,6 +28,15 @@ constexpr std::array<SDL_GameControllerButton, kPadButtons> kSdlButtons{
 // them; the queue's other events (the sound's) are left where they are.
 constexpr Uint32 kFirstPadEvent = SDL_JOYAXISMOTION;
 constexpr Uint32 kLastPadEvent = SDL_FINGERDOWN - 1;
+
+// The place in input/pad.h's buttons of SDL's `button`, or none.
+std::optional<std::size_t> ButtonOf(Uint8 button) {
+  const auto at = std::find(kSdlButtons.begin(), kSdlButtons.end(), button);
+  if (at == kSdlButtons.end()) {
+    return std::nullopt;
+  }
+  return static_cast<std::size_t>(at - kSdlButtons.begin());
+}
 
 }  // namespace
 
@@ -60,7 +70,9 @@ int SdlPads::Count() const {
 
 SdlPads::Reading SdlPads::Read() {
   Reading reading;
-  // Looks for pads plugged in or out and reads those there are.
+  // Looks for pads plugged in or out and reads those there are. A button's
+  // press comes as an event, queued as SDL reads the pad: a press let go
+  // again before this reading still counts, however short it was.
   SDL_PumpEvents();
   std::array<SDL_Event, 32> events{};
   for (;;) {
@@ -72,6 +84,10 @@ SdlPads::Reading SdlPads::Read() {
         Plugged(event.cdevice.which, reading);
       } else if (event.type == SDL_CONTROLLERDEVICEREMOVED) {
         Unplugged(event.cdevice.which, reading);
+      } else if (event.type == SDL_CONTROLLERBUTTONDOWN) {
+        if (const std::optional<std::size_t> button = ButtonOf(event.cbutton.button)) {
+          reading.state.pressed.set(*button);
+        }
       }
     }
     if (count < static_cast<int>(events.size())) {

@@ -2,7 +2,8 @@
 // window asks and never otherwise: SDL runs no thread and no event loop of
 // its own for them. It owns SDL's game controller part (SDL counts its users,
 // so the sound's audio part stays its own) and every pad plugged in, and
-// turns their buttons and left sticks into one reading of input/pad.h.
+// turns their buttons, the presses SDL reported of them and their left
+// sticks into one reading of input/pad.h.
 // Without Qt, and without SDL in its header.
 #pragma once
 
@@ -32,7 +33,9 @@ class SdlPads {
     int unplugged = 0;  // pads unplugged since then
   };
   // Takes in the pads plugged in and out since the previous reading, and
-  // reads the buttons and sticks of those there are.
+  // reads the buttons and sticks of those there are, with every press made
+  // since then. SDL tells of no press made before a pad is opened: the
+  // buttons a pad just plugged in holds already are only held.
   Reading Read();
   // How many pads are plugged in, as of the last reading.
   int Count() const;

@@ -119,10 +119,14 @@ void Form1::BuildInputs(const Options& options) {
   // Last of the key watchers, so that it sees the keys first: the key that
   // closes the help reaches neither the game nor the window's other keys.
   help = new Help(*this, *field, *pause);
+  // Its menu, the last on the bar, pauses a game in play as メニュー does.
+  QMenu* helpMenu = help->AddMenu(*menuBar());
+  connect(helpMenu, &QMenu::aboutToShow, pause, &Pause::MenuOpened);
+  connect(helpMenu, &QMenu::aboutToHide, pause, &Pause::MenuClosed);
   if (options.pad) {
     std::unique_ptr<Gamepad> gamepad =
-        Gamepad::Start(*this, *menuBar()->findChild<QMenu*>(QStringLiteral("メニュー")), keys,
-                       *pause, *help, [this] { return InPlay(); });
+        Gamepad::Start(*this, *menuBar()->findChild<QMenu*>(QStringLiteral("メニュー")),
+                       panel->Frame(), keys, *pause, *help, [this] { return InPlay(); });
     if (gamepad) {
       // B or Back leaves a replay, as Escape does.
       if (tape->Replaying()) {

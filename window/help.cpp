@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QFont>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QString>
 #include <QWidget>
@@ -73,6 +75,18 @@ constexpr std::array kHelpLines{
     HelpLine{QT_TRANSLATE_NOOP("korrandel::Help", "Gamepad"),
              QT_TRANSLATE_NOOP("korrandel::Help", "the menu"),
              QT_TRANSLATE_NOOP("korrandel::Help", "Back, Guide, Y")},
+    HelpLine{QT_TRANSLATE_NOOP("korrandel::Help", "Gamepad"),
+             QT_TRANSLATE_NOOP("korrandel::Help", "this help"),
+             QT_TRANSLATE_NOOP("korrandel::Help", "X")},
+    HelpLine{QT_TRANSLATE_NOOP("korrandel::Help", "Gamepad"),
+             QT_TRANSLATE_NOOP("korrandel::Help", "settings, boxes: move, change"),
+             QT_TRANSLATE_NOOP("korrandel::Help", "D-pad")},
+    HelpLine{QT_TRANSLATE_NOOP("korrandel::Help", "Gamepad"),
+             QT_TRANSLATE_NOOP("korrandel::Help", "settings, boxes: press, close"),
+             QT_TRANSLATE_NOOP("korrandel::Help", "A, B")},
+    HelpLine{QT_TRANSLATE_NOOP("korrandel::Help", "Gamepad"),
+             QT_TRANSLATE_NOOP("korrandel::Help", "a box: empty its name"),
+             QT_TRANSLATE_NOOP("korrandel::Help", "X")},
     HelpLine{QT_TRANSLATE_NOOP("korrandel::Help", "Gamepad"),
              QT_TRANSLATE_NOOP("korrandel::Help", "a replay: pause, leave"),
              QT_TRANSLATE_NOOP("korrandel::Help", "Start; B, Back")},
@@ -155,6 +169,15 @@ Help::Help(QWidget& theWindow, FieldView& field, Pause& thePause)
 
 Help::~Help() {
   QCoreApplication::instance()->removeEventFilter(this);
+}
+
+QMenu* Help::AddMenu(QMenuBar& bar) {
+  QMenu* menu = bar.addMenu(Text(QT_TRANSLATE_NOOP("korrandel::Help", "Help")));
+  menu->setObjectName(QStringLiteral("helpMenu"));
+  QAction* controls = menu->addAction(Text(QT_TRANSLATE_NOOP("korrandel::Help", "Controls")));
+  controls->setObjectName(QStringLiteral("helpControls"));
+  connect(controls, &QAction::triggered, this, &Help::Show);
+  return menu;
 }
 
 void Help::Show() {
@@ -281,7 +304,8 @@ void DrawHelpBand(QPainter& painter) {
   top += kHintGap;
   painter.drawText(
       QRect(0, top, kFieldWidth, kLineHeight), flags | Qt::AlignHCenter,
-      Text(QT_TRANSLATE_NOOP("korrandel::Help", "Any key or a click closes this help")));
+      Text(QT_TRANSLATE_NOOP("korrandel::Help",
+                             "Any key, a click or a gamepad button closes this help")));
   painter.restore();
 }
 

@@ -1,13 +1,17 @@
-// Help: F1 shows a band over the field that lists every control of the game,
-// drawn as the pause band is (window/pause.h): over the field, never into its
-// backing image. Any key or a click closes it and does nothing else. Over a
-// game in play the help holds it through the pause; over the title it only
-// shows. Form1 owns it; it watches the application's keys and clicks itself.
+// Help: F1, a gamepad's X (window/gamepad.h) or its own menu shows a band
+// over the field that lists every control of the game, drawn as the pause
+// band is (window/pause.h): over the field, never into its backing image.
+// Any key, a click or a button of the pad closes it and does nothing else.
+// Over a game in play the help holds it through the pause; over the title it
+// only shows. Form1 owns it; it watches the application's keys and clicks
+// itself.
 #pragma once
 
 #include <QObject>
 #include <QRect>
 
+class QMenu;
+class QMenuBar;
 class QPainter;
 class QWidget;
 
@@ -26,6 +30,10 @@ class Help : public QObject {
   ~Help() override;
   Help(const Help&) = delete;
   Help& operator=(const Help&) = delete;
+
+  // Its menu, added to `bar` after the others, with the item that shows it;
+  // Form1 lets it pause a game as メニュー does.
+  QMenu* AddMenu(QMenuBar& bar);
 
   bool Shown() const { return shown; }
   void Show();

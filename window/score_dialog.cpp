@@ -77,6 +77,9 @@ ScoreDialog::ScoreDialog(ScoreTable shown, std::string markedId, std::string set
   rows->verticalHeader()->hide();
   rows->setSelectionBehavior(QAbstractItemView::SelectRows);
   rows->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Tab goes on to the next control, as everywhere else in the table: the
+  // arrows go from row to row.
+  rows->setTabKeyNavigation(false);
   rows->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                         QAbstractItemView::AnyKeyPressed);
   rows->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);

@@ -1,8 +1,10 @@
 #include "window/settings_panel.h"
 
+#include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +13,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -140,6 +143,44 @@ SettingsPanel::SettingsPanel(QLabel& title, QWidget& tabBefore, ZoomedControls& 
   QWidget::setTabOrder(&tabBefore, Text1);
   QWidget::setTabOrder(Text1, Text2);
   QWidget::setTabOrder(Text2, Command1);
+  for (QWidget* control : {static_cast<QWidget*>(Text1), static_cast<QWidget*>(Text2),
+                           static_cast<QWidget*>(Command1)}) {
+    control->installEventFilter(this);
+  }
+}
+
+QWidget& SettingsPanel::Frame() const {
+  return *Frame1;
+}
+
+bool SettingsPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) {
+    return QObject::eventFilter(watched, event);
+  }
+  const auto* key = static_cast<const QKeyEvent*>(event);
+  if (key->modifiers() != Qt::NoModifier && key->modifiers() != Qt::KeypadModifier) {
+    return QObject::eventFilter(watched, event);
+  }
+  if (key->key() == Qt::Key_Escape) {
+    Command1->click();
+    return true;
+  }
+  auto* box = qobject_cast<QLineEdit*>(watched);
+  if ((box == Text1 || box == Text2) && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+    // A text that is no number stays for the player to mend; the number
+    // stays within the 16-bit range the game reads.
+    try {
+      const int speed = SpeedFromText(box->text().toStdString(), {});
+      const int step = key->key() == Qt::Key_Up ? 1 : -1;
+      const int stepped = std::clamp(speed + step, int{std::numeric_limits<std::int16_t>::min()},
+                                     int{std::numeric_limits<std::int16_t>::max()});
+      box->setText(QString::number(stepped));
+      box->selectAll();
+    } catch (const GameError&) {
+    }
+    return true;
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 std::int16_t SettingsPanel::ReadSpeed(SpeedBox box) {

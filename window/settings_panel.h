@@ -1,6 +1,9 @@
 // SettingsPanel: the settings panel 設定 on the title picture, with the two
 // speed boxes and the button that closes it. Form1 owns it, reads the speeds
-// through it and shows or hides it for the game.
+// through it and shows or hides it for the game. Besides typing, Up and Down
+// step a speed box's number by one, as a spin box's do, and Escape on the
+// panel closes it as 設定終了 does; that is how the gamepad works it too
+// (window/gamepad.h).
 #pragma once
 
 #include <QObject>
@@ -41,6 +44,11 @@ class SettingsPanel : public QObject {
   // after one refused during play, the box to mend has the focus, its text
   // selected.
   void SetVisible(bool on);
+  // The panel itself, Frame1, with its controls.
+  QWidget& Frame() const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QLineEdit* Box(SpeedBox box) const { return box == SpeedBox::Text1 ? Text1 : Text2; }

@@ -1,6 +1,7 @@
 // What the gamepad means where the window is: the stick around its dead
-// zone, the D-pad, A and Start as Enter, Start as the pause, the menu's and
-// the message boxes' buttons, and buttons held from one scene into another.
+// zone, the D-pad, A and Start as Enter, Start as the pause, the menu's, the
+// boxes' and the settings panel's buttons, the help's, presses let go again
+// before the reading, and buttons held from one scene into another.
 #include "input/pad.h"
 
 #include <gtest/gtest.h>
@@ -31,8 +32,18 @@ PadState Stick(std::int16_t x) {
   return Pad({}, x);
 }
 
+// Pressed and let go again since the previous reading.
+PadState Tapped(std::initializer_list<PadButton> buttons) {
+  PadState state;
+  for (const PadButton button : buttons) {
+    state.Tap(button);
+  }
+  return state;
+}
+
 // One reading: the pads, the scene, then the answer: the game keys held
-// ('E' Enter, 'L' Left, 'R' Right) and the commands asked.
+// ('E' Enter, 'L' Left, 'R' Right), or pressed and let go again ('e', 'l',
+// 'r'), and the commands asked.
 struct Step {
   PadState pads;
   PadScene scene;
@@ -59,6 +70,9 @@ TEST_P(PadMappingTest, AnswersEachReading) {
          {std::pair{Key::Enter, 'E'}, std::pair{Key::Left, 'L'}, std::pair{Key::Right, 'R'}}) {
       if (answer.Holds(key)) {
         keys += letter;
+      }
+      if (answer.Taps(key)) {
+        keys += static_cast<char>(letter - 'A' + 'a');
       }
     }
     std::vector<PadCommand> commands;
@@ -128,9 +142,49 @@ INSTANTIATE_TEST_SUITE_P(
                  {Pad({B::A}), S::Title, "", {}},
                  {Pad({}), S::Title, "", {}},
                  {Pad({B::A}), S::Title, "E", {}}}},
-        PadCase{"B on a message box is its Escape, and A or Start nothing else",
+        PadCase{"B on a message box is its Escape, and Start or Back nothing else",
                 {{Pad({B::B}), S::Box, "", {C::BoxEscape}},
-                 {Pad({B::Start, B::Back, B::DpadDown}), S::Box, "", {}}}},
+                 {Pad({B::Start, B::Back, B::Y}), S::Box, "", {}}}},
+        PadCase{"on a box the D-pad goes round the controls and changes values, X empties",
+                {{Pad({B::DpadDown}), S::Box, "", {C::FocusDown}},
+                 {Pad({B::DpadUp}), S::Box, "", {C::FocusUp}},
+                 {Pad({B::DpadLeft}), S::Box, "", {C::ValueDown}},
+                 {Pad({B::DpadRight}), S::Box, "", {C::ValueUp}},
+                 {Pad({B::X}), S::Box, "", {C::BoxClear}},
+                 {Tapped({B::A}), S::Box, "", {C::BoxOk}}}},
+        PadCase{"on the settings panel the D-pad and A and B work it, Start is Enter",
+                {{Pad({B::DpadDown}), S::Panel, "", {C::FocusDown}},
+                 {Pad({B::DpadUp}), S::Panel, "", {C::FocusUp}},
+                 {Pad({B::DpadRight}, 20000), S::Panel, "", {C::ValueUp}},
+                 {Pad({B::DpadLeft}), S::Panel, "", {C::ValueDown}},
+                 {Pad({B::A}), S::Panel, "", {C::PanelPress}},
+                 {Pad({B::B}), S::Panel, "", {C::PanelClose}},
+                 {Pad({B::Start}), S::Panel, "E", {}},
+                 {Tapped({B::Start}), S::Panel, "e", {}},
+                 {Pad({B::Y}), S::Panel, "", {C::OpenMenu}}}},
+        PadCase{"a press let go again before the reading counts once",
+                {{Tapped({B::A}), S::Title, "e", {}},
+                 {Pad({}), S::Title, "", {}},
+                 {Tapped({B::Start}), S::Title, "e", {}},
+                 {Tapped({B::Y}), S::Title, "", {C::OpenMenu}},
+                 {Tapped({B::DpadDown}), S::Menu, "", {C::MenuDown}},
+                 {Tapped({B::DpadLeft, B::DpadRight}), S::Play, "lr", {}},
+                 {Tapped({B::Start}), S::Play, "", {C::Pause}},
+                 {Tapped({B::Start}), S::Paused, "", {C::PlayOn}}}},
+        PadCase{"a press let go and pressed again before the reading is held",
+                {{Pad({B::A}).Tap(B::A), S::Title, "E", {}}, {Pad({B::A}), S::Title, "E", {}}}},
+        PadCase{"X shows the help, where any button closes it and does nothing else",
+                {{Pad({B::X}), S::Title, "", {C::ShowHelp}},
+                 {Pad({}), S::Help, "", {}},
+                 {Pad({B::A}), S::Help, "", {C::CloseHelp}},
+                 {Pad({B::A}), S::Title, "", {}},
+                 {Pad({}), S::Play, "", {}},
+                 {Tapped({B::X}), S::Play, "", {C::ShowHelp}},
+                 {Pad({B::Start}), S::Help, "", {C::CloseHelp}},
+                 {Pad({B::Start}), S::Play, "", {}},
+                 {Pad({B::X}), S::Paused, "", {C::ShowHelp}},
+                 {Stick(-20000), S::Help, "", {}},
+                 {Pad({B::DpadLeft}), S::Help, "", {C::CloseHelp}}}},
         PadCase{"Back opens the menu, the D-pad moves in it and to the one beside, A chooses",
                 {{Pad({B::Back}), S::Title, "", {C::OpenMenu}},
                  {Pad({}), S::Menu, "", {}},
@@ -147,8 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {Pad({B::B}), S::Menu, "", {C::MenuClose}},
                  {Pad({B::Y}), S::Paused, "", {C::OpenMenu}},
                  {Pad({}), S::Menu, "", {}},
-                 {Pad({B::Y}), S::Menu, "", {C::MenuClose}},
-                 {Pad({B::X}), S::Title, "", {}}}},
+                 {Pad({B::Y}), S::Menu, "", {C::MenuClose}}}},
         PadCase{"away no button counts, nor one still held on coming back",
                 {{Pad({B::Start, B::Back}), S::Away, "", {}},
                  {Pad({B::Start, B::Back}), S::Play, "", {}},

@@ -66,8 +66,8 @@ const QStringList kAllowedWords{
     QStringLiteral("F10"), QStringLiteral("F11"), QStringLiteral("P"), QStringLiteral("M"),
     QStringLiteral("F"),
     // A gamepad's buttons, as they are printed on the pad.
-    QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("Y"), QStringLiteral("Start"),
-    QStringLiteral("Back"), QStringLiteral("Guide"),
+    QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("X"), QStringLiteral("Y"),
+    QStringLiteral("Start"), QStringLiteral("Back"), QStringLiteral("Guide"),
     // Qt's own button, which Japanese desktops show so.
     QStringLiteral("OK")};
 // The game's own texts of more than one word, allowed as a whole only.

@@ -2,8 +2,10 @@
 // close it again, Alt as a modifier does not; after either the arrows go
 // through the menus alike; F1 shows the help over the
 // field, holds a game in play under it, and the key or click that closes it
-// does nothing else.
+// does nothing else; on the settings panel Up and Down step a speed and
+// Escape closes it.
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -123,8 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The arrows and Escape in the menu opened from the keyboard, on the title
 // screen: Alt alone opens the same menu as F10, so every key does there what
-// it does after F10. Right goes to スコア beside メニュー, Left round to 面 at
-// the other end of the bar, Up and Down choose within メニュー, round
+// it does after F10. Right goes to スコア beside メニュー, Left round to the
+// Help menu at the bar's other end, Up and Down choose within メニュー, round
 // from its first item to its last, and Escape closes it. Whatever is open
 // then, Escape closes it and the keyboard goes back to the game. The columns:
 //   name     the case
@@ -167,12 +169,12 @@ TEST_P(Form1MenuMoveTest, MovesAsAfterF10) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, Form1MenuMoveTest,
     ::testing::Values(
-        MenuMoveCase{"F10, then Left", Qt::Key_F10, Qt::Key_Left, "setsMenu", "startedMaps"},
+        MenuMoveCase{"F10, then Left", Qt::Key_F10, Qt::Key_Left, "helpMenu", "helpControls"},
         MenuMoveCase{"F10, then Right", Qt::Key_F10, Qt::Key_Right, "scoreMenu", "scoreTable"},
         MenuMoveCase{"F10, then Up", Qt::Key_F10, Qt::Key_Up, "メニュー", "終了"},
         MenuMoveCase{"F10, then Down", Qt::Key_F10, Qt::Key_Down, "メニュー", "設定変更"},
         MenuMoveCase{"F10, then Escape", Qt::Key_F10, Qt::Key_Escape, nullptr, nullptr},
-        MenuMoveCase{"Alt, then Left", Qt::Key_Alt, Qt::Key_Left, "setsMenu", "startedMaps"},
+        MenuMoveCase{"Alt, then Left", Qt::Key_Alt, Qt::Key_Left, "helpMenu", "helpControls"},
         MenuMoveCase{"Alt, then Right", Qt::Key_Alt, Qt::Key_Right, "scoreMenu", "scoreTable"},
         MenuMoveCase{"Alt, then Up", Qt::Key_Alt, Qt::Key_Up, "メニュー", "終了"},
         MenuMoveCase{"Alt, then Down", Qt::Key_Alt, Qt::Key_Down, "メニュー", "設定変更"},
@@ -345,6 +347,46 @@ TEST(HelpBandTest, TitleIsLargerThanTheLines) {
   EXPECT_GT(runs[0].second, runs[1].second)
       << "the title's " << runs[0].second << " rows, the first heading's " << runs[1].second;
 }
+
+// Keys on the settings panel besides typing: Up and Down step a speed box's
+// number by one, within the 16-bit range, and leave a text that is no number
+// as it is; Escape closes the panel as 設定終了 does. The columns: the box
+// typed on, its text before, the key, its text after, whether the panel
+// still shows.
+struct PanelKeyCase {
+  const char* name;
+  const char* box;
+  const char* before;
+  Qt::Key key;
+  const char* after;
+  bool shown;
+};
+
+class Form1PanelKeyTest : public Form1Test, public ::testing::WithParamInterface<PanelKeyCase> {};
+
+TEST_P(Form1PanelKeyTest, StepsTheSpeedsAndEscapeCloses) {
+  const PanelKeyCase& c = GetParam();
+  OpenWindow();
+  MenuItem("設定変更")->trigger();
+  auto* box = Control<QLineEdit>(c.box);
+  box->setText(QString::fromUtf8(c.before));
+  QTest::keyClick(box, c.key);
+  EXPECT_EQ(box->text(), QString::fromUtf8(c.after));
+  EXPECT_EQ(Control("Frame1")->isVisible(), c.shown);
+  EXPECT_EQ(State().stage, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, Form1PanelKeyTest,
+    ::testing::Values(
+        PanelKeyCase{"Up on the bar speed", "Text1", "4", Qt::Key_Up, "5", true},
+        PanelKeyCase{"Down on the ball speed", "Text2", "4", Qt::Key_Down, "3", true},
+        PanelKeyCase{"Down below zero", "Text1", "0", Qt::Key_Down, "-1", true},
+        PanelKeyCase{"Up at the top of the range", "Text2", "32767", Qt::Key_Up, "32767", true},
+        PanelKeyCase{"Up on a fraction, rounded first", "Text1", "4.5", Qt::Key_Up, "5", true},
+        PanelKeyCase{"Up on no number", "Text1", "abc", Qt::Key_Up, "abc", true},
+        PanelKeyCase{"Escape", "Text2", "4", Qt::Key_Escape, "4", false}),
+    CaseName());
 
 }  // namespace
 }  // namespace korrandel

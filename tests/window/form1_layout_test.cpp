@@ -100,14 +100,16 @@ TEST_F(Form1LayoutTest, WindowIsFixedWithTheClientAreaBelowTheMenuBar) {
 TEST_F(Form1LayoutTest, MenuHoldsStartOptionExitAndNothingElse) {
   OpenWindow();
   const QList<QAction*> bar = form->menuBar()->actions();
-  // メニュー, then the score table's own menu and the stage sets' beside it.
-  ASSERT_EQ(bar.size(), 3);
+  // メニュー, then the score table's own menu, the stage sets' and the help's.
+  ASSERT_EQ(bar.size(), 4);
   EXPECT_EQ(bar[0]->text(), "メニュー");
   ASSERT_NE(bar[1]->menu(), nullptr);
   EXPECT_EQ(bar[1]->menu()->objectName(), "scoreMenu");
   ASSERT_NE(bar[2]->menu(), nullptr);
   EXPECT_EQ(bar[2]->menu()->objectName(), "setsMenu");
   EXPECT_EQ(bar[2]->text(), "面");
+  ASSERT_NE(bar[3]->menu(), nullptr);
+  EXPECT_EQ(bar[3]->menu()->objectName(), "helpMenu");
   ASSERT_NE(bar[0]->menu(), nullptr);
   QStringList items;
   for (const QAction* item : bar[0]->menu()->actions()) {

@@ -93,12 +93,14 @@ QString CheckedItem(QMenu* menu) {
   return {};
 }
 
-// Chooses the set `name` from the keyboard: F10 opens メニュー, Left goes to
-// 面 at the other end of the bar, Down to the set, Return chooses. The game
+// Chooses the set `name` from the keyboard: F10 opens メニュー, Left goes
+// round to the help's menu at the other end of the bar and Left again to 面,
+// Down to the set, Return chooses. The game
 // is paused while the menu is open, as for メニュー.
 void ChooseFromTheKeyboard(Form1Test& test, const QString& name) {
   QMenu* menu = SetsMenuOf(test);
   QTest::keyClick(test.form->windowHandle(), Qt::Key_F10);
+  QTest::keyClick(test.form->windowHandle(), Qt::Key_Left);
   QTest::keyClick(test.form->windowHandle(), Qt::Key_Left);
   ASSERT_TRUE(menu->isVisible()) << "面 did not open";
   EXPECT_EQ(test.form->Paused(), test.form->TheGame().Phase() == GamePhase::InPlay);

@@ -59,6 +59,19 @@ void VirtualPad::Stick(std::int16_t x) {
       << SDL_GetError();
 }
 
+bool VirtualPad::Opened() const {
+  // The test opens it only as a joystick.
+  return joystick != nullptr &&
+         SDL_GameControllerFromInstanceID(SDL_JoystickInstanceID(joystick)) != nullptr;
+}
+
+void VirtualPad::Tap(SDL_GameControllerButton button) {
+  Hold(button);
+  SDL_JoystickUpdate();
+  Let(button);
+  SDL_JoystickUpdate();
+}
+
 bool VirtualPad::Seen() const {
   // The virtual pad's buttons and axes are SDL's game controller's own, in
   // its order; its state moves only when the pads are read (SDL_PumpEvents).
@@ -76,6 +89,13 @@ bool PressUntil(VirtualPad& pad, SDL_GameControllerButton button,
   const bool happened = QTest::qWaitFor(done);
   pad.Let(button);
   return QTest::qWaitFor([&pad] { return pad.Seen(); }) && happened;
+}
+
+bool Press(VirtualPad& pad, SDL_GameControllerButton button) {
+  pad.Hold(button);
+  const bool held = QTest::qWaitFor([&pad] { return pad.Seen(); });
+  pad.Let(button);
+  return QTest::qWaitFor([&pad] { return pad.Seen(); }) && held;
 }
 
 }  // namespace korrandel

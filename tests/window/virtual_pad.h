@@ -23,10 +23,17 @@ class VirtualPad {
 
   void Hold(SDL_GameControllerButton button) { Set(button, true); }
   void Let(SDL_GameControllerButton button) { Set(button, false); }
+  // Pressed and let go again before the window reads the pads: SDL reads
+  // the press and the release as a device's driver would, between two of
+  // the window's readings, and queues both for the next one.
+  void Tap(SDL_GameControllerButton button);
   void Stick(std::int16_t x);
   // True once the window's reading of the pads has seen every button and
   // the stick as they were last set.
   bool Seen() const;
+
+  // True once the window has opened the pad as a game controller.
+  bool Opened() const;
 
   void Unplug();
   // In again, everything let go.
@@ -44,5 +51,8 @@ class VirtualPad {
 // window's reading has seen that too; false when `done` never held.
 bool PressUntil(VirtualPad& pad, SDL_GameControllerButton button,
                 const std::function<bool()>& done);
+// Presses `button` until the window's reading has seen it, and lets it go
+// the same way; false when the window did not read the pad.
+bool Press(VirtualPad& pad, SDL_GameControllerButton button);
 
 }  // namespace korrandel

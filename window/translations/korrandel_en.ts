@@ -534,10 +534,6 @@
         <translation>HELP</translation>
     </message>
     <message>
-        <source>Any key or a click closes this help</source>
-        <translation>Any key or a click closes this help</translation>
-    </message>
-    <message>
         <source>a replay: pause, 4× faster, leave</source>
         <translation>a replay: pause, 4× faster, leave</translation>
     </message>
@@ -552,6 +548,42 @@
     <message>
         <source>Start; B, Back</source>
         <translation>Start; B, Back</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>settings, boxes: move, change</source>
+        <translation>settings, boxes: move, change</translation>
+    </message>
+    <message>
+        <source>D-pad</source>
+        <translation>D-pad</translation>
+    </message>
+    <message>
+        <source>settings, boxes: press, close</source>
+        <translation>settings, boxes: press, close</translation>
+    </message>
+    <message>
+        <source>A, B</source>
+        <translation>A, B</translation>
+    </message>
+    <message>
+        <source>a box: empty its name</source>
+        <translation>a box: empty its name</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Controls</source>
+        <translation>Controls</translation>
+    </message>
+    <message>
+        <source>Any key, a click or a gamepad button closes this help</source>
+        <translation>Any key, a click or a gamepad button closes this help</translation>
     </message>
 </context>
 <context>

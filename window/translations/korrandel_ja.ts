@@ -534,10 +534,6 @@
         <translation>ヘルプ</translation>
     </message>
     <message>
-        <source>Any key or a click closes this help</source>
-        <translation>キーを押すかクリックで閉じます</translation>
-    </message>
-    <message>
         <source>a replay: pause, 4× faster, leave</source>
         <translation>リプレイ: 一時停止、4 倍速、終了</translation>
     </message>
@@ -552,6 +548,42 @@
     <message>
         <source>Start; B, Back</source>
         <translation>Start; B, Back</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>settings, boxes: move, change</source>
+        <translation>設定・ボックス: 移動、変更</translation>
+    </message>
+    <message>
+        <source>D-pad</source>
+        <translation>十字キー</translation>
+    </message>
+    <message>
+        <source>settings, boxes: press, close</source>
+        <translation>設定・ボックス: 決定、閉じる</translation>
+    </message>
+    <message>
+        <source>A, B</source>
+        <translation>A, B</translation>
+    </message>
+    <message>
+        <source>a box: empty its name</source>
+        <translation>ボックス: 名前を消す</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>ヘルプ</translation>
+    </message>
+    <message>
+        <source>Controls</source>
+        <translation>操作方法</translation>
+    </message>
+    <message>
+        <source>Any key, a click or a gamepad button closes this help</source>
+        <translation>キー、クリックかゲームパッドのボタンで閉じます</translation>
     </message>
 </context>
 <context>
