@@ -1180,12 +1180,19 @@ void EditorWindow::LeaveMend() {
 }
 
 void EditorWindow::ShowProgress(int played, int needed) {
+  if (!Loads()) {
+    return;
+  }
   progress->setMaximum(needed);
   progress->setValue(played);
   summary->setText(tr("Playing %n games…", nullptr, needed));
 }
 
 void EditorWindow::ShowVerdict() {
+  // A verdict on the set before, ended after a map stopped loading.
+  if (!Loads()) {
+    return;
+  }
   const std::vector<GameVerdict>& judged = verdict.Games();
   progress->setMaximum(1);
   progress->setValue(1);
