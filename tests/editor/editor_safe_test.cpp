@@ -5,6 +5,7 @@
 // after an editor ended without closing; and the user's sets made, copied,
 // renamed, put aside, exported and imported.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -348,6 +349,57 @@ TEST_F(EditorSafeTest, TheAutosaveOfAnEditorThatEndedWithoutClosingIsOfferedNext
   ASSERT_TRUE(window.SaveTo(folder));
   EXPECT_EQ(SetFiles(folder), drawn);
   EXPECT_TRUE(QDir(autosaves).entryList({"*.set"}, QDir::Files).isEmpty());
+}
+
+// A change is autosaved once the author pauses, with no save asked for; a
+// window destroyed by another program leaves it for the next start.
+TEST_F(EditorSafeTest, AChangeIsAutosavedAndAWindowDestroyedLeavesItForNextTime) {
+  const QString autosaves = data.filePath("autosave");
+  const QString folder = folders.filePath("set");
+  WriteSet(folder, kGood);
+  StageMaps drawn;
+  {
+    EditorWindow gone(scratch.path());
+    Answer(gone);
+    gone.EnableAutosave(autosaves);
+    ASSERT_TRUE(gone.Open(folder));
+    gone.Draw({0, 3, 4, 5, Reach::Cell, false});
+    drawn = gone.Maps();
+    const auto autosaved = [&] {
+      return QDir(autosaves).entryList({"*.set"}, QDir::Files).size() == 1;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(autosaved, 60000));
+    gone.Steps().undo();
+    gone.Steps().redo();
+    gone.WindowGone();
+    EXPECT_TRUE(autosaved());
+    gone.Verdict().WaitForVerdict();
+  }
+  window.EnableAutosave(autosaves);
+  answers = {QMessageBox::Open};
+  ASSERT_TRUE(window.OfferAutosave());
+  EXPECT_EQ(window.Maps(), drawn);
+  EXPECT_EQ(SetFiles(folder), kGood);
+}
+
+TEST_F(EditorSafeTest, AReadOnlySetsFolderSaysWhyInTheWindow) {
+  if (geteuid() == 0) {
+    GTEST_SKIP() << "every folder may be written to by root";
+  }
+  window.NewSet();
+  answers = {QMessageBox::Save, QMessageBox::Save};
+  window.Verdict().WaitForVerdict();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(window.SaveAsSet("mine"));
+  ASSERT_TRUE(QFile::setPermissions(Sets(), QFile::ReadOwner | QFile::ExeOwner));
+  EXPECT_FALSE(window.RenameSet("yours"));
+  EXPECT_TRUE(window.statusBar()->currentMessage().contains("may not be written to"))
+      << window.statusBar()->currentMessage().toStdString();
+  EXPECT_FALSE(window.SaveAsSet("theirs"));
+  EXPECT_TRUE(window.statusBar()->currentMessage().contains(QDir::toNativeSeparators(Sets())))
+      << window.statusBar()->currentMessage().toStdString();
+  QFile::setPermissions(Sets(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  EXPECT_TRUE(QFileInfo::exists(Sets() + "/mine"));
 }
 
 TEST_F(EditorSafeTest, AnAutosaveDiscardedIsKeptAside) {
