@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -21,10 +22,14 @@
 #include <QToolButton>
 #include <QUndoCommand>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
+#include <climits>
 
+#include "desktop/data_folder.h"
 #include "desktop/stage_sets.h"
 #include "desktop/whole_file.h"
+#include "editor/set_file.h"
 #include "field/field.h"
 #include "game/game_error.h"
 #include "judge/playthrough.h"
@@ -36,25 +41,60 @@ namespace {
 
 constexpr int kCodes = 10;
 
-// One change of the set, undone by putting back the set as it was.
+// One change of the set, on the grid or in the text, undone by putting back
+// the maps as they were.
 class SetChange : public QUndoCommand {
  public:
-  SetChange(EditorWindow& window, StageTexts before, StageTexts after, int stage,
-            const QString& text)
+  SetChange(EditorWindow& window, StageMaps before, StageMaps after, int stage, const QString& text)
       : QUndoCommand(text),
         editor(window),
         was(std::move(before)),
         now(std::move(after)),
         stageShown(stage) {}
+  SetChange(EditorWindow& window, const StageTexts& before, const StageTexts& after, int stage,
+            const QString& text)
+      : SetChange(window, MapsOf(before), MapsOf(after), stage, text) {}
   void undo() override { editor.Replace(was, stageShown); }
   void redo() override { editor.Replace(now, stageShown); }
 
  private:
   EditorWindow& editor;
-  StageTexts was;
-  StageTexts now;
+  StageMaps was;
+  StageMaps now;
   int stageShown;
 };
+
+// How long the author pauses before the autosave is written, in
+// milliseconds.
+constexpr int kAutosavePauseMs = 1500;
+// The autosave's files beside each other: the set, and the folder it came
+// from.
+const QString kAutosaveSet = QStringLiteral(".set");
+const QString kAutosaveFrom = QStringLiteral(".from");
+
+QByteArrayView View(const std::string& bytes) {
+  return QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+// A free name in `folder` for `name`: itself, else with " 2", " 3" and on.
+QString FreeName(const QDir& folder, const QString& name) {
+  QString free = name;
+  for (int number = 2; QFileInfo::exists(folder.filePath(free)); ++number) {
+    free = QStringLiteral("%1 %2").arg(name).arg(number);
+  }
+  return free;
+}
+
+// Why the folder `path` takes no new file, in the author's words; "" when
+// it may.
+QString WhyNotWritable(const QString& path) {
+  const QFileInfo folder(path);
+  if (folder.exists() && !folder.isWritable()) {
+    return EditorWindow::tr("the folder %1 may not be written to")
+        .arg(QDir::toNativeSeparators(path));
+  }
+  return {};
+}
 
 QString Clock(int frames) {
   const int seconds = frames / judge::kFramesPerSecond;
@@ -79,6 +119,14 @@ QString Way(const std::string& way) {
 }
 
 }  // namespace
+
+StageMaps MapsOf(const StageTexts& set) {
+  StageMaps maps;
+  for (std::size_t stage = 0; stage < set.size(); ++stage) {
+    maps[stage] = set[stage].Bytes();
+  }
+  return maps;
+}
 
 QString GameName(const judge::Job& job) {
   if (job.holder == judge::BarHolder::UnderTheBall) {
@@ -136,7 +184,20 @@ QString GameResult(const GameVerdict& game) {
 
 EditorWindow::EditorWindow(const QString& scratchFolder, QWidget* parent)
     : QMainWindow(parent), verdict(scratchFolder) {
+  maps = MapsOf(set);
+  ask = [this](QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons) {
+    QMessageBox box(icon, windowTitle(), text, buttons, this);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+  };
   BuildWidgets();
+  autosaveTimer.setSingleShot(true);
+  autosaveTimer.setInterval(kAutosavePauseMs);
+  connect(&autosaveTimer, &QTimer::timeout, this, &EditorWindow::Autosave);
+  connect(&steps, &QUndoStack::indexChanged, &autosaveTimer, qOverload<>(&QTimer::start));
+  // A set with changes not saved says so in the title.
+  connect(&steps, &QUndoStack::cleanChanged, this, [this](bool clean) {
+    setWindowTitle(tr("Korrandel stage editor") + (clean ? QString() : QStringLiteral(" *")));
+  });
   connect(&verdict, &VerdictRunner::Progress, this, &EditorWindow::ShowProgress);
   connect(&verdict, &VerdictRunner::Finished, this, &EditorWindow::ShowVerdict);
   ShowStage(0);
@@ -248,31 +309,61 @@ void EditorWindow::BuildWidgets() {
   previewRow->addWidget(leave);
   previewBar->setVisible(false);
   judged->addWidget(previewBar);
+  columns->addLayout(judged, 1);
+
+  // The map of the stage shown, as text.
+  auto* text = new QVBoxLayout;
   problem = new QLabel(central);
   problem->setWordWrap(true);
-  judged->addWidget(problem);
-  fileText = new QPlainTextEdit(central);
-  fileText->setReadOnly(true);
-  fileText->setVisible(false);
-  judged->addWidget(fileText);
-  columns->addLayout(judged, 1);
+  problem->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  text->addWidget(problem);
+  mapText = new MapTextPanel(central);
+  mapText->setToolTip(
+      tr("The map's text: ␍␊ marks a line end CR LF, ␊ a line feed the game "
+         "reads as a character of the line; Enter ends a line with CR LF"));
+  // After the panel's own handling of the key, on what it shows then.
+  connect(
+      mapText, &MapTextPanel::Edited, this,
+      [this] { EditText(stages->currentIndex(), mapText->Map()); }, Qt::QueuedConnection);
+  text->addWidget(mapText, 1);
+  columns->addLayout(text);
   setCentralWidget(central);
 
   QMenu* file = menuBar()->addMenu(tr("&File"));
+  file->addAction(tr("&New set"), QKeySequence::New, this, &EditorWindow::NewSet);
   file->addAction(tr("&Open set…"), QKeySequence::Open, this, &EditorWindow::OpenChosen);
   file->addAction(tr("&Save"), QKeySequence::Save, this, &EditorWindow::Save);
   file->addAction(tr("Save &as…"), QKeySequence::SaveAs, this, &EditorWindow::SaveAs);
   file->addAction(tr("Save as a s&et to play…"), this, &EditorWindow::AskSetName);
-  QMenu* own = file->addMenu(tr("Open a s&et to play"));
-  connect(own, &QMenu::aboutToShow, this, [this, own] {
-    own->clear();
+  QMenu* playable = file->addMenu(tr("Open a s&et to play"));
+  connect(playable, &QMenu::aboutToShow, this, [this, playable] {
+    playable->clear();
     const QDir sets(UserStageSetsFolder());
     for (const QString& name : sets.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-      own->addAction(name, this, [this, sets, name] { Open(sets.filePath(name)); });
+      playable->addAction(name, this, [this, sets, name] { Open(sets.filePath(name)); });
     }
-    own->setEnabled(true);
+    playable->setEnabled(true);
   });
+  // The user's own sets, as things of their own.
+  file->addSeparator();
+  QAction* duplicate = file->addAction(tr("&Duplicate set…"), this, &EditorWindow::AskDuplicate);
+  QAction* rename = file->addAction(tr("&Rename set…"), this, &EditorWindow::AskRename);
+  QAction* remove = file->addAction(tr("De&lete set"), this, &EditorWindow::DeleteSet);
+  file->addSeparator();
+  file->addAction(tr("E&xport set…"), this, &EditorWindow::ExportChosen);
+  file->addAction(tr("&Import set…"), this, &EditorWindow::ImportChosen);
+  file->addSeparator();
   file->addAction(tr("&Quit"), QKeySequence::Quit, this, &QWidget::close);
+  connect(file, &QMenu::aboutToShow, this, [this, duplicate, rename, remove] {
+    const bool mine = !OwnSetName().isEmpty();
+    const QString why = WhyNotWritable(UserStageSetsFolder());
+    for (QAction* action : {duplicate, rename, remove}) {
+      action->setEnabled(mine);
+      action->setStatusTip(!mine           ? tr("The set open is not one of your sets to play")
+                           : why.isEmpty() ? QString()
+                                           : tr("Your sets cannot change: %1").arg(why));
+    }
+  });
   QMenu* edit = menuBar()->addMenu(tr("&Edit"));
   QAction* undo = steps.createUndoAction(this, tr("&Undo"));
   undo->setShortcut(QKeySequence::Undo);
@@ -280,59 +371,210 @@ void EditorWindow::BuildWidgets() {
   redo->setShortcut(QKeySequence::Redo);
   edit->addAction(undo);
   edit->addAction(redo);
+  edit->addSeparator();
+  edit->addAction(tr("Line ends to &CR LF"), this, &EditorWindow::EndLinesWithCrLf);
+}
+
+bool EditorWindow::Loads() const {
+  return std::none_of(problems.begin(), problems.end(),
+                      [](const std::optional<MapProblem>& p) { return p.has_value(); });
 }
 
 bool EditorWindow::Open(const QString& from) {
-  try {
-    StageTexts opened = ReadStageSet(from.toStdString());
-    set = std::move(opened);
-    folder = from;
-    steps.clear();
-    problem->clear();
-    fileText->setVisible(false);
-    problemLine = 0;
-    ShowStage(stages->currentIndex());
-    verdict.Judge(set);
-    statusBar()->showMessage(tr("Opened %1").arg(from));
-    return true;
-  } catch (const GameError& error) {
-    const QString message = QString::fromStdString(error.what());
-    const QString name = message.section(QRegularExpression(QStringLiteral("[:,]")), 0, 0);
-    ShowProblem(message, QDir(from).filePath(name));
+  if (!MayLeave()) {
     return false;
+  }
+  StageMaps opened;
+  std::array<std::optional<MapProblem>, kStages> unread;
+  for (int stage = 1; stage <= kStages; ++stage) {
+    const auto index = static_cast<std::size_t>(stage - 1);
+    const char* name = StageMapFileName(static_cast<std::int16_t>(stage));
+    QFile in(QDir(from).filePath(QString::fromLatin1(name)));
+    if (in.size() > static_cast<qint64>(kSetFileMapLimit)) {
+      // Far too large for a map: opened as text, it could not be saved
+      // back as it is, so the set is not taken in.
+      Tell(tr("%1 in %2 is too large to be a map (%n bytes); the set is not opened.", nullptr,
+              static_cast<int>(std::min<qint64>(in.size(), INT_MAX)))
+               .arg(QString::fromLatin1(name), QDir::toNativeSeparators(from)));
+      return false;
+    }
+    try {
+      // The file as the game opens it, for the loader's words on one that
+      // cannot be opened or read.
+      GameState record;
+      ReadStageMap(record, from.toStdString(), name, {});
+    } catch (const GameError& error) {
+      if (!QFileInfo(in).isFile() || !in.open(QIODevice::ReadOnly)) {
+        unread[index] = MapProblem{error.what(), 0, 0};
+        continue;
+      }
+    }
+    if (!in.isOpen() && !in.open(QIODevice::ReadOnly)) {
+      unread[index] = MapProblem{in.errorString().toStdString(), 0, 0};
+      continue;
+    }
+    const QByteArray bytes = in.readAll();
+    opened[index] = bytes.toStdString();
+  }
+  folder = from;
+  steps.clear();
+  Adopt(std::move(opened), 0);
+  for (std::size_t stage = 0; stage < problems.size(); ++stage) {
+    if (unread[stage]) {
+      problems[stage] = unread[stage];
+    }
+  }
+  // The first map that does not load is shown, with where the loader stops.
+  for (int stage = 0; stage < kStages; ++stage) {
+    if (problems[static_cast<std::size_t>(stage)]) {
+      stages->setCurrentIndex(stage);
+      break;
+    }
+  }
+  ShowStage(stages->currentIndex());
+  ShowProblem(true);
+  statusBar()->showMessage(tr("Opened %1").arg(from));
+  return Loads();
+}
+
+bool EditorWindow::NewSet() {
+  if (!MayLeave()) {
+    return false;
+  }
+  folder.clear();
+  steps.clear();
+  Adopt(MapsOf(StageTexts{}), 0);
+  stages->setCurrentIndex(0);
+  ShowStage(0);
+  verdict.Judge(set);
+  statusBar()->showMessage(tr("A new set"));
+  return true;
+}
+
+void EditorWindow::Adopt(StageMaps after, int stage) {
+  maps = std::move(after);
+  for (int at = 1; at <= kStages; ++at) {
+    const auto index = static_cast<std::size_t>(at - 1);
+    problems[index] = LoaderProblem(maps[index], StageMapFileName(static_cast<std::int16_t>(at)));
+  }
+  // Only a set whose maps all load reaches the grid, the verdict and the
+  // games: no field of another set stays behind a text that does not load.
+  StageTexts loaded;
+  if (Loads()) {
+    for (int at = 1; at <= kStages; ++at) {
+      const auto index = static_cast<std::size_t>(at - 1);
+      loaded[index] =
+          StageText::FromBytes(maps[index], StageMapFileName(static_cast<std::int16_t>(at)));
+    }
+  }
+  const bool changed = !(loaded == set);
+  set = std::move(loaded);
+  if (stages->currentIndex() != stage) {
+    stages->setCurrentIndex(stage);
+  }
+  grid->setEnabled(Loads());
+  ShowStage(stage);
+  ShowProblem(false);
+  if (Loads() && changed) {
+    verdict.Judge(set);
+  }
+  if (!Loads()) {
+    games->clear();
+    summary->setText(tr("The set is judged once its three maps load."));
+    tie->clear();
   }
 }
 
-void EditorWindow::ShowProblem(const QString& message, const QString& file) {
-  problem->setText(message);
-  problemLine = MessageLine(message.toStdString());
-  QFile in(file);
-  if (!in.open(QIODevice::ReadOnly)) {
-    fileText->setVisible(false);
-    return;
+void EditorWindow::ShowProblem(bool toCursor) {
+  problem->clear();
+  problemLine = 0;
+  problemColumn = 0;
+  for (int stage = 0; stage < kStages; ++stage) {
+    const std::optional<MapProblem>& found = problems[static_cast<std::size_t>(stage)];
+    if (found) {
+      problem->setText(QString::fromStdString(found->message));
+      problemLine = found->line;
+      problemColumn = found->column;
+      break;
+    }
   }
-  fileText->setPlainText(QString::fromLatin1(in.read(64 * 1024)));
-  fileText->setVisible(true);
-  if (problemLine > 0) {
-    const QTextBlock block = fileText->document()->findBlockByNumber(problemLine - 1);
-    QTextEdit::ExtraSelection marked;
-    marked.cursor = QTextCursor(block);
-    marked.cursor.select(QTextCursor::LineUnderCursor);
-    marked.format.setBackground(QColor(255, 200, 200));
-    marked.format.setProperty(QTextFormat::FullWidthSelection, true);
-    fileText->setExtraSelections({marked});
-    fileText->setTextCursor(QTextCursor(block));
-    fileText->centerCursor();
+  const std::optional<MapProblem>& shown =
+      problems[static_cast<std::size_t>(stages->currentIndex())];
+  if (shown) {
+    mapText->MarkAt(shown->line, shown->column, toCursor);
+  } else {
+    mapText->MarkAt(0, 0, false);
   }
+}
+
+void EditorWindow::Tell(const QString& text) {
+  statusBar()->showMessage(text);
+  // Said in the window, not on the terminal; the author reads on meanwhile.
+  auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->open();
+}
+
+bool EditorWindow::MayLeave() {
+  if (!Unsaved()) {
+    return true;
+  }
+  const QString name = folder.isEmpty() ? tr("The new set") : QDir::toNativeSeparators(folder);
+  switch (ask(QMessageBox::Question, tr("%1 has changes that are not saved. Save them?").arg(name),
+              QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel)) {
+    case QMessageBox::Save:
+      Save();
+      return !Unsaved();
+    case QMessageBox::Discard:
+      DropAutosave();
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool EditorWindow::MaySave() {
+  QString why;
+  if (!Loads()) {
+    why = tr("The game cannot read this set: %1").arg(problem->text());
+  } else if (!verdict.Running()) {
+    // The verdict as it stands, not judged again.
+    const std::vector<GameVerdict>& judged = verdict.Games();
+    const auto lost = std::count_if(judged.begin(), judged.end(),
+                                    [](const GameVerdict& game) { return !game.passes; });
+    if (lost > 0) {
+      why = tr("%1 of %n games are lost on this set: people may not win it.", nullptr,
+               static_cast<int>(judged.size()))
+                .arg(lost);
+    }
+  }
+  return why.isEmpty() || ask(QMessageBox::Warning, why + QLatin1Char('\n') + tr("Save it anyway?"),
+                              QMessageBox::Save | QMessageBox::Cancel) == QMessageBox::Save;
 }
 
 bool EditorWindow::SaveTo(const QString& to) {
-  if (!SaveCopy(to)) {
-    statusBar()->showMessage(tr("Cannot save the set in %1").arg(to));
+  if (!MaySave()) {
+    return false;
+  }
+  QString why;
+  if (!QDir().mkpath(to)) {
+    why = WhyNotWritable(QFileInfo(to).absolutePath());
+  }
+  for (int stage = 1; why.isEmpty() && stage <= kStages; ++stage) {
+    const QString path =
+        QDir(to).filePath(QString::fromLatin1(StageMapFileName(static_cast<std::int16_t>(stage))));
+    if (!WriteWholeFile(path, View(maps[static_cast<std::size_t>(stage - 1)]), &why)) {
+      why = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), why);
+    }
+  }
+  if (!why.isEmpty() || !QFileInfo(to).isDir()) {
+    Tell(tr("Cannot save the set in %1: %2")
+             .arg(QDir::toNativeSeparators(to), why.isEmpty() ? tr("no folder") : why));
     return false;
   }
   folder = to;
   steps.setClean();
+  DropAutosave();
   statusBar()->showMessage(tr("Saved in %1").arg(to));
   return true;
 }
@@ -361,11 +603,20 @@ void EditorWindow::SaveAs() {
 }
 
 bool EditorWindow::SaveAsSet(const QString& name) {
-  if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.'))) {
-    statusBar()->showMessage(tr("A set's name has no / and does not begin with a dot"));
+  if (!IsSetName(name.toStdString())) {
+    Tell(tr("A set's name has no / and does not begin with a dot"));
     return false;
   }
-  if (!SaveTo(QDir(UserStageSetsFolder()).filePath(name))) {
+  const QString to = QDir(UserStageSetsFolder()).filePath(name);
+  if (QFileInfo::exists(to) &&
+      QFileInfo(to).canonicalFilePath() != QFileInfo(folder).canonicalFilePath()) {
+    if (ask(QMessageBox::Question,
+            tr("There is a set named %1 already. Replace its maps with these?").arg(name),
+            QMessageBox::Save | QMessageBox::Cancel) != QMessageBox::Save) {
+      return false;
+    }
+  }
+  if (!SaveTo(to)) {
     return false;
   }
   statusBar()->showMessage(tr("Saved as the set %1: play it with korrandel --set %1").arg(name));
@@ -382,26 +633,412 @@ void EditorWindow::AskSetName() {
   }
 }
 
+QString EditorWindow::OwnSetName() const {
+  if (folder.isEmpty()) {
+    return {};
+  }
+  const QFileInfo open(folder);
+  const QString sets = QFileInfo(UserStageSetsFolder()).canonicalFilePath();
+  return !sets.isEmpty() && QFileInfo(open.canonicalFilePath()).absolutePath() == sets
+             ? open.fileName()
+             : QString();
+}
+
+bool EditorWindow::DuplicateSet(const QString& name) {
+  const QString own = OwnSetName();
+  if (own.isEmpty()) {
+    Tell(tr("Only a set of your own sets folder can be copied; save it as a set to play first"));
+    return false;
+  }
+  if (!IsSetName(name.toStdString())) {
+    Tell(tr("A set's name has no / and does not begin with a dot"));
+    return false;
+  }
+  const QDir sets(UserStageSetsFolder());
+  if (QFileInfo::exists(sets.filePath(name))) {
+    Tell(tr("There is a set named %1 already").arg(name));
+    return false;
+  }
+  QString why = WhyNotWritable(sets.path());
+  if (why.isEmpty() && !sets.mkpath(name)) {
+    why = tr("the folder %1 cannot be made").arg(QDir::toNativeSeparators(sets.filePath(name)));
+  }
+  for (int stage = 1; why.isEmpty() && stage <= kStages; ++stage) {
+    const QString map = QString::fromLatin1(StageMapFileName(static_cast<std::int16_t>(stage)));
+    QFile in(QDir(folder).filePath(map));
+    if (!in.exists()) {
+      continue;
+    }
+    if (!in.open(QIODevice::ReadOnly)) {
+      why = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(in.fileName()), in.errorString());
+      break;
+    }
+    WriteWholeFile(QDir(sets.filePath(name)).filePath(map), in.readAll(), &why);
+  }
+  if (!why.isEmpty()) {
+    Tell(tr("Cannot copy the set %1 to %2: %3").arg(own, name, why));
+    return false;
+  }
+  statusBar()->showMessage(tr("The set %1 is copied to %2").arg(own, name));
+  return true;
+}
+
+bool EditorWindow::RenameSet(const QString& name) {
+  const QString own = OwnSetName();
+  if (own.isEmpty()) {
+    Tell(tr("Only a set of your own sets folder can be renamed"));
+    return false;
+  }
+  if (!IsSetName(name.toStdString())) {
+    Tell(tr("A set's name has no / and does not begin with a dot"));
+    return false;
+  }
+  const QDir sets(UserStageSetsFolder());
+  QString why = WhyNotWritable(sets.path());
+  if (why.isEmpty() && QFileInfo::exists(sets.filePath(name))) {
+    why = tr("there is a set named %1 already").arg(name);
+  }
+  if (why.isEmpty() && !QDir().rename(folder, sets.filePath(name))) {
+    why = tr("the folder %1 cannot be renamed").arg(QDir::toNativeSeparators(folder));
+  }
+  if (!why.isEmpty()) {
+    Tell(tr("Cannot rename the set %1: %2").arg(own, why));
+    return false;
+  }
+  folder = sets.filePath(name);
+  statusBar()->showMessage(tr("The set %1 is now named %2").arg(own, name));
+  return true;
+}
+
+bool EditorWindow::DeleteSet() {
+  const QString own = OwnSetName();
+  if (own.isEmpty()) {
+    Tell(tr("Only a set of your own sets folder can be deleted"));
+    return false;
+  }
+  const QDir deleted(QDir(DataFolder()).filePath(QStringLiteral("deleted")));
+  if (ask(QMessageBox::Question,
+          tr("Delete the set %1? It is kept in %2, from where it can be taken back.")
+              .arg(own, QDir::toNativeSeparators(deleted.path())),
+          QMessageBox::Yes | QMessageBox::Cancel) != QMessageBox::Yes) {
+    return false;
+  }
+  // Its changes go with it.
+  if (Unsaved() && !SaveTo(folder)) {
+    return false;
+  }
+  QString why = WhyNotWritable(UserStageSetsFolder());
+  if (why.isEmpty() && !deleted.mkpath(QStringLiteral("."))) {
+    why = tr("the folder %1 cannot be made").arg(QDir::toNativeSeparators(deleted.path()));
+  }
+  if (why.isEmpty() && !QDir().rename(folder, deleted.filePath(FreeName(deleted, own)))) {
+    why = tr("the folder %1 cannot be moved").arg(QDir::toNativeSeparators(folder));
+  }
+  if (!why.isEmpty()) {
+    Tell(tr("Cannot delete the set %1: %2").arg(own, why));
+    return false;
+  }
+  folder.clear();
+  NewSet();
+  statusBar()->showMessage(tr("The set %1 is deleted; it is kept in %2")
+                               .arg(own, QDir::toNativeSeparators(deleted.path())));
+  return true;
+}
+
+bool EditorWindow::Export(const QString& file) {
+  QString name = QFileInfo(folder).fileName();
+  if (!IsSetName(name.toStdString())) {
+    name = QFileInfo(file).completeBaseName();
+  }
+  if (!IsSetName(name.toStdString())) {
+    name = tr("set");
+  }
+  QString why;
+  if (!WriteWholeFile(file, View(SetFileBytes({name.toStdString(), maps})), &why)) {
+    Tell(tr("Cannot export the set to %1: %2").arg(QDir::toNativeSeparators(file), why));
+    return false;
+  }
+  statusBar()->showMessage(
+      tr("The set %1 is exported to %2").arg(name, QDir::toNativeSeparators(file)));
+  return true;
+}
+
+namespace {
+
+// Why a file is not a stage set, in the author's words.
+QString SetFileWhy(const SetFileError& error) {
+  const QString map =
+      QString::fromLatin1(StageMapFileName(static_cast<std::int16_t>(error.Stage())));
+  switch (error.Problem()) {
+    case SetFileProblem::NotASet:
+      return EditorWindow::tr("it is not a stage set exported by the editor");
+    case SetFileProblem::NewerVersion:
+      return EditorWindow::tr("it is a stage set of a newer editor");
+    case SetFileProblem::BadName:
+      return EditorWindow::tr("its second line does not name the set");
+    case SetFileProblem::MissingMap:
+      return EditorWindow::tr("the line that begins %1 is missing").arg(map);
+    case SetFileProblem::BadLength:
+      return EditorWindow::tr("the length given for %1 is wrong").arg(map);
+    case SetFileProblem::Truncated:
+      return EditorWindow::tr("it ends inside %1").arg(map);
+    case SetFileProblem::TrailingBytes:
+      return EditorWindow::tr("it goes on after its last map");
+  }
+  return {};
+}
+
+}  // namespace
+
+bool EditorWindow::Import(const QString& file) {
+  QFile in(file);
+  QString why;
+  SetFile taken;
+  // A set's file is its three maps and a few lines.
+  constexpr qint64 kLargest = 3 * static_cast<qint64>(kSetFileMapLimit) + 4096;
+  if (!in.open(QIODevice::ReadOnly)) {
+    why = in.errorString();
+  } else if (in.size() > kLargest) {
+    why = tr("it is far too large for a stage set");
+  } else {
+    try {
+      taken = ReadSetFile(in.readAll().toStdString());
+    } catch (const SetFileError& error) {
+      why = SetFileWhy(error);
+    }
+  }
+  if (!why.isEmpty()) {
+    Tell(tr("Cannot import %1: %2").arg(QDir::toNativeSeparators(file), why));
+    return false;
+  }
+  if (!MayLeave()) {
+    return false;
+  }
+  const QDir sets(UserStageSetsFolder());
+  const QString name = FreeName(sets, QString::fromStdString(taken.name));
+  const QString to = sets.filePath(name);
+  why = WhyNotWritable(sets.path());
+  if (why.isEmpty() && !sets.mkpath(name)) {
+    why = tr("the folder %1 cannot be made").arg(QDir::toNativeSeparators(to));
+  }
+  for (int stage = 1; why.isEmpty() && stage <= kStages; ++stage) {
+    WriteWholeFile(
+        QDir(to).filePath(QString::fromLatin1(StageMapFileName(static_cast<std::int16_t>(stage)))),
+        View(taken.maps[static_cast<std::size_t>(stage - 1)]), &why);
+  }
+  if (!why.isEmpty()) {
+    Tell(tr("Cannot import %1: %2").arg(QDir::toNativeSeparators(file), why));
+    return false;
+  }
+  Open(to);
+  statusBar()->showMessage(tr("Imported as the set %1").arg(name));
+  return true;
+}
+
+void EditorWindow::AskDuplicate() {
+  bool given = false;
+  const QString own = OwnSetName();
+  const QString name =
+      QInputDialog::getText(this, tr("Copy the set"), tr("The copy's name:"), QLineEdit::Normal,
+                            FreeName(QDir(UserStageSetsFolder()), own), &given);
+  if (given) {
+    DuplicateSet(name.trimmed());
+  }
+}
+
+void EditorWindow::AskRename() {
+  bool given = false;
+  const QString name = QInputDialog::getText(this, tr("Rename the set"), tr("The set's new name:"),
+                                             QLineEdit::Normal, OwnSetName(), &given);
+  if (given) {
+    RenameSet(name.trimmed());
+  }
+}
+
+void EditorWindow::ExportChosen() {
+  const QString name = QFileInfo(folder).fileName();
+  const QString chosen = QFileDialog::getSaveFileName(
+      this, tr("Export the set"),
+      QDir::home().filePath((name.isEmpty() ? tr("set") : name) + QStringLiteral(".korrandel")),
+      tr("Korrandel stage sets (*.korrandel);;All files (*)"));
+  if (!chosen.isEmpty()) {
+    Export(chosen);
+  }
+}
+
+void EditorWindow::ImportChosen() {
+  const QString chosen =
+      QFileDialog::getOpenFileName(this, tr("Import a set"), QDir::homePath(),
+                                   tr("Korrandel stage sets (*.korrandel);;All files (*)"));
+  if (!chosen.isEmpty()) {
+    Import(chosen);
+  }
+}
+
+QString EditorWindow::AutosavePath(const QString& suffix) const {
+  return QDir(autosaveFolder).filePath(autosaveId + suffix);
+}
+
+void EditorWindow::EnableAutosave(const QString& to) {
+  // The process and the window: one file for each editor window running.
+  static int windows = 0;
+  autosaveId = QStringLiteral("%1-%2").arg(QCoreApplication::applicationPid()).arg(++windows);
+  autosaveFolder = to;
+  QDir().mkpath(to);
+  autosaveLock = std::make_unique<QLockFile>(AutosavePath(QStringLiteral(".lock")));
+  autosaveLock->setStaleLockTime(0);
+  if (!autosaveLock->tryLock(0)) {
+    autosaveFolder.clear();
+    autosaveLock.reset();
+  }
+}
+
+void EditorWindow::Autosave() {
+  if (autosaveFolder.isEmpty()) {
+    return;
+  }
+  if (!Unsaved()) {
+    DropAutosave();
+    return;
+  }
+  QString name = QFileInfo(folder).fileName();
+  if (!IsSetName(name.toStdString())) {
+    name = QStringLiteral("autosave");
+  }
+  // The folder first: a set without it is restored as a new set.
+  WriteWholeFile(AutosavePath(kAutosaveFrom), folder.toUtf8());
+  QString why;
+  if (!WriteWholeFile(AutosavePath(kAutosaveSet), View(SetFileBytes({name.toStdString(), maps})),
+                      &why)) {
+    statusBar()->showMessage(tr("Cannot autosave: %1").arg(why));
+  }
+}
+
+void EditorWindow::DropAutosave() {
+  if (!autosaveFolder.isEmpty()) {
+    QFile::remove(AutosavePath(kAutosaveSet));
+    QFile::remove(AutosavePath(kAutosaveFrom));
+  }
+}
+
+bool EditorWindow::OfferAutosave() {
+  if (autosaveFolder.isEmpty()) {
+    return false;
+  }
+  const QDir at(autosaveFolder);
+  const QString own = autosaveId;
+  for (const QFileInfo& left :
+       at.entryInfoList({QStringLiteral("*") + kAutosaveSet}, QDir::Files, QDir::Time)) {
+    const QString id = left.completeBaseName();
+    if (id == own) {
+      continue;
+    }
+    // Left by an editor that still runs: its own.
+    QLockFile running(at.filePath(id + QStringLiteral(".lock")));
+    running.setStaleLockTime(0);
+    if (!running.tryLock(0)) {
+      continue;
+    }
+    QFile in(left.filePath());
+    SetFile kept;
+    try {
+      if (!in.open(QIODevice::ReadOnly)) {
+        continue;
+      }
+      kept = ReadSetFile(in.readAll().toStdString());
+    } catch (const SetFileError&) {
+      continue;
+    }
+    QFile fromFile(at.filePath(id + kAutosaveFrom));
+    const QString from =
+        fromFile.open(QIODevice::ReadOnly) ? QString::fromUtf8(fromFile.readAll()) : QString();
+    const QString named = from.isEmpty() ? tr("a new set") : QDir::toNativeSeparators(from);
+    const QMessageBox::StandardButton answer =
+        ask(QMessageBox::Question,
+            tr("The editor ended without saving its changes to %1, at %2. Open them again? "
+               "(Discard keeps them aside as %3.)")
+                .arg(named, QLocale().toString(left.lastModified(), QLocale::ShortFormat),
+                     QDir::toNativeSeparators(left.filePath() + QStringLiteral(".discarded"))),
+            QMessageBox::Open | QMessageBox::Discard | QMessageBox::Ignore);
+    if (answer == QMessageBox::Ignore) {
+      continue;
+    }
+    if (answer == QMessageBox::Discard) {
+      QFile::remove(left.filePath() + QStringLiteral(".discarded"));
+      QFile::rename(left.filePath(), left.filePath() + QStringLiteral(".discarded"));
+      QFile::remove(fromFile.fileName());
+      continue;
+    }
+    folder = from;
+    steps.clear();
+    Adopt(kept.maps, 0);
+    // Unsaved until saved, however it is undone.
+    steps.resetClean();
+    Autosave();
+    QFile::remove(left.filePath());
+    QFile::remove(fromFile.fileName());
+    statusBar()->showMessage(tr("The unsaved changes are back"));
+    return true;
+  }
+  return false;
+}
+
+void EditorWindow::WindowGone() {
+  Autosave();
+  // Kept for the next start, which offers it.
+  autosaveFolder.clear();
+  QCoreApplication::exit(0);
+}
+
+void EditorWindow::closeEvent(QCloseEvent* event) {
+  if (!MayLeave()) {
+    event->ignore();
+    return;
+  }
+  DropAutosave();
+  event->accept();
+}
+
 void EditorWindow::Draw(const Stroke& stroke) {
+  if (!Loads()) {
+    return;
+  }
   const StageTexts after = Apply(set, stroke);
   if (!(after == set)) {
     steps.push(new SetChange(*this, set, after, stroke.stage, tr("Draw")));
   }
 }
 
-void EditorWindow::Replace(const StageTexts& after, int stage) {
-  const bool changed = !(after == set);
-  set = after;
-  if (stages->currentIndex() != stage) {
-    stages->setCurrentIndex(stage);
+void EditorWindow::EditText(int stage, const std::string& bytes) {
+  if (bytes == maps[static_cast<std::size_t>(stage)]) {
+    return;
   }
-  ShowStage(stage);
-  if (changed) {
-    verdict.Judge(set);
+  StageMaps after = maps;
+  after[static_cast<std::size_t>(stage)] = bytes;
+  steps.push(new SetChange(*this, maps, std::move(after), stage, tr("Type")));
+}
+
+void EditorWindow::EndLinesWithCrLf() {
+  const int stage = stages->currentIndex();
+  StageMaps after = maps;
+  after[static_cast<std::size_t>(stage)] = WithCrLf(maps[static_cast<std::size_t>(stage)]);
+  if (after != maps) {
+    steps.push(new SetChange(*this, maps, std::move(after), stage, tr("Line ends to CR LF")));
   }
 }
 
+void EditorWindow::Replace(const StageTexts& after, int stage) {
+  Replace(MapsOf(after), stage);
+}
+
+void EditorWindow::Replace(const StageMaps& after, int stage) {
+  Adopt(after, stage);
+}
+
 void EditorWindow::Touch(int col, int row, bool begun) {
+  if (!Loads()) {
+    return;
+  }
   if (begun) {
     strokeBefore = set;
   }
@@ -452,10 +1089,11 @@ void EditorWindow::ShowStage(int stage) {
   grid->Show(played, carried);
   grid->MarkMended(changed);
   ShowGameLeft();
+  mapText->ShowMap(maps[index]);
 }
 
 void EditorWindow::Mend() {
-  if (mending != nullptr) {
+  if (mending != nullptr || !Loads()) {
     return;
   }
   // The search's games, as many minutes as it may take, and its threads.
@@ -503,7 +1141,7 @@ void EditorWindow::Mend() {
 }
 
 bool EditorWindow::SaveCopy(const QString& to) {
-  if (!QDir().mkpath(to)) {
+  if (!Loads() || !QDir().mkpath(to)) {
     return false;
   }
   for (int stage = 1; stage <= kStages; ++stage) {
@@ -542,12 +1180,19 @@ void EditorWindow::LeaveMend() {
 }
 
 void EditorWindow::ShowProgress(int played, int needed) {
+  if (!Loads()) {
+    return;
+  }
   progress->setMaximum(needed);
   progress->setValue(played);
   summary->setText(tr("Playing %n games…", nullptr, needed));
 }
 
 void EditorWindow::ShowVerdict() {
+  // A verdict on the set before, ended after a map stopped loading.
+  if (!Loads()) {
+    return;
+  }
   const std::vector<GameVerdict>& judged = verdict.Games();
   progress->setMaximum(1);
   progress->setValue(1);

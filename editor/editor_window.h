@@ -1,25 +1,33 @@
 // The stage editor's window: the three stages of a set, one at a time on the
-// field as the game draws it after the stages before; a palette of the cell
-// codes; strokes of a cell, a whole row or a whole column, mirrored across
-// the field's middle when asked; undo and redo; the set opened from and
-// saved to a folder in the game's own file format; and the verdict of the
-// games while the author draws.
+// field as the game draws it after the stages before, and as its map's text
+// beside it, one document with one undo stack; a palette of the cell codes;
+// strokes of a cell, a whole row or a whole column, mirrored across the
+// field's middle when asked; the set opened from and saved to a folder in
+// the game's own file format, made, copied, renamed, put aside, exported
+// and imported as one file; an autosave offered after a crash; and the
+// verdict of the games while the author draws.
 #pragma once
 
 #include <QButtonGroup>
 #include <QLabel>
+#include <QLockFile>
 #include <QMainWindow>
-#include <QPlainTextEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QProgressBar>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QUndoStack>
+#include <array>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "editor/grid_view.h"
+#include "editor/map_text_panel.h"
 #include "editor/played_games.h"
 #include "editor/stage_text.h"
 #include "editor/verdict_runner.h"
@@ -29,6 +37,11 @@ class QSpinBox;
 
 namespace korrandel::editor {
 
+// The bytes of a set's three maps, men1.map to men3.map: the document the
+// grid and the text panel show.
+using StageMaps = std::array<std::string, kStages>;
+StageMaps MapsOf(const StageTexts& set);
+
 class EditorWindow : public QMainWindow {
   Q_OBJECT
 
@@ -37,24 +50,84 @@ class EditorWindow : public QMainWindow {
   // begins on an empty set, judged once opened or drawn on.
   explicit EditorWindow(const QString& scratchFolder, QWidget* parent = nullptr);
 
-  // Opens the set of `folder`. False, with the loader's message shown at
-  // its line, when a map cannot be read; the set open stays.
+  // Opens the set of `folder` in place of the one open, asking first about
+  // unsaved changes (false when the author keeps them). A map the game's
+  // loader cannot read opens as its text, with the loader's message at its
+  // line, and the grid stays empty until the text loads: false then too.
   bool Open(const QString& folder);
+  // Begins a new set of empty stages, in no folder yet; asks first about
+  // unsaved changes.
+  bool NewSet();
   // Saves the set into `folder` (made when missing), each map replaced
-  // whole or not at all. False, said in the status line, when it cannot.
+  // whole or not at all; a set whose games do not all pass, or whose maps
+  // do not load, asks first. False, said in the window, when it cannot.
   bool SaveTo(const QString& folder);
   // Saves the set as the user's own set `name`, which the game plays with
-  // --set NAME: ~/.local/share/korrandel/sets/NAME/.
+  // --set NAME: ~/.local/share/korrandel/sets/NAME/. Another set of that
+  // name is replaced only when the author says so.
   bool SaveAsSet(const QString& name);
+
+  // The open set as one of the user's sets: copied as saved to the new set
+  // `name`, renamed, or put aside into the data folder's deleted/ (never
+  // erased; its unsaved changes saved into it first), after which a new
+  // set begins. False, said in the window, when
+  // the set open is not one of the user's, or the sets folder refuses.
+  bool DuplicateSet(const QString& name);
+  bool RenameSet(const QString& name);
+  bool DeleteSet();
+  // The set as one file (editor/set_file.h), named after the set; and such
+  // a file taken in as a new set of the user's, under its name (or the name
+  // and a number when that is taken), then opened. A file that is not a set
+  // is refused, with what is wrong.
+  bool Export(const QString& file);
+  bool Import(const QString& file);
+
+  // The autosave: after each change, once the author pauses, the set as it
+  // is goes into `folder` (one file per editor running), and goes again
+  // once saved or closed. OfferAutosave offers, one by one, what an editor
+  // that ended without closing left there; true when one was taken.
+  void EnableAutosave(const QString& folder);
+  bool OfferAutosave();
+  // Writes the autosave at once, unless the set is saved.
+  void Autosave();
+  // The window was destroyed by another program: the drawing kept in the
+  // autosave, the editor ends.
+  void WindowGone();
+
+  // How the window asks the author: a box with the buttons given, the
+  // answer chosen. Tests answer for the author. A failure is told in a box
+  // that waits for no answer, and in the status line.
+  using Asking = std::function<QMessageBox::StandardButton(
+      QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons)>;
+  void SetAsking(Asking asking) { ask = std::move(asking); }
 
   // One stroke as an undoable step.
   void Draw(const Stroke& stroke);
+  // The text of a stage's map edited: one undoable step, the grid following
+  // as soon as the text loads.
+  void EditText(int stage, const std::string& bytes);
+  // Every line end of the shown stage's map made CR LF, as one step.
+  void EndLinesWithCrLf();
+  // The set as the game plays it; empty stages while a map does not load.
   const StageTexts& Set() const { return set; }
+  // The maps' bytes as the author has them.
+  const StageMaps& Maps() const { return maps; }
+  // Whether all three maps load.
+  bool Loads() const;
+  // Whether the set differs from the one saved.
+  bool Unsaved() const { return !steps.isClean(); }
+  const QString& Folder() const { return folder; }
   QUndoStack& Steps() { return steps; }
   VerdictRunner& Verdict() { return verdict; }
-  // The loader's message for the last file that did not open, and its line.
+  MapTextPanel& Text() { return *mapText; }
+  GridView& Grid() { return *grid; }
+  int StageShown() const { return stages->currentIndex(); }
+  void ShowStageTab(int stage) { stages->setCurrentIndex(stage); }
+  // The loader's message for the first map that does not load, and where
+  // it stopped (from 1); "" and 0 when all load.
   QString Problem() const { return problem->text(); }
   int ProblemLine() const { return problemLine; }
+  int ProblemColumn() const { return problemColumn; }
 
   // The mend: korrandel_map_search --fewest-changes on the set, in the
   // background; its answer is offered as a preview.
@@ -80,6 +153,10 @@ class EditorWindow : public QMainWindow {
 
   // Puts `after` in place of the set: the undo steps' way in.
   void Replace(const StageTexts& after, int stage);
+  void Replace(const StageMaps& after, int stage);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void BuildWidgets();
@@ -89,7 +166,21 @@ class EditorWindow : public QMainWindow {
   void ShowVerdict();
   void ShowProgress(int played, int needed);
   void ShowGameLeft();
-  void ShowProblem(const QString& message, const QString& file);
+  void ShowProblem(bool toCursor);
+  // Asks about unsaved changes before they would go: true to go on.
+  bool MayLeave();
+  // True when the author lets a set that fails be saved.
+  bool MaySave();
+  void Tell(const QString& text);
+  // The open set's name among the user's sets, or "" when it is not one.
+  QString OwnSetName() const;
+  void AskDuplicate();
+  void AskRename();
+  void ExportChosen();
+  void ImportChosen();
+  void Adopt(StageMaps after, int stage);
+  QString AutosavePath(const QString& suffix) const;
+  void DropAutosave();
   void OpenChosen();
   void Save();
   void SaveAs();
@@ -97,8 +188,15 @@ class EditorWindow : public QMainWindow {
   // Writes the set's maps into `to`, as they are.
   bool SaveCopy(const QString& to);
 
+  StageMaps maps;
   StageTexts set;
+  std::array<std::optional<MapProblem>, kStages> problems;
   QString folder;
+  Asking ask;
+  QString autosaveFolder;
+  QString autosaveId;  // the names of this editor's autosave files
+  std::unique_ptr<QLockFile> autosaveLock;
+  QTimer autosaveTimer;
   QUndoStack steps;
   VerdictRunner verdict;
   std::optional<StageTexts> strokeBefore;  // the set as a drag began
@@ -122,8 +220,9 @@ class EditorWindow : public QMainWindow {
   QTreeWidget* games = nullptr;
   QSpinBox* playStage = nullptr;  // the stage "Play it now" starts at
   QLabel* problem = nullptr;
-  QPlainTextEdit* fileText = nullptr;
+  MapTextPanel* mapText = nullptr;
   int problemLine = 0;
+  int problemColumn = 0;
 };
 
 // The verdict's words for one game, in the language shown: its name in the

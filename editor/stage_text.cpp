@@ -189,6 +189,18 @@ int ChangedCells(const StageTexts& a, const StageTexts& b) {
   return changed;
 }
 
+std::optional<MapProblem> LoaderProblem(const std::string& bytes, const char* name) {
+  GameState check;
+  try {
+    ReadStageMapBytes(check, bytes, name);
+    return std::nullopt;
+  } catch (const GameError& error) {
+    // The loader's counters: the row it could not fill, and the pass over
+    // that row's characters it stopped at, one past the last it may fill.
+    return MapProblem{error.what(), check.mapRow + 1, check.mapCol};
+  }
+}
+
 int MessageLine(const std::string& message) {
   // The loader names a line as "line N: ", after the causes it knows.
   constexpr std::string_view kLine = "line ";

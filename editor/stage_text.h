@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,19 @@ StageTexts Apply(StageTexts set, const Stroke& stroke);
 // grids differ between two sets.
 StageTexts Mended(const StageTexts& author, const StageGrids& mended);
 int ChangedCells(const StageTexts& a, const StageTexts& b);
+
+// Where the game's loader stops on a map that it refuses: its message, and
+// the line (from 1) and the character (from 1) its counters stood at then:
+// the first character too many on a line too long, the line after the last
+// on a map cut short.
+struct MapProblem {
+  std::string message;
+  int line = 0;
+  int column = 0;
+  bool operator==(const MapProblem&) const = default;
+};
+// The loader's problem with `bytes` as the map `name`; none when it loads.
+std::optional<MapProblem> LoaderProblem(const std::string& bytes, const char* name);
 
 // The map line (from 1) named by a message of the loader, or 0 when it names
 // none.

@@ -10,6 +10,7 @@
 #include "desktop/pictures.h"
 #include "desktop/settings_file.h"
 #include "desktop/stage_sets.h"
+#include "desktop/window_watch.h"
 #include "window/command_line.h"
 #include "window/data_folder_move.h"
 #include "window/display_check.h"
@@ -19,7 +20,6 @@
 #include "window/replay_folder.h"
 #include "window/score_file.h"
 #include "window/standard_error.h"
-#include "window/window_watch.h"
 #include "window/zoom.h"
 
 namespace korrandel {

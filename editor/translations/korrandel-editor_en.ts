@@ -207,10 +207,6 @@
         <translation>Opened %1</translation>
     </message>
     <message>
-        <source>Cannot save the set in %1</source>
-        <translation>Cannot save the set in %1</translation>
-    </message>
-    <message>
         <source>Saved in %1</source>
         <translation>Saved in %1</translation>
     </message>
@@ -297,6 +293,264 @@
     <message>
         <source>Cannot start %1</source>
         <translation>Cannot start %1</translation>
+    </message>
+    <message>
+        <source>the folder %1 may not be written to</source>
+        <translation>the folder %1 may not be written to</translation>
+    </message>
+    <message>
+        <source>The map&apos;s text: ␍␊ marks a line end CR LF, ␊ a line feed the game reads as a character of the line; Enter ends a line with CR LF</source>
+        <translation>The map&apos;s text: ␍␊ marks a line end CR LF, ␊ a line feed the game reads as a character of the line; Enter ends a line with CR LF</translation>
+    </message>
+    <message>
+        <source>&amp;New set</source>
+        <translation>&amp;New set</translation>
+    </message>
+    <message>
+        <source>E&amp;xport set…</source>
+        <translation>E&amp;xport set…</translation>
+    </message>
+    <message>
+        <source>&amp;Import set…</source>
+        <translation>&amp;Import set…</translation>
+    </message>
+    <message>
+        <source>The set open is not one of your sets to play</source>
+        <translation>The set open is not one of your sets to play</translation>
+    </message>
+    <message>
+        <source>Your sets cannot change: %1</source>
+        <translation>Your sets cannot change: %1</translation>
+    </message>
+    <message>
+        <source>Line ends to &amp;CR LF</source>
+        <translation>Line ends to &amp;CR LF</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 in %2 is too large to be a map (%n bytes); the set is not opened.</source>
+        <translation>
+            <numerusform>%1 in %2 is too large to be a map (%n byte); the set is not opened.</numerusform>
+            <numerusform>%1 in %2 is too large to be a map (%n bytes); the set is not opened.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>A new set</source>
+        <translation>A new set</translation>
+    </message>
+    <message>
+        <source>The set is judged once its three maps load.</source>
+        <translation>The set is judged once its three maps load.</translation>
+    </message>
+    <message>
+        <source>The new set</source>
+        <translation>The new set</translation>
+    </message>
+    <message>
+        <source>%1 has changes that are not saved. Save them?</source>
+        <translation>%1 has changes that are not saved. Save them?</translation>
+    </message>
+    <message>
+        <source>The game cannot read this set: %1</source>
+        <translation>The game cannot read this set: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n games are lost on this set: people may not win it.</source>
+        <translation>
+            <numerusform>%1 of %n game is lost on this set: people may not win it.</numerusform>
+            <numerusform>%1 of %n games are lost on this set: people may not win it.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Save it anyway?</source>
+        <translation>Save it anyway?</translation>
+    </message>
+    <message>
+        <source>Cannot save the set in %1: %2</source>
+        <translation>Cannot save the set in %1: %2</translation>
+    </message>
+    <message>
+        <source>no folder</source>
+        <translation>no folder</translation>
+    </message>
+    <message>
+        <source>There is a set named %1 already. Replace its maps with these?</source>
+        <translation>There is a set named %1 already. Replace its maps with these?</translation>
+    </message>
+    <message>
+        <source>Only a set of your own sets folder can be copied; save it as a set to play first</source>
+        <translation>Only a set of your own sets folder can be copied; save it as a set to play first</translation>
+    </message>
+    <message>
+        <source>There is a set named %1 already</source>
+        <translation>There is a set named %1 already</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be made</source>
+        <translation>the folder %1 cannot be made</translation>
+    </message>
+    <message>
+        <source>Cannot copy the set %1 to %2: %3</source>
+        <translation>Cannot copy the set %1 to %2: %3</translation>
+    </message>
+    <message>
+        <source>The set %1 is copied to %2</source>
+        <translation>The set %1 is copied to %2</translation>
+    </message>
+    <message>
+        <source>Only a set of your own sets folder can be renamed</source>
+        <translation>Only a set of your own sets folder can be renamed</translation>
+    </message>
+    <message>
+        <source>there is a set named %1 already</source>
+        <translation>there is a set named %1 already</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be renamed</source>
+        <translation>the folder %1 cannot be renamed</translation>
+    </message>
+    <message>
+        <source>Cannot rename the set %1: %2</source>
+        <translation>Cannot rename the set %1: %2</translation>
+    </message>
+    <message>
+        <source>The set %1 is now named %2</source>
+        <translation>The set %1 is now named %2</translation>
+    </message>
+    <message>
+        <source>Only a set of your own sets folder can be deleted</source>
+        <translation>Only a set of your own sets folder can be deleted</translation>
+    </message>
+    <message>
+        <source>Delete the set %1? It is kept in %2, from where it can be taken back.</source>
+        <translation>Delete the set %1? It is kept in %2, from where it can be taken back.</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be moved</source>
+        <translation>the folder %1 cannot be moved</translation>
+    </message>
+    <message>
+        <source>Cannot delete the set %1: %2</source>
+        <translation>Cannot delete the set %1: %2</translation>
+    </message>
+    <message>
+        <source>The set %1 is deleted; it is kept in %2</source>
+        <translation>The set %1 is deleted; it is kept in %2</translation>
+    </message>
+    <message>
+        <source>set</source>
+        <translation>set</translation>
+    </message>
+    <message>
+        <source>Cannot export the set to %1: %2</source>
+        <translation>Cannot export the set to %1: %2</translation>
+    </message>
+    <message>
+        <source>The set %1 is exported to %2</source>
+        <translation>The set %1 is exported to %2</translation>
+    </message>
+    <message>
+        <source>it is not a stage set exported by the editor</source>
+        <translation>it is not a stage set exported by the editor</translation>
+    </message>
+    <message>
+        <source>it is a stage set of a newer editor</source>
+        <translation>it is a stage set of a newer editor</translation>
+    </message>
+    <message>
+        <source>its second line does not name the set</source>
+        <translation>its second line does not name the set</translation>
+    </message>
+    <message>
+        <source>the line that begins %1 is missing</source>
+        <translation>the line that begins %1 is missing</translation>
+    </message>
+    <message>
+        <source>the length given for %1 is wrong</source>
+        <translation>the length given for %1 is wrong</translation>
+    </message>
+    <message>
+        <source>it ends inside %1</source>
+        <translation>it ends inside %1</translation>
+    </message>
+    <message>
+        <source>it goes on after its last map</source>
+        <translation>it goes on after its last map</translation>
+    </message>
+    <message>
+        <source>it is far too large for a stage set</source>
+        <translation>it is far too large for a stage set</translation>
+    </message>
+    <message>
+        <source>Cannot import %1: %2</source>
+        <translation>Cannot import %1: %2</translation>
+    </message>
+    <message>
+        <source>Imported as the set %1</source>
+        <translation>Imported as the set %1</translation>
+    </message>
+    <message>
+        <source>Copy the set</source>
+        <translation>Copy the set</translation>
+    </message>
+    <message>
+        <source>The copy&apos;s name:</source>
+        <translation>The copy&apos;s name:</translation>
+    </message>
+    <message>
+        <source>Rename the set</source>
+        <translation>Rename the set</translation>
+    </message>
+    <message>
+        <source>The set&apos;s new name:</source>
+        <translation>The set&apos;s new name:</translation>
+    </message>
+    <message>
+        <source>Export the set</source>
+        <translation>Export the set</translation>
+    </message>
+    <message>
+        <source>Korrandel stage sets (*.korrandel);;All files (*)</source>
+        <translation>Korrandel stage sets (*.korrandel);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Import a set</source>
+        <translation>Import a set</translation>
+    </message>
+    <message>
+        <source>Cannot autosave: %1</source>
+        <translation>Cannot autosave: %1</translation>
+    </message>
+    <message>
+        <source>a new set</source>
+        <translation>a new set</translation>
+    </message>
+    <message>
+        <source>The editor ended without saving its changes to %1, at %2. Open them again? (Discard keeps them aside as %3.)</source>
+        <translation>The editor ended without saving its changes to %1, at %2. Open them again? (Discard keeps them aside as %3.)</translation>
+    </message>
+    <message>
+        <source>The unsaved changes are back</source>
+        <translation>The unsaved changes are back</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Line ends to CR LF</source>
+        <translation>Line ends to CR LF</translation>
+    </message>
+    <message>
+        <source>&amp;Duplicate set…</source>
+        <translation>&amp;Duplicate set…</translation>
+    </message>
+    <message>
+        <source>&amp;Rename set…</source>
+        <translation>&amp;Rename set…</translation>
+    </message>
+    <message>
+        <source>De&amp;lete set</source>
+        <translation>De&amp;lete set</translation>
     </message>
 </context>
 </TS>

@@ -206,10 +206,6 @@
         <translation>%1 を開きました</translation>
     </message>
     <message>
-        <source>Cannot save the set in %1</source>
-        <translation>%1 にセットを保存できません</translation>
-    </message>
-    <message>
         <source>Saved in %1</source>
         <translation>%1 に保存しました</translation>
     </message>
@@ -292,6 +288,262 @@
     <message>
         <source>Cannot start %1</source>
         <translation>%1 を起動できません</translation>
+    </message>
+    <message>
+        <source>the folder %1 may not be written to</source>
+        <translation>フォルダ %1 には書き込めません</translation>
+    </message>
+    <message>
+        <source>The map&apos;s text: ␍␊ marks a line end CR LF, ␊ a line feed the game reads as a character of the line; Enter ends a line with CR LF</source>
+        <translation>マップのテキスト: ␍␊ は行末の CR LF、␊ はゲームが行の文字として読む LF です。Enter で CR LF の行末になります</translation>
+    </message>
+    <message>
+        <source>&amp;New set</source>
+        <translation>新しいセット(&amp;N)</translation>
+    </message>
+    <message>
+        <source>E&amp;xport set…</source>
+        <translation>セットを書き出す(&amp;X)…</translation>
+    </message>
+    <message>
+        <source>&amp;Import set…</source>
+        <translation>セットを読み込む(&amp;I)…</translation>
+    </message>
+    <message>
+        <source>The set open is not one of your sets to play</source>
+        <translation>開いているセットは遊ぶ用の自分のセットではありません</translation>
+    </message>
+    <message>
+        <source>Your sets cannot change: %1</source>
+        <translation>自分のセットは変更できません: %1</translation>
+    </message>
+    <message>
+        <source>Line ends to &amp;CR LF</source>
+        <translation>行末を CR LF に(&amp;C)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 in %2 is too large to be a map (%n bytes); the set is not opened.</source>
+        <translation>
+            <numerusform>%2 の %1 はマップにしては大きすぎます (%n バイト)。セットは開きません。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>A new set</source>
+        <translation>新しいセット</translation>
+    </message>
+    <message>
+        <source>The set is judged once its three maps load.</source>
+        <translation>三つのマップが読み込めると、セットが判定されます。</translation>
+    </message>
+    <message>
+        <source>The new set</source>
+        <translation>新しいセット</translation>
+    </message>
+    <message>
+        <source>%1 has changes that are not saved. Save them?</source>
+        <translation>%1 には保存していない変更があります。保存しますか?</translation>
+    </message>
+    <message>
+        <source>The game cannot read this set: %1</source>
+        <translation>このセットはゲームが読めません: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n games are lost on this set: people may not win it.</source>
+        <translation>
+            <numerusform>このセットでは %n ゲーム中 %1 ゲームが負けです: 人には勝てないかもしれません。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Save it anyway?</source>
+        <translation>それでも保存しますか?</translation>
+    </message>
+    <message>
+        <source>Cannot save the set in %1: %2</source>
+        <translation>%1 にセットを保存できません: %2</translation>
+    </message>
+    <message>
+        <source>no folder</source>
+        <translation>フォルダがありません</translation>
+    </message>
+    <message>
+        <source>There is a set named %1 already. Replace its maps with these?</source>
+        <translation>%1 という名前のセットがすでにあります。そのマップをこれで置き換えますか?</translation>
+    </message>
+    <message>
+        <source>Only a set of your own sets folder can be copied; save it as a set to play first</source>
+        <translation>複製できるのは自分のセットフォルダのセットだけです。先に遊ぶセットとして保存してください</translation>
+    </message>
+    <message>
+        <source>There is a set named %1 already</source>
+        <translation>%1 という名前のセットがすでにあります</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be made</source>
+        <translation>フォルダ %1 を作れません</translation>
+    </message>
+    <message>
+        <source>Cannot copy the set %1 to %2: %3</source>
+        <translation>セット %1 を %2 に複製できません: %3</translation>
+    </message>
+    <message>
+        <source>The set %1 is copied to %2</source>
+        <translation>セット %1 を %2 に複製しました</translation>
+    </message>
+    <message>
+        <source>Only a set of your own sets folder can be renamed</source>
+        <translation>名前を変えられるのは自分のセットフォルダのセットだけです</translation>
+    </message>
+    <message>
+        <source>there is a set named %1 already</source>
+        <translation>%1 という名前のセットがすでにあります</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be renamed</source>
+        <translation>フォルダ %1 の名前を変えられません</translation>
+    </message>
+    <message>
+        <source>Cannot rename the set %1: %2</source>
+        <translation>セット %1 の名前を変えられません: %2</translation>
+    </message>
+    <message>
+        <source>The set %1 is now named %2</source>
+        <translation>セット %1 の名前を %2 に変えました</translation>
+    </message>
+    <message>
+        <source>Only a set of your own sets folder can be deleted</source>
+        <translation>削除できるのは自分のセットフォルダのセットだけです</translation>
+    </message>
+    <message>
+        <source>Delete the set %1? It is kept in %2, from where it can be taken back.</source>
+        <translation>セット %1 を削除しますか? %2 に残るので、そこから戻せます。</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be moved</source>
+        <translation>フォルダ %1 を移動できません</translation>
+    </message>
+    <message>
+        <source>Cannot delete the set %1: %2</source>
+        <translation>セット %1 を削除できません: %2</translation>
+    </message>
+    <message>
+        <source>The set %1 is deleted; it is kept in %2</source>
+        <translation>セット %1 を削除しました。%2 に残っています</translation>
+    </message>
+    <message>
+        <source>set</source>
+        <translation>セット</translation>
+    </message>
+    <message>
+        <source>Cannot export the set to %1: %2</source>
+        <translation>セットを %1 に書き出せません: %2</translation>
+    </message>
+    <message>
+        <source>The set %1 is exported to %2</source>
+        <translation>セット %1 を %2 に書き出しました</translation>
+    </message>
+    <message>
+        <source>it is not a stage set exported by the editor</source>
+        <translation>エディタが書き出したステージセットではありません</translation>
+    </message>
+    <message>
+        <source>it is a stage set of a newer editor</source>
+        <translation>新しいエディタのステージセットです</translation>
+    </message>
+    <message>
+        <source>its second line does not name the set</source>
+        <translation>2 行目にセットの名前がありません</translation>
+    </message>
+    <message>
+        <source>the line that begins %1 is missing</source>
+        <translation>%1 を始める行がありません</translation>
+    </message>
+    <message>
+        <source>the length given for %1 is wrong</source>
+        <translation>%1 の長さが違います</translation>
+    </message>
+    <message>
+        <source>it ends inside %1</source>
+        <translation>%1 の途中で終わっています</translation>
+    </message>
+    <message>
+        <source>it goes on after its last map</source>
+        <translation>最後のマップの後にも続いています</translation>
+    </message>
+    <message>
+        <source>it is far too large for a stage set</source>
+        <translation>ステージセットにしては大きすぎます</translation>
+    </message>
+    <message>
+        <source>Cannot import %1: %2</source>
+        <translation>%1 を読み込めません: %2</translation>
+    </message>
+    <message>
+        <source>Imported as the set %1</source>
+        <translation>セット %1 として読み込みました</translation>
+    </message>
+    <message>
+        <source>Copy the set</source>
+        <translation>セットの複製</translation>
+    </message>
+    <message>
+        <source>The copy&apos;s name:</source>
+        <translation>複製の名前:</translation>
+    </message>
+    <message>
+        <source>Rename the set</source>
+        <translation>セットの名前の変更</translation>
+    </message>
+    <message>
+        <source>The set&apos;s new name:</source>
+        <translation>セットの新しい名前:</translation>
+    </message>
+    <message>
+        <source>Export the set</source>
+        <translation>セットの書き出し</translation>
+    </message>
+    <message>
+        <source>Korrandel stage sets (*.korrandel);;All files (*)</source>
+        <translation>Korrandel ステージセット (*.korrandel);;すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>Import a set</source>
+        <translation>セットの読み込み</translation>
+    </message>
+    <message>
+        <source>Cannot autosave: %1</source>
+        <translation>自動保存できません: %1</translation>
+    </message>
+    <message>
+        <source>a new set</source>
+        <translation>新しいセット</translation>
+    </message>
+    <message>
+        <source>The editor ended without saving its changes to %1, at %2. Open them again? (Discard keeps them aside as %3.)</source>
+        <translation>エディタは %1 への変更を保存せずに終了しました (%2)。もう一度開きますか? (破棄すると %3 として残します。)</translation>
+    </message>
+    <message>
+        <source>The unsaved changes are back</source>
+        <translation>保存していなかった変更を戻しました</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>入力</translation>
+    </message>
+    <message>
+        <source>Line ends to CR LF</source>
+        <translation>行末を CR LF に</translation>
+    </message>
+    <message>
+        <source>&amp;Duplicate set…</source>
+        <translation>セットを複製(&amp;D)…</translation>
+    </message>
+    <message>
+        <source>&amp;Rename set…</source>
+        <translation>セットの名前を変更(&amp;R)…</translation>
+    </message>
+    <message>
+        <source>De&amp;lete set</source>
+        <translation>セットを削除(&amp;L)</translation>
     </message>
 </context>
 </TS>

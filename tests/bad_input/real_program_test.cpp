@@ -204,6 +204,31 @@ INSTANTIATE_TEST_SUITE_P(Ends, WindowGoneTest,
                                            WindowGoneCase{"destroyed during play", true, true}),
                          CaseName());
 
+#ifdef KORRANDEL_EDITOR
+// The stage editor's window destroyed by another program: the editor ends
+// with exit code 0, as the game does, and leaves no window behind.
+TEST(EditorWindowGoneTest, DestroyedItEndsTheEditor) {
+  Display* display = Server().Connection();
+  ASSERT_NE(display, nullptr) << "Xvfb did not start";
+  ScratchFolder folder;
+  ChildProcess editor({KORRANDEL_EDITOR, folder.Path().string()}, OnTheServer(folder));
+  const auto editorWindow = [&] {
+    for (const Window window : x11::TopLevelWindows(display, x11::Kind::Framed)) {
+      if (x11::WindowName(display, window).starts_with("Korrandel")) {
+        return window;
+      }
+    }
+    return Window{0};
+  };
+  ASSERT_TRUE(x11::WaitFor([&] { return editorWindow() != 0; }));
+  x11::DestroyWindow(display, editorWindow());
+  const ChildResult result = editor.FinishWithin(x11::kPatience);
+  const std::string account = Describe(result);
+  ASSERT_FALSE(result.timedOut) << account;
+  EXPECT_EQ(result.exitCode, 0) << account;
+}
+#endif
+
 // SIGTERM ends the program at once, as it ends any program, also with SDL
 // started for the sound (on SDL's silent output, which always opens) and the
 // gamepads: SDL leaves the signals to the program.

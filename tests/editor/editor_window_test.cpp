@@ -41,8 +41,17 @@ std::int16_t Code(const StageTexts& set, int stage, int col, int row) {
                    [static_cast<std::size_t>(row)];
 }
 
+// An author who saves whatever the verdict says.
+void SaveAnyway(EditorWindow& editor) {
+  editor.SetAsking([](QMessageBox::Icon, const QString&, QMessageBox::StandardButtons) {
+    return QMessageBox::Save;
+  });
+}
+
 class EditorWindowTest : public ::testing::Test {
  protected:
+  EditorWindowTest() { SaveAnyway(window); }
+
   QTemporaryDir scratch;
   QTemporaryDir saved;
   EditorWindow window{scratch.path()};
@@ -414,9 +423,8 @@ TEST_F(EditorWindowTest, TheMendChangesFewerCellsThanThePlainSearchAndWins) {
   EXPECT_EQ(GamesLost(window), 0);
 }
 
-TEST_F(EditorWindowTest, AMapTheLoaderCannotReadIsShownAtItsLineAndTheSetStays) {
+TEST_F(EditorWindowTest, AMapTheLoaderCannotReadIsShownAtItsLineAndTheSetBeforeIsGone) {
   ASSERT_TRUE(window.Open(KORRANDEL_MAPS));
-  const StageTexts before = window.Set();
   for (const char* name : {"men1.map", "men3.map"}) {
     QFile::copy(QDir(KORRANDEL_MAPS).filePath(name), QDir(saved.path()).filePath(name));
   }
@@ -430,9 +438,13 @@ TEST_F(EditorWindowTest, AMapTheLoaderCannotReadIsShownAtItsLineAndTheSetStays) 
   bad.close();
   EXPECT_FALSE(window.Open(saved.path()));
   EXPECT_EQ(window.ProblemLine(), 7);
+  EXPECT_EQ(window.ProblemColumn(), 9);
   EXPECT_TRUE(window.Problem().startsWith("men2.map, line 7: more than 8 characters"))
       << window.Problem().toStdString();
-  EXPECT_EQ(window.Set(), before);
+  // Nothing of the set before stays on the field; the map is shown as text.
+  EXPECT_EQ(window.Set(), StageTexts{});
+  EXPECT_EQ(window.StageShown(), 1);
+  EXPECT_EQ(window.Text().Map(), bytes.toStdString());
 }
 
 // korrandel_playtest's report on a folder, read back per game: the words

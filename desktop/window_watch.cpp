@@ -1,11 +1,15 @@
-#include "window/window_watch.h"
+#include "desktop/window_watch.h"
 
 #include <xcb/xcb.h>
 
 #include <QMetaObject>
 #include <cstdint>
+#include <utility>
 
 namespace korrandel {
+
+WindowWatch::WindowWatch(QWidget& window, std::function<void()> gone)
+    : watched(&window), whenGone(std::move(gone)) {}
 
 bool WindowWatch::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
   if (watched == nullptr || eventType != "xcb_generic_event_t") {
@@ -22,7 +26,11 @@ bool WindowWatch::nativeEventFilter(const QByteArray& eventType, void* message, 
     return false;
   }
   // After the event has been handled, not inside Qt's reading of it.
-  QMetaObject::invokeMethod(watched, &QWidget::close, Qt::QueuedConnection);
+  if (whenGone) {
+    QMetaObject::invokeMethod(watched, whenGone, Qt::QueuedConnection);
+  } else {
+    QMetaObject::invokeMethod(watched, &QWidget::close, Qt::QueuedConnection);
+  }
   return false;
 }
 
