@@ -167,6 +167,8 @@ class Form1 : public QMainWindow, public Platform {
   void ChooseSet(StageSet set);
   void Fail(const QString& what);
   void End(int code);
+  // The window closed: the dialogs of the window still up close with it.
+  void CloseDialogs();
   bool Open() const { return open && !ending; }
 
   Raster sprites;                  // the sprite sheet, the source of BlitSprite
@@ -195,6 +197,7 @@ class Form1 : public QMainWindow, public Platform {
 
   bool open = true;
   bool ending = false;
+  bool ended = false;  // End has run
   int exitCode = 0;
   int framesPresented = 0;
   int picturesAtOnce = 0;

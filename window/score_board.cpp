@@ -35,7 +35,7 @@ void ScoreBoard::Happened(const PlayReport& report) {
   tally.Heard(report);
 }
 
-void ScoreBoard::MessageBoxClosed(bool windowOpen) {
+void ScoreBoard::MessageBoxClosed(const std::function<bool()>& windowOpen) {
   const std::optional<EndedGame> ended = tally.TakeEnded();
   if (!ended) {
     return;
@@ -60,7 +60,7 @@ void ScoreBoard::MessageBoxClosed(bool windowOpen) {
   if (entering) {
     // With the window gone, no one is there to ask: the login name stands.
     row.name = !table.player.empty() ? table.player
-               : windowOpen          ? AskName().toStdString()
+               : windowOpen()        ? AskName().toStdString()
                                      : CleanName(LoginName().toStdString());
     bool entered = false;
     // `kept`: the row goes into the file, and its replay with it.
@@ -95,7 +95,9 @@ void ScoreBoard::MessageBoxClosed(bool windowOpen) {
   } else {
     row.id.clear();
   }
-  if (!windowOpen || (!entering && !ended->won)) {
+  // The window closed meanwhile (during the name question, say): the row is
+  // kept, and nothing more is shown.
+  if (!windowOpen() || (!entering && !ended->won)) {
     return;
   }
   const QString points = QLocale().toString(row.points);

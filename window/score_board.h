@@ -63,7 +63,9 @@ class ScoreBoard : public QObject, public PlayListener {
   void TitleShown() { tally.TitleShown(); }
   // A message box of the game has just closed: after a game's end, enters
   // the game and, while the window is still open, shows the table.
-  void MessageBoxClosed(bool windowOpen);
+  // `windowOpen` is asked again after the name question, which the window's
+  // closing may have closed.
+  void MessageBoxClosed(const std::function<bool()>& windowOpen);
   // The table as it is, nothing marked, at the set played now.
   void ShowTable();
 
