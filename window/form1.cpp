@@ -222,6 +222,8 @@ void Form1::BuildScores() {
     return tape->KeepForGood(others).toStdString();
   });
   connect(this, &Form1::framePresented, scores, &ScoreBoard::FramePlayed);
+  // Made before the first of them shows.
+  scores->SetDialogFit([this](QDialog& dialog) { windowZoom->ScaleWhole(dialog); });
   // The Return that closes the table is the table's: it starts no game.
   connect(scores, &ScoreBoard::dialogClosed, this, [this] { keys.ForgetAll(); });
   // Its menu, beside メニュー, pauses a game in play as メニュー does; the

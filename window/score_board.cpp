@@ -145,6 +145,9 @@ void ScoreBoard::Show(const ScoreTable& table, const std::string& marked, const 
   // As it closes, before anything else runs: the title may look for Enter
   // before exec() has returned.
   connect(&dialog, &QDialog::finished, this, &ScoreBoard::dialogClosed);
+  if (fitDialog) {
+    fitDialog(dialog);
+  }
   dialog.exec();
 }
 
@@ -186,6 +189,9 @@ QString ScoreBoard::AskName() {
   ask.setWindowTitle(tr("Best games"));
   ask.setLabelText(tr("Your name in the score table:"));
   ask.setTextValue(login);
+  if (fitDialog) {
+    fitDialog(ask);
+  }
   const bool given = ask.exec() == QDialog::Accepted;
   const QString name = QString::fromStdString(CleanName(ask.textValue().toStdString()));
   // Closed without a name, the login name stands.

@@ -26,6 +26,7 @@
 #include "records/score_table.h"
 #include "window/score_file.h"
 
+class QDialog;
 class QMenu;
 class QMenuBar;
 class QWidget;
@@ -53,6 +54,9 @@ class ScoreBoard : public QObject, public PlayListener {
   // as メニュー does. `first` runs as the table is chosen, before it shows.
   QMenu* AddMenu(QMenuBar& bar, std::function<void()> first);
   void SetReplayKeeper(ReplayKeeper keeper) { keepReplay = std::move(keeper); }
+  // Lays out the name question and the table at the window's zoom, as each
+  // is about to show.
+  void SetDialogFit(std::function<void(QDialog&)> fit) { fitDialog = std::move(fit); }
   const ScoreFile& File() const { return file; }
 
   // Reports of play, from the game.
@@ -94,6 +98,7 @@ class ScoreBoard : public QObject, public PlayListener {
   ScoreFile file;
   GameTally tally;
   ReplayKeeper keepReplay;
+  std::function<void(QDialog&)> fitDialog;
   QStringList damages;  // lines of damaged files met, until a table shows them
 };
 
