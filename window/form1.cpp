@@ -222,7 +222,7 @@ void Form1::BuildScores() {
     return tape->KeepForGood(others).toStdString();
   });
   connect(this, &Form1::framePresented, scores, &ScoreBoard::FramePlayed);
-  // Made before the first of them shows.
+  // The zoom, made after the board, is there before the first of them shows.
   scores->SetDialogFit([this](QDialog& dialog) { windowZoom->ScaleWhole(dialog); });
   // The Return that closes the table is the table's: it starts no game.
   connect(scores, &ScoreBoard::dialogClosed, this, [this] { keys.ForgetAll(); });
@@ -323,8 +323,8 @@ void Form1::Fail(const QString& what) {
 }
 
 void Form1::End(int code) {
-  // Once: "exit" or the last clear after the window closed with a box up,
-  // or an error, ends what has ended already.
+  // Once only: the last clear's end, after the window was closed with the
+  // "クリア" box up, finds the program ended already.
   if (ended) {
     return;
   }
