@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEventLoop>
 #include <QLabel>
 #include <QLayout>
@@ -17,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "desktop/stage_sets.h"
 #include "window/field_view.h"
@@ -225,6 +227,8 @@ void Form1::BuildScores() {
     return tape->KeepForGood(others).toStdString();
   });
   connect(this, &Form1::framePresented, scores, &ScoreBoard::FramePlayed);
+  // The zoom, made after the board, is there before the first of them shows.
+  scores->SetDialogFit([this](QDialog& dialog) { windowZoom->ScaleWhole(dialog); });
   // The Return that closes the table is the table's: it starts no game.
   connect(scores, &ScoreBoard::dialogClosed, this, [this] { keys.ForgetAll(); });
   // Its menu, beside メニュー, pauses a game in play as メニュー does; the
@@ -347,6 +351,12 @@ void Form1::Fail(const QString& what) {
 }
 
 void Form1::End(int code) {
+  // Once only: the last clear's end, after the window was closed with the
+  // "クリア" box up, finds the program ended already.
+  if (ended) {
+    return;
+  }
+  ended = true;
   ending = true;
   sound->Update();
   exitCode = code;
@@ -362,6 +372,32 @@ void Form1::closeEvent(QCloseEvent* event) {
   help->Close();
   pause->End();
   QMainWindow::closeEvent(event);
+  CloseDialogs();
+}
+
+void Form1::CloseDialogs() {
+  // A box of the game, the name question or the score table may be up as
+  // the window closes: each waits in an event loop of its own, nested in the
+  // handler that opened it (a frame of the game loop, itself in a tick of
+  // Timer1). They go with the window, and the program ends as at "exit": no
+  // handler of the game runs any more, and each handler that waited on a box
+  // finds the window closed as it returns, and unwinds. An error's box ends
+  // the program with its own exit code as it closes.
+  std::vector<QDialog*> up;
+  for (QDialog* dialog : findChildren<QDialog*>()) {
+    if (dialog->isVisible()) {
+      up.push_back(dialog);
+    }
+  }
+  if (up.empty()) {
+    return;
+  }
+  if (!ending) {
+    End(0);
+  }
+  for (QDialog* dialog : up) {
+    dialog->reject();
+  }
 }
 
 void Form1::changeEvent(QEvent* event) {
@@ -409,6 +445,11 @@ void Form1::DrawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int
 }
 
 void Form1::RefreshWindow() {
+  // The program is ending: the rest of a frame whose box the window's
+  // closing closed shows nothing more.
+  if (ending) {
+    return;
+  }
   if (runAhead) {
     runAhead->Present(canvas, game, shown);
   } else {
@@ -463,7 +504,7 @@ void Form1::ShowMessage(std::string_view text, std::string_view title) {
   box.exec();
   // After "Game Over" or "クリア", the score table, once the game's own box
   // has closed.
-  scores->MessageBoxClosed(Open());
+  scores->MessageBoxClosed([this] { return Open(); });
   pause->MessageBoxClosed();
   // The box had the keyboard: a key still held as it closes counts as
   // released, as when the window loses the keyboard, but its press is still
@@ -486,7 +527,8 @@ std::int16_t Form1::PumpEvents() {
 
 void Form1::SetTimerInterval(TimerId timer, std::int16_t ms) {
   QTimer* target = timer == TimerId::Timer1 ? Timer1 : Timer2;
-  if (ms <= 0) {
+  // A reset that follows a box the window's closing closed ticks no more.
+  if (ms <= 0 || ending) {
     target->stop();
   } else {
     target->start(ms);

@@ -101,8 +101,9 @@ class Form1 : public QMainWindow, public Platform {
   // The picture the screen shows: the backing image as presented, or the
   // run-ahead's picture of the next frame.
   const Raster& ScreenPicture() const { return shown.Pixels(); }
-  // True once the program is ending: by "exit", after the last clear, or
-  // after an error. No handler of the game runs any more.
+  // True once the program is ending: by "exit", after the last clear, after
+  // an error, or as the window closes while a box of the game, the name
+  // question or the score table is up. No handler of the game runs any more.
   bool Ending() const { return ending; }
   // The exit code the program ends with: 0, or 1 after an error.
   int ExitCode() const { return exitCode; }
@@ -171,6 +172,8 @@ class Form1 : public QMainWindow, public Platform {
   void ChooseSet(StageSet set);
   void Fail(const QString& what);
   void End(int code);
+  // The window closed: the dialogs of the window still up close with it.
+  void CloseDialogs();
   bool Open() const { return open && !ending; }
 
   Raster sprites;                  // the sprite sheet, the source of BlitSprite
@@ -200,6 +203,7 @@ class Form1 : public QMainWindow, public Platform {
 
   bool open = true;
   bool ending = false;
+  bool ended = false;  // End has run
   int exitCode = 0;
   int framesPresented = 0;
   int picturesAtOnce = 0;

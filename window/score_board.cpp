@@ -36,7 +36,7 @@ void ScoreBoard::Happened(const PlayReport& report) {
   tally.Heard(report);
 }
 
-void ScoreBoard::MessageBoxClosed(bool windowOpen) {
+void ScoreBoard::MessageBoxClosed(const std::function<bool()>& windowOpen) {
   const std::optional<EndedGame> ended = tally.TakeEnded();
   if (!ended) {
     return;
@@ -61,7 +61,7 @@ void ScoreBoard::MessageBoxClosed(bool windowOpen) {
   if (entering) {
     // With the window gone, no one is there to ask: the login name stands.
     row.name = !table.player.empty() ? table.player
-               : windowOpen          ? AskName().toStdString()
+               : windowOpen()        ? AskName().toStdString()
                                      : CleanName(LoginName().toStdString());
     bool entered = false;
     // `kept`: the row goes into the file, and its replay with it.
@@ -96,7 +96,9 @@ void ScoreBoard::MessageBoxClosed(bool windowOpen) {
   } else {
     row.id.clear();
   }
-  if (!windowOpen || (!entering && !ended->won)) {
+  // The window closed meanwhile (during the name question, say): the row is
+  // kept, and nothing more is shown.
+  if (!windowOpen() || (!entering && !ended->won)) {
     return;
   }
   const QString points = LocaleShown().toString(row.points);
@@ -144,6 +146,9 @@ void ScoreBoard::Show(const ScoreTable& table, const std::string& marked, const 
   // As it closes, before anything else runs: the title may look for Enter
   // before exec() has returned.
   connect(&dialog, &QDialog::finished, this, &ScoreBoard::dialogClosed);
+  if (fitDialog) {
+    fitDialog(dialog);
+  }
   dialog.exec();
 }
 
@@ -185,6 +190,9 @@ QString ScoreBoard::AskName() {
   ask.setWindowTitle(tr("Best games"));
   ask.setLabelText(tr("Your name in the score table:"));
   ask.setTextValue(login);
+  if (fitDialog) {
+    fitDialog(ask);
+  }
   const bool given = ask.exec() == QDialog::Accepted;
   const QString name = QString::fromStdString(CleanName(ask.textValue().toStdString()));
   // Closed without a name, the login name stands.

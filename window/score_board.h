@@ -26,6 +26,7 @@
 #include "records/score_table.h"
 #include "window/score_file.h"
 
+class QDialog;
 class QMenu;
 class QMenuBar;
 class QWidget;
@@ -53,6 +54,9 @@ class ScoreBoard : public QObject, public PlayListener {
   // as メニュー does. `first` runs as the table is chosen, before it shows.
   QMenu* AddMenu(QMenuBar& bar, std::function<void()> first);
   void SetReplayKeeper(ReplayKeeper keeper) { keepReplay = std::move(keeper); }
+  // Lays out the name question and the table at the window's zoom, as each
+  // is about to show.
+  void SetDialogFit(std::function<void(QDialog&)> fit) { fitDialog = std::move(fit); }
   const ScoreFile& File() const { return file; }
 
   // Reports of play, from the game.
@@ -63,7 +67,9 @@ class ScoreBoard : public QObject, public PlayListener {
   void TitleShown() { tally.TitleShown(); }
   // A message box of the game has just closed: after a game's end, enters
   // the game and, while the window is still open, shows the table.
-  void MessageBoxClosed(bool windowOpen);
+  // `windowOpen` is asked again after the name question, which the window's
+  // closing may have closed.
+  void MessageBoxClosed(const std::function<bool()>& windowOpen);
   // The table as it is, nothing marked, at the set played now.
   void ShowTable();
 
@@ -92,6 +98,7 @@ class ScoreBoard : public QObject, public PlayListener {
   ScoreFile file;
   GameTally tally;
   ReplayKeeper keepReplay;
+  std::function<void(QDialog&)> fitDialog;
   QStringList damages;  // lines of damaged files met, until a table shows them
 };
 

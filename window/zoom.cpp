@@ -1,15 +1,21 @@
 #include "window/zoom.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QActionEvent>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPalette>
@@ -19,6 +25,8 @@
 #include <QSettings>
 #include <QShortcut>
 #include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <QTableView>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -68,6 +76,36 @@ QSize ZoomedSize(QSize atOne, int deviceZoom, double ratio) {
 QPoint Scaled(QPoint at, double scale) {
   return QPoint(static_cast<int>(std::lround(at.x() * scale)),
                 static_cast<int>(std::lround(at.y() * scale)));
+}
+
+QFont ZoomedFont(const QFont& font, int zoom) {
+  QFont zoomed = font;
+  if (font.pixelSize() > 0) {
+    zoomed.setPixelSize(font.pixelSize() * zoom);
+  } else {
+    zoomed.setPointSizeF(font.pointSizeF() * zoom);
+  }
+  return zoomed;
+}
+
+int TitleBarWidth(const QString& title, const QFont& font, const QStyle& style, int zoom) {
+  QFont bold = font;
+  bold.setBold(true);
+  QStyleOptionTitleBar bar;
+  bar.fontMetrics = QFontMetrics(bold);
+  bar.text = title;
+  bar.state = QStyle::State_Active | QStyle::State_Enabled;
+  bar.titleBarState = Qt::WindowActive;
+  bar.titleBarFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                      Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+  bar.subControls = QStyle::SC_All;
+  // Any width wider than the buttons: the room beside the label is what
+  // stays the same.
+  constexpr int kAnyWidth = 1000;
+  bar.rect = QRect(0, 0, kAnyWidth, style.pixelMetric(QStyle::PM_TitleBarHeight, &bar));
+  const QRect label = style.subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarLabel);
+  const int beside = kAnyWidth - label.width();
+  return QFontMetrics(ZoomedFont(bold, zoom)).horizontalAdvance(title) + beside * zoom;
 }
 
 int LargestZoomFitting(QSize window, QSize room) {
@@ -123,6 +161,7 @@ WindowZoom::WindowZoom(QMainWindow& zoomed, FieldView& view)
     : window(zoomed),
       field(view),
       unzoomedFont(QApplication::font()),
+      titleFont(QApplication::font("QMdiSubWindowTitleBar")),
       menuAtOne(zoomed.menuBar()->sizeHint().height()),
       notice(new QLabel(&view)) {
   // White on black, as the pause band; clicks go through it to the title.
@@ -142,6 +181,11 @@ WindowZoom::WindowZoom(QMainWindow& zoomed, FieldView& view)
   // Shown, the window learns its screen and frame; it may move to another
   // screen later.
   window.installEventFilter(this);
+  // The menus there are, and those added later.
+  window.menuBar()->installEventFilter(this);
+  for (QAction* action : window.menuBar()->actions()) {
+    WatchMenu(action->menu());
+  }
   const auto onKeys = [this](const QList<QKeySequence>& sequences, auto action) {
     for (const QKeySequence& sequence : sequences) {
       connect(new QShortcut(sequence, &window), &QShortcut::activated, this, action);
@@ -170,6 +214,9 @@ WindowZoom::~WindowZoom() {
 }
 
 bool WindowZoom::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == window.menuBar() && event->type() == QEvent::ActionAdded) {
+    WatchMenu(static_cast<QActionEvent*>(event)->action()->menu());
+  }
   if (watched == &window && event->type() == QEvent::Show) {
     if (QWindow* handle = window.windowHandle()) {
       connect(handle, &QWindow::screenChanged, this, &WindowZoom::Fit, Qt::UniqueConnection);
@@ -177,6 +224,38 @@ bool WindowZoom::eventFilter(QObject* watched, QEvent* event) {
     Fit();
   }
   return QObject::eventFilter(watched, event);
+}
+
+void WindowZoom::WatchMenu(QMenu* menu) {
+  if (menu != nullptr) {
+    connect(menu, &QMenu::aboutToShow, this, &WindowZoom::MenuShowing, Qt::UniqueConnection);
+  }
+}
+
+void WindowZoom::MenuShowing() {
+  // Before the menu takes its size.
+  if (auto* menu = qobject_cast<QMenu*>(sender())) {
+    for (QAction* action : menu->actions()) {
+      WatchMenu(action->menu());
+    }
+    FitMenu(*menu);
+  }
+}
+
+void WindowZoom::FitMenu(QMenu& menu) const {
+  if (zoom == kMinZoom) {
+    menu.setMinimumWidth(0);
+    return;
+  }
+  // The same items in a menu of the font at ×1, as the style sizes them.
+  QMenu atOne;
+  atOne.setFont(unzoomedFont);
+  atOne.addActions(menu.actions());
+  menu.setMinimumWidth(atOne.sizeHint().width() * zoom);
+}
+
+int WindowZoom::TitleWidth(const QWidget& dialog) const {
+  return TitleBarWidth(dialog.windowTitle(), titleFont, *dialog.style(), zoom);
 }
 
 void WindowZoom::Step(int step) {
@@ -308,12 +387,7 @@ void WindowZoom::Apply() {
   noticeTime.stop();
   // The menus and the message boxes take the application's font; the
   // settings panel has its own, in pixels, enlarged with its controls.
-  QFont font = unzoomedFont;
-  if (font.pixelSize() > 0) {
-    font.setPixelSize(unzoomedFont.pixelSize() * zoom);
-  } else {
-    font.setPointSizeF(unzoomedFont.pointSizeF() * zoom);
-  }
+  const QFont font = ZoomedFont(unzoomedFont, zoom);
   if (QApplication::font() != font) {
     QApplication::setFont(font);
   }
@@ -325,47 +399,13 @@ void WindowZoom::Apply() {
   }
 }
 
-void WindowZoom::ScaleWhole(QMessageBox& box) const {
-  if (zoom == kMinZoom) {
-    return;
-  }
-  const QStyle* style = box.style();
-  // The icon at its size times the zoom, drawn anew where the style can.
-  QStyle::StandardPixmap standard = QStyle::SP_CustomBase;
-  switch (box.icon()) {
-    case QMessageBox::Information:
-      standard = QStyle::SP_MessageBoxInformation;
-      break;
-    case QMessageBox::Warning:
-      standard = QStyle::SP_MessageBoxWarning;
-      break;
-    case QMessageBox::Critical:
-      standard = QStyle::SP_MessageBoxCritical;
-      break;
-    case QMessageBox::Question:
-      standard = QStyle::SP_MessageBoxQuestion;
-      break;
-    case QMessageBox::NoIcon:
-      break;
-  }
-  const QPixmap iconAtOne = box.iconPixmap();
-  if (standard != QStyle::SP_CustomBase && !iconAtOne.isNull()) {
-    const double ratio = box.devicePixelRatioF();
-    const QSize side = (iconAtOne.deviceIndependentSize() * zoom).toSize();
-    QPixmap icon = style->standardIcon(standard, nullptr, &box).pixmap(side, ratio);
-    // An icon drawn no larger than ×1 is enlarged smoothly: it is no picture
-    // of the game's.
-    const QSize device = (QSizeF(side) * ratio).toSize();
-    if (icon.size() != device) {
-      icon = icon.scaled(device, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-      icon.setDevicePixelRatio(ratio);
-    }
-    box.setIconPixmap(icon);
-  }
-  // Its margins and spacing, once the box has laid itself out anew.
-  if (QLayout* layout = box.layout()) {
-    const QMargins margins = layout->contentsMargins();
-    layout->setContentsMargins(margins * zoom);
+namespace {
+
+// The margins and the spacing of every layout of `dialog`, the button
+// rows' too, `zoom` times.
+void ScaleLayouts(QWidget& dialog, int zoom) {
+  for (QLayout* layout : dialog.findChildren<QLayout*>()) {
+    layout->setContentsMargins(layout->contentsMargins() * zoom);
     if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
       if (grid->horizontalSpacing() > 0) {
         grid->setHorizontalSpacing(grid->horizontalSpacing() * zoom);
@@ -373,24 +413,97 @@ void WindowZoom::ScaleWhole(QMessageBox& box) const {
       if (grid->verticalSpacing() > 0) {
         grid->setVerticalSpacing(grid->verticalSpacing() * zoom);
       }
+    } else if (layout->spacing() > 0) {
+      layout->setSpacing(layout->spacing() * zoom);
     }
   }
-  if (auto* buttons = box.findChild<QDialogButtonBox*>()) {
-    if (QLayout* row = buttons->layout(); row != nullptr && row->spacing() > 0) {
-      row->setSpacing(row->spacing() * zoom);
-    }
-  }
-  // Each button at least its size at ×1 times the zoom: the text grows
-  // with the font, the button's margins and its least width with this.
-  for (QAbstractButton* button : box.buttons()) {
-    QPushButton atOne(button->text());
-    atOne.setFont(unzoomedFont);
-    if (const auto* push = qobject_cast<const QPushButton*>(button)) {
-      atOne.setAutoDefault(push->autoDefault());
-      atOne.setDefault(push->isDefault());
-    }
+}
+
+// Each button of `dialog` at least its size at ×1 (in `atOneFont`) times
+// the zoom, its icon too: the text grows with the font, the button's margins
+// and its least width with this.
+void ScaleButtons(QWidget& dialog, const QFont& atOneFont, int zoom) {
+  for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+    QPushButton atOne(button->icon(), button->text());
+    atOne.setFont(atOneFont);
+    atOne.setAutoDefault(button->autoDefault());
+    atOne.setDefault(button->isDefault());
     button->setMinimumSize(atOne.sizeHint() * zoom);
+    button->setIconSize(atOne.iconSize() * zoom);
   }
+}
+
+}  // namespace
+
+void WindowZoom::ScaleWhole(QMessageBox& box) const {
+  if (zoom > kMinZoom) {
+    const QStyle* style = box.style();
+    // The icon at its size times the zoom, drawn anew where the style can.
+    QStyle::StandardPixmap standard = QStyle::SP_CustomBase;
+    switch (box.icon()) {
+      case QMessageBox::Information:
+        standard = QStyle::SP_MessageBoxInformation;
+        break;
+      case QMessageBox::Warning:
+        standard = QStyle::SP_MessageBoxWarning;
+        break;
+      case QMessageBox::Critical:
+        standard = QStyle::SP_MessageBoxCritical;
+        break;
+      case QMessageBox::Question:
+        standard = QStyle::SP_MessageBoxQuestion;
+        break;
+      case QMessageBox::NoIcon:
+        break;
+    }
+    const QPixmap iconAtOne = box.iconPixmap();
+    if (standard != QStyle::SP_CustomBase && !iconAtOne.isNull()) {
+      const double ratio = box.devicePixelRatioF();
+      const QSize side = (iconAtOne.deviceIndependentSize() * zoom).toSize();
+      QPixmap icon = style->standardIcon(standard, nullptr, &box).pixmap(side, ratio);
+      // An icon drawn no larger than ×1 is enlarged smoothly: it is no
+      // picture of the game's.
+      const QSize device = (QSizeF(side) * ratio).toSize();
+      if (icon.size() != device) {
+        icon = icon.scaled(device, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        icon.setDevicePixelRatio(ratio);
+      }
+      box.setIconPixmap(icon);
+    }
+    ScaleLayouts(box, zoom);
+    ScaleButtons(box, unzoomedFont, zoom);
+  }
+  // The box sizes itself as it shows, from its layout's least width: the
+  // row of buttons, which spans it, holds the title bar's width.
+  if (auto* buttons = box.findChild<QDialogButtonBox*>(); buttons != nullptr && box.layout()) {
+    const QMargins margins = box.layout()->contentsMargins();
+    buttons->setMinimumWidth(
+        std::max(buttons->minimumWidth(), TitleWidth(box) - margins.left() - margins.right()));
+  }
+}
+
+void WindowZoom::ScaleWhole(QDialog& dialog) const {
+  // Asked its least size, a dialog that builds its layout late (the name
+  // question) builds it now.
+  static_cast<void>(dialog.minimumSizeHint());
+  if (zoom > kMinZoom) {
+    ScaleLayouts(dialog, zoom);
+    ScaleButtons(dialog, unzoomedFont, zoom);
+    for (QComboBox* box : dialog.findChildren<QComboBox*>()) {
+      box->setIconSize(box->iconSize() * zoom);
+    }
+    // A table's rows as high as at ×1 times the zoom, and the table as many
+    // of them high as at ×1: its height there is the style's, in pixels.
+    for (QTableView* table : dialog.findChildren<QTableView*>()) {
+      QHeaderView* rows = table->verticalHeader();
+      const int rowAtOne =
+          table->style()->pixelMetric(QStyle::PM_HeaderDefaultSectionSizeVertical, nullptr, rows);
+      rows->setDefaultSectionSize(std::max(rows->defaultSectionSize(), rowAtOne * zoom));
+      table->setMinimumHeight(std::max(table->minimumHeight(), table->sizeHint().height() * zoom));
+      table->setIconSize(table->iconSize() * zoom);
+    }
+  }
+  dialog.setMinimumWidth(std::max(dialog.minimumWidth(), TitleWidth(dialog)));
 }
 
 void ZoomedControls::Add(QWidget* control, QRect where) {

@@ -15,9 +15,12 @@
 #include <optional>
 #include <vector>
 
+class QDialog;
 class QLabel;
 class QMainWindow;
+class QMenu;
 class QMessageBox;
+class QStyle;
 class QWidget;
 
 namespace korrandel {
@@ -44,6 +47,27 @@ int DeviceZoom(int zoom, double ratio);
 // The size, in the window's own pixels, that holds `atOne` pixels of a
 // picture each `deviceZoom` device pixels wide on a screen of `ratio`.
 QSize ZoomedSize(QSize atOne, int deviceZoom, double ratio);
+
+// `font` enlarged `zoom` times, in the unit it is given in (points or
+// pixels).
+QFont ZoomedFont(const QFont& font, int zoom);
+
+// The width a box needs for its title bar to show `title` whole at `zoom`.
+// The title bar is the window manager's, drawn in its own font with its own
+// buttons, which no program can ask; the sound measure is the widest of what
+// Qt knows of title bars: the title in `font`, the font Qt gives window
+// titles (QApplication::font("QMdiSubWindowTitleBar"): the desktop's title
+// font where its theme gives one, else the application's) at ×1, made bold
+// as most window managers and `style`'s own title bars draw an active one;
+// beside it the room `style`'s title bar keeps for the window's icon and the
+// minimise, maximise and close buttons, all of them, as window managers put
+// them on dialogs too whatever the dialog asks for. All of it enlarged with
+// the zoom, as the rest of the box is: a title bar drawn with the
+// application's font (Qt's own decorations on Wayland) grows with it, and a
+// window manager's, at the desktop's size, needs no more room than at ×1.
+// Widths are in the window's pixels, so a desktop's scale (devicePixelRatio,
+// QT_SCALE_FACTOR) changes nothing of it.
+int TitleBarWidth(const QString& title, const QFont& font, const QStyle& style, int zoom);
 
 // The largest zoom at which `window` (its size at ×1, in pixels) fits in
 // `room`; kMinZoom when not even ×1 fits.
@@ -73,7 +97,9 @@ ZoomChoice StartZoomChoice(std::optional<int> asked, const std::optional<ZoomCho
 // the zoom the player chose, the zoom of the window when not fullscreen (the
 // chosen one, or the largest whose window fits the screen's free area when
 // the chosen one does not), and the application's font at ×1, which the
-// menus and message boxes take enlarged. The player's keys: Ctrl with plus
+// menus and message boxes take enlarged; the menus, the boxes and the
+// dialogs are laid out whole at every zoom, margins and all. The player's
+// keys: Ctrl with plus
 // or minus steps the zoom, up to the largest that fits, F11, Alt+Return and
 // Alt with the keypad's Enter turn fullscreen on or off; the choice is kept
 // for the next run. Ctrl with plus at the largest zoom says so for a moment,
@@ -108,8 +134,14 @@ class WindowZoom : public QObject {
   // own fullscreen all the same.
   void Follow(bool windowFullScreen);
   // `box`, a message box of the window, enlarged whole with the window: its
-  // icon, margins, spacing and buttons, as its text is by the font.
+  // icon, margins, spacing and buttons, as its text is by the font; and at
+  // every zoom at least as wide as its title bar needs (TitleBarWidth).
   void ScaleWhole(QMessageBox& box) const;
+  // The same for a dialog of the window's own (the name question, the score
+  // table), built and about to show: the margins and spacing of its layouts,
+  // its buttons with their icons, and its tables, whose rows grow with the
+  // zoom and which show as many of them as at ×1.
+  void ScaleWhole(QDialog& dialog) const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -117,6 +149,18 @@ class WindowZoom : public QObject {
  private:
   // The player's keys; both kept for the next run.
   void Step(int step);
+  // The menus of the menu bar and their submenus, each laid out anew as it
+  // opens (FitMenu); `menu` is one of them, or of a menu added later.
+  void WatchMenu(QMenu* menu);
+  void MenuShowing();
+  // `menu` at least its width at ×1 times the zoom: its text grows with the
+  // font, its margins, its icons' column and its least width with this. The
+  // style's own sizes leave the text of a large font too little room: Fusion
+  // draws the text right of a column that grows with the item's height but
+  // sizes the item with the column at ×1, and cuts the text in the middle.
+  void FitMenu(QMenu& menu) const;
+  // The width `dialog` needs for its title at the zoom (TitleBarWidth).
+  int TitleWidth(const QWidget& dialog) const;
   // Says for a moment that `largest` is the largest zoom there is here.
   void ShowLargest(int largest);
   void Toggle();
@@ -133,6 +177,7 @@ class WindowZoom : public QObject {
   QMainWindow& window;
   FieldView& field;
   QFont unzoomedFont;           // the application's font at ×1: menus, message boxes
+  QFont titleFont;              // the font of window titles at ×1
   int menuAtOne = 0;            // the menu bar's height at ×1
   int zoom = kMinZoom;          // what the window shows now
   int chosenZoom = kMinZoom;    // the player's choice, kept for the next run
