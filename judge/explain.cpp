@@ -65,8 +65,12 @@ void ExplainMiss(const Job& job, const Playthrough& played, Explanation& why) {
     why.barLeftmost = std::min<int>(why.barLeftmost, left);
     why.barRightmost = std::max<int>(why.barRightmost, right);
   }
-  why.reachFirst = CharacterAt(why.barLeftmost);
-  why.reachLast = CharacterAt(why.barRightmost + kBarWidthSeenByBall - 1);
+  // The bar test takes the ball from the bar's left edge to where its right
+  // edge meets the bar's.
+  why.catchFrom = why.barLeftmost;
+  why.catchTo = why.barRightmost + kBarWidthSeenByBall - kBallSize;
+  why.reachFirst = CharacterAt(why.catchFrom + kBallSize / 2);
+  why.reachLast = CharacterAt(why.catchTo + kBallSize / 2);
 }
 
 std::string SentBy(const Explanation& why) {
@@ -177,10 +181,10 @@ std::string DescribeGroup(const LostGroup& group) {
       }
       text += "; the ball crossed the bar's line at character " +
               std::to_string(why.crossingCharacter) + " (x " + std::to_string(why.crossingX) +
-              "), the bar could reach characters " + std::to_string(why.reachFirst) + " to " +
-              std::to_string(why.reachLast) + " (x " + std::to_string(why.barLeftmost) + " to " +
-              std::to_string(why.barRightmost + kBarWidthSeenByBall) + "); " + SentBy(why) +
-              " sent it there " + std::to_string(why.framesToCross) + " frames before";
+              "), the bar could catch it at characters " + std::to_string(why.reachFirst) + " to " +
+              std::to_string(why.reachLast) + " (x " + std::to_string(why.catchFrom) + " to " +
+              std::to_string(why.catchTo) + "); " + SentBy(why) + " sent it there " +
+              std::to_string(why.framesToCross) + " frames before";
       break;
     case Explanation::Kind::Endless:
       if (why.TooFewBricks()) {

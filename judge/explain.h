@@ -40,10 +40,13 @@ struct Explanation {
   int framesToCross = 0;
   // The bar's left edge could be anywhere from `barLeftmost` to
   // `barRightmost` when the ball came down, moving only once the player
-  // could see the turn (its reaction time after it); its body then covers
+  // could see the turn (its reaction time after it): it could catch the ball
+  // with its left edge from `catchFrom` to `catchTo`, the ball's middle in
   // the characters `reachFirst` to `reachLast`.
   int barLeftmost = 0;
   int barRightmost = 0;
+  int catchFrom = 0;
+  int catchTo = 0;
   int reachFirst = 0;
   int reachLast = 0;
   // What sent the ball there, and the brick's cell.
@@ -85,8 +88,8 @@ std::string ReactionRuns(const std::vector<int>& reactions);
 // One line of words for a group, as korrandel_playtest --explain prints it:
 // "stage 1, bar 4, ball 4, reacting 0 to 24 frames late: Game Over at frame
 // 253; the ball crossed the bar's line at character 5 (x 300), the bar could
-// reach characters 1 to 3 (x 60 to 160); the brick of line 8, character 3
-// sent it there".
+// catch it at characters 1 to 3 (x 60 to 160); the brick of line 8,
+// character 3 sent it there 40 frames before".
 std::string DescribeGroup(const LostGroup& group);
 
 }  // namespace korrandel::judge

@@ -122,10 +122,16 @@ std::vector<Change> Singles(const StageMaps& maps, const std::vector<std::size_t
 
 // What the games of a layout came to.
 struct Judged {
-  Score lostGames;      // over the games the author's set loses
+  Score lostGames;      // over the games the author's set loses (when scored)
   bool passes = false;  // every game passes
   bool judged = false;  // played to the end, not cut short
 };
+
+// How a layout is judged: whether it passes, every game played until the
+// first it loses (those lost most often by the layouts before first); or
+// how well it plays the games the set loses, each of them played, to rank
+// it against others.
+enum class Judging { Passes, Scores };
 
 class Mender {
  public:
@@ -144,10 +150,15 @@ class Mender {
   void PlayBase();
   // Judges `layouts` on the threads; stops at the first that passes every
   // game (by its place in `layouts`), and returns its place, or kNone.
-  std::size_t JudgeAll(const std::vector<Layout>& layouts, std::vector<Judged>& judged);
-  Judged JudgeOne(const Layout& layout, const fs::path& folder);
+  std::size_t JudgeAll(const std::vector<Layout>& layouts, Judging judging,
+                       std::vector<Judged>& judged);
+  Judged JudgeOne(const Layout& layout, Judging judging, const fs::path& folder);
+  // The games in the order a layout is judged for passing: those lost most
+  // often first.
+  std::vector<std::size_t> PassingOrder();
   bool OutOfWork() const { return cancel || games >= options.mostGames; }
-  void Noted(const Layout& layout, const Judged& judged, long ofCount, int changes);
+  void Noted(const Layout& layout, const Judged& judged, Judging judging, long ofCount,
+             int changes);
   MendResult End(MendResult::End end, const Layout& layout);
 
   const StageMaps& authors;
@@ -160,11 +171,15 @@ class Mender {
   Layout seed;       // those bricks
   std::vector<std::vector<StageStart>> baseStarts;
   std::vector<Playthrough> basePlayed;
+  // The games the base loses and wins; once the search begins, the lost
+  // games it ranks layouts by, one of each group, and all of them.
   std::vector<std::size_t> lostGames;
   std::vector<std::size_t> wonGames;
+  std::vector<std::size_t> allLost;
 
   std::atomic<long> games = 0;
   std::mutex reporting;
+  std::vector<long> timesLost;  // by game: layouts that lost it
   MendProgress told;
   Layout bestLayout;
   std::optional<Score> bestScore;
@@ -198,9 +213,20 @@ void Mender::PlayBase() {
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     (Passes(jobs[i], basePlayed[i]) ? wonGames : lostGames).push_back(i);
   }
+  allLost = lostGames;
+  timesLost.assign(jobs.size(), 0);
 }
 
-Judged Mender::JudgeOne(const Layout& layout, const fs::path& folder) {
+std::vector<std::size_t> Mender::PassingOrder() {
+  const std::lock_guard<std::mutex> lock(reporting);
+  std::vector<std::size_t> order = allLost;
+  order.insert(order.end(), wonGames.begin(), wonGames.end());
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return timesLost[a] > timesLost[b]; });
+  return order;
+}
+
+Judged Mender::JudgeOne(const Layout& layout, Judging judging, const fs::path& folder) {
   Judged judged;
   judged.lostGames.games = static_cast<int>(lostGames.size());
   const std::int16_t first = FirstStage(layout);
@@ -219,30 +245,39 @@ Judged Mender::JudgeOne(const Layout& layout, const fs::path& folder) {
     const bool pass = Passes(jobs[i], game);
     return std::pair{pass, Points(game, pass)};
   };
-  for (const std::size_t i : lostGames) {
+  if (judging == Judging::Scores) {
+    for (const std::size_t i : lostGames) {
+      const auto played = play(i);
+      if (!played) {
+        return judged;
+      }
+      judged.lostGames.passed += played->first ? 1 : 0;
+      judged.lostGames.points += played->second;
+    }
+    judged.judged = true;
+    return judged;
+  }
+  for (const std::size_t i : PassingOrder()) {
     const auto played = play(i);
     if (!played) {
       return judged;
     }
-    judged.lostGames.passed += played->first ? 1 : 0;
-    judged.lostGames.points += played->second;
-  }
-  judged.judged = true;
-  if (judged.lostGames.passed < judged.lostGames.games) {
-    return judged;
-  }
-  // The games won must all be won still: dropped at the first lost.
-  for (const std::size_t i : wonGames) {
-    const auto played = play(i);
-    if (!played || !played->first) {
+    if (!played->first) {
+      const std::lock_guard<std::mutex> lock(reporting);
+      ++timesLost[i];
+      judged.judged = true;
       return judged;
     }
   }
+  judged.judged = true;
   judged.passes = true;
+  judged.lostGames.passed = judged.lostGames.games;
+  judged.lostGames.points = kFullScore * judged.lostGames.games;
   return judged;
 }
 
-std::size_t Mender::JudgeAll(const std::vector<Layout>& layouts, std::vector<Judged>& judged) {
+std::size_t Mender::JudgeAll(const std::vector<Layout>& layouts, Judging judging,
+                             std::vector<Judged>& judged) {
   judged.assign(layouts.size(), Judged{});
   std::atomic<std::size_t> next = 0;
   std::atomic<std::size_t> found = kNone;
@@ -252,7 +287,7 @@ std::size_t Mender::JudgeAll(const std::vector<Layout>& layouts, std::vector<Jud
     const fs::path folder = options.scratch / ("thread-" + std::to_string(thread));
     fs::create_directories(folder);
     for (std::size_t n = next++; n < layouts.size() && n < found && !OutOfWork(); n = next++) {
-      judged[n] = JudgeOne(layouts[n], folder);
+      judged[n] = JudgeOne(layouts[n], judging, folder);
       if (judged[n].passes) {
         // The first in the order wins, however the threads ran.
         std::size_t was = found;
@@ -260,7 +295,7 @@ std::size_t Mender::JudgeAll(const std::vector<Layout>& layouts, std::vector<Jud
         }
       }
       if (judged[n].judged) {
-        Noted(layouts[n], judged[n], static_cast<long>(layouts.size()), changes);
+        Noted(layouts[n], judged[n], judging, static_cast<long>(layouts.size()), changes);
       }
     }
   };
@@ -274,13 +309,16 @@ std::size_t Mender::JudgeAll(const std::vector<Layout>& layouts, std::vector<Jud
   return found;
 }
 
-void Mender::Noted(const Layout& layout, const Judged& judged, long ofCount, int changes) {
+void Mender::Noted(const Layout& layout, const Judged& judged, Judging judging, long ofCount,
+                   int changes) {
   const std::lock_guard<std::mutex> lock(reporting);
   ++candidates;
   ++judgedOfCount;
   const int changed = ChangedCells(Apply(base, layout), authors);
-  const bool better = !bestScore || *bestScore < judged.lostGames ||
-                      (!(judged.lostGames < *bestScore) && changed < told.bestChanged);
+  // A layout judged only for passing, and found not to, has no score.
+  const bool scored = judging == Judging::Scores || judged.passes;
+  const bool better = scored && (!bestScore || *bestScore < judged.lostGames ||
+                                 (!(judged.lostGames < *bestScore) && changed < told.bestChanged));
   if (better) {
     bestScore = judged.lostGames;
     bestLayout = layout;
@@ -337,12 +375,18 @@ MendResult Mender::Run() {
   }
   std::erase_if(stages, [&](std::size_t stage) { return static_cast<int>(stage) >= lastStage; });
   // A stage that holds fewer bricks than it needs gets them, nearest the
-  // ball's loop first.
+  // ball's loop first; the last brick of the first such stage is looked for
+  // among all its empty cells, as the changes of one cell.
+  std::optional<std::size_t> adding;
   for (const std::size_t stage : stages) {
     int lacking =
         StageClearCount(static_cast<std::int16_t>(stage + 1)) - CountBricks(base[stage]).removable;
     if (lacking <= 0) {
       continue;
+    }
+    if (!adding) {
+      adding = stage;
+      --lacking;
     }
     std::vector<Change> empty;
     for (const Change& change : Singles(base, {stage}, hot)) {
@@ -366,10 +410,20 @@ MendResult Mender::Run() {
       return End(MendResult::End::Mended, {});
     }
   }
+  // The games a layout is ranked by: the first of each group of games lost
+  // alike.
+  lostGames.clear();
+  for (const LostGroup& group : GroupLost(jobs, basePlayed)) {
+    lostGames.push_back(group.games.front());
+  }
   told.lost = static_cast<int>(lostGames.size());
   // One cell, then two, then more: the most promising layouts of each count
   // go on, each with one of the most promising single changes.
-  const std::vector<Change> singles = Singles(base, stages, hot);
+  std::vector<Change> singles = Singles(base, stages, hot);
+  if (adding) {
+    std::erase_if(
+        singles, [&](const Change& change) { return change.stage != *adding || change.kind != 1; });
+  }
   std::vector<Layout> layouts;
   for (const Change& change : singles) {
     layouts.push_back({change});
@@ -378,10 +432,14 @@ MendResult Mender::Run() {
   for (int count = 1; count <= options.mostChanges && !layouts.empty(); ++count) {
     triedCount = count;
     std::vector<Judged> judged;
-    const std::size_t found = JudgeAll(layouts, judged);
+    const std::size_t found = JudgeAll(layouts, Judging::Passes, judged);
     if (found != kNone) {
       return End(MendResult::End::Mended, layouts[found]);
     }
+    if (OutOfWork() || count == options.mostChanges) {
+      break;
+    }
+    JudgeAll(layouts, Judging::Scores, judged);
     if (OutOfWork()) {
       break;
     }
@@ -452,10 +510,11 @@ std::string DescribeMend(const MendResult& result) {
     case MendResult::End::GaveUp:
       return "gave up: no layout within " + std::to_string(result.mostChanges) +
              " changed cells passes every game; the best found wins " +
-             std::to_string(result.wins) + " of the " + lost + " games lost, with " + cells;
+             std::to_string(result.wins) + " of the " + lost + " groups of lost games, with " +
+             cells;
     case MendResult::End::Cancelled:
       return "cancelled: the best found so far wins " + std::to_string(result.wins) + " of the " +
-             lost + " games lost, with " + cells;
+             lost + " groups of lost games, with " + cells;
   }
   return {};
 }

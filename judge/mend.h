@@ -8,12 +8,12 @@
 // most promising layouts of the count before, each with one of the most
 // promising changes of one cell. A layout is judged on the games the set
 // loses first, and then on the games it wins, dropped at the first that it
-// loses. The changes that keep the author's bricks come first (a brick's
-// colour before a brick added, a brick added before one taken away), each kind
-// nearest first to where the games were lost. A stage that holds fewer bricks
-// than it needs gets the bricks it lacks first, in the empty cells nearest
-// the ball's loop. It stops at the first layout that passes every game, or
-// gives up when it has tried every count up to its most, or played as many
+// loses; and, to rank the layouts that do not pass, on the first game of each
+// group of games the set loses alike. The changes that keep the author's bricks come first (a
+// brick's colour before a brick added, a brick added before one taken away), each kind nearest
+// first to where the games were lost. A stage that holds fewer bricks than it needs gets the bricks
+// it lacks first, in the empty cells nearest the ball's loop. It stops at the first layout that
+// passes every game, or gives up when it has tried every count up to its most, or played as many
 // games as it may; and it can be cancelled at any moment between two games.
 #pragma once
 
@@ -35,7 +35,7 @@ struct MendOptions {
   std::string stages = "123";
   int threads = 4;
   // Cells changed, at most, beyond the bricks a stage lacks.
-  int mostChanges = 4;
+  int mostChanges = 8;
   // Games it may play in all before it gives up.
   long mostGames = 400000;
   // Layouts of one count carried on to the next, and changes of one cell
@@ -51,9 +51,10 @@ struct MendProgress {
   int changes = 0;      // cells changed by the layouts judged now
   long judgedOfCount = 0;
   long ofCount = 0;  // layouts of that count, judged and all
-  int lost = 0;      // games the author's set loses
-  // The best layout so far: how many of those lost games it wins, and how
-  // many cells it changes; `best` is the layout.
+  // Groups of games the author's set loses alike (judge::GroupLost).
+  int lost = 0;
+  // The best layout so far: how many of those groups it wins (their first
+  // games), and how many cells it changes; `best` is the layout.
   int bestWins = 0;
   int bestChanged = 0;
   StageMaps best{};
@@ -69,8 +70,8 @@ struct MendResult {
   End end = End::GaveUp;
   StageMaps maps{};
   int changed = 0;  // cells of `maps` that differ from the author's
-  int lost = 0;     // games the author's set loses
-  int wins = 0;     // of those, games `maps` wins
+  int lost = 0;     // groups of games the author's set loses alike
+  int wins = 0;     // of those, groups `maps` wins
   long games = 0;
   long candidates = 0;
   int mostChanges = 0;  // the most cells changed that it tried
@@ -85,7 +86,7 @@ MendResult MendSet(const StageMaps& authors, const MendOptions& options,
 
 // The mend's end in words: "mended: 1 cell changed, every game passes", "gave
 // up: no layout within 4 changed cells passes every game; the best found
-// wins 3 of the 24 games lost, with 2 cells changed".
+// wins 3 of the 5 groups of lost games, with 2 cells changed".
 std::string DescribeMend(const MendResult& result);
 
 }  // namespace korrandel::judge

@@ -310,7 +310,7 @@ int MendRun(const fs::path& seeds, const fs::path& out, const std::string& stage
       reported = elapsed();
       std::printf(
           "%7.0f s  %ld games judged, %ld layouts; trying %d changed %s (%ld of %ld); the best "
-          "wins %d of the %d games lost with %d %s changed\n",
+          "wins %d of the %d groups of lost games with %d %s changed\n",
           elapsed(), now.games, now.candidates, now.changes, now.changes == 1 ? "cell" : "cells",
           now.judgedOfCount, now.ofCount, now.bestWins, now.lost, now.bestChanged,
           now.bestChanged == 1 ? "cell" : "cells");
