@@ -121,9 +121,10 @@ class QuietPlatform : public NullPlatform, public PlayListener {
     const bool cameRound = NotePath();
     // The frame just played, of the stage it belongs to: the frame that
     // showed a clear is its stage's last.
-    if (const int ofStage = frame - 1 - stageStart; ofStage >= 0) {
-      kept[static_cast<std::size_t>(ofStage % Playthrough::kFramesKept)] = trail.back();
-      keptFrames = ofStage + 1;
+    if (frame - 1 >= stageStart) {
+      kept[keptAt] = trail.back();
+      keptAt = keptAt + 1 == kept.size() ? 0 : keptAt + 1;
+      ++keptFrames;
     }
     if (!closed && (cameRound || frame - stageStart >= budget)) {
       outcome.stageFrames.push_back(frame - stageStart);
@@ -168,6 +169,7 @@ class QuietPlatform : public NullPlatform, public PlayListener {
     stageStart = frame + 1;
     travel = 0;
     keptFrames = 0;
+    keptAt = 0;
     keptTurns = 0;
     lastBarX = state->barX;
   }
@@ -250,9 +252,10 @@ class QuietPlatform : public NullPlatform, public PlayListener {
   bool closed = false;
   bool newStage = false;  // a stage was cleared in the frame just played
   // The last frames of the stage, kept round: frame n of the stage at
-  // n % kFramesKept; `keptFrames` of them so far.
+  // n % kFramesKept, the next at `keptAt`; `keptFrames` of them so far.
   std::array<FrameRecord, Playthrough::kFramesKept> kept{};
   int keptFrames = 0;
+  std::size_t keptAt = 0;
   // The stage's last turns not made by the bar, kept round likewise.
   std::array<Playthrough::Turn, Playthrough::kTurnsKept> turns{};
   int keptTurns = 0;
