@@ -218,8 +218,8 @@ QString MomentText(const judge::LostGroup& group) {
       }
       return EditorWindow::tr(
                  "Stage %1, frame %2: the ball crossed the bar's line at character %3; %4 "
-                 "frames late, the bar could catch it at characters %5 to %6. %7 sent it there %8 "
-                 "frames before.")
+                 "frames late, the bar could catch it at characters %5 to %6. It was sent "
+                 "there by %7, %8 frames before.")
           .arg(why.stage)
           .arg(why.frame)
           .arg(why.crossingCharacter)

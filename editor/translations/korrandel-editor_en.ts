@@ -325,8 +325,8 @@
         <translation>Stage %1, frame %2: the ball got past the bar at character %3; %4 sent it there.</translation>
     </message>
     <message>
-        <source>Stage %1, frame %2: the ball crossed the bar&apos;s line at character %3; %4 frames late, the bar could catch it at characters %5 to %6. %7 sent it there %8 frames before.</source>
-        <translation>Stage %1, frame %2: the ball crossed the bar&apos;s line at character %3; %4 frames late, the bar could catch it at characters %5 to %6. %7 sent it there %8 frames before.</translation>
+        <source>Stage %1, frame %2: the ball crossed the bar&apos;s line at character %3; %4 frames late, the bar could catch it at characters %5 to %6. It was sent there by %7, %8 frames before.</source>
+        <translation>Stage %1, frame %2: the ball crossed the bar&apos;s line at character %3; %4 frames late, the bar could catch it at characters %5 to %6. It was sent there by %7, %8 frames before.</translation>
     </message>
     <message>
         <source>Stage %1 holds %2 bricks to remove and needs %3: it cannot end. The ball&apos;s loop is drawn.</source>

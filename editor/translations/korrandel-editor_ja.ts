@@ -321,7 +321,7 @@
         <translation>%1 面、%2 フレーム目: ボールは %3 文字目でバーを抜けました。そこへ送ったのは%4です。</translation>
     </message>
     <message>
-        <source>Stage %1, frame %2: the ball crossed the bar&apos;s line at character %3; %4 frames late, the bar could catch it at characters %5 to %6. %7 sent it there %8 frames before.</source>
+        <source>Stage %1, frame %2: the ball crossed the bar&apos;s line at character %3; %4 frames late, the bar could catch it at characters %5 to %6. It was sent there by %7, %8 frames before.</source>
         <translation>%1 面、%2 フレーム目: ボールは %3 文字目でバーの線を越えました。%4 フレーム遅れでは、バーが受けられたのは %5〜%6 文字目です。その %8 フレーム前に%7がそこへ送りました。</translation>
     </message>
     <message>
