@@ -19,7 +19,9 @@
 // so on, and takes the first layout that passes every game, so that the
 // fewest cells of SEEDS are changed. It says how far it has got as it goes,
 // writes the best layout so far into OUT, and says plainly when it gives up
-// (MINUTES are up, or no layout within a few changed cells passes).
+// (MINUTES are up, or no layout within a few changed cells passes). It
+// changes one cell at a time and never a solid one, whatever --solid and
+// --one-sided say, and takes no SEED: it tries every layout in one order.
 // --keep-shapes keeps the drawing instead: it moves the shapes of SEEDS whole
 // (judge::ShapeStep). A stage for the slow bar passes or fails by a pixel,
 // so there is no slope to climb: it tries layouts a few shape steps away
