@@ -1,7 +1,9 @@
 // Why the verdict's games were lost (judge/explain.h) and the mend that makes
 // them pass (judge/mend.h), on small fixtures: a late player missing after a
-// brick's bounce, a stage one brick short, a brick turned two-hit. The mends
-// are bounded by the games they may play.
+// brick's bounce, a stage one brick short, a brick turned two-hit; and the
+// command lines that show them, korrandel_playtest --explain and
+// korrandel_map_search --fewest-changes. The mends are bounded by the games
+// they may play.
 #include "judge/explain.h"
 
 #include <atomic>
@@ -10,6 +12,7 @@
 
 #include "field/field.h"
 #include "game/game.h"
+#include "harness/child_process.h"
 #include "judge/mend.h"
 #include "judge/verdict.h"
 #include "play/play.h"
@@ -181,6 +184,60 @@ INSTANTIATE_TEST_SUITE_P(
                       RunsCase{"RunsAndSingles", {0, 1, 2, 5, 7, 8}, "0 to 2, 5, 7 to 8"}),
     CaseName{});
 
+// ---- korrandel_playtest's command line ----
+
+// Columns: the arguments after the program; its exit code; a line it must
+// print (to stdout, or for a refused command line to stderr).
+struct PlaytestCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  int exitCode;
+  const char* line;
+};
+
+const PlaytestCase kPlaytestCases[] = {
+    {"HelpIsNoFolder",
+     {"--help"},
+     0,
+     "usage: korrandel_playtest [--reaction FRAMES | --explain] [folder [bar speed]]"},
+    {"UnknownOptionIsRefused", {"--folder"}, 2, "usage: korrandel_playtest"},
+    {"ExplainsEachGroupOnALine",
+     {"--explain", KORRANDEL_FIXTURES "/maps/a-blue-brick"},
+     1,
+     "stage 3, ball caught, ball 6: stage 3 runs for ever at frame 125; the ball runs a loop of "
+     "124 frames that reaches none of the 28 bricks left"},
+    {"ExplainsASetThatPlaysWell",
+     {"--explain", KORRANDEL_MAPS},
+     0,
+     "0 of 158 games lost. These maps play well."},
+    {"ExplainsAStageTooShort",
+     {"--explain", KORRANDEL_FIXTURES "/maps/a-brick-short"},
+     1,
+     "stage 2, bar 4, ball 3, reacting 0 to 24 frames late: did not end in stage 2 at frame "
+     "54000; it holds 29 bricks to remove and needs 30"},
+};
+
+class Playtest : public GameTest, public ::testing::WithParamInterface<PlaytestCase> {};
+
+TEST_P(Playtest, AnswersItsCommandLine) {
+  const PlaytestCase& c = GetParam();
+  ChildOptions options;
+  options.folder = directory;
+  options.deadline = std::chrono::minutes(5);
+  std::vector<std::string> arguments = {KORRANDEL_PLAYTEST};
+  arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+  const ChildResult run = RunChild(arguments, options);
+  EXPECT_EQ(run.exitCode, std::optional<int>(c.exitCode)) << run.errors;
+  if (c.exitCode == 2) {
+    EXPECT_THAT(run.errors, ::testing::HasSubstr(c.line));
+    EXPECT_TRUE(run.lines.empty());
+  } else {
+    EXPECT_THAT(run.lines, ::testing::Contains(std::string(c.line))) << run.errors;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, Playtest, ::testing::ValuesIn(kPlaytestCases), CaseName{});
+
 // ---- The mend ----
 
 constexpr int kThreads = 2;
@@ -232,6 +289,26 @@ INSTANTIATE_TEST_SUITE_P(Sets, OneCellAway,
                          ::testing::Values(MendCase{"BrickTurnedTwoHit", "a-blue-brick"},
                                            MendCase{"StageOneBrickShort", "a-brick-short"}),
                          CaseName{});
+
+// korrandel_map_search --fewest-changes is the same mend, its arguments as
+// they were: it ends by itself once it has mended the set.
+TEST_F(GameTest, MapSearchFewestChangesMendsASetOneCellAway) {
+  ChildOptions options;
+  options.folder = directory;
+  options.deadline = std::chrono::minutes(5);
+  const fs::path out = directory / "mended";
+  const ChildResult run =
+      RunChild({KORRANDEL_MAP_SEARCH, "--fewest-changes", (kFixtures / "a-blue-brick").string(),
+                out.string(), "123", "5", "2"},
+               options);
+  ASSERT_EQ(run.exitCode, std::optional<int>(0)) << run.errors;
+  ASSERT_FALSE(run.lines.empty());
+  EXPECT_THAT(run.lines.back(), ::testing::HasSubstr("mended: 1 cell changed, every game passes"));
+  EXPECT_EQ(judge::ChangedCells(judge::ReadStageMaps(out),
+                                judge::ReadStageMaps(kFixtures / "a-blue-brick")),
+            1);
+  EXPECT_FALSE(fs::exists(out / ".search"));
+}
 
 TEST_F(GameTest, MendOfASetThatPassesHasNothingToDo) {
   const std::atomic<bool> cancel = false;
