@@ -22,7 +22,8 @@
 // lost alike: the stage, the speeds and the reaction times, the frame, the
 // character of the map where the ball crossed the bar's line and those the
 // bar could reach, and what sent the ball there; for a stage that does not
-// end, the bricks it holds against those it needs, or the ball's loop.
+// end, the bricks it holds against those it needs, or the ball's loop, and
+// whether it fails because of the stage before.
 //
 //   korrandel_playtest [--reaction FRAMES | --explain] [folder [bar speed]]
 //   korrandel_playtest --help
@@ -237,14 +238,24 @@ int Check(const std::filesystem::path& maps, std::int16_t barSpeed, int reaction
 int Explain(const std::filesystem::path& maps) {
   const std::vector<judge::Job> jobs = judge::VerdictJobs();
   std::vector<Playthrough> played;
-  for (const judge::Job& job : jobs) {
-    std::vector<judge::StageStart> starts;
-    played.push_back(*judge::PlayVerdictGame(maps, job, 1, starts));
+  std::vector<std::vector<judge::StageStart>> starts(jobs.size());
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    played.push_back(*judge::PlayVerdictGame(maps, jobs[i], 1, starts[i]));
   }
   const std::vector<judge::LostGroup> groups = judge::GroupLost(jobs, played);
   std::size_t lost = 0;
   for (const judge::LostGroup& group : groups) {
-    std::printf("%s\n", judge::DescribeGroup(group).c_str());
+    // A stage that would have ended begun another way fails because of the
+    // stage before: said of the group's first game.
+    const std::size_t first = group.games.front();
+    std::string tie;
+    if (const std::string way = TiedToTheStageBefore(maps, played[first], starts[first]);
+        !way.empty()) {
+      const std::size_t stage = played[first].stageFrames.size();
+      tie = "; it fails because of stage " + std::to_string(stage - 1) + ": " +
+            judge::DescribeTie(jobs[first], starts[first][stage - 2], way);
+    }
+    std::printf("%s%s\n", judge::DescribeGroup(group).c_str(), tie.c_str());
     lost += group.games.size();
   }
   std::printf("%zu of %zu games lost. %s\n", lost, jobs.size(),
