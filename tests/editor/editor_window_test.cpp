@@ -1,8 +1,9 @@
 // The stage editor's window under Qt's offscreen platform: strokes undone and
 // redone, sets opened and saved byte for byte, what a stage leaves to the
 // next on the grid, the loader's message at its line, the verdict begun and
-// begun again by a stroke of the mouse, and the verdict beside
-// korrandel_playtest's own report.
+// begun again by a stroke of the mouse, its lost games grouped with their
+// moments, the mend (mended, cancelled, out of games), and the verdict
+// beside korrandel_playtest's own report.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -431,6 +432,21 @@ TEST_F(EditorWindowTest, AMendCancelledEndsAndItsStatusIsNeverStale) {
   QCoreApplication::processEvents();
   EXPECT_TRUE(window.statusBar()->currentMessage().startsWith("The mend was cancelled"))
       << window.statusBar()->currentMessage().toStdString();
+}
+
+// A stroke while the mend runs cancels it: its answer would be for a set
+// that is no more.
+TEST_F(EditorWindowTest, AStrokeWhileTheMendRunsCancelsIt) {
+  ASSERT_TRUE(window.Open(KORRANDEL_FIXTURES "/maps/late-player"));
+  QSignalSpy ended(&window.Mender(), &MendRunner::Ended);
+  QSignalSpy progress(&window.Mender(), &MendRunner::Progress);
+  window.Mend();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !progress.isEmpty() || !ended.isEmpty(); }, 600000));
+  ASSERT_TRUE(ended.isEmpty()) << "the mend ended before the stroke";
+  window.Draw({0, 3, 4, 5, Reach::Cell, false});
+  ASSERT_TRUE(WaitForMend(ended));
+  EXPECT_EQ(ended.first().at(0).value<judge::MendResult>().end, judge::MendResult::End::Cancelled);
+  EXPECT_FALSE(window.Preview());
 }
 
 // With too few games to find anything, it gives up and says so plainly.
