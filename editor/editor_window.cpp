@@ -633,7 +633,7 @@ void EditorWindow::Mend() {
     statusBar()->showMessage(tr("Cannot make a folder to mend the set in"));
     return;
   }
-  mendBestChanged = -1;
+  mendBest.reset();
   mendButton->setText(tr("&Cancel the mend"));
   statusBar()->showMessage(tr("Mending: the games of the set are being played"));
 }
@@ -650,9 +650,9 @@ void EditorWindow::ShowMendProgress(const judge::MendProgress& told) {
     return;  // told before the end, arrived after it
   }
   statusBar()->showMessage(MendProgressText(told));
-  if (told.bestChanged != mendBestChanged) {
+  if (!mendBest || *mendBest != told.best) {
     // The best layout so far, its changes outlined; not to be taken yet.
-    mendBestChanged = told.bestChanged;
+    mendBest = told.best;
     preview = Mended(mender.Mending(), told.best);
     previewText->setText(
         tr("The best so far changes %n cells, outlined in green.", nullptr, told.bestChanged));

@@ -113,7 +113,7 @@ class EditorWindow : public QMainWindow {
   std::optional<StageTexts> preview;
   MendRunner mender;
   long mendGames = judge::MendOptions{}.mostGames;
-  int mendBestChanged = -1;  // of the best layout shown while mending
+  std::optional<judge::StageMaps> mendBest;  // the best layout shown while mending
   QPushButton* mendButton = nullptr;
   QWidget* previewBar = nullptr;
   QLabel* previewText = nullptr;
