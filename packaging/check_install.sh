@@ -96,7 +96,7 @@ playtest_page=$(zcat "$playtest_manual" | sed 's/\\-/-/g')
 for option in $("$prefix/bin/korrandel_playtest" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
   check "korrandel_playtest's manual page has $option" grep -qw -- "$option" <<<"$playtest_page"
 done
-check "the editor's mend finds its search" test -x "$prefix/libexec/korrandel/korrandel_map_search"
+check "the map search is among the editor's helpers" test -x "$prefix/libexec/korrandel/korrandel_map_search"
 
 check "the metainfo is there" test -f "$metainfo"
 check "the metainfo passes appstreamcli validate" appstreamcli validate --no-net "$metainfo"
