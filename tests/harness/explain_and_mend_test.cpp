@@ -205,7 +205,9 @@ const PlaytestCase kPlaytestCases[] = {
      {"--explain", KORRANDEL_FIXTURES "/maps/a-blue-brick"},
      1,
      "stage 3, ball caught, ball 6: stage 3 runs for ever at frame 125; the ball runs a loop of "
-     "124 frames that reaches none of the 28 bricks left"},
+     "124 frames that reaches none of the 28 bricks left; it fails because of stage 2: stage 3 "
+     "begins with the ball going left and up at ball 6, as stage 2 leaves it; going left and "
+     "down, it would end"},
     {"ExplainsASetThatPlaysWell",
      {"--explain", KORRANDEL_MAPS},
      0,
