@@ -12,7 +12,6 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -34,6 +33,7 @@
 #include "game/game_error.h"
 #include "judge/playthrough.h"
 #include "judge/verdict.h"
+#include "play/play.h"
 
 namespace korrandel::editor {
 
@@ -182,6 +182,163 @@ QString GameResult(const GameVerdict& game) {
   return text;
 }
 
+namespace {
+
+// Where a list item of the verdict points: the group of lost games, or the
+// game, by its index; -1 for none.
+constexpr int kGroupRole = Qt::UserRole;
+constexpr int kGameRole = Qt::UserRole + 1;
+
+// Reaction times as runs: "0 to 6, 9".
+QString Runs(const std::vector<int>& reactions) {
+  QStringList runs;
+  for (std::size_t i = 0; i < reactions.size();) {
+    std::size_t last = i;
+    while (last + 1 < reactions.size() && reactions[last + 1] == reactions[last] + 1) {
+      ++last;
+    }
+    runs << (last > i ? EditorWindow::tr("%1 to %2").arg(reactions[i]).arg(reactions[last])
+                      : QString::number(reactions[i]));
+    i = last + 1;
+  }
+  return runs.join(QStringLiteral(", "));
+}
+
+QString SenderText(const judge::Explanation& why) {
+  switch (why.sentBy) {
+    case judge::Playthrough::Turn::By::Brick:
+      return EditorWindow::tr("the brick of line %1, character %2")
+          .arg(why.brick.line)
+          .arg(why.brick.character);
+    case judge::Playthrough::Turn::By::LeftWall:
+      return EditorWindow::tr("the left wall");
+    case judge::Playthrough::Turn::By::RightWall:
+      return EditorWindow::tr("the right wall");
+    case judge::Playthrough::Turn::By::Top:
+      return EditorWindow::tr("the top");
+    case judge::Playthrough::Turn::By::Nothing:
+      break;
+  }
+  return EditorWindow::tr("the stage's start");
+}
+
+}  // namespace
+
+QString GroupName(const judge::LostGroup& group) {
+  if (group.job.holder == judge::BarHolder::UnderTheBall) {
+    return EditorWindow::tr("stage %1, ball caught, ball %2")
+        .arg(group.moment.stage)
+        .arg(group.job.speeds.ball);
+  }
+  return EditorWindow::tr("stage %1, bar %2, ball %3")
+      .arg(group.moment.stage)
+      .arg(group.job.speeds.bar)
+      .arg(group.job.speeds.ball);
+}
+
+QString GroupResult(const judge::LostGroup& group, const GameVerdict& first) {
+  const judge::Explanation& moment = group.moment;
+  QString text = moment.kind == judge::Explanation::Kind::Endless && moment.TooFewBricks()
+                     ? EditorWindow::tr("stage %1 holds %2 bricks and needs %3")
+                           .arg(moment.stage)
+                           .arg(moment.bricksHeld)
+                           .arg(moment.bricksNeeded)
+                     : GameResult(first);
+  if (group.job.holder == judge::BarHolder::Player) {
+    //: A result, then the reaction times of the games lost so.
+    text = EditorWindow::tr("%1, reacting %2 frames late").arg(text, Runs(group.reactions));
+  }
+  return text;
+}
+
+QString MomentText(const judge::LostGroup& group) {
+  const judge::Explanation& why = group.moment;
+  switch (why.kind) {
+    case judge::Explanation::Kind::Missed:
+      if (group.job.holder == judge::BarHolder::UnderTheBall) {
+        return EditorWindow::tr(
+                   "Stage %1, frame %2: the ball got past the bar at character %3; %4 sent it "
+                   "there.")
+            .arg(why.stage)
+            .arg(why.frame)
+            .arg(why.crossingCharacter)
+            .arg(SenderText(why));
+      }
+      return EditorWindow::tr(
+                 "Stage %1, frame %2: the ball crossed the bar's line at character %3; %4 "
+                 "frames late, the bar could catch it at characters %5 to %6. It was sent "
+                 "there by %7, %8 frames before.")
+          .arg(why.stage)
+          .arg(why.frame)
+          .arg(why.crossingCharacter)
+          .arg(group.reactions.empty() ? 0 : group.reactions.front())
+          .arg(why.reachFirst)
+          .arg(why.reachLast)
+          .arg(SenderText(why))
+          .arg(why.framesToCross);
+    case judge::Explanation::Kind::Endless:
+      if (why.TooFewBricks()) {
+        return EditorWindow::tr(
+                   "Stage %1 holds %2 bricks to remove and needs %3: it cannot end. The ball's "
+                   "loop is drawn.")
+            .arg(why.stage)
+            .arg(why.bricksHeld)
+            .arg(why.bricksNeeded);
+      }
+      if (!why.loop.empty()) {
+        return EditorWindow::tr(
+                   "Stage %1 does not end: the ball runs a loop of %2 frames, drawn, that "
+                   "reaches none of the %3 bricks left.")
+            .arg(why.stage)
+            .arg(why.loop.size())
+            .arg(why.bricksLeft);
+      }
+      return EditorWindow::tr("Stage %1 does not end in time: %2 bricks are left.")
+          .arg(why.stage)
+          .arg(why.bricksLeft);
+    case judge::Explanation::Kind::WonTooSlow:
+      break;
+  }
+  return {};
+}
+
+QString MendProgressText(const judge::MendProgress& progress) {
+  return EditorWindow::tr(
+             "Mending: %1 games judged; trying %2 changed cells (%3 of %4 layouts); the best "
+             "so far wins %5 of the %6 groups of lost games, with %n cells changed.",
+             nullptr, progress.bestChanged)
+      .arg(progress.games)
+      .arg(progress.changes)
+      .arg(progress.judgedOfCount)
+      .arg(progress.ofCount)
+      .arg(progress.bestWins)
+      .arg(progress.lost);
+}
+
+QString MendEndText(const judge::MendResult& result) {
+  switch (result.end) {
+    case judge::MendResult::End::AlreadyPasses:
+      return EditorWindow::tr("Nothing to mend: every game passes.");
+    case judge::MendResult::End::Mended:
+      return EditorWindow::tr("Mended with %n changed cells: every game passes (%1 games judged).",
+                              nullptr, result.changed)
+          .arg(result.games);
+    case judge::MendResult::End::GaveUp:
+      return EditorWindow::tr(
+                 "The mend gave up: no set within %1 changed cells passes every game. The best "
+                 "it found wins %2 of the %3 groups of lost games, with %n cells changed (%4 "
+                 "games judged).",
+                 nullptr, result.changed)
+          .arg(result.mostChanges)
+          .arg(result.wins)
+          .arg(result.lost)
+          .arg(result.games);
+    case judge::MendResult::End::Cancelled:
+      return EditorWindow::tr("The mend was cancelled (%1 games judged).").arg(result.games);
+  }
+  return {};
+}
+
 EditorWindow::EditorWindow(const QString& scratchFolder, QWidget* parent)
     : QMainWindow(parent), verdict(scratchFolder) {
   maps = MapsOf(set);
@@ -200,6 +357,8 @@ EditorWindow::EditorWindow(const QString& scratchFolder, QWidget* parent)
   });
   connect(&verdict, &VerdictRunner::Progress, this, &EditorWindow::ShowProgress);
   connect(&verdict, &VerdictRunner::Finished, this, &EditorWindow::ShowVerdict);
+  connect(&mender, &MendRunner::Progress, this, &EditorWindow::ShowMendProgress);
+  connect(&mender, &MendRunner::Ended, this, &EditorWindow::MendEnded);
   ShowStage(0);
 }
 
@@ -265,10 +424,13 @@ void EditorWindow::BuildWidgets() {
   tie = new QLabel(central);
   tie->setWordWrap(true);
   judged->addWidget(tie);
+  momentWords = new QLabel(central);
+  momentWords->setObjectName(QStringLiteral("why"));
+  momentWords->setWordWrap(true);
+  judged->addWidget(momentWords);
   games = new QTreeWidget(central);
   games->setColumnCount(2);
   games->setHeaderLabels({tr("Game"), tr("Result")});
-  games->setRootIsDecorated(false);
   games->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   games->header()->setStretchLastSection(true);
   games->setMinimumWidth(480);
@@ -292,21 +454,27 @@ void EditorWindow::BuildWidgets() {
   // The stage shown is the one to play, unless the author chooses another.
   connect(stages, &QTabBar::currentChanged, playStage,
           [this](int index) { playStage->setValue(index + 1); });
-  auto* mend = new QPushButton(tr("&Mend it for me"), central);
-  mend->setToolTip(tr("Search for the fewest changed cells that make every game pass"));
-  connect(mend, &QPushButton::clicked, this, &EditorWindow::Mend);
-  judged->addWidget(mend);
+  mendButton = new QPushButton(tr("&Mend it for me"), central);
+  mendButton->setToolTip(tr("Search for the fewest changed cells that make every game pass"));
+  connect(mendButton, &QPushButton::clicked, this, [this] {
+    if (Mending()) {
+      CancelMend();
+    } else {
+      Mend();
+    }
+  });
+  judged->addWidget(mendButton);
   previewBar = new QWidget(central);
   auto* previewRow = new QHBoxLayout(previewBar);
   previewText = new QLabel(previewBar);
   previewText->setWordWrap(true);
   previewRow->addWidget(previewText, 1);
-  auto* take = new QPushButton(tr("&Take it"), previewBar);
-  connect(take, &QPushButton::clicked, this, &EditorWindow::TakeMend);
-  previewRow->addWidget(take);
-  auto* leave = new QPushButton(tr("&Leave it"), previewBar);
-  connect(leave, &QPushButton::clicked, this, &EditorWindow::LeaveMend);
-  previewRow->addWidget(leave);
+  takeButton = new QPushButton(tr("&Take it"), previewBar);
+  connect(takeButton, &QPushButton::clicked, this, &EditorWindow::TakeMend);
+  previewRow->addWidget(takeButton);
+  leaveButton = new QPushButton(tr("&Leave it"), previewBar);
+  connect(leaveButton, &QPushButton::clicked, this, &EditorWindow::LeaveMend);
+  previewRow->addWidget(leaveButton);
   previewBar->setVisible(false);
   judged->addWidget(previewBar);
   columns->addLayout(judged, 1);
@@ -475,6 +643,10 @@ void EditorWindow::Adopt(StageMaps after, int stage) {
   grid->setEnabled(Loads());
   ShowStage(stage);
   ShowProblem(false);
+  if (changed) {
+    // The mend's answer would be for a set that is no more.
+    CancelMend();
+  }
   if (Loads() && changed) {
     verdict.Judge(set);
   }
@@ -1093,51 +1265,63 @@ void EditorWindow::ShowStage(int stage) {
 }
 
 void EditorWindow::Mend() {
-  if (mending != nullptr || !Loads()) {
+  if (Mending() || !Loads()) {
     return;
   }
-  // The search's games, as many minutes as it may take, and its threads.
-  constexpr int kMendMinutes = 5;
-  mendFolder = std::make_unique<QTemporaryDir>();
-  const QString seeds = mendFolder->filePath(QStringLiteral("seeds"));
-  const QString out = mendFolder->filePath(QStringLiteral("mended"));
-  if (!mendFolder->isValid() || !SaveCopy(seeds)) {
+  LeaveMend();
+  if (!mender.Start(set, QThread::idealThreadCount(), mendGames)) {
     statusBar()->showMessage(tr("Cannot make a folder to mend the set in"));
     return;
   }
-  mending = new QProcess(this);
-  // Beside the editor in the build folder; installed, among the helpers.
-  const QDir here(QCoreApplication::applicationDirPath());
-  const QString search = QStringLiteral("korrandel_map_search");
-  mending->setProgram(!mapSearch.isEmpty() ? mapSearch
-                      : QFileInfo::exists(here.filePath(search))
-                          ? here.filePath(search)
-                          : here.filePath(QStringLiteral("../libexec/korrandel/") + search));
-  mending->setArguments({QStringLiteral("--fewest-changes"), seeds, out, QStringLiteral("123"),
-                         QString::number(kMendMinutes),
-                         QString::number(QThread::idealThreadCount())});
-  connect(mending, &QProcess::readyReadStandardOutput, this, [this] {
-    const QStringList lines =
-        QString::fromUtf8(mending->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    if (!lines.isEmpty()) {
-      statusBar()->showMessage(tr("Mending: %1").arg(lines.last().trimmed()));
+  mendBest.reset();
+  mendButton->setText(tr("&Cancel the mend"));
+  statusBar()->showMessage(tr("Mending: the games of the set are being played"));
+}
+
+void EditorWindow::CancelMend() {
+  if (Mending()) {
+    mender.Cancel();
+    statusBar()->showMessage(tr("Mending: cancelling"));
+  }
+}
+
+void EditorWindow::ShowMendProgress(const judge::MendProgress& told) {
+  if (!Mending()) {
+    return;  // told before the end, arrived after it
+  }
+  statusBar()->showMessage(MendProgressText(told));
+  if (!mendBest || *mendBest != told.best) {
+    // The best layout so far, its changes outlined; not to be taken yet.
+    mendBest = told.best;
+    preview = Mended(mender.Mending(), told.best);
+    previewText->setText(
+        tr("The best so far changes %n cells, outlined in green.", nullptr, told.bestChanged));
+    takeButton->setVisible(false);
+    leaveButton->setVisible(false);
+    previewBar->setVisible(true);
+    ShowStage(stages->currentIndex());
+  }
+}
+
+void EditorWindow::MendEnded(const judge::MendResult& result) {
+  mendButton->setText(tr("&Mend it for me"));
+  takeButton->setVisible(true);
+  leaveButton->setVisible(true);
+  const bool offered = (result.end == judge::MendResult::End::Mended ||
+                        result.end == judge::MendResult::End::GaveUp) &&
+                       result.changed > 0 && mender.Mending() == set;
+  if (offered) {
+    OfferMend(Mended(set, result.maps));
+    if (result.end == judge::MendResult::End::GaveUp) {
+      previewText->setText(
+          tr("The best set found changes %n cells, outlined in green; it does not pass every "
+             "game.",
+             nullptr, result.changed));
     }
-  });
-  connect(mending, &QProcess::finished, this, [this, out](int code, QProcess::ExitStatus status) {
-    mending->deleteLater();
-    mending = nullptr;
-    if (status != QProcess::NormalExit || code == 2) {
-      statusBar()->showMessage(tr("The mend could not run"));
-      return;
-    }
-    try {
-      OfferMend(Mended(set, Grids(ReadStageSet(out.toStdString()))));
-    } catch (const GameError& error) {
-      statusBar()->showMessage(QString::fromStdString(error.what()));
-    }
-  });
-  mending->start();
-  statusBar()->showMessage(tr("Mending: the search has begun"));
+  } else {
+    LeaveMend();
+  }
+  statusBar()->showMessage(MendEndText(result));
 }
 
 bool EditorWindow::SaveCopy(const QString& to) {
@@ -1199,31 +1383,79 @@ void EditorWindow::ShowVerdict() {
   games->clear();
   int lost = 0;
   QString firstTie;
-  for (const GameVerdict& game : judged) {
-    auto* item = new QTreeWidgetItem(games, {GameName(game.job), GameResult(game)});
+  auto gameItem = [&](QTreeWidgetItem* parent, std::size_t index) {
+    const GameVerdict& game = judged[index];
+    auto* item = new QTreeWidgetItem(parent, {GameName(game.job), GameResult(game)});
     item->setForeground(1, game.passes ? QColor(Qt::darkGreen) : QColor(Qt::red));
     item->setToolTip(1, item->text(1));
-    lost += game.passes ? 0 : 1;
+    item->setData(0, kGroupRole, -1);
+    item->setData(0, kGameRole, static_cast<int>(index));
+  };
+  // The lost games by group, each group's games under it; then the games won.
+  const std::vector<judge::LostGroup>& groups = verdict.Groups();
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    const judge::LostGroup& group = groups[g];
+    const GameVerdict& first = judged[group.games.front()];
+    auto* item = new QTreeWidgetItem(games, {GroupName(group), GroupResult(group, first)});
+    item->setForeground(1, QColor(Qt::red));
+    item->setToolTip(1, item->text(1));
+    item->setData(0, kGroupRole, static_cast<int>(g));
+    item->setData(0, kGameRole, static_cast<int>(group.games.front()));
+    for (const std::size_t index : group.games) {
+      gameItem(item, index);
+    }
+    lost += static_cast<int>(group.games.size());
+  }
+  const int won = static_cast<int>(judged.size()) - lost;
+  if (won > 0) {
+    auto* item = new QTreeWidgetItem(games, {tr("%n games won", nullptr, won), QString()});
+    item->setForeground(0, QColor(Qt::darkGreen));
+    item->setData(0, kGroupRole, -1);
+    item->setData(0, kGameRole, -1);
+    for (std::size_t index = 0; index < judged.size(); ++index) {
+      if (judged[index].passes) {
+        gameItem(item, index);
+      }
+    }
+  }
+  for (const GameVerdict& game : judged) {
     if (firstTie.isEmpty() && !game.tie.empty()) {
       firstTie = TieText(game);
     }
   }
   const int played = static_cast<int>(judged.size());
-  summary->setText(lost == 0 ? tr("All %n games won: people can win this set.", nullptr, played)
-                             : tr("%1 of %n games lost.", nullptr, played).arg(lost));
+  summary->setText(
+      lost == 0
+          ? tr("All %n games won: people can win this set.", nullptr, played)
+          : tr("%1 of %n games lost, in %2 groups.", nullptr, played).arg(lost).arg(groups.size()));
   tie->setText(firstTie);
+  momentWords->clear();
   ShowGameLeft();
 }
 
 void EditorWindow::ShowGameLeft() {
-  // The bricks left by the game chosen in the list, or else by the first game
-  // that did not end, when it ended in the stage shown.
+  // The game or group chosen in the list: its moment, shown on its stage;
+  // else the bricks left by the first game that did not end, when it ended
+  // in the stage shown.
   const std::vector<GameVerdict>& judged = verdict.Games();
-  const int chosen =
-      games->currentItem() != nullptr ? games->indexOfTopLevelItem(games->currentItem()) : -1;
+  const std::vector<judge::LostGroup>& groups = verdict.Groups();
+  const QTreeWidgetItem* item = games->currentItem();
+  const int group = item != nullptr ? item->data(0, kGroupRole).toInt() : -1;
+  const int chosen = item != nullptr ? item->data(0, kGameRole).toInt() : -1;
   const GameVerdict* shown = nullptr;
-  if (chosen >= 0 && chosen < static_cast<int>(judged.size()) && games->topLevelItemCount() > 0) {
+  std::optional<judge::LostGroup> moment;
+  if (chosen >= 0 && chosen < static_cast<int>(judged.size())) {
     shown = &judged[static_cast<std::size_t>(chosen)];
+    if (group >= 0 && group < static_cast<int>(groups.size())) {
+      moment = groups[static_cast<std::size_t>(group)];
+    } else if (!shown->passes) {
+      // One game of a group: its own moment.
+      moment = judge::LostGroup{shown->job,
+                                shown->howLost,
+                                {shown->job.reaction},
+                                {},
+                                judge::Explain(shown->job, shown->played)};
+    }
   } else {
     for (const GameVerdict& game : judged) {
       if (!game.passes && !game.played.bricksLeft.empty()) {
@@ -1232,11 +1464,17 @@ void EditorWindow::ShowGameLeft() {
       }
     }
   }
-  const bool here =
-      shown != nullptr && !shown->passes &&
-      static_cast<int>(shown->played.stageFrames.size()) == stages->currentIndex() + 1;
+  const int stage = shown != nullptr ? static_cast<int>(shown->played.stageFrames.size()) : 0;
+  if (moment && stage >= 1 && stage <= kStages && stages->currentIndex() != stage - 1) {
+    // The moment is shown on its stage; ShowStage comes back here.
+    stages->setCurrentIndex(stage - 1);
+    return;
+  }
+  const bool here = shown != nullptr && !shown->passes && stage == stages->currentIndex() + 1;
   grid->MarkLeft(here ? shown->played.bricksLeft : std::vector<judge::Playthrough::Cell>{});
   grid->ShowNote(here ? TieText(*shown) : QString());
+  grid->ShowMoment(here && moment ? std::optional(moment->moment) : std::nullopt);
+  momentWords->setText(here && moment ? MomentText(*moment) : QString());
 }
 
 void EditorWindow::PlayNow() {

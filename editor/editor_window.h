@@ -13,7 +13,6 @@
 #include <QLockFile>
 #include <QMainWindow>
 #include <QMessageBox>
-#include <QProcess>
 #include <QProgressBar>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -28,11 +27,13 @@
 
 #include "editor/grid_view.h"
 #include "editor/map_text_panel.h"
+#include "editor/mend_runner.h"
 #include "editor/played_games.h"
 #include "editor/stage_text.h"
 #include "editor/verdict_runner.h"
 
 class QCheckBox;
+class QPushButton;
 class QSpinBox;
 
 namespace korrandel::editor {
@@ -129,14 +130,17 @@ class EditorWindow : public QMainWindow {
   int ProblemLine() const { return problemLine; }
   int ProblemColumn() const { return problemColumn; }
 
-  // The mend: korrandel_map_search --fewest-changes on the set, in the
-  // background; its answer is offered as a preview.
+  // The mend (judge::MendSet) on the set, in the background: its progress
+  // and its best layout so far shown as it goes, its answer offered as a
+  // preview. The same button cancels it while it runs; a change of the set
+  // cancels it too.
   void Mend();
+  void CancelMend();
   // Whether a mend is running.
-  bool Mending() const { return mending != nullptr; }
-  // The map search the mend runs: the one beside the editor, or the
-  // installed game's helper, unless set.
-  void SetMapSearch(const QString& program) { mapSearch = program; }
+  bool Mending() const { return mender.Running(); }
+  MendRunner& Mender() { return mender; }
+  // The most games a mend may play before it gives up.
+  void SetMendWork(long mostGames) { mendGames = mostGames; }
   // Shows `mended` as a preview over the set, its changed cells outlined;
   // TakeMend makes it one undo step, LeaveMend drops it.
   void OfferMend(const StageTexts& mended);
@@ -181,6 +185,8 @@ class EditorWindow : public QMainWindow {
   void Adopt(StageMaps after, int stage);
   QString AutosavePath(const QString& suffix) const;
   void DropAutosave();
+  void ShowMendProgress(const judge::MendProgress& told);
+  void MendEnded(const judge::MendResult& result);
   void OpenChosen();
   void Save();
   void SaveAs();
@@ -203,11 +209,14 @@ class EditorWindow : public QMainWindow {
   PlayedGames* playedGames = nullptr;
   QString gameProgram;  // the games of "Play it now", each on its copy
   std::optional<StageTexts> preview;
-  QString mapSearch;  // the mend's search
-  QProcess* mending = nullptr;
-  std::unique_ptr<QTemporaryDir> mendFolder;
+  MendRunner mender;
+  long mendGames = judge::MendOptions{}.mostGames;
+  std::optional<judge::StageMaps> mendBest;  // the best layout shown while mending
+  QPushButton* mendButton = nullptr;
   QWidget* previewBar = nullptr;
   QLabel* previewText = nullptr;
+  QPushButton* takeButton = nullptr;
+  QPushButton* leaveButton = nullptr;
 
   QTabBar* stages = nullptr;
   GridView* grid = nullptr;
@@ -217,6 +226,7 @@ class EditorWindow : public QMainWindow {
   QLabel* summary = nullptr;
   QProgressBar* progress = nullptr;
   QLabel* tie = nullptr;
+  QLabel* momentWords = nullptr;  // the chosen group's moment in words
   QTreeWidget* games = nullptr;
   QSpinBox* playStage = nullptr;  // the stage "Play it now" starts at
   QLabel* problem = nullptr;
@@ -231,5 +241,14 @@ class EditorWindow : public QMainWindow {
 QString GameName(const judge::Job& job);
 QString GameResult(const GameVerdict& game);
 QString TieText(const GameVerdict& game);
+// A group of lost games (judge::LostGroup): its name in the list (the stage
+// and the speeds), its result with the reaction times it is lost at, and its
+// moment in words.
+QString GroupName(const judge::LostGroup& group);
+QString GroupResult(const judge::LostGroup& group, const GameVerdict& first);
+QString MomentText(const judge::LostGroup& group);
+// A mend's progress and its end, in words.
+QString MendProgressText(const judge::MendProgress& progress);
+QString MendEndText(const judge::MendResult& result);
 
 }  // namespace korrandel::editor

@@ -5,6 +5,7 @@
 
 #include "assets/pictures.h"
 #include "field/field.h"
+#include "play/play.h"
 
 namespace korrandel::editor {
 
@@ -56,6 +57,79 @@ void GridView::MarkMended(const std::vector<judge::Playthrough::Cell>& cells) {
   update();
 }
 
+void GridView::ShowMoment(const std::optional<judge::Explanation>& moment) {
+  why = moment;
+  update();
+}
+
+namespace {
+
+// The ball's middle, where its path is drawn.
+QPointF BallMiddle(const judge::Playthrough::Frame& frame) {
+  return {frame.ballX + kBallSize / 2.0, frame.ballY + kBallSize / 2.0};
+}
+
+void DrawPath(QPainter& painter, const std::vector<judge::Playthrough::Frame>& frames,
+              const QColor& colour, bool closed) {
+  if (frames.empty()) {
+    return;
+  }
+  QPolygonF path;
+  for (const judge::Playthrough::Frame& frame : frames) {
+    path << BallMiddle(frame);
+  }
+  if (closed) {
+    path << path.front();
+  }
+  painter.setPen(QPen(colour, 2));
+  painter.drawPolyline(path);
+  // Where the ball ends: its square.
+  painter.drawRect(QRectF(frames.back().ballX, frames.back().ballY, kBallSize, kBallSize));
+}
+
+// The moment of a lost game: its path, the bar's reach and the ball's
+// crossing of the bar's line, and what sent it there.
+void DrawMoment(QPainter& painter, const judge::Explanation& why) {
+  const QColor sender(255, 160, 0);
+  painter.setPen(QPen(sender, 3));
+  switch (why.sentBy) {
+    case judge::Playthrough::Turn::By::Brick:
+      painter.drawRect((why.brick.character - 1) * kCellWidth + 1,
+                       (why.brick.line - 1) * kCellHeight + 1, kCellWidth - 2, kCellHeight - 2);
+      break;
+    case judge::Playthrough::Turn::By::LeftWall:
+      painter.drawLine(kLeftWall, 0, kLeftWall, kBarStartY);
+      break;
+    case judge::Playthrough::Turn::By::RightWall:
+      painter.drawLine(kRightWall, 0, kRightWall, kBarStartY);
+      break;
+    case judge::Playthrough::Turn::By::Top:
+      painter.drawLine(kLeftWall, kTop, kRightWall, kTop);
+      break;
+    case judge::Playthrough::Turn::By::Nothing:
+      break;
+  }
+  if (why.kind == judge::Explanation::Kind::Endless) {
+    DrawPath(painter, why.loop.empty() ? why.path : why.loop, Qt::cyan, !why.loop.empty());
+    return;
+  }
+  if (why.kind != judge::Explanation::Kind::Missed) {
+    return;
+  }
+  // The bar's line, and the stretch of it the bar could cover.
+  painter.setPen(QPen(Qt::white, 1, Qt::DashLine));
+  painter.drawLine(kLeftWall, kBarStartY, kRightWall, kBarStartY);
+  painter.fillRect(
+      QRect(why.barLeftmost, kBarStartY, why.barRightmost + kBarWidthSeenByBall - why.barLeftmost,
+            kBarHeightSeenByBall),
+      QColor(0, 255, 0, 90));
+  DrawPath(painter, why.path, Qt::yellow, false);
+  painter.setPen(QPen(Qt::red, 3));
+  painter.drawEllipse(QPointF(why.crossingX + kBallSize / 2.0, kBarStartY), 6, 6);
+}
+
+}  // namespace
+
 void GridView::ShowNote(const QString& text) {
   note = text;
   update();
@@ -102,6 +176,9 @@ void GridView::paintEvent(QPaintEvent*) {
   for (const judge::Playthrough::Cell& cell : mended) {
     painter.drawRect((cell.character - 1) * kCellWidth + 1, (cell.line - 1) * kCellHeight + 1,
                      kCellWidth - 2, kCellHeight - 2);
+  }
+  if (why) {
+    DrawMoment(painter, *why);
   }
   if (!note.isEmpty()) {
     constexpr int kNoteRow = 25;  // the first of the bar's lines

@@ -3,15 +3,20 @@
 // field, with the two white boundary lines. Cells the game never draws (codes
 // 7 to 9, solid but unseen) are hatched so the author sees them; the cells
 // that hold what the stage before left are outlined in dotted blue, and the
-// bricks a game of the verdict left in red. A press or a drag draws with the
-// chosen code.
+// bricks a game of the verdict left in red. The moment a game of the verdict
+// was lost at is drawn over it: the ball's last second and where it crossed
+// the bar's line, what the bar could reach, and the brick or wall that sent
+// it there; or the loop of a stage that never ends. A press or a drag draws
+// with the chosen code.
 #pragma once
 
 #include <QImage>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 #include "editor/stage_text.h"
+#include "judge/explain.h"
 #include "judge/playthrough.h"
 
 namespace korrandel::editor {
@@ -37,6 +42,11 @@ class GridView : public QWidget {
   // tie to the stage before; none when empty.
   void ShowNote(const QString& text);
 
+  // The moment a game was lost at (judge::Explain), drawn over the stage;
+  // none when empty.
+  void ShowMoment(const std::optional<judge::Explanation>& moment);
+  const std::optional<judge::Explanation>& Moment() const { return why; }
+
   QSize sizeHint() const override;
   // The cell under a point of the widget, or false outside the map's lines.
   static bool CellAt(QPoint point, int& col, int& row);
@@ -59,6 +69,7 @@ class GridView : public QWidget {
   std::vector<judge::Playthrough::Cell> left;
   QString note;
   std::vector<judge::Playthrough::Cell> mended;
+  std::optional<judge::Explanation> why;
   int lastCol = -1;
   int lastRow = -1;
 };

@@ -138,6 +138,13 @@ void VerdictRunner::Ended() {
   }
   if (!whole) {
     whole = true;
+    std::vector<judge::Job> jobs;
+    std::vector<judge::Playthrough> played;
+    for (const GameVerdict& game : games) {
+      jobs.push_back(game.job);
+      played.push_back(game.played);
+    }
+    groups = judge::GroupLost(jobs, played);
     emit Finished();
   }
 }

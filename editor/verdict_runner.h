@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "editor/stage_text.h"
+#include "judge/explain.h"
 #include "judge/map_search.h"
 #include "judge/playthrough.h"
 
@@ -53,6 +54,9 @@ class VerdictRunner : public QObject {
 
   // Every game, in judge::VerdictJobs' order: whole once Finished was sent.
   const std::vector<GameVerdict>& Games() const { return games; }
+  // The lost games grouped (judge::GroupLost), their indexes those of
+  // Games(): whole once Finished was sent.
+  const std::vector<judge::LostGroup>& Groups() const { return groups; }
 
  signals:
   // Games played of those this verdict needs.
@@ -68,6 +72,7 @@ class VerdictRunner : public QObject {
   QString folder;
   std::filesystem::path maps;  // the same folder, as the judge takes it
   std::vector<GameVerdict> games;
+  std::vector<judge::LostGroup> groups;
   // The set each game was last played on, and its stage starts there.
   std::vector<std::optional<StageTexts>> playedOn;
   std::vector<std::vector<judge::StageStart>> starts;

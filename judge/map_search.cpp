@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 
@@ -311,115 +310,6 @@ bool ShapeStep(FieldMap& grid, Moves moves, std::mt19937& random) {
     return true;
   }
   return false;
-}
-
-namespace {
-
-// A cell of one stage given a code.
-struct CellCode {
-  std::size_t stage;
-  int col;
-  int row;
-  std::int16_t code;
-  bool operator==(const CellCode&) const = default;
-};
-
-// One step back: the cells it gives their author's codes, and how far a
-// brick travels in it.
-struct StepBack {
-  std::vector<CellCode> cells;
-  int distance = 0;
-};
-
-// The cell across the field from `cell`, given the code the author has
-// there; the step's mirror image is made of those.
-CellCode Across(const CellCode& cell, const StageMaps& authors) {
-  const int col = kMirror - cell.col;
-  return {cell.stage, col, cell.row,
-          authors[cell.stage][static_cast<std::size_t>(col)][static_cast<std::size_t>(cell.row)]};
-}
-
-}  // namespace
-
-std::vector<StageMaps> StepsBack(const StageMaps& candidate, const StageMaps& authors) {
-  std::vector<StepBack> alone;
-  for (std::size_t stage = 0; stage < candidate.size(); ++stage) {
-    std::vector<CellCode> added;  // a brick where the author has none
-    std::vector<CellCode> taken;  // none where the author has a brick
-    for (int col = kFirstCol; col <= kMirror - kFirstCol; ++col) {
-      for (int row = 0; row < kSearchRows; ++row) {
-        const std::int16_t now =
-            candidate[stage][static_cast<std::size_t>(col)][static_cast<std::size_t>(row)];
-        const std::int16_t was =
-            authors[stage][static_cast<std::size_t>(col)][static_cast<std::size_t>(row)];
-        if (now == was) {
-          continue;
-        }
-        if (IsRemovable(now) && IsRemovable(was)) {
-          alone.push_back({{{stage, col, row, was}}, 0});
-        } else if (IsRemovable(now) && was == 0) {
-          added.push_back({stage, col, row, 0});
-        } else if (now == 0 && IsRemovable(was)) {
-          taken.push_back({stage, col, row, was});
-        }
-      }
-    }
-    for (const CellCode& from : added) {
-      for (const CellCode& to : taken) {
-        alone.push_back({{from, to}, std::abs(from.col - to.col) + std::abs(from.row - to.row)});
-      }
-    }
-  }
-  std::stable_sort(alone.begin(), alone.end(),
-                   [](const StepBack& a, const StepBack& b) { return a.distance < b.distance; });
-  // A step whose mirror image is a step too, both at once, each pair once.
-  std::vector<StepBack> steps;
-  for (std::size_t i = 0; i < alone.size(); ++i) {
-    std::vector<CellCode> mirrored;
-    for (const CellCode& cell : alone[i].cells) {
-      mirrored.push_back(Across(cell, authors));
-    }
-    for (std::size_t j = i + 1; j < alone.size(); ++j) {
-      if (alone[j].cells == mirrored) {
-        StepBack both = alone[i];
-        both.cells.insert(both.cells.end(), alone[j].cells.begin(), alone[j].cells.end());
-        steps.push_back(both);
-      }
-    }
-  }
-  steps.insert(steps.end(), alone.begin(), alone.end());
-  std::vector<StageMaps> back;
-  for (const StepBack& step : steps) {
-    StageMaps maps = candidate;
-    for (const CellCode& cell : step.cells) {
-      maps[cell.stage][static_cast<std::size_t>(cell.col)][static_cast<std::size_t>(cell.row)] =
-          cell.code;
-    }
-    // Two steps may come to the same layout (a pair moved back crosswise).
-    if (std::find(back.begin(), back.end(), maps) == back.end()) {
-      back.push_back(maps);
-    }
-  }
-  return back;
-}
-
-StageMaps TrimBack(StageMaps found, const StageMaps& authors,
-                   const std::function<bool(const StageMaps&)>& keeps,
-                   const std::function<bool()>& timeUp) {
-  for (bool closer = true; closer;) {
-    closer = false;
-    for (const StageMaps& back : StepsBack(found, authors)) {
-      if (timeUp()) {
-        return found;
-      }
-      if (keeps(back)) {
-        found = back;
-        closer = true;
-        break;  // steps back anew from here
-      }
-    }
-  }
-  return found;
 }
 
 std::int16_t FirstChangedStage(const StageMaps& candidate, const StageMaps& played) {

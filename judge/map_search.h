@@ -9,7 +9,6 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <random>
 #include <vector>
@@ -93,26 +92,6 @@ bool ClimbStep(FieldMap& grid, Moves moves, std::mt19937& random);
 // one with a solid cell moves only with --solid. The stage's count of bricks
 // to remove stays as it was. False when the step found nothing to do.
 bool ShapeStep(FieldMap& grid, Moves moves, std::mt19937& random);
-
-// The steps back towards the author's layout with which the mend trims an
-// answer that passes: in one stage, a brick whose code the search changed
-// given the author's code again, or a brick the search put in a cell the
-// author left empty moved to a cell where the author has a brick the search
-// took away, with the author's code there. Each keeps the stage's count of
-// bricks to remove and changes only cells in which `candidate` and
-// `authors` differ, in columns 1 to 6 of lines 1 to 24; solid cells are
-// left as they are. A step and its mirror image together come first, then
-// each alone, the nearest moves first, each layout once; none when the two
-// layouts are alike there.
-std::vector<StageMaps> StepsBack(const StageMaps& candidate, const StageMaps& authors);
-
-// The mend's trim of `found`: the first of its steps back that `keeps`
-// accepts (it plays the step's games: every one that passed must pass still)
-// is taken, and the steps back from there tried in turn, until `keeps`
-// accepts none of them or `timeUp` says so. The layout it came to.
-StageMaps TrimBack(StageMaps found, const StageMaps& authors,
-                   const std::function<bool(const StageMaps&)>& keeps,
-                   const std::function<bool()>& timeUp);
 
 // The first stage whose grid in `candidate` differs from the one in
 // `played`, from 1; kSearchStages + 1 when none does.

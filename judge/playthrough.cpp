@@ -1,5 +1,7 @@
 #include "judge/playthrough.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <string_view>
 #include <unordered_set>
@@ -9,6 +11,7 @@
 #include "game/game_error.h"
 #include "game/null_platform.h"
 #include "judge/player.h"
+#include "play/play.h"
 
 namespace korrandel::judge {
 
@@ -16,15 +19,7 @@ namespace {
 
 // The ball and the bar at the end of a frame: while the grid stays as it is,
 // the same record twice means the same path again.
-struct FrameRecord {
-  std::int16_t ballX = 0;
-  std::int16_t ballY = 0;
-  std::int16_t ballDX = 0;
-  std::int16_t ballDY = 0;
-  std::int16_t barX = 0;
-
-  bool operator==(const FrameRecord&) const = default;
-};
+using FrameRecord = Playthrough::Frame;
 
 // The period of the path at the end of `trail` and how many frames it has
 // been repeating: the shortest p with the last record seen p frames earlier
@@ -97,7 +92,22 @@ class QuietPlatform : public NullPlatform, public PlayListener {
         break;
       case PlayReport::What::Miss:
         outcome.end = Playthrough::End::GameOver;
+        NoteLastFrames();
         closed = true;
+        break;
+      case PlayReport::What::BrickHit:
+      case PlayReport::What::BrickRemoved:
+        NoteTurn(
+            {Playthrough::Turn::By::Brick, frame - stageStart, {report.row + 1, report.col + 1}});
+        break;
+      case PlayReport::What::WallBounce:
+        NoteTurn({state->ballX <= kLeftWall ? Playthrough::Turn::By::LeftWall
+                                            : Playthrough::Turn::By::RightWall,
+                  frame - stageStart,
+                  {}});
+        break;
+      case PlayReport::What::TopBounce:
+        NoteTurn({Playthrough::Turn::By::Top, frame - stageStart, {}});
         break;
       default:
         break;
@@ -109,6 +119,13 @@ class QuietPlatform : public NullPlatform, public PlayListener {
       state->barX = static_cast<std::int16_t>(state->ballX - Player::kUnderBall);
     }
     const bool cameRound = NotePath();
+    // The frame just played, of the stage it belongs to: the frame that
+    // showed a clear is its stage's last.
+    if (frame - 1 >= stageStart) {
+      kept[keptAt] = trail.back();
+      keptAt = keptAt + 1 == kept.size() ? 0 : keptAt + 1;
+      ++keptFrames;
+    }
     if (!closed && (cameRound || frame - stageStart >= budget)) {
       outcome.stageFrames.push_back(frame - stageStart);
       outcome.stageBarTravel.push_back(travel);
@@ -134,6 +151,7 @@ class QuietPlatform : public NullPlatform, public PlayListener {
   // A number of the game left the 16-bit range: the game is lost.
   void Overflowed() {
     outcome.bricksBrokenInLastStage = state->bricksBroken;
+    NoteLastFrames();
     EndStage();
     outcome.end = Playthrough::End::GameOver;
   }
@@ -150,6 +168,9 @@ class QuietPlatform : public NullPlatform, public PlayListener {
     outcome.stageBarTravel.push_back(travel);
     stageStart = frame + 1;
     travel = 0;
+    keptFrames = 0;
+    keptAt = 0;
+    keptTurns = 0;
     lastBarX = state->barX;
   }
 
@@ -176,7 +197,28 @@ class QuietPlatform : public NullPlatform, public PlayListener {
     return !ballsSeen.insert(ball).second;
   }
 
+  void NoteTurn(const Playthrough::Turn& turn) {
+    turns[static_cast<std::size_t>(keptTurns % Playthrough::kTurnsKept)] = turn;
+    ++keptTurns;
+  }
+
+  // The frames and turns kept, as the game ends.
+  void NoteLastFrames() {
+    const int count = std::min(keptFrames, Playthrough::kFramesKept);
+    outcome.lastFrames.clear();
+    for (int i = keptFrames - count; i < keptFrames; ++i) {
+      outcome.lastFrames.push_back(kept[static_cast<std::size_t>(i % Playthrough::kFramesKept)]);
+    }
+    outcome.lastFramesBegin = keptFrames - count;
+    outcome.lastTurns.clear();
+    for (int i = std::max(0, keptTurns - Playthrough::kTurnsKept); i < keptTurns; ++i) {
+      outcome.lastTurns.push_back(turns[static_cast<std::size_t>(i % Playthrough::kTurnsKept)]);
+    }
+    outcome.lastBarSpeed = state->barSpeed;
+  }
+
   void NoteStageLeft() {
+    NoteLastFrames();
     for (std::size_t row = 0; row < grid[0].size(); ++row) {
       for (std::size_t col = 0; col < grid.size(); ++col) {
         const std::int16_t code = grid[col][row];
@@ -187,6 +229,9 @@ class QuietPlatform : public NullPlatform, public PlayListener {
     }
     outcome.framesSinceGridChanged = frame - gridChanged;
     FindRepetition(trail, outcome);
+    if (outcome.repeatPeriod > 0) {
+      outcome.loop.assign(trail.end() - outcome.repeatPeriod, trail.end());
+    }
   }
 
   BarHolder holder;
@@ -206,6 +251,14 @@ class QuietPlatform : public NullPlatform, public PlayListener {
   std::unordered_set<std::uint64_t> ballsSeen;  // the ball of each frame of the trail
   bool closed = false;
   bool newStage = false;  // a stage was cleared in the frame just played
+  // The last frames of the stage, kept round: frame n of the stage at
+  // n % kFramesKept, the next at `keptAt`; `keptFrames` of them so far.
+  std::array<FrameRecord, Playthrough::kFramesKept> kept{};
+  int keptFrames = 0;
+  std::size_t keptAt = 0;
+  // The stage's last turns not made by the bar, kept round likewise.
+  std::array<Playthrough::Turn, Playthrough::kTurnsKept> turns{};
+  int keptTurns = 0;
 };
 
 }  // namespace

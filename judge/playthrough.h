@@ -66,6 +66,43 @@ struct Playthrough {
   int repeatPeriod = 0;
   int repeatFrames = 0;
 
+  // The ball and the bar at the end of a frame, in pixels: the ball's left
+  // and top edges and its steps, the bar's left edge.
+  struct Frame {
+    std::int16_t ballX = 0;
+    std::int16_t ballY = 0;
+    std::int16_t ballDX = 0;
+    std::int16_t ballDY = 0;
+    std::int16_t barX = 0;
+
+    bool operator==(const Frame&) const = default;
+  };
+  // Frames kept of the stage in which the game ended, enough to see what the
+  // late player saw before a miss.
+  static constexpr int kFramesKept = 4 * kFramesPerSecond;
+  // The last frames of that stage, oldest first, at most kFramesKept; the
+  // first of them is frame `lastFramesBegin` of the stage (from 0).
+  std::vector<Frame> lastFrames;
+  int lastFramesBegin = 0;
+  // A turn of the ball not made by the bar: what sent it where it went.
+  // `frame` counts from 0 in the stage; `cell` is the brick's, by its map's
+  // line and character.
+  struct Turn {
+    enum class By { Nothing, Brick, LeftWall, RightWall, Top };
+    By by = By::Nothing;
+    int frame = 0;
+    Cell cell;
+
+    bool operator==(const Turn&) const = default;
+  };
+  // The last such turns in that stage, oldest first, at most kTurnsKept.
+  static constexpr int kTurnsKept = 8;
+  std::vector<Turn> lastTurns;
+  // The bar's speed in that stage (1 in stage 3).
+  std::int16_t lastBarSpeed = 0;
+  // When the path repeats: one round of it, the frames of one period.
+  std::vector<Frame> loop;
+
   int Frames() const;
 
   bool operator==(const Playthrough&) const = default;

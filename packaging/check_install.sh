@@ -86,7 +86,17 @@ for set in "$source"/sets/*/; do
     cmp -s "$set/men3.map" "$prefix/share/korrandel/sets/$name/men3.map"
 done
 check "bin/korrandel-editor is an executable" test -x "$prefix/bin/korrandel-editor"
-check "the editor's mend finds its search" test -x "$prefix/libexec/korrandel/korrandel_map_search"
+check "bin/korrandel_playtest is an executable" test -x "$prefix/bin/korrandel_playtest"
+check "korrandel_playtest --help prints its usage" \
+  grep -q "^usage: korrandel_playtest" <<<"$("$prefix/bin/korrandel_playtest" --help)"
+playtest_manual=$prefix/share/man/man6/korrandel_playtest.6.gz
+check "korrandel_playtest's manual page is there" test -f "$playtest_manual"
+# Every option korrandel_playtest's --help lists has its place in its page.
+playtest_page=$(zcat "$playtest_manual" | sed 's/\\-/-/g')
+for option in $("$prefix/bin/korrandel_playtest" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+  check "korrandel_playtest's manual page has $option" grep -qw -- "$option" <<<"$playtest_page"
+done
+check "the map search is among the editor's helpers" test -x "$prefix/libexec/korrandel/korrandel_map_search"
 
 check "the metainfo is there" test -f "$metainfo"
 check "the metainfo passes appstreamcli validate" appstreamcli validate --no-net "$metainfo"
@@ -113,7 +123,8 @@ for file in ./usr/games/korrandel ./usr/share/korrandel/maps/men1.map \
   ./usr/share/korrandel/maps/men2.map ./usr/share/korrandel/maps/men3.map \
   "./usr/share/applications/$id.desktop" "./usr/share/metainfo/$id.metainfo.xml" \
   "./usr/share/icons/hicolor/32x32/apps/$id.png" "./usr/share/icons/hicolor/256x256/apps/$id.png" \
-  ./usr/share/man/man6/korrandel.6.gz ./usr/share/doc/korrandel/changelog.gz \
+  ./usr/share/man/man6/korrandel.6.gz ./usr/games/korrandel_playtest \
+  ./usr/share/man/man6/korrandel_playtest.6.gz ./usr/share/doc/korrandel/changelog.gz \
   ./usr/share/doc/korrandel/copyright; do
   check "the .deb holds $file" grep -qxF "$file" "$work/contents"
 done

@@ -59,6 +59,11 @@ constexpr std::int16_t kBarRightReach = 76;
 constexpr std::int16_t kBarRightLimit = 455;
 constexpr std::int16_t kBarRightStop = 370;
 
+// Where MoveBar puts a bar at `barX` moving `barSpeed` a key step when Left
+// (`left`) or else Right (`right`) is held; where it stands when neither is.
+// Throws GameError on an overflow, as MoveBar does.
+std::int16_t BarAfterKeys(std::int16_t barX, std::int16_t barSpeed, bool left, bool right);
+
 // Collision probes: offsets added to ballX and ballY before the division by
 // the cell size. Probe 1 tests (ballX + 11, ballY + 2), probe 2
 // (ballX + 11, ballY + 24), probe 3 (ballX, ballY + 12), probe 4

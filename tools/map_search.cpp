@@ -14,11 +14,14 @@
 // The dark grey bricks and invisible walls stay where they are, unless
 // --solid lets them move too. --one-sided moves one brick at a time instead of
 // a mirrored pair: smaller steps, for a layout whose mirror may go.
-// --fewest-changes mends an author's layout (the stage editor's mend): it
-// climbs as without it, for at most two thirds of its time, then trims what
-// it found: it steps back towards SEEDS, a brick or a mirrored pair at a
-// time, as long as no game that passes fails for it, so that fewer cells
-// of SEEDS are changed, whatever the points.
+// --fewest-changes mends an author's layout (the stage editor's mend,
+// judge/mend.h): it tries every change of one cell of SEEDS, then of two, and
+// so on, and takes the first layout that passes every game, so that the
+// fewest cells of SEEDS are changed. It says how far it has got as it goes,
+// writes the best layout so far into OUT, and says plainly when it gives up
+// (MINUTES are up, or no layout within a few changed cells passes). It
+// changes one cell at a time and never a solid one, whatever --solid and
+// --one-sided say, and takes no SEED: it tries every layout in one order.
 // --keep-shapes keeps the drawing instead: it moves the shapes of SEEDS whole
 // (judge::ShapeStep). A stage for the slow bar passes or fails by a pixel,
 // so there is no slope to climb: it tries layouts a few shape steps away
@@ -54,6 +57,7 @@
 #include <vector>
 
 #include "judge/map_search.h"
+#include "judge/mend.h"
 #include "judge/playthrough.h"
 #include "judge/verdict.h"
 
@@ -212,34 +216,6 @@ void Print(const char* what, const Score& score, int changedCells, double second
   std::fflush(stdout);
 }
 
-// The mend's trim (judge::TrimBack): a step back towards the author's
-// layout `authors` is kept when every game that passed still passes; the
-// cells changed rank before the points now. `tried` counts the candidates.
-template <typename Clock>
-void Trim(Search& search, const StageMaps& authors, const std::vector<std::size_t>& all,
-          double seconds, const Clock& elapsed, StageMaps& maps, Score& best, Results& bestResults,
-          const fs::path& out, long& tried) {
-  auto keeps = [&](const StageMaps& back) {
-    ++tried;
-    const auto [failing, passing] = ByPassing(bestResults, all);
-    const std::int16_t firstChanged = judge::FirstChangedStage(back, maps);
-    Results results = bestResults;
-    search.Play(back, failing, results, firstChanged);
-    if (!search.Play(back, passing, results, firstChanged, true)) {
-      return false;
-    }
-    // Every game that passed passes still, and fewer cells are changed:
-    // better.
-    best = search.Total(results, all);
-    bestResults = results;
-    maps = back;
-    judge::WriteStageMaps(maps, out);
-    Print("closer", best, judge::ChangedCells(maps, authors), elapsed(), tried);
-    return true;
-  };
-  maps = judge::TrimBack(maps, authors, keeps, [&] { return elapsed() >= seconds; });
-}
-
 // --keep-shapes: layouts a few shape steps away from `seeds` until one passes
 // every game (true, in `found`) or the time is up. `all` are the distinct
 // games, played on the seeds into `seedResults`; `tried` counts the
@@ -300,8 +276,89 @@ bool Sample(Search& search, const StageMaps& seeds, Results seedResults,
   return false;
 }
 
+// --fewest-changes: the mend of judge/mend.h, stopped when the minutes are
+// up, its best layout written into `out` as it goes.
+int MendRun(const fs::path& seeds, const fs::path& out, const std::string& stages, double minutes,
+            int threadCount) {
+  const StageMaps authors = judge::ReadStageMaps(seeds);
+  fs::create_directories(out);
+  judge::WriteStageMaps(authors, out);
+  const fs::path scratch = fs::absolute(out) / ".search";
+  judge::MendOptions options;
+  options.scratch = scratch;
+  options.stages = stages;
+  options.threads = threadCount;
+  std::atomic<bool> cancel = false;
+  const auto began = std::chrono::steady_clock::now();
+  auto elapsed = [&] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  };
+  // How often it says how far it has got, in seconds.
+  constexpr double kReportEvery = 2;
+  double reported = -kReportEvery;
+  int bestChanged = -1;
+  int bestWins = -1;
+  auto progress = [&](const judge::MendProgress& now) {
+    if (elapsed() >= minutes * 60) {
+      cancel = true;
+    }
+    const bool better = now.bestWins != bestWins || now.bestChanged != bestChanged;
+    if (better) {
+      bestWins = now.bestWins;
+      bestChanged = now.bestChanged;
+      judge::WriteStageMaps(now.best, out);
+    }
+    if (better || elapsed() - reported >= kReportEvery) {
+      reported = elapsed();
+      std::printf(
+          "%7.0f s  %ld games judged, %ld layouts; trying %d changed %s (%ld of %ld); the best "
+          "wins %d of the %d groups of lost games with %d %s changed\n",
+          elapsed(), now.games, now.candidates, now.changes, now.changes == 1 ? "cell" : "cells",
+          now.judgedOfCount, now.ofCount, now.bestWins, now.lost, now.bestChanged,
+          now.bestChanged == 1 ? "cell" : "cells");
+      std::fflush(stdout);
+    }
+  };
+  // The minutes are also watched while no layout has been judged yet.
+  std::atomic<bool> done = false;
+  std::thread clock([&] {
+    while (!done) {
+      if (elapsed() >= minutes * 60) {
+        cancel = true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  });
+  judge::MendResult result;
+  try {
+    result = judge::MendSet(authors, options, progress, cancel);
+  } catch (...) {
+    done = true;
+    clock.join();
+    throw;
+  }
+  done = true;
+  clock.join();
+  fs::remove_all(scratch);
+  if (result.end == judge::MendResult::End::Cancelled) {
+    // Cancelled by the clock: the time is up.
+    result.end = judge::MendResult::End::GaveUp;
+    std::printf("%7.0f s  the %g minutes are up\n", elapsed(), minutes);
+  }
+  judge::WriteStageMaps(result.maps, out);
+  std::printf("%7.0f s  %s (%ld games judged, %ld layouts)\n", elapsed(),
+              judge::DescribeMend(result).c_str(), result.games, result.candidates);
+  return result.end == judge::MendResult::End::Mended ||
+                 result.end == judge::MendResult::End::AlreadyPasses
+             ? 0
+             : 1;
+}
+
 int Run(const fs::path& seeds, const fs::path& out, const std::string& stages, Moves moves,
         bool fewestChanges, bool keepShapes, double minutes, int threadCount, unsigned seed) {
+  if (fewestChanges) {
+    return MendRun(seeds, out, stages, minutes, threadCount);
+  }
   StageMaps maps = judge::ReadStageMaps(seeds);
   const StageMaps authors = maps;
   fs::create_directories(out);
@@ -324,8 +381,7 @@ int Run(const fs::path& seeds, const fs::path& out, const std::string& stages, M
   std::uniform_int_distribution<std::size_t> stageOf(0, stages.size() - 1);
   long tried = 0;
   std::vector<long> broken(search.Games());  // by each game: candidates it failed
-  // The mend keeps a third of its time to trim what the climb found.
-  const double climbFor = minutes * 60 * (fewestChanges ? 2.0 / 3.0 : 1.0);
+  const double climbFor = minutes * 60;
   if (keepShapes && best.passed < best.games &&
       Sample(search, maps, bestResults, all, stages, moves, minutes * 60, elapsed, random, maps,
              tried)) {
@@ -382,9 +438,6 @@ int Run(const fs::path& seeds, const fs::path& out, const std::string& stages, M
       maps = candidate;
       judge::WriteStageMaps(maps, out);
     }
-  }
-  if (fewestChanges) {
-    Trim(search, authors, all, minutes * 60, elapsed, maps, best, bestResults, out, tried);
   }
   // The last check: every game, the alike ones too.
   const std::vector<std::size_t> every = search.Every();

@@ -17,7 +17,16 @@
 // the ball kept under the bar, the player wins at the default speeds, and the
 // late player wins at every one of those speeds and reaction times.
 //
-//   korrandel_playtest [--reaction FRAMES] [folder [bar speed]]
+// With --explain it plays the verdict's games instead (the stage editor's)
+// and says why the lost ones were lost, one line for each group of games
+// lost alike: the stage, the speeds and the reaction times, the frame, the
+// character of the map where the ball crossed the bar's line and those the
+// bar could reach, and what sent the ball there; for a stage that does not
+// end, the bricks it holds against those it needs, or the ball's loop, and
+// whether it fails because of the stage before.
+//
+//   korrandel_playtest [--reaction FRAMES | --explain] [folder [bar speed]]
+//   korrandel_playtest --help
 //
 // Exit code 0 when all hold, 1 when not, 2 for a bad command line or when a
 // map cannot be read.
@@ -32,6 +41,7 @@
 #include <string_view>
 #include <vector>
 
+#include "judge/explain.h"
 #include "judge/player.h"
 #include "judge/playthrough.h"
 #include "judge/verdict.h"
@@ -224,8 +234,52 @@ int Check(const std::filesystem::path& maps, std::int16_t barSpeed, int reaction
   return fit ? 0 : 1;
 }
 
+// The verdict's games on `maps`, and why the lost ones were lost.
+int Explain(const std::filesystem::path& maps) {
+  const std::vector<judge::Job> jobs = judge::VerdictJobs();
+  std::vector<Playthrough> played;
+  std::vector<std::vector<judge::StageStart>> starts(jobs.size());
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    played.push_back(*judge::PlayVerdictGame(maps, jobs[i], 1, starts[i]));
+  }
+  const std::vector<judge::LostGroup> groups = judge::GroupLost(jobs, played);
+  std::size_t lost = 0;
+  for (const judge::LostGroup& group : groups) {
+    // A stage that would have ended begun another way fails because of the
+    // stage before: said of the group's first game.
+    const std::size_t first = group.games.front();
+    std::string tie;
+    if (const std::string way = TiedToTheStageBefore(maps, played[first], starts[first]);
+        !way.empty()) {
+      const std::size_t stage = played[first].stageFrames.size();
+      tie = "; it fails because of stage " + std::to_string(stage - 1) + ": " +
+            judge::DescribeTie(jobs[first], starts[first][stage - 2], way);
+    }
+    std::printf("%s%s\n", judge::DescribeGroup(group).c_str(), tie.c_str());
+    lost += group.games.size();
+  }
+  std::printf("%zu of %zu games lost. %s\n", lost, jobs.size(),
+              groups.empty() ? "These maps play well." : "These maps need work.");
+  return groups.empty() ? 0 : 1;
+}
+
 constexpr std::string_view kUsage =
-    "usage: korrandel_playtest [--reaction FRAMES] [folder [bar speed]]\n";
+    "usage: korrandel_playtest [--reaction FRAMES | --explain] [folder [bar speed]]\n"
+    "       korrandel_playtest --help\n";
+
+constexpr std::string_view kHelp =
+    "Plays the men1.map, men2.map and men3.map of a folder (the working folder\n"
+    "when none is given) through the game itself and tells whether people can\n"
+    "win them.\n"
+    "\n"
+    "  --reaction FRAMES  the late player's reaction time, 0 to 60 frames (12)\n"
+    "  --explain          play the stage editor's verdict and say why each group\n"
+    "                     of lost games was lost, one line a group\n"
+    "  --help             show this help and end\n"
+    "  bar speed          the bar speed of the report's games (4)\n"
+    "\n"
+    "Exit code 0 when the maps play well, 1 when not, 2 for a bad command line\n"
+    "or a map that cannot be read.\n";
 
 // A whole number of the command line, or false.
 template <typename Number>
@@ -241,10 +295,21 @@ bool ReadNumber(const char* text, Number& number) {
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   std::vector<const char*> arguments(argv + 1, argv + argc);
+  if (!arguments.empty() && std::string_view(arguments.front()) == "--help") {
+    std::fputs(korrandel::kUsage.data(), stdout);
+    std::fputs("\n", stdout);
+    std::fputs(korrandel::kHelp.data(), stdout);
+    return 0;
+  }
+  bool explain = false;
+  if (!arguments.empty() && std::string_view(arguments.front()) == "--explain") {
+    explain = true;
+    arguments.erase(arguments.begin());
+  }
   int reaction = korrandel::judge::Player::kOrdinaryReaction;
   // Reaction times beyond a second are no person's.
   constexpr int kMostReaction = 60;  // frames
-  if (!arguments.empty() && std::string_view(arguments.front()) == "--reaction") {
+  if (!explain && !arguments.empty() && std::string_view(arguments.front()) == "--reaction") {
     if (arguments.size() < 2 || !korrandel::ReadNumber(arguments[1], reaction) || reaction < 0 ||
         reaction > kMostReaction) {
       std::fputs(korrandel::kUsage.data(), stderr);
@@ -254,7 +319,9 @@ int main(int argc, char** argv) {
     arguments.erase(arguments.begin(), arguments.begin() + 2);
   }
   std::int16_t barSpeed = korrandel::kDefaultSpeed;
-  if (arguments.size() > 2 ||
+  // An option it does not know is no folder.
+  const bool unknown = !arguments.empty() && std::string_view(arguments.front()).starts_with("--");
+  if (unknown || (explain && arguments.size() > 1) || arguments.size() > 2 ||
       (arguments.size() == 2 && !korrandel::ReadNumber(arguments[1], barSpeed))) {
     std::fputs(korrandel::kUsage.data(), stderr);
     return 2;
@@ -262,7 +329,7 @@ int main(int argc, char** argv) {
   const fs::path folder = arguments.empty() ? fs::current_path() : fs::path(arguments[0]);
   try {
     std::printf("Maps in %s\n\n", folder.c_str());
-    return korrandel::Check(folder, barSpeed, reaction);
+    return explain ? korrandel::Explain(folder) : korrandel::Check(folder, barSpeed, reaction);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "korrandel_playtest: %s\n", error.what());
     return 2;

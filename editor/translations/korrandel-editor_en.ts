@@ -242,18 +242,6 @@
         <source>Cannot make a folder to mend the set in</source>
         <translation>Cannot make a folder to mend the set in</translation>
     </message>
-    <message>
-        <source>Mending: %1</source>
-        <translation>Mending: %1</translation>
-    </message>
-    <message>
-        <source>The mend could not run</source>
-        <translation>The mend could not run</translation>
-    </message>
-    <message>
-        <source>Mending: the search has begun</source>
-        <translation>Mending: the search has begun</translation>
-    </message>
     <message numerus="yes">
         <source>The mend changes %n cells, outlined in green.</source>
         <translation>
@@ -277,13 +265,6 @@
         <translation>
             <numerusform>The %n game won: people can win this set.</numerusform>
             <numerusform>All %n games won: people can win this set.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%1 of %n games lost.</source>
-        <translation>
-            <numerusform>%1 of %n game lost.</numerusform>
-            <numerusform>%1 of %n games lost.</numerusform>
         </translation>
     </message>
     <message>
@@ -551,6 +532,136 @@
     <message>
         <source>De&amp;lete set</source>
         <translation>De&amp;lete set</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1 to %2</translation>
+    </message>
+    <message>
+        <source>the brick of line %1, character %2</source>
+        <translation>the brick of line %1, character %2</translation>
+    </message>
+    <message>
+        <source>the left wall</source>
+        <translation>the left wall</translation>
+    </message>
+    <message>
+        <source>the right wall</source>
+        <translation>the right wall</translation>
+    </message>
+    <message>
+        <source>the top</source>
+        <translation>the top</translation>
+    </message>
+    <message>
+        <source>the stage&apos;s start</source>
+        <translation>the stage&apos;s start</translation>
+    </message>
+    <message>
+        <source>stage %1, ball caught, ball %2</source>
+        <translation>stage %1, ball caught, ball %2</translation>
+    </message>
+    <message>
+        <source>stage %1, bar %2, ball %3</source>
+        <translation>stage %1, bar %2, ball %3</translation>
+    </message>
+    <message>
+        <source>stage %1 holds %2 bricks and needs %3</source>
+        <translation>stage %1 holds %2 bricks and needs %3</translation>
+    </message>
+    <message>
+        <source>%1, reacting %2 frames late</source>
+        <extracomment>A result, then the reaction times of the games lost so.</extracomment>
+        <translation>%1, reacting %2 frames late</translation>
+    </message>
+    <message>
+        <source>Stage %1, frame %2: the ball got past the bar at character %3; %4 sent it there.</source>
+        <translation>Stage %1, frame %2: the ball got past the bar at character %3; %4 sent it there.</translation>
+    </message>
+    <message>
+        <source>Stage %1, frame %2: the ball crossed the bar&apos;s line at character %3; %4 frames late, the bar could catch it at characters %5 to %6. It was sent there by %7, %8 frames before.</source>
+        <translation>Stage %1, frame %2: the ball crossed the bar&apos;s line at character %3; %4 frames late, the bar could catch it at characters %5 to %6. It was sent there by %7, %8 frames before.</translation>
+    </message>
+    <message>
+        <source>Stage %1 holds %2 bricks to remove and needs %3: it cannot end. The ball&apos;s loop is drawn.</source>
+        <translation>Stage %1 holds %2 bricks to remove and needs %3: it cannot end. The ball&apos;s loop is drawn.</translation>
+    </message>
+    <message>
+        <source>Stage %1 does not end: the ball runs a loop of %2 frames, drawn, that reaches none of the %3 bricks left.</source>
+        <translation>Stage %1 does not end: the ball runs a loop of %2 frames, drawn, that reaches none of the %3 bricks left.</translation>
+    </message>
+    <message>
+        <source>Stage %1 does not end in time: %2 bricks are left.</source>
+        <translation>Stage %1 does not end in time: %2 bricks are left.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Mending: %1 games judged; trying %2 changed cells (%3 of %4 layouts); the best so far wins %5 of the %6 groups of lost games, with %n cells changed.</source>
+        <translation>
+            <numerusform>Mending: %1 games judged; trying %2 changed cells (%3 of %4 layouts); the best so far wins %5 of the %6 groups of lost games, with %n cell changed.</numerusform>
+            <numerusform>Mending: %1 games judged; trying %2 changed cells (%3 of %4 layouts); the best so far wins %5 of the %6 groups of lost games, with %n cells changed.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Nothing to mend: every game passes.</source>
+        <translation>Nothing to mend: every game passes.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Mended with %n changed cells: every game passes (%1 games judged).</source>
+        <translation>
+            <numerusform>Mended with %n changed cell: every game passes (%1 games judged).</numerusform>
+            <numerusform>Mended with %n changed cells: every game passes (%1 games judged).</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The mend gave up: no set within %1 changed cells passes every game. The best it found wins %2 of the %3 groups of lost games, with %n cells changed (%4 games judged).</source>
+        <translation>
+            <numerusform>The mend gave up: no set within %1 changed cells passes every game. The best it found wins %2 of the %3 groups of lost games, with %n cell changed (%4 games judged).</numerusform>
+            <numerusform>The mend gave up: no set within %1 changed cells passes every game. The best it found wins %2 of the %3 groups of lost games, with %n cells changed (%4 games judged).</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The mend was cancelled (%1 games judged).</source>
+        <translation>The mend was cancelled (%1 games judged).</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel the mend</source>
+        <translation>&amp;Cancel the mend</translation>
+    </message>
+    <message>
+        <source>Mending: the games of the set are being played</source>
+        <translation>Mending: the games of the set are being played</translation>
+    </message>
+    <message>
+        <source>Mending: cancelling</source>
+        <translation>Mending: cancelling</translation>
+    </message>
+    <message numerus="yes">
+        <source>The best so far changes %n cells, outlined in green.</source>
+        <translation>
+            <numerusform>The best so far changes %n cell, outlined in green.</numerusform>
+            <numerusform>The best so far changes %n cells, outlined in green.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The best set found changes %n cells, outlined in green; it does not pass every game.</source>
+        <translation>
+            <numerusform>The best set found changes %n cell, outlined in green; it does not pass every game.</numerusform>
+            <numerusform>The best set found changes %n cells, outlined in green; it does not pass every game.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n games won</source>
+        <translation>
+            <numerusform>%n game won</numerusform>
+            <numerusform>%n games won</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n games lost, in %2 groups.</source>
+        <translation>
+            <numerusform>%1 of %n game lost, in %2 groups.</numerusform>
+            <numerusform>%1 of %n games lost, in %2 groups.</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

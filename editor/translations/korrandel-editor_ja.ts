@@ -241,18 +241,6 @@
         <source>Cannot make a folder to mend the set in</source>
         <translation>セットを直すためのフォルダを作れません</translation>
     </message>
-    <message>
-        <source>Mending: %1</source>
-        <translation>直しています: %1</translation>
-    </message>
-    <message>
-        <source>The mend could not run</source>
-        <translation>直す処理を実行できませんでした</translation>
-    </message>
-    <message>
-        <source>Mending: the search has begun</source>
-        <translation>直しています: 探し始めました</translation>
-    </message>
     <message numerus="yes">
         <source>The mend changes %n cells, outlined in green.</source>
         <translation>
@@ -273,12 +261,6 @@
         <source>All %n games won: people can win this set.</source>
         <translation>
             <numerusform>%n 回のゲームすべてクリア: このセットは人がクリアできます。</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%1 of %n games lost.</source>
-        <translation>
-            <numerusform>%n 回のゲームのうち %1 回はクリアできません。</numerusform>
         </translation>
     </message>
     <message>
@@ -544,6 +526,129 @@
     <message>
         <source>De&amp;lete set</source>
         <translation>セットを削除(&amp;L)</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1〜%2</translation>
+    </message>
+    <message>
+        <source>the brick of line %1, character %2</source>
+        <translation>%1 行目 %2 文字目のブロック</translation>
+    </message>
+    <message>
+        <source>the left wall</source>
+        <translation>左の壁</translation>
+    </message>
+    <message>
+        <source>the right wall</source>
+        <translation>右の壁</translation>
+    </message>
+    <message>
+        <source>the top</source>
+        <translation>天井</translation>
+    </message>
+    <message>
+        <source>the stage&apos;s start</source>
+        <translation>面の始まり</translation>
+    </message>
+    <message>
+        <source>stage %1, ball caught, ball %2</source>
+        <translation>%1 面、ボールを受け続けて、ボール %2</translation>
+    </message>
+    <message>
+        <source>stage %1, bar %2, ball %3</source>
+        <translation>%1 面、バー %2、ボール %3</translation>
+    </message>
+    <message>
+        <source>stage %1 holds %2 bricks and needs %3</source>
+        <translation>%1 面のブロックは %2 個で、%3 個必要です</translation>
+    </message>
+    <message>
+        <source>%1, reacting %2 frames late</source>
+        <extracomment>A result, then the reaction times of the games lost so.</extracomment>
+        <translation>%1 (反応の遅れ %2 フレーム)</translation>
+    </message>
+    <message>
+        <source>Stage %1, frame %2: the ball got past the bar at character %3; %4 sent it there.</source>
+        <translation>%1 面、%2 フレーム目: ボールは %3 文字目でバーを抜けました。そこへ送ったのは%4です。</translation>
+    </message>
+    <message>
+        <source>Stage %1, frame %2: the ball crossed the bar&apos;s line at character %3; %4 frames late, the bar could catch it at characters %5 to %6. It was sent there by %7, %8 frames before.</source>
+        <translation>%1 面、%2 フレーム目: ボールは %3 文字目でバーの線を越えました。%4 フレーム遅れでは、バーが受けられたのは %5〜%6 文字目です。その %8 フレーム前に%7がそこへ送りました。</translation>
+    </message>
+    <message>
+        <source>Stage %1 holds %2 bricks to remove and needs %3: it cannot end. The ball&apos;s loop is drawn.</source>
+        <translation>%1 面の消せるブロックは %2 個で、%3 個必要です: この面は終わりません。ボールの周回を描いています。</translation>
+    </message>
+    <message>
+        <source>Stage %1 does not end: the ball runs a loop of %2 frames, drawn, that reaches none of the %3 bricks left.</source>
+        <translation>%1 面は終わりません: ボールは %2 フレームの周回 (描いています) を回り、残りの %3 個のブロックに届きません。</translation>
+    </message>
+    <message>
+        <source>Stage %1 does not end in time: %2 bricks are left.</source>
+        <translation>%1 面は時間内に終わりません: ブロックが %2 個残っています。</translation>
+    </message>
+    <message numerus="yes">
+        <source>Mending: %1 games judged; trying %2 changed cells (%3 of %4 layouts); the best so far wins %5 of the %6 groups of lost games, with %n cells changed.</source>
+        <translation>
+            <numerusform>直しています: %1 回のゲームを判定、%2 マスの変更を試しています (%4 案のうち %3 案)。これまでの最良は負けたゲームの %6 組のうち %5 組に勝ち、%n マスを変えます。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Nothing to mend: every game passes.</source>
+        <translation>直すところはありません: すべてのゲームが合格です。</translation>
+    </message>
+    <message numerus="yes">
+        <source>Mended with %n changed cells: every game passes (%1 games judged).</source>
+        <translation>
+            <numerusform>%n マスを変えて直しました: すべてのゲームが合格です (%1 回のゲームを判定)。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The mend gave up: no set within %1 changed cells passes every game. The best it found wins %2 of the %3 groups of lost games, with %n cells changed (%4 games judged).</source>
+        <translation>
+            <numerusform>直せませんでした: %1 マス以内の変更ではすべてのゲームに合格するセットはありません。見つかった最良は負けたゲームの %3 組のうち %2 組に勝ち、%n マスを変えます (%4 回のゲームを判定)。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The mend was cancelled (%1 games judged).</source>
+        <translation>直すのを取り消しました (%1 回のゲームを判定)。</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel the mend</source>
+        <translation>直すのを取り消す(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Mending: the games of the set are being played</source>
+        <translation>直しています: セットのゲームを試しています</translation>
+    </message>
+    <message>
+        <source>Mending: cancelling</source>
+        <translation>直しています: 取り消し中</translation>
+    </message>
+    <message numerus="yes">
+        <source>The best so far changes %n cells, outlined in green.</source>
+        <translation>
+            <numerusform>これまでの最良は %n マスを変えます (緑の枠)。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The best set found changes %n cells, outlined in green; it does not pass every game.</source>
+        <translation>
+            <numerusform>見つかった最良のセットは %n マスを変えます (緑の枠)。すべてのゲームには合格しません。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n games won</source>
+        <translation>
+            <numerusform>%n 回のゲームに勝ち</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n games lost, in %2 groups.</source>
+        <translation>
+            <numerusform>%n 回のゲームのうち %1 回に負け、%2 組に分かれます。</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

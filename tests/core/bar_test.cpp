@@ -1,5 +1,6 @@
 // The bar: drawn before it moves, stepped by Left or Right, and its stops at
 // both ends of the field.
+#include "play/play.h"
 #include "tests/support/core_test_support.h"
 
 namespace korrandel::testing {
@@ -41,6 +42,18 @@ TEST_P(Bar, MovesBetweenItsStops) {
   for (std::size_t frame = 0; frame < c.after.size(); ++frame) {
     game.MoveBar();
     after.push_back(game.state.barX);
+  }
+  EXPECT_EQ(after, c.after);
+}
+
+// The core's query (what the judge asks) moves the bar as MoveBar does.
+TEST_P(Bar, IsWhereBarAfterKeysSaysItGoes) {
+  const BarCase& c = GetParam();
+  std::int16_t barX = c.barX;
+  std::vector<std::int16_t> after;
+  for (std::size_t frame = 0; frame < c.after.size(); ++frame) {
+    barX = BarAfterKeys(barX, c.speed, c.keys.contains(Key::Left), c.keys.contains(Key::Right));
+    after.push_back(barX);
   }
   EXPECT_EQ(after, c.after);
 }

@@ -1,8 +1,9 @@
 // The stage editor's window under Qt's offscreen platform: strokes undone and
 // redone, sets opened and saved byte for byte, what a stage leaves to the
 // next on the grid, the loader's message at its line, the verdict begun and
-// begun again by a stroke of the mouse, and the verdict beside
-// korrandel_playtest's own report.
+// begun again by a stroke of the mouse, its lost games grouped with their
+// moments, the mend (mended, cancelled, out of games), and the verdict
+// beside korrandel_playtest's own report.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <QThread>
 #include <QThreadPool>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -386,41 +388,129 @@ TEST_F(EditorWindowTest, TheGridShowsAndDrawsWhatTheStageBeforeLeaves) {
   EXPECT_EQ(window.Steps().count(), 1);
 }
 
-// The shipped maps with one brick of stage 1 (line 8, column 2) made a blue
-// two-hit one: a few games are lost. The search without the mend turns it
-// back to a one-hit brick, and its mirror image with it; the mend trims
-// that to the one brick.
-TEST_F(EditorWindowTest, TheMendChangesFewerCellsThanThePlainSearchAndWins) {
-#ifdef KORRANDEL_SANITIZED
-  // The trim's steps are the harness's, tested under the sanitizers too.
-  GTEST_SKIP() << "the searches take too long unoptimised; the normal build runs them";
-#endif
-  const QString folder = KORRANDEL_FIXTURES "/maps/a-blue-brick";
-  ASSERT_TRUE(window.Open(folder));
+// Lets the event loop run until the mend has ended (Ended), as the window
+// waits for it; false when it has not after many minutes. The mends below are
+// bounded by the games they may play, not by time.
+bool WaitForMend(const QSignalSpy& ended) {
+  constexpr int kLongestMend = 10 * 60 * 1000;  // ms, unoptimised under the sanitizers
+  return QTest::qWaitFor([&ended] { return ended.count() > 0; }, kLongestMend);
+}
+
+// Games a mend of a set one cell away from passing may play: a few times
+// what it needs.
+constexpr long kOneCellMendGames = 6000;
+
+// The a-blue-brick set is the shipped one with one brick turned two-hit: the
+// mend changes one cell, and every game passes once the author takes it.
+TEST_F(EditorWindowTest, TheMendOfASetOneCellAwayChangesOneCellAndEveryGamePasses) {
+  ASSERT_TRUE(window.Open(KORRANDEL_FIXTURES "/maps/a-blue-brick"));
   const StageTexts author = window.Set();
   window.Verdict().WaitForVerdict();
   ASSERT_GT(GamesLost(window), 0);
-
-  // The search as the mend runs it (all three stages, as many minutes, the
-  // first seed), without --fewest-changes.
-  QProcess plain;
-  plain.start(KORRANDEL_MAP_SEARCH, {folder, saved.filePath("plain"), "123", "5",
-                                     QString::number(QThread::idealThreadCount())});
-  ASSERT_TRUE(plain.waitForFinished(-1));
-  ASSERT_EQ(plain.exitCode(), 0) << plain.readAllStandardOutput().toStdString();
-  const StageTexts searched =
-      Mended(author, Grids(ReadStageSet(saved.filePath("plain").toStdString())));
-
-  window.SetMapSearch(KORRANDEL_MAP_SEARCH);
+  QSignalSpy ended(&window.Mender(), &MendRunner::Ended);
+  QSignalSpy progress(&window.Mender(), &MendRunner::Progress);
+  window.SetMendWork(kOneCellMendGames);
   window.Mend();
   ASSERT_TRUE(window.Mending());
-  ASSERT_TRUE(QTest::qWaitFor([this] { return !window.Mending(); }, 10 * 60 * 1000));
+  ASSERT_TRUE(WaitForMend(ended));
+  EXPECT_FALSE(window.Mending());
+  EXPECT_FALSE(progress.isEmpty()) << "the mend told nothing as it went";
   ASSERT_TRUE(window.Preview()) << window.statusBar()->currentMessage().toStdString();
-  EXPECT_LT(ChangedCells(author, *window.Preview()), ChangedCells(author, searched));
-  EXPECT_GT(ChangedCells(author, *window.Preview()), 0);
+  EXPECT_EQ(ChangedCells(author, *window.Preview()), 1);
+  EXPECT_TRUE(window.statusBar()->currentMessage().startsWith("Mended with 1 changed cell"))
+      << window.statusBar()->currentMessage().toStdString();
   window.TakeMend();
   window.Verdict().WaitForVerdict();
   EXPECT_EQ(GamesLost(window), 0);
+}
+
+// Cancelled as soon as it has told its first progress: it ends, the status
+// says so and stays so, and nothing is offered.
+TEST_F(EditorWindowTest, AMendCancelledEndsAndItsStatusIsNeverStale) {
+  ASSERT_TRUE(window.Open(KORRANDEL_FIXTURES "/maps/late-player"));
+  QSignalSpy ended(&window.Mender(), &MendRunner::Ended);
+  QSignalSpy progress(&window.Mender(), &MendRunner::Progress);
+  window.Mend();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !progress.isEmpty() || !ended.isEmpty(); }, 600000));
+  ASSERT_TRUE(ended.isEmpty()) << "the mend ended before it could be cancelled";
+  window.CancelMend();
+  ASSERT_TRUE(WaitForMend(ended));
+  EXPECT_FALSE(window.Mending());
+  EXPECT_FALSE(window.Preview());
+  // Reports of progress still on their way change nothing.
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(window.statusBar()->currentMessage().startsWith("The mend was cancelled"))
+      << window.statusBar()->currentMessage().toStdString();
+}
+
+// A stroke while the mend runs cancels it: its answer would be for a set
+// that is no more.
+TEST_F(EditorWindowTest, AStrokeWhileTheMendRunsCancelsIt) {
+  ASSERT_TRUE(window.Open(KORRANDEL_FIXTURES "/maps/late-player"));
+  QSignalSpy ended(&window.Mender(), &MendRunner::Ended);
+  QSignalSpy progress(&window.Mender(), &MendRunner::Progress);
+  window.Mend();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !progress.isEmpty() || !ended.isEmpty(); }, 600000));
+  ASSERT_TRUE(ended.isEmpty()) << "the mend ended before the stroke";
+  window.Draw({0, 3, 4, 5, Reach::Cell, false});
+  ASSERT_TRUE(WaitForMend(ended));
+  EXPECT_EQ(ended.first().at(0).value<judge::MendResult>().end, judge::MendResult::End::Cancelled);
+  EXPECT_FALSE(window.Preview());
+}
+
+// With too few games to find anything, it gives up and says so plainly.
+TEST_F(EditorWindowTest, AMendOutOfGamesGivesUpAndSaysSo) {
+  ASSERT_TRUE(window.Open(KORRANDEL_FIXTURES "/maps/late-player"));
+  QSignalSpy ended(&window.Mender(), &MendRunner::Ended);
+  constexpr long kFewGames = 400;  // the set's own games and a few layouts
+  window.SetMendWork(kFewGames);
+  window.Mend();
+  ASSERT_TRUE(WaitForMend(ended));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(window.statusBar()->currentMessage().startsWith("The mend gave up"))
+      << window.statusBar()->currentMessage().toStdString();
+  const auto result = ended.first().at(0).value<judge::MendResult>();
+  EXPECT_EQ(result.end, judge::MendResult::End::GaveUp);
+  EXPECT_LE(result.games, kFewGames + QThread::idealThreadCount());
+}
+
+// The lost games are grouped; choosing a group shows its moment on its
+// stage, and says it in words.
+TEST_F(EditorWindowTest, ChoosingAGroupOfLostGamesShowsItsMomentOnItsStage) {
+  ASSERT_TRUE(window.Open(KORRANDEL_FIXTURES "/maps/late-player"));
+  window.Verdict().WaitForVerdict();
+  QCoreApplication::processEvents();
+  const std::vector<judge::LostGroup>& groups = window.Verdict().Groups();
+  ASSERT_FALSE(groups.empty());
+  auto* list = window.findChild<QTreeWidget*>();
+  ASSERT_NE(list, nullptr);
+  // A row for each group, one for the games won.
+  ASSERT_EQ(list->topLevelItemCount(), static_cast<int>(groups.size()) + 1);
+  std::size_t grouped = 0;
+  for (const judge::LostGroup& group : groups) {
+    grouped += group.games.size();
+  }
+  EXPECT_EQ(static_cast<int>(grouped), GamesLost(window));
+  auto* grid = window.findChild<GridView*>();
+  auto* tabs = window.findChild<QTabBar*>();
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    list->setCurrentItem(list->topLevelItem(static_cast<int>(g)));
+    ASSERT_TRUE(grid->Moment()) << "group " << g;
+    EXPECT_EQ(grid->Moment()->stage, groups[g].moment.stage);
+    EXPECT_EQ(tabs->currentIndex() + 1, groups[g].moment.stage);
+    EXPECT_FALSE(window.findChild<QLabel*>("why")->text().isEmpty());
+  }
+}
+
+// A stage one brick short says what it holds against what it needs.
+TEST_F(EditorWindowTest, AStageTooShortToEndSaysHowManyBricksItHoldsAndNeeds) {
+  ASSERT_TRUE(window.Open(KORRANDEL_FIXTURES "/maps/a-brick-short"));
+  window.Verdict().WaitForVerdict();
+  QCoreApplication::processEvents();
+  auto* list = window.findChild<QTreeWidget*>();
+  ASSERT_GT(list->topLevelItemCount(), 0);
+  EXPECT_TRUE(list->topLevelItem(0)->text(1).startsWith("stage 2 holds 29 bricks and needs 30"))
+      << list->topLevelItem(0)->text(1).toStdString();
 }
 
 TEST_F(EditorWindowTest, AMapTheLoaderCannotReadIsShownAtItsLineAndTheSetBeforeIsGone) {
