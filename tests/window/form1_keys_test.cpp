@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/support/case_names.h"
+#include "tests/support/patience.h"
 #include "tests/window/form1_fixture.h"
 #include "window/help.h"
 
@@ -306,7 +307,7 @@ TEST_F(Form1HelpTitleTest, ShowsOverTheTitleAndTheReturnThatClosesItStartsNothin
   EXPECT_TRUE(Timer("Timer2")->isActive());
 
   Type(*this, Qt::Key_Return);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return titleTicks >= 3; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return titleTicks >= 3; }, kPatienceMs));
   EXPECT_EQ(State().stage, 0);
   EXPECT_FALSE(Timer("Timer1")->isActive());
   EXPECT_EQ(Shown(*form).pixel(1, top), kTitleMagenta) << "the help stayed";

@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "tests/support/case_names.h"
+#include "tests/support/patience.h"
 #include "tests/window/form1_fixture.h"
 #include "tests/window/virtual_pad.h"
 #include "window/help.h"
@@ -50,7 +51,7 @@ class Form1PadTest : public Form1Test {
   void OpenWithPad(Form1::Options options = {}) {
     pad = std::make_unique<VirtualPad>();
     OpenWindow(std::move(options));
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), kPatienceMs));
   }
 
   QMenu* Menu() const { return form->findChild<QMenu*>(QStringLiteral("メニュー")); }
@@ -402,7 +403,7 @@ TEST_F(Form1PadTest, ReachesTheScoreTableBesideTheMenuAndClosesIt) {
     // The A that chose is let go first: a press is what counts.
     pad->Let(SDL_CONTROLLER_BUTTON_A);
     closedByA =
-        QTest::qWaitFor([this] { return pad->Seen(); }) &&
+        QTest::qWaitFor([this] { return pad->Seen(); }, kPatienceMs) &&
         PressUntil(*pad, SDL_CONTROLLER_BUTTON_A, [dialog] { return !dialog->isVisible(); });
   });
   look.start();
@@ -447,18 +448,19 @@ TEST_F(Form1PadTest, AClosesTheMessageBoxAsEnterDoes) {
 TEST_F(Form1PadTest, TheAThatClosesARefusalStartsNothing) {
   answer = [this](QMessageBox& box) {
     pad->Let(SDL_CONTROLLER_BUTTON_A);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return pad->Seen(); }));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return pad->Seen(); }, kPatienceMs));
     pad->Hold(SDL_CONTROLLER_BUTTON_A);
-    EXPECT_TRUE(QTest::qWaitFor([&box] { return !box.isVisible(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&box] { return !box.isVisible(); }, kPatienceMs));
   };
   OpenWithPad();
   Control<QLineEdit>("Text2")->setText(QStringLiteral("abc"));
   int& ticks = CountTitleTicks();
   pad->Hold(SDL_CONTROLLER_BUTTON_A);
-  ASSERT_TRUE(QTest::qWaitFor([this] { return !messages.empty(); }));
-  ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeModalWidget() == nullptr; }));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !messages.empty(); }, kPatienceMs));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeModalWidget() == nullptr; },
+                              kPatienceMs));
   const int ticksAfterBox = ticks;
-  ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= ticksAfterBox + 3; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= ticksAfterBox + 3; }, kPatienceMs));
   EXPECT_EQ(messages.size(), 1u);
   EXPECT_EQ(State().stage, 0);
   EXPECT_TRUE(Control("Picture2")->isVisible());
@@ -472,21 +474,21 @@ TEST_F(Form1PadTest, ReachesTheGameOnlyWhileTheWindowHasTheKeyboard) {
   QWidget other;
   other.show();
   other.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other, kPatienceMs));
   pad->Hold(SDL_CONTROLLER_BUTTON_A);
-  ASSERT_TRUE(QTest::qWaitFor([this] { return pad->Seen(); }));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return pad->Seen(); }, kPatienceMs));
   int from = ticks;
-  ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= from + 3; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= from + 3; }, kPatienceMs));
   EXPECT_EQ(State().stage, 0);
 
   form->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), kPatienceMs));
   from = ticks;
-  ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= from + 3; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= from + 3; }, kPatienceMs));
   EXPECT_EQ(State().stage, 0) << "A held while away counted as a press";
 
   pad->Let(SDL_CONTROLLER_BUTTON_A);
-  ASSERT_TRUE(QTest::qWaitFor([this] { return pad->Seen(); }));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return pad->Seen(); }, kPatienceMs));
   AfterFrame(1, [this] { form->close(); });
   pad->Hold(SDL_CONTROLLER_BUTTON_A);
   ASSERT_TRUE(WaitUntilClosed());

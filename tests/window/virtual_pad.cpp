@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include "tests/support/patience.h"
+
 namespace korrandel {
 
 VirtualPad::VirtualPad() {
@@ -73,9 +75,9 @@ bool VirtualPad::Seen() const {
 bool PressUntil(VirtualPad& pad, SDL_GameControllerButton button,
                 const std::function<bool()>& done) {
   pad.Hold(button);
-  const bool happened = QTest::qWaitFor(done);
+  const bool happened = QTest::qWaitFor(done, kPatienceMs);
   pad.Let(button);
-  return QTest::qWaitFor([&pad] { return pad.Seen(); }) && happened;
+  return QTest::qWaitFor([&pad] { return pad.Seen(); }, kPatienceMs) && happened;
 }
 
 }  // namespace korrandel
