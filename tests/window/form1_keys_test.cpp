@@ -26,7 +26,7 @@ namespace {
 
 constexpr Pixel kBlack = PixelFromRgb(0, 0, 0);
 // Long enough for several frames to have run had the game not been held.
-constexpr int kAwayMs = 400;
+constexpr int kAwayTicks = 24;  // frames' ticks (kFrameTickMs), counted in the event loop
 
 QImage Shown(Form1& form) {
   return form.centralWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -218,7 +218,7 @@ TEST_P(Form1HelpTest, HoldsPlayUnderTheBandAndTheKeyThatClosesItDoesNothingElse)
     atHelp = State();
     QTest::keyClick(form.get(), Qt::Key_F1);
     // Looked at, and closed, from inside the pause's own wait.
-    QTimer::singleShot(kAwayMs, form.get(), [&] {
+    AfterFrameTicks(kAwayTicks, [&] {
       EXPECT_TRUE(form->Paused());
       EXPECT_FALSE(Timer("Timer1")->isActive()) << "the held program must sleep";
       EXPECT_EQ(form->FramesPresented(), framesAtHelp) << "a frame ran under the help";
@@ -247,7 +247,7 @@ TEST_P(Form1HelpTest, HoldsPlayUnderTheBandAndTheKeyThatClosesItDoesNothingElse)
       }
       checked = true;
       if (c.paused) {
-        QTimer::singleShot(kAwayMs, form.get(), [this] { form->close(); });
+        AfterFrameTicks(kAwayTicks, [this] { form->close(); });
       } else {
         AfterFrame(framesAtHelp + 2, [this] { form->close(); });
       }

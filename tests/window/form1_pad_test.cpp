@@ -28,7 +28,7 @@ namespace korrandel {
 namespace {
 
 // Long enough for several frames to have run had the game not been held.
-constexpr int kAwayMs = 400;
+constexpr int kAwayTicks = 24;           // frames' ticks (kFrameTickMs), counted in the event loop
 constexpr std::int16_t kBarStart = 300;  // the bar's x at the start of a game
 constexpr std::int16_t kBarSpeed = 4;    // the speed box's "4"
 
@@ -167,11 +167,11 @@ TEST_F(Form1PadTest, StartPausesAndPlaysOn) {
   AfterFrame(2, [&] {
     pad->Hold(SDL_CONTROLLER_BUTTON_START);
     // Looked at from inside the pause's own wait.
-    QTimer::singleShot(kAwayMs, form.get(), [&] {
+    AfterFrameTicks(kAwayTicks, [&] {
       paused = form->Paused();
       framesAtPause = form->FramesPresented();
       pad->Let(SDL_CONTROLLER_BUTTON_START);
-      QTimer::singleShot(kAwayMs, form.get(), [&] {
+      AfterFrameTicks(kAwayTicks, [&] {
         stillPaused = form->Paused() && form->FramesPresented() == framesAtPause;
         playedOn =
             PressUntil(*pad, SDL_CONTROLLER_BUTTON_START, [this] { return !form->Paused(); });
@@ -215,7 +215,7 @@ TEST_P(Form1PadHelpTest, StartClosesTheHelpAndDoesNoMore) {
     QTest::keyClick(form.get(), Qt::Key_F1);
     shownAtFirst = helpShows();
     closed = PressUntil(*pad, SDL_CONTROLLER_BUTTON_START, [&] { return !helpShows(); });
-    QTimer::singleShot(kAwayMs, form.get(), [&] {
+    AfterFrameTicks(kAwayTicks, [&] {
       pausedAfter = form->Paused();
       form->close();
     });
@@ -257,7 +257,7 @@ TEST_F(Form1PadTest, UnpluggedInPlayPausesAndPluggedInAgainPlaysOn) {
   AfterFrame(2, [&] {
     pad->Hold(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
     pad->Unplug();
-    QTimer::singleShot(kAwayMs, form.get(), [&] {
+    AfterFrameTicks(kAwayTicks, [&] {
       paused = form->Paused();
       framesAtPause = form->FramesPresented();
       pad->Plug();
@@ -294,10 +294,10 @@ TEST_P(Form1PadReplayTest, StartPausesAndPlaysOnAndTheButtonLeaves) {
   bool left = false;
   AfterFrame(kInPlay, [&] {
     pad->Hold(SDL_CONTROLLER_BUTTON_START);
-    QTimer::singleShot(kAwayMs, form.get(), [&] {
+    AfterFrameTicks(kAwayTicks, [&] {
       paused = form->Paused();
       pad->Let(SDL_CONTROLLER_BUTTON_START);
-      QTimer::singleShot(kAwayMs, form.get(), [&] {
+      AfterFrameTicks(kAwayTicks, [&] {
         stillPaused = form->Paused() && form->FramesPresented() == kInPlay;
         playedOn =
             PressUntil(*pad, SDL_CONTROLLER_BUTTON_START, [this] { return !form->Paused(); });

@@ -748,7 +748,8 @@ TEST_F(Form1AtOnceTest, AKeyBetweenTwoFramesIsOnScreenBeforeTheNext) {
 // A pause holds the picture as it was: the keys it lets go of change the
 // bar's next move, but nothing shows it until the game plays on.
 TEST_F(Form1Test, APauseShowsNoPictureAtOnce) {
-  constexpr int kPausedMs = 300;  // long enough for several frames had the game not been held
+  // Frames' ticks long enough for several frames had the game not been held.
+  constexpr int kPausedTicks = 18;
   OpenWindow(Form1::Options{.runAhead = true});
   MenuItem("ゲーム開始")->trigger();
   std::optional<Raster> atPause;
@@ -759,7 +760,7 @@ TEST_F(Form1Test, APauseShowsNoPictureAtOnce) {
     atOnceBefore = form->PicturesAtOnce();
     QTest::keyClick(form.get(), Qt::Key_P);
     atPause.emplace(form->ScreenPicture());
-    QTimer::singleShot(kPausedMs, form.get(), [&] {
+    AfterFrameTicks(kPausedTicks, [&] {
       held = form->Paused() && form->ScreenPicture() == *atPause;
       form->close();
     });

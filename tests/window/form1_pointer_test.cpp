@@ -243,7 +243,7 @@ TEST_F(Form1PointerTest, HiddenOverTheFieldInPlayOnly) {
   AfterFrame(3, [this, &checked] {
     EXPECT_TRUE(Hidden(*form)) << "in play";
     QTest::keyClick(form.get(), Qt::Key_P);
-    QTimer::singleShot(100, form.get(), [this, &checked] {
+    AfterFrameTicks(6, [this, &checked] {
       ASSERT_TRUE(form->Paused());
       EXPECT_FALSE(Hidden(*form)) << "paused";
       QTest::keyClick(form.get(), Qt::Key_P);

@@ -195,9 +195,6 @@ struct BoxCase {
 
 class Form1BoxSoundTest : public Form1Test, public ::testing::WithParamInterface<BoxCase> {};
 
-// Longer than the longest sound and the rest after it, on any machine.
-constexpr int kRestWaitMs = 10000;
-
 TEST_P(Form1BoxSoundTest, RestsBehindTheBoxOnceQuietAndPlaysAfterIt) {
   const QString recording = QDir::current().filePath(QStringLiteral("sound.raw"));
   const DiskOutput disk(recording);
@@ -212,7 +209,7 @@ TEST_P(Form1BoxSoundTest, RestsBehindTheBoxOnceQuietAndPlaysAfterIt) {
   const auto behindTheBox = [&] {
     ++boxes;
     runningAsShown = out->Running() && !out->Sounds().Muted();
-    restedBehind = QTest::qWaitFor([&] { return out->Resting(); }, kRestWaitMs);
+    restedBehind = QTest::qWaitFor([&] { return out->Resting(); }, kPatienceMs);
   };
   if (GetParam().messageBox) {
     answer = [&](QMessageBox& box) {

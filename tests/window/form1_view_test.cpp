@@ -28,7 +28,7 @@ namespace {
 constexpr Pixel kBlack = PixelFromRgb(0, 0, 0);
 // Long enough for a pause from losing the keyboard to have begun, and for
 // several frames to have run had the game not been held.
-constexpr int kAwayMs = 400;
+constexpr int kAwayTicks = 24;  // frames' ticks (kFrameTickMs), counted in the event loop
 
 QImage Shown(Form1& form) {
   return form.centralWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -115,7 +115,7 @@ TEST_P(Form1PauseTest, HoldsTheGameAndGivesItBackUntouched) {
   AfterFrame(3, [&] {
     c.begin(*this, other);
     // Looked at, and ended, from inside the pause's own wait.
-    QTimer::singleShot(kAwayMs, form.get(), [&] {
+    AfterFrameTicks(kAwayTicks, [&] {
       ASSERT_TRUE(form->Paused());
       framesAtPause = form->FramesPresented();
       atPause = State();
@@ -127,7 +127,7 @@ TEST_P(Form1PauseTest, HoldsTheGameAndGivesItBackUntouched) {
       // Typed while paused: reaches the game not at all.
       QTest::keyClick(form.get(), Qt::Key_Return);
       QTest::keyClick(form.get(), Qt::Key_Right);
-      QTimer::singleShot(kAwayMs, form.get(), [&] {
+      AfterFrameTicks(kAwayTicks, [&] {
         EXPECT_EQ(form->FramesPresented(), framesAtPause) << "a frame ran while paused";
         EXPECT_EQ(State(), atPause);
         EXPECT_FALSE(Timer("Timer1")->isActive()) << "the paused program must sleep";
@@ -192,7 +192,7 @@ TEST_F(Form1ViewTest, NothingPausesAtTheTitleAndAMenuCommandEndsThePause) {
     QTest::keyClick(form.get(), Qt::Key_P);
     EXPECT_TRUE(form->Paused());
     // Chosen while paused: the command runs, and the pause is over.
-    QTimer::singleShot(kAwayMs, form.get(), [this] {
+    AfterFrameTicks(kAwayTicks, [this] {
       MenuItem("設定変更")->trigger();
       EXPECT_FALSE(form->Paused());
       EXPECT_TRUE(Control("Frame1")->isVisible());
@@ -218,7 +218,7 @@ TEST_F(Form1ViewTest, TheKeyboardBackAtOnceIsNoLeaving) {
     form->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(form.get(), kPatienceMs));
     other.hide();
-    QTimer::singleShot(kAwayMs, form.get(), [&] {
+    AfterFrameTicks(kAwayTicks, [&] {
       EXPECT_FALSE(form->Paused());
       checked = true;
       form->close();
@@ -243,7 +243,7 @@ TEST_F(Form1ViewTest, TheKeyboardGoneRightAfterAMessageBoxIsNoLeaving) {
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), kPatienceMs));
     OtherWindowTakesTheKeyboard(*this, other);
-    QTimer::singleShot(kAwayMs, form.get(), [&] {
+    AfterFrameTicks(kAwayTicks, [&] {
       EXPECT_FALSE(form->Paused());
       checked = true;
       form->close();
@@ -270,7 +270,7 @@ TEST_F(Form1ViewTest, ThePlayersOwnPauseOutlastsTheMenu) {
     menu->hide();
     EXPECT_TRUE(form->Paused()) << "closing the menu ended the player's own pause";
     EXPECT_FALSE(Timer("Timer1")->isActive());
-    QTimer::singleShot(kAwayMs, form.get(), [&] {
+    AfterFrameTicks(kAwayTicks, [&] {
       EXPECT_TRUE(form->Paused());
       EXPECT_EQ(form->FramesPresented(), framesAtPause) << "a frame ran after the menu closed";
       QTest::keyClick(form.get(), Qt::Key_P);
@@ -336,7 +336,7 @@ TEST_F(Form1ViewTest, ClosingTheWindowWhilePausedEndsTheLoop) {
   MenuItem("ゲーム開始")->trigger();
   AfterFrame(2, [this] {
     QTest::keyClick(form.get(), Qt::Key_P);
-    QTimer::singleShot(kAwayMs, form.get(), [this] { form->close(); });
+    AfterFrameTicks(kAwayTicks, [this] { form->close(); });
   });
   ASSERT_TRUE(WaitUntilClosed());
   EXPECT_EQ(form->FramesPresented(), 2);
