@@ -411,9 +411,9 @@ TEST_P(LanguageTest, TheRefusalSpeaksTheChosenLanguage) {
   const ChildResult run = RunChild(arguments, options);
   const std::string account = Describe(run);
   EXPECT_EQ(run.exitCode, 0) << account;
-  ASSERT_FALSE(run.lines.empty()) << account;
-  EXPECT_EQ(Fields(run.lines.front()),
-            (std::vector<std::string>{"message", "Korrandel", c.refusal}))
+  // The first thing shown after the menu's line.
+  ASSERT_GE(run.lines.size(), 2u) << account;
+  EXPECT_EQ(Fields(run.lines[1]), (std::vector<std::string>{"message", "Korrandel", c.refusal}))
       << account;
 }
 
