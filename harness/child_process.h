@@ -24,7 +24,10 @@ struct ChildOptions {
   std::filesystem::path folder;                 // the working folder
   std::map<std::string, std::string> settings;  // environment variables set or replaced
   bool asOrdinaryUser = false;                  // when run by root: as uid and gid 65534
-  std::chrono::seconds deadline{30};            // killed after this long
+  // Killed after this long: an outer limit for a child that hangs, never a
+  // measure of how long a run should take. Generous, for the sanitizer build
+  // on a loaded machine; the tests wait for what the child does, not for time.
+  std::chrono::seconds deadline = std::chrono::minutes(10);
   // Its stderr left as this process's own rather than read: for a child that
   // runs long and may write much there, such as an X server.
   bool inheritErrors = false;

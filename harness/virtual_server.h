@@ -14,7 +14,9 @@
 
 namespace korrandel::x11 {
 
-constexpr auto kPatience = std::chrono::seconds(20);        // for each thing awaited
+// For each thing awaited: an outer limit only, generous for the sanitizer
+// build on a loaded machine, where the program takes many seconds to start.
+constexpr auto kPatience = std::chrono::minutes(2);
 constexpr auto kPollEvery = std::chrono::milliseconds(50);  // between looks at it
 
 // Asks `done` every kPollEvery until it holds or kPatience has passed; its

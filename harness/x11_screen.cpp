@@ -83,6 +83,38 @@ Window WaitForGameWindow(Display* display) {
   return window;
 }
 
+bool ShowsTitle(Display* display, Window window) {
+  // At x1 the field is some 450 by 450 pixels less the letters: a third of
+  // the window is far more than anything else shows in that colour.
+  const Shot shot(display, window);
+  return shot.Valid() && 3 * shot.Count(0, 0, shot.Width(), shot.Height(), kTitleField) >
+                             shot.Width() * shot.Height();
+}
+
+bool WaitForTitle(Display* display, Window window) {
+  return WaitFor([&] { return ShowsTitle(display, window); });
+}
+
+bool WaitForPlay(Display* display, Window window, int changes, const std::function<bool()>& stop) {
+  std::uint64_t last = 0;
+  int seen = -1;  // the first picture after the title is no change yet
+  WaitFor([&] {
+    if (stop && stop()) {
+      return true;
+    }
+    if (ShowsTitle(display, window)) {
+      return false;
+    }
+    const std::uint64_t now = Shot(display, window).Digest();
+    if (seen < 0 || now != last) {
+      ++seen;
+      last = now;
+    }
+    return seen >= changes;
+  });
+  return seen >= changes;
+}
+
 void CloseWindow(Display* display, Window window) {
   XEvent close{};
   close.xclient.type = ClientMessage;
@@ -161,6 +193,16 @@ int Shot::Count(int x, int y, int w, int h, unsigned long colour) const {
     }
   }
   return count;
+}
+
+std::uint64_t Shot::Digest() const {
+  std::uint64_t digest = 14695981039346656037ULL;
+  for (int row = 0; row < height; ++row) {
+    for (int col = 0; col < width; ++col) {
+      digest = (digest ^ At(col, row)) * 1099511628211ULL;
+    }
+  }
+  return digest;
 }
 
 }  // namespace korrandel::x11

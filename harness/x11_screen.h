@@ -8,6 +8,8 @@
 #include <X11/Xutil.h>
 
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@ namespace korrandel::x11 {
 constexpr const char* kGameCaption = "Korrandel";  // the game's window and its message boxes
 constexpr auto kKeyPulse = std::chrono::milliseconds(150);  // a key down, longer than a title tick
 constexpr unsigned long kNoColour = 0x1000000;              // Shot::At outside the picture
+constexpr unsigned long kTitleField = 0xCB0088;             // the title picture's magenta field
 
 // An open display, closed with the object.
 class Connection {
@@ -54,6 +57,20 @@ std::vector<Window> GameWindows(Display* display);
 // The first of GameWindows once there is one, waited for within kPatience;
 // 0 when none came.
 Window WaitForGameWindow(Display* display);
+// Whether the window shows the title picture: its field's colour over much
+// of the window, at any zoom. The title picture is the game's first picture
+// on screen: once it shows, the window takes keys.
+bool ShowsTitle(Display* display, Window window);
+// ShowsTitle once it holds, waited for within kPatience; false when it never
+// came.
+bool WaitForTitle(Display* display, Window window);
+// Waits, within kPatience, until the game is seen to play in the window: the
+// title picture gone and the picture changed `changes` times since, as the
+// ball moves every frame; or until `stop` holds (a message box up, say). Each
+// change seen is at least one frame drawn, however slow the machine. Whether
+// it played.
+bool WaitForPlay(Display* display, Window window, int changes,
+                 const std::function<bool()>& stop = {});
 // Asks the window to close, as a window manager's close button does.
 void CloseWindow(Display* display, Window window);
 // Destroys the window outright, as another program may (xdotool windowclose).
@@ -86,6 +103,8 @@ class Shot {
   unsigned long At(int x, int y) const;
   // Pixels of `colour` in the rectangle at (x, y), w by h.
   int Count(int x, int y, int w, int h, unsigned long colour) const;
+  // Every pixel in one number (FNV-1a): two shots alike have the same.
+  std::uint64_t Digest() const;
 
  private:
   int width = 0;

@@ -28,9 +28,13 @@
 // from SEEDS, one after another, each dropped at its first game that fails
 // (the games that failed most often are played first), and takes the first
 // that passes every game.
+// --candidates N bounds the search by its work rather than its time: it
+// tries at most N candidates, however long they take, so that a run with a
+// given SEED ends alike on a fast machine and on a loaded one (set MINUTES
+// high then). The mend's trim that follows is bounded by the cells to trim.
 //
 //   korrandel_map_search [--solid] [--one-sided] [--fewest-changes | --keep-shapes]
-//                        SEEDS OUT [STAGES [MINUTES [THREADS [SEED]]]]
+//                        [--candidates N] SEEDS OUT [STAGES [MINUTES [THREADS [SEED]]]]
 //
 // --keep-shapes takes neither --one-sided nor --fewest-changes.
 //
@@ -217,13 +221,13 @@ void Print(const char* what, const Score& score, int changedCells, double second
 }
 
 // --keep-shapes: layouts a few shape steps away from `seeds` until one passes
-// every game (true, in `found`) or the time is up. `all` are the distinct
-// games, played on the seeds into `seedResults`; `tried` counts the
+// every game (true, in `found`) or `more` says to stop. `all` are the
+// distinct games, played on the seeds into `seedResults`; `tried` counts the
 // candidates.
-template <typename Clock>
+template <typename Clock, typename More>
 bool Sample(Search& search, const StageMaps& seeds, Results seedResults,
             const std::vector<std::size_t>& all, const std::string& stages, Moves moves,
-            double seconds, const Clock& elapsed, std::mt19937& random, StageMaps& found,
+            const More& more, const Clock& elapsed, std::mt19937& random, StageMaps& found,
             long& tried) {
   // The alike games, played on the seeds too: a candidate's games go on
   // from their stage starts.
@@ -253,7 +257,7 @@ bool Sample(Search& search, const StageMaps& seeds, Results seedResults,
     return score.passed == score.games;
   };
   double reported = 0;
-  while (elapsed() < seconds) {
+  while (more()) {
     if (elapsed() - reported >= kSampleReportEvery) {
       reported = elapsed();
       std::printf("%7.0f s  %ld candidates tried, none passes every game yet\n", reported, tried);
@@ -355,7 +359,8 @@ int MendRun(const fs::path& seeds, const fs::path& out, const std::string& stage
 }
 
 int Run(const fs::path& seeds, const fs::path& out, const std::string& stages, Moves moves,
-        bool fewestChanges, bool keepShapes, double minutes, int threadCount, unsigned seed) {
+        bool fewestChanges, bool keepShapes, long mostCandidates, double minutes, int threadCount,
+        unsigned seed) {
   if (fewestChanges) {
     return MendRun(seeds, out, stages, minutes, threadCount);
   }
@@ -382,12 +387,16 @@ int Run(const fs::path& seeds, const fs::path& out, const std::string& stages, M
   long tried = 0;
   std::vector<long> broken(search.Games());  // by each game: candidates it failed
   const double climbFor = minutes * 60;
+  // Whether the search may try another candidate: within its time and its
+  // bound of candidates, if it has one.
+  auto more = [&] {
+    return elapsed() < climbFor && (mostCandidates == 0 || tried < mostCandidates);
+  };
   if (keepShapes && best.passed < best.games &&
-      Sample(search, maps, bestResults, all, stages, moves, minutes * 60, elapsed, random, maps,
-             tried)) {
+      Sample(search, maps, bestResults, all, stages, moves, more, elapsed, random, maps, tried)) {
     judge::WriteStageMaps(maps, out);
   }
-  while (!keepShapes && best.passed < best.games && elapsed() < climbFor) {
+  while (!keepShapes && best.passed < best.games && more()) {
     ++tried;
     StageMaps candidate = maps;
     const int changes = changesOf(random);
@@ -457,9 +466,25 @@ int main(int argc, char** argv) {
   korrandel::Moves moves;
   bool fewestChanges = false;
   bool keepShapes = false;
+  std::string candidates;  // --candidates N, as given
+  bool badCandidates = false;
   while (!arguments.empty() &&
          (arguments.front() == "--solid" || arguments.front() == "--one-sided" ||
-          arguments.front() == "--fewest-changes" || arguments.front() == "--keep-shapes")) {
+          arguments.front() == "--fewest-changes" || arguments.front() == "--keep-shapes" ||
+          arguments.front() == "--candidates")) {
+    if (arguments.front() == "--candidates") {
+      arguments.erase(arguments.begin());
+      // A count of one or more.
+      badCandidates = arguments.empty() ||
+                      arguments.front().find_first_not_of("0123456789") != std::string::npos ||
+                      arguments.front().find_first_not_of('0') == std::string::npos;
+      if (badCandidates) {
+        break;
+      }
+      candidates = arguments.front();
+      arguments.erase(arguments.begin());
+      continue;
+    }
     (arguments.front() == "--solid"            ? moves.solids
      : arguments.front() == "--one-sided"      ? moves.oneSided
      : arguments.front() == "--fewest-changes" ? fewestChanges
@@ -467,11 +492,12 @@ int main(int argc, char** argv) {
     arguments.erase(arguments.begin());
   }
   // --keep-shapes steps its own way: neither one cell at a time nor mending.
-  if (arguments.size() < 2 || arguments.size() > 6 ||
+  if (badCandidates || arguments.size() < 2 || arguments.size() > 6 ||
       (keepShapes && (moves.oneSided || fewestChanges))) {
     std::fprintf(stderr,
                  "usage: korrandel_map_search [--solid] [--one-sided] [--fewest-changes | "
-                 "--keep-shapes] SEEDS OUT [STAGES [MINUTES [THREADS [SEED]]]]\n");
+                 "--keep-shapes] [--candidates N] SEEDS OUT [STAGES [MINUTES [THREADS "
+                 "[SEED]]]]\n");
     return 2;
   }
   try {
@@ -480,13 +506,14 @@ int main(int argc, char** argv) {
     const int threads = arguments.size() > 4 ? std::stoi(arguments[4]) : 6;
     const unsigned seed =
         arguments.size() > 5 ? static_cast<unsigned>(std::stoul(arguments[5])) : 1;
+    const long mostCandidates = candidates.empty() ? 0 : std::stol(candidates);
     if (stages.empty() || stages.find_first_not_of("123") != std::string::npos || threads < 1) {
       std::fprintf(stderr, "korrandel_map_search: STAGES are digits 1 to 3, THREADS at least 1\n");
       return 2;
     }
     return korrandel::Run(std::filesystem::absolute(arguments[0]),
                           std::filesystem::absolute(arguments[1]), stages, moves, fewestChanges,
-                          keepShapes, minutes, threads, seed);
+                          keepShapes, mostCandidates, minutes, threads, seed);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "korrandel_map_search: %s\n", error.what());
     return 2;

@@ -1,7 +1,8 @@
 // Whether the installed fonts draw the window's Japanese texts (the menu, the
-// settings panel, the messages). RunKorrandel warns at start-up when they do
-// not and the window shows them (window/language.h); the window's tests check
-// the fonts of the test machine.
+// settings panel, the messages). When they do not, RunKorrandel shows the
+// window in English instead of empty boxes and says why at start-up
+// (window/language.h); the window's tests check the fonts of the test
+// machine.
 #pragma once
 
 #include <QFont>

@@ -26,6 +26,14 @@ void FrameWait::Wait(bool title) {
 
 void FrameWait::WaitUntil(FramePacer::TimePoint next) {
   for (;;) {
+    // The pads read as the wait begins and after each wake-up, before the
+    // window looks at the keys: a pad moved since the frame shows at once as
+    // a key does, even when the frame is late and there is no time to sleep.
+    for (const auto& device : inputs) {
+      if (device->ReadWithin()) {
+        device->ReadInPlay();
+      }
+    }
     woken();
     const auto now = FramePacer::Clock::now();
     if (now >= next || !open()) {
@@ -39,11 +47,6 @@ void FrameWait::WaitUntil(FramePacer::TimePoint next) {
     }
     timer.start(static_cast<int>(wait.count()));
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    for (const auto& device : inputs) {
-      if (device->ReadWithin()) {
-        device->ReadInPlay();
-      }
-    }
   }
   timer.stop();
   // The devices as they are for the next frame; a pad's Start or a pad

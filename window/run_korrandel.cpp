@@ -100,11 +100,18 @@ int RunKorrandel(int& argc, char* argv[], const std::function<void(Form1&)>& whe
   }
   const QLocale::Language language = ShowLanguage(
       ChosenLocale(QString::fromStdString(start.language), setting, QLocale::system()));
-  // Built from source on a machine without a Japanese font, the menu and the
-  // panel would show empty boxes in Japanese: say what to install.
+  // Built from source on a machine without a Japanese font, the menu, the
+  // panel and the messages would be empty boxes in Japanese: the window
+  // shows English instead, and says why and what to install, once, here.
+  // The window has no line of its own for it: its texts in English are what
+  // the player sees of it.
   if (language == QLocale::Japanese && !FontsDraw(WindowJapaneseTexts(), QApplication::font())) {
-    PrintWarning(QStringLiteral("no installed font draws the window's Japanese texts (the menu, "
-                                "the settings panel, the messages); install the package %1")
+    ShowLanguage(QLocale(QLocale::English));
+    PrintWarning(QCoreApplication::translate(
+                     "korrandel::RunKorrandel",
+                     "no installed font draws the window's Japanese texts (the menu, the settings "
+                     "panel, the messages), so the window shows them in English; install the "
+                     "package %1 for Japanese")
                      .arg(QLatin1String(kJapaneseFontPackage)));
   }
 

@@ -411,9 +411,9 @@ TEST_P(LanguageTest, TheRefusalSpeaksTheChosenLanguage) {
   const ChildResult run = RunChild(arguments, options);
   const std::string account = Describe(run);
   EXPECT_EQ(run.exitCode, 0) << account;
-  ASSERT_FALSE(run.lines.empty()) << account;
-  EXPECT_EQ(Fields(run.lines.front()),
-            (std::vector<std::string>{"message", "Korrandel", c.refusal}))
+  // The first thing shown after the menu's line.
+  ASSERT_GE(run.lines.size(), 2u) << account;
+  EXPECT_EQ(Fields(run.lines[1]), (std::vector<std::string>{"message", "Korrandel", c.refusal}))
       << account;
 }
 
@@ -1092,40 +1092,71 @@ INSTANTIATE_TEST_SUITE_P(
                                     {"-platform", "wayland"}}),
     CaseName());
 
-// A machine whose fonts have no Japanese letters (fontconfig given only the
-// DejaVu fonts): the game plays, and says at start-up which package to
-// install. With the machine's own fonts it says nothing of the kind, nor in
-// English, where no text of the window is Japanese.
-TEST(MissingFontTest, StartUpNamesTheFontPackageOnlyWhenNoFontDrawsTheTexts) {
+// A machine whose fonts have no Japanese letters (fontconfig, and Qt's own
+// font folder, given only a Latin font, DejaVu Sans): a window asked for in
+// Japanese shows English instead, the game plays, and it says why and which
+// package to install in one line at start-up. With the machine's own fonts it
+// shows Japanese and says nothing of the kind, nor in English, where no text
+// of the window is Japanese. The columns: the case's name, whether the
+// machine's fonts are there, the language asked for, the menu's title shown.
+struct FontCase {
+  const char* name;
+  bool japaneseFont;
+  const char* language;
+  const char* menu;
+};
+
+class MissingFontTest : public ::testing::TestWithParam<FontCase> {};
+
+TEST_P(MissingFontTest, AJapaneseWindowWithoutAFontForItIsEnglishAndSaysWhyOnce) {
+  const FontCase& c = GetParam();
   const std::string warning =
       "korrandel: no installed font draws the window's Japanese texts (the menu, the settings "
-      "panel, the messages); install the package fonts-ipafont-gothic\n";
-  const fs::path latinOnly = "/usr/share/fonts/truetype/dejavu";
-  ASSERT_TRUE(fs::is_directory(latinOnly)) << "fonts-dejavu-core is not installed";
-  for (const auto& [japanese, language] :
-       {std::pair{false, "ja"}, std::pair{true, "ja"}, std::pair{false, "en"}}) {
-    SCOPED_TRACE(std::string(japanese ? "the machine's fonts" : "DejaVu alone") + ", --lang " +
-                 language);
-    ScratchFolder folder;
-    ChildOptions options;
-    options.folder = folder.Path();
-    options.settings = ChildSettings(folder.Path());
-    if (!japanese) {
-      const fs::path config = folder.Path() / "fonts.conf";
-      std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << latinOnly.string()
-                            << "</dir><cachedir>" << (folder.Path() / "font-cache").string()
-                            << "</cachedir></fontconfig>\n";
-      options.settings["FONTCONFIG_FILE"] = config.string();
-    }
-    const ChildResult run =
-        RunChild({KORRANDEL_PLAYER, "4", "4", "3", "0", "--lang", language}, options);
-    const std::string account = Describe(run);
-    EXPECT_EQ(run.exitCode, 0) << account;
-    EXPECT_EQ(run.errors.find(warning) != std::string::npos,
-              !japanese && std::string_view(language) == "ja")
-        << account;
+      "panel, the messages), so the window shows them in English; install the package "
+      "fonts-ipafont-gothic for Japanese\n";
+  const fs::path latin = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  ASSERT_TRUE(fs::is_regular_file(latin)) << "fonts-dejavu-core is not installed";
+  ScratchFolder folder;
+  ChildOptions options;
+  options.folder = folder.Path();
+  options.settings = ChildSettings(folder.Path());
+  if (!c.japaneseFont) {
+    const fs::path fonts = folder.Path() / "fonts";
+    fs::create_directories(fonts);
+    fs::copy_file(latin, fonts / latin.filename());
+    const fs::path config = folder.Path() / "fonts.conf";
+    std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << fonts.string()
+                          << "</dir><cachedir>" << (folder.Path() / "font-cache").string()
+                          << "</cachedir></fontconfig>\n";
+    options.settings["FONTCONFIG_FILE"] = config.string();
+    options.settings["QT_QPA_FONTDIR"] = fonts.string();
   }
+  const ChildResult run =
+      RunChild({KORRANDEL_PLAYER, "4", "4", "3", "0", "--lang", c.language}, options);
+  const std::string account = Describe(run);
+  EXPECT_EQ(run.exitCode, 0) << account;
+  ASSERT_FALSE(run.lines.empty()) << account;
+  EXPECT_EQ(run.lines.front(), std::string("menu\t") + c.menu) << account;
+  // Said once, and nothing else says it again.
+  const auto times = [&run](const std::string& piece) {
+    std::size_t count = 0;
+    for (std::size_t at = run.errors.find(piece); at != std::string::npos;
+         at = run.errors.find(piece, at + 1)) {
+      ++count;
+    }
+    return count;
+  };
+  const std::size_t once = !c.japaneseFont && std::string_view(c.language) == "ja" ? 1 : 0;
+  EXPECT_EQ(times(warning), once) << account;
+  EXPECT_EQ(times("fonts-ipafont-gothic"), once) << account;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Fonts, MissingFontTest,
+    ::testing::Values(FontCase{"Japanese asked for, DejaVu alone", false, "ja", "Menu"},
+                      FontCase{"Japanese asked for, the machine's fonts", true, "ja", "メニュー"},
+                      FontCase{"English asked for, DejaVu alone", false, "en", "Menu"}),
+    CaseName());
 
 // No audio output to be had: the game plays, silent, and says so in one line
 // of standard error, with SDL's reason. ALSA with no sound card has

@@ -9,12 +9,14 @@
 // Usage: bad_input_player <bar speed text> <ball speed text> <frames> <restarts>
 //                         [<the program's own options>...]
 // Output, one line each, fields split by tabs:
+//   menu <title>                    the window's menu as shown, first
 //   message <title> <text>          for every message box, in order
 //   played <frames> <bar speed> <ball x step>   when it closes the window
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -64,6 +66,8 @@ int main(int argc, char* argv[]) {
   programArgv.push_back(nullptr);
   int programArgc = argc - 4;
   return korrandel::RunKorrandel(programArgc, programArgv.data(), [&](korrandel::Form1& form) {
+    // The language the window shows its texts in.
+    Print(QStringLiteral("menu\t%1").arg(form.menuBar()->actions().value(0)->text()));
     // Message boxes are modal: this timer ticks inside their own event loop.
     auto* boxWatch = new QTimer(&form);
     QObject::connect(boxWatch, &QTimer::timeout, &form, [&form, &restarts] {

@@ -6,14 +6,12 @@
 // program itself, with the X11 platform, that must not crash, hang or grow.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "harness/child_process.h"
@@ -29,10 +27,10 @@
 namespace korrandel {
 namespace {
 
-using std::chrono::milliseconds;
-
-constexpr auto kPlayFor = milliseconds(1000);  // a normal game, before it is closed
-constexpr long kMarginKb = 8 * 1024;           // memory allowed beyond a normal game
+// A normal game, before it is closed: the picture seen to change this often,
+// each change a frame or more, some tens of frames in all.
+constexpr int kPlayedChanges = 10;
+constexpr long kMarginKb = 8 * 1024;  // memory allowed beyond a normal game
 
 // A virtual X server and a connection to it; one for the whole test program.
 class XServer {
@@ -67,7 +65,9 @@ struct RealProgramCase {
 struct Outcome {
   ChildResult result;
   bool windowOpened = false;
-  int boxes = 0;  // message boxes seen at once
+  bool titleShown = false;
+  bool played = false;  // seen to play, when it should
+  int boxes = 0;        // message boxes seen at once
 };
 
 // The real program on the test's X server, in `folder`.
@@ -97,15 +97,17 @@ Outcome RunProgram(const RealProgramCase& c) {
   const Window window = x11::WaitForGameWindow(display);
   outcome.windowOpened = window != 0;
   if (outcome.windowOpened) {
-    std::this_thread::sleep_for(milliseconds(300));
+    outcome.titleShown = x11::WaitForTitle(display, window);
     x11::PressKey(display, window, XK_Return);
+    const auto boxShown = [display] { return x11::GameWindows(display).size() > 1; };
     if (c.plays) {
-      std::this_thread::sleep_for(kPlayFor);
+      // A map the game cannot read shows its message at the first frame,
+      // which then waits for it: the picture would change no more.
+      outcome.played = x11::WaitForPlay(display, window, kPlayedChanges, boxShown);
       outcome.boxes = static_cast<int>(x11::GameWindows(display).size()) - 1;
       x11::CloseWindow(display, window);
     } else {
-      x11::WaitFor([&] { return x11::GameWindows(display).size() > 1; });
-      std::this_thread::sleep_for(milliseconds(300));
+      x11::WaitFor(boxShown);
       const std::vector<Window> windows = x11::GameWindows(display);
       outcome.boxes = static_cast<int>(windows.size()) - 1;
       for (const Window box : windows) {
@@ -137,9 +139,11 @@ TEST_P(RealProgramTest, PlaysOrShowsOneMessageAndEnds) {
   const Outcome outcome = RunProgram(c);
   const std::string account = Describe(outcome.result);
   ASSERT_TRUE(outcome.windowOpened) << account;
+  EXPECT_TRUE(outcome.titleShown) << account;
   ASSERT_FALSE(outcome.result.timedOut) << account;
   EXPECT_EQ(outcome.result.exitCode, c.plays ? 0 : 1) << account;
   EXPECT_EQ(outcome.boxes, c.plays ? 0 : 1) << account;
+  EXPECT_EQ(outcome.played, c.plays) << account;
   EXPECT_LE(outcome.result.peakKilobytes, normalPeak + kMarginKb)
       << "a normal game peaks at " << normalPeak << " kB\n"
       << account;
@@ -180,10 +184,11 @@ TEST_P(WindowGoneTest, EndsTheProgramAsClosingDoes) {
   ChildProcess program({KORRANDEL_PROGRAM}, OnTheServer(folder));
   const Window window = x11::WaitForGameWindow(display);
   ASSERT_NE(window, 0u) << Describe(program.Stop(x11::kPatience));
-  std::this_thread::sleep_for(milliseconds(300));
+  ASSERT_TRUE(x11::WaitForTitle(display, window)) << Describe(program.Stop(x11::kPatience));
   if (c.playing) {
     x11::PressKey(display, window, XK_Return);
-    std::this_thread::sleep_for(kPlayFor);
+    ASSERT_TRUE(x11::WaitForPlay(display, window, kPlayedChanges))
+        << Describe(program.Stop(x11::kPatience));
   }
   if (c.destroyed) {
     x11::DestroyWindow(display, window);
@@ -240,7 +245,7 @@ TEST(SignalTest, TermEndsTheProgramWithItsSoundAndPads) {
   options.settings["SDL_AUDIODRIVER"] = "dummy";
   ChildProcess program({KORRANDEL_PROGRAM}, options);
   ASSERT_NE(x11::WaitForGameWindow(display), 0u) << Describe(program.Stop(x11::kPatience));
-  const ChildResult result = program.Stop(std::chrono::seconds(5));
+  const ChildResult result = program.Stop(x11::kPatience);
   EXPECT_EQ(result.signal, SIGTERM) << Describe(result);
   EXPECT_FALSE(result.timedOut) << Describe(result);
 }
@@ -262,8 +267,11 @@ TEST(NoSoundTest, OpensNoAudioDevice) {
       command.emplace_back("--no-sound");
     }
     ChildProcess program(command, options);
-    ASSERT_NE(x11::WaitForGameWindow(display), 0u) << Describe(program.Stop(x11::kPatience));
-    const ChildResult result = program.Stop(std::chrono::seconds(5));
+    const Window window = x11::WaitForGameWindow(display);
+    ASSERT_NE(window, 0u) << Describe(program.Stop(x11::kPatience));
+    // The sound is opened, or not, before the first picture.
+    ASSERT_TRUE(x11::WaitForTitle(display, window)) << Describe(program.Stop(x11::kPatience));
+    const ChildResult result = program.Stop(x11::kPatience);
     EXPECT_EQ(std::filesystem::exists(file), !noSound) << Describe(result);
   }
 }

@@ -25,10 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Long enough for two games lost at once; the player closes a session that
-// plays longer itself, bounded by its frames.
-constexpr std::chrono::seconds kDeadline{120};
-
 // The columns: the case's name; the program's options ("{own}" is a folder
 // of maps of the test's own); each game is lost with points, so that it
 // enters the table; when the player chooses a set on the menu 面
@@ -100,7 +96,8 @@ TEST_P(StageSetTest, TheReplayVerifiesAndTheRowNamesTheSet) {
 
   ChildOptions options;
   options.folder = here.Path();
-  options.deadline = kDeadline;
+  // The player closes a session that plays long itself, bounded by its
+  // frames; the child's deadline is an outer limit only.
   options.settings = {{"QT_QPA_PLATFORM", "offscreen"},
                       {"SDL_AUDIODRIVER", "dummy"},
                       {"HOME", home.Path().string()}};

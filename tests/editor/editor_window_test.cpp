@@ -31,6 +31,7 @@
 #include "editor/grid_view.h"
 #include "field/field.h"
 #include "tests/support/case_names.h"
+#include "tests/support/patience.h"
 
 namespace korrandel::editor {
 namespace {
@@ -149,7 +150,7 @@ TEST_F(EditorWindowTest, PlayItNowStartsTheGameAtTheStageShownOnACopyKeptWhileIt
     editor.findChild<QTabBar*>()->setCurrentIndex(1);
     editor.PlayNow();
     ASSERT_EQ(editor.Played().Running(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(game + ".args"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(game + ".args"); }, kPatienceMs));
     QFile args(game + ".args");
     ASSERT_TRUE(args.open(QIODevice::ReadOnly));
     const QStringList words = QString::fromUtf8(args.readAll()).trimmed().split(' ');
@@ -178,7 +179,10 @@ TEST_F(EditorWindowTest, NoProgressIsReportedOnceTheVerdictIsWhole) {
   ASSERT_TRUE(window.Open(KORRANDEL_MAPS));
   window.Verdict().WaitForVerdict();
   ASSERT_TRUE(whole);
-  QTest::qWait(200);
+  // Every report the games made was posted before they ended: all of them
+  // are delivered here, however late they came.
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
   EXPECT_EQ(late, 0);
 }
 

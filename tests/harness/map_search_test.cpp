@@ -3,7 +3,6 @@
 // and the games played again only from the first stage a candidate changed.
 #include "judge/map_search.h"
 
-#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -618,6 +617,12 @@ TEST(ShapeStepTest, TurnsATwoHitLineBackToItsShapesColour) {
 
 // ---- korrandel_map_search --keep-shapes ----
 
+// The searches run here are bounded by their candidates; their minutes are
+// set past any run, so that a loaded machine changes nothing but how long
+// they take.
+constexpr const char* kNoTimeBound = "600";
+constexpr const char* kSettleCandidates = "40000";  // some ten times what seed 1 needs
+
 // The set heart with its stage 3 drawn a line off: the arrow's head a line
 // higher and its shaft a line lower, and the slow bar loses nearly every game.
 // The search settles it moving the shapes whole, the first two stages as
@@ -630,10 +635,12 @@ TEST_F(GameTest, KeepShapesSettlesADrawingWithItsShapesWhole) {
   const std::filesystem::path out = directory / "settled";
   ChildOptions options;
   options.folder = directory;
-  options.deadline = std::chrono::minutes(3);
-  const ChildResult run = RunChild(
-      {KORRANDEL_MAP_SEARCH, "--keep-shapes", seeds.string(), out.string(), "3", "2", "4", "1"},
-      options);
+  // Bounded by its candidates, not by the clock: with seed 1 it settles the
+  // drawing after some thousands, however busy the machine.
+  const ChildResult run =
+      RunChild({KORRANDEL_MAP_SEARCH, "--keep-shapes", "--candidates", kSettleCandidates,
+                seeds.string(), out.string(), "3", kNoTimeBound, "4", "1"},
+               options);
   ASSERT_FALSE(run.lines.empty()) << run.errors;
   EXPECT_THAT(run.lines.front(), ::testing::Not(::testing::HasSubstr("83 of 83"))) << "seeds";
   ASSERT_EQ(run.exitCode, std::optional<int>(0)) << run.errors << run.lines.back();
@@ -643,6 +650,29 @@ TEST_F(GameTest, KeepShapesSettlesADrawingWithItsShapesWhole) {
   EXPECT_EQ(settled[1], drawn[1]);
   EXPECT_NE(settled[2], drawn[2]);
   EXPECT_EQ(Outlines(settled[2]), Outlines(drawn[2]));
+}
+
+// --candidates bounds the search by the candidates it tries: the drawing a
+// line off, which no single candidate settles, is left unsettled after one,
+// the search saying so; a bound of none is refused.
+TEST_F(GameTest, CandidatesBoundTheSearchByItsWork) {
+  const std::filesystem::path seeds = KORRANDEL_FIXTURES "/maps/arrow-a-line-off";
+  ChildOptions options;
+  options.folder = directory;
+  const ChildResult run =
+      RunChild({KORRANDEL_MAP_SEARCH, "--keep-shapes", "--candidates", "1", seeds.string(),
+                (directory / "one").string(), "3", kNoTimeBound, "4", "1"},
+               options);
+  ASSERT_FALSE(run.lines.empty()) << run.errors;
+  EXPECT_EQ(run.exitCode, std::optional<int>(1)) << run.errors;
+  EXPECT_THAT(run.lines.back(), ::testing::HasSubstr(", 1 candidates tried")) << run.lines.back();
+  for (const char* bad : {"0", "many"}) {
+    const ChildResult refused = RunChild(
+        {KORRANDEL_MAP_SEARCH, "--candidates", bad, seeds.string(), (directory / "none").string()},
+        options);
+    EXPECT_EQ(refused.exitCode, std::optional<int>(2)) << bad;
+    EXPECT_THAT(refused.errors, ::testing::HasSubstr("usage:")) << bad;
+  }
 }
 
 // --keep-shapes is a way of stepping of its own: with another, the command

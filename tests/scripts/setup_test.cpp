@@ -26,11 +26,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
-using std::chrono::seconds;
 
 constexpr const char* kAbsentPackage = "korrandel-no-such-package";
-constexpr auto kPatience = seconds(20);        // for each line awaited
-constexpr auto kHeldFor = milliseconds(1500);  // the lock held after setup says it waits
+// For each thing awaited: an outer limit only, generous for a loaded machine.
+constexpr auto kPatience = std::chrono::minutes(2);
+// The lock stays held after setup says it waits for this many more of its
+// looks at the lock, however long they take.
+constexpr int kLooksWhileHeld = 2;
 
 void WriteFile(const fs::path& path, const std::string& text, bool executable = false) {
   std::ofstream(path, std::ios::binary) << text;
@@ -60,6 +62,11 @@ class ScratchSetup {
     WriteFile(folder / "bin" / "apt-get",
               "#!/bin/sh\necho \"apt-get $*\" >>\"" + AptLog().string() + "\"\n", true);
     WriteFile(folder / "bin" / "apt-cache", "#!/bin/sh\nexit 1\n", true);
+    // The script's look at each lock goes through stat: this one notes it.
+    WriteFile(
+        folder / "bin" / "stat",
+        "#!/bin/sh\necho \"$*\" >>\"" + StatLog().string() + "\"\nexec /usr/bin/stat \"$@\"\n",
+        true);
     fs::create_directories(folder / "dpkg");
     fs::create_directories(folder / "lists");
     WriteFile(folder / "apt.conf", "Dir::State::status \"" + (folder / "dpkg" / "status").string() +
@@ -75,6 +82,16 @@ class ScratchSetup {
   // The lock that apt and the other front ends take before dpkg's own.
   fs::path FrontEndLock() const { return folder / "dpkg" / "lock-frontend"; }
   fs::path AptLog() const { return folder / "apt-get.log"; }
+  fs::path StatLog() const { return folder / "stat.log"; }
+  // How often the script has looked at the front end's lock so far.
+  int LooksAtTheLock() const {
+    std::ifstream log(StatLog());
+    int looks = 0;
+    for (std::string line; std::getline(log, line);) {
+      looks += line.find(FrontEndLock().string()) != std::string::npos ? 1 : 0;
+    }
+    return looks;
+  }
   ChildOptions Options() const {
     ChildOptions options;
     options.folder = folder;
@@ -113,7 +130,14 @@ TEST(SetupTest, WaitsForAHeldPackageDatabaseAndSaysSo) {
   EXPECT_EQ(*waiting, "Waiting for another package manager to finish: setup_tests (process " +
                           std::to_string(getpid()) + ") holds " + scratch.FrontEndLock().string() +
                           " (Ctrl-C to stop)");
-  std::this_thread::sleep_for(kHeldFor);
+  // It goes on looking at the lock, and runs nothing else meanwhile.
+  const int looks = scratch.LooksAtTheLock();
+  const auto giveUp = std::chrono::steady_clock::now() + kPatience;
+  while (scratch.LooksAtTheLock() < looks + kLooksWhileHeld &&
+         std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(milliseconds(50));
+  }
+  EXPECT_GE(scratch.LooksAtTheLock(), looks + kLooksWhileHeld) << "setup stopped looking";
   EXPECT_FALSE(fs::exists(scratch.AptLog())) << "apt-get ran while the lock was held";
 
   close(lock);

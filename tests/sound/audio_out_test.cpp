@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstddef>
@@ -38,6 +39,16 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kFrames = 600;  // of stage 1
+// An outer limit only, for an output that would stop filling its buffers.
+constexpr auto kPatience = std::chrono::minutes(2);
+
+// Waits until the output has filled buffer `count`, or kPatience has passed.
+void WaitForBuffers(const AudioOut& out, std::uint64_t count) {
+  const auto giveUp = std::chrono::steady_clock::now() + kPatience;
+  while (out.BuffersFilled() < count && std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+}
 
 // The raster platform's game, a frame each time the output has filled a
 // buffer, as a window paced by its own timer meets the buffers at any
@@ -46,11 +57,7 @@ class PacedPlatform : public harness::RasterPlatform {
  public:
   explicit PacedPlatform(const AudioOut& output) : out(output) {}
   std::int16_t PumpEvents() override {
-    const std::uint64_t filled = out.BuffersFilled();
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (out.BuffersFilled() == filled && std::chrono::steady_clock::now() < giveUp) {
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    WaitForBuffers(out, out.BuffersFilled() + 1);
     return RasterPlatform::PumpEvents();
   }
   const AudioOut& out;
@@ -176,8 +183,14 @@ TEST(AudioOutTest, EachSoundStartsWithinOneBufferOfItsFrame) {
   game.ゲーム開始_Click();
   platform.framesToPlay = kFrames;
   game.Timer1_Timer();
-  // What plays on is kept too, to the end of the longest sound.
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  // What plays on is kept too, to the end of the longest sound: as many
+  // buffers more as it fills, and one for the buffer begun.
+  std::size_t longest = 0;
+  const SoundBank bank(format.rate);
+  for (std::size_t i = 0; i < kSounds; ++i) {
+    longest = std::max(longest, bank.Samples(static_cast<Sound>(i)).size());
+  }
+  WaitForBuffers(*out, out->BuffersFilled() + longest / frames + 2);
   out->Rest();
   const std::uint64_t filled = out->BuffersFilled();
   out.reset();

@@ -26,10 +26,8 @@ namespace korrandel {
 namespace {
 
 namespace fs = std::filesystem;
-using std::chrono::milliseconds;
 
 constexpr int kFrames = 30;  // half a second of play
-constexpr auto kPatience = std::chrono::seconds(20);
 
 // A scratch folder, removed with the object.
 class Scratch {
@@ -112,7 +110,6 @@ ChildOptions PlayerOptions(const fs::path& settings) {
     const char* given = std::getenv(name);
     options.settings[name] = std::string(given != nullptr ? given : "") + ":exitcode=86";
   }
-  options.deadline = std::chrono::seconds(60);
   return options;
 }
 
@@ -188,7 +185,7 @@ TEST(WaylandRealProgramTest, ShowsItsWindowOnWeston) {
            log.find(".commit()", title) != std::string::npos;
   });
   EXPECT_TRUE(shown) << "no window of the program on weston:\n" << weston.LogText();
-  const ChildResult run = program.Stop(std::chrono::seconds(10));
+  const ChildResult run = program.Stop(x11::kPatience);
   EXPECT_FALSE(run.exitCode.has_value()) << "it ended by itself: " << Describe(run);
   EXPECT_EQ(run.signal, SIGTERM) << Describe(run);
 }

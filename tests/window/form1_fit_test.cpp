@@ -18,6 +18,7 @@
 
 #include "desktop/settings_file.h"
 #include "tests/support/case_names.h"
+#include "tests/support/patience.h"
 #include "tests/window/form1_fixture.h"
 #include "window/zoom.h"
 
@@ -37,7 +38,7 @@ QScreen* ScreenNamed(const char* name) {
 void MoveTo(QWidget& window, QScreen& screen) {
   window.windowHandle()->setScreen(&screen);
   window.move(screen.availableGeometry().topLeft());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return window.screen() == &screen; }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.screen() == &screen; }, kPatienceMs));
   QApplication::processEvents();
 }
 
@@ -72,7 +73,7 @@ TEST_P(Form1FitTest, AKeptZoomTooLargeIsLoweredAndKeptForALargerScreen) {
   form->move(screen->availableGeometry().topLeft());
   form->SetZoom(SavedZoomChoice()->zoom);
   form->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get(), kPatienceMs));
   QApplication::processEvents();
   ASSERT_EQ(form->screen(), screen);
   EXPECT_EQ(form->Zoom(), c.shown);
@@ -188,7 +189,8 @@ TEST_P(Form1LargestZoomTest, SaysWhyCtrlPlusDoesNothing) {
   const QPointF inside = QPointF(title.topLeft() + QPoint(1, 1)) * field.devicePixelRatioF();
   EXPECT_EQ(Grab(field).pixel(inside.toPoint()), PixelFromRgb(0, 0, 0))
       << "the band does not show over the title";
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !notice->isVisible(); }, 20000)) << "the band stayed";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !notice->isVisible(); }, kPatienceMs))
+      << "the band stayed";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -12,12 +12,16 @@
 #include <iterator>
 #include <utility>
 
+#include "tests/support/patience.h"
+
 namespace korrandel {
 
 namespace {
 
-constexpr int kWatchdogMs = 20000;  // no test needs more than a few seconds
-constexpr int kBoxCheckMs = 10;     // how often a message box is looked for
+// No test needs more than a few seconds; the watchdog stands guard only, for
+// a window that would never close.
+constexpr int kWatchdogMs = kPatienceMs;
+constexpr int kBoxCheckMs = 10;  // how often a message box is looked for
 
 void FillRect(QImage& image, int x, int y, int w, int h, Pixel pixel) {
   for (int row = y; row < y + h; ++row) {
@@ -142,7 +146,7 @@ Form1& Form1Test::OpenWindow(Form1::Options options, const Pictures& pictures) {
   QObject::connect(form.get(), &Form1::programEnded,
                    [this](int exitCode) { programEnded = exitCode; });
   form->show();
-  EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get(), kPatienceMs));
   watchdog.start();
   return *form;
 }
@@ -163,6 +167,38 @@ bool Form1Test::WaitUntilClosed() {
     QTest::qWait(kBoxCheckMs);
   }
   return !watchdogFired;
+}
+
+void Form1Test::AfterFrameTicks(int ticks, std::function<void()> action) {
+  auto* timer = new QTimer(form.get());
+  timer->setInterval(kFrameTickMs);
+  QObject::connect(timer, &QTimer::timeout, form.get(),
+                   [timer, left = ticks, action = std::move(action)]() mutable {
+                     if (--left > 0) {
+                       return;
+                     }
+                     timer->stop();
+                     timer->deleteLater();
+                     action();
+                   });
+  timer->start();
+}
+
+bool Form1Test::WaitFrameTicks(int ticks) {
+  bool done = false;
+  AfterFrameTicks(ticks, [&done] { done = true; });
+  return QTest::qWaitFor([&done] { return done; }, kPatienceMs);
+}
+
+bool Form1Test::WaitForTitleTicks(int ticks) {
+  int seen = 0;
+  QTimer* title = Timer("Timer2");
+  const QMetaObject::Connection counting =
+      QObject::connect(title, &QTimer::timeout, [&seen] { ++seen; });
+  const bool ticked =
+      QTest::qWaitFor([&] { return seen >= ticks || !title->isActive(); }, kPatienceMs);
+  QObject::disconnect(counting);
+  return ticked;
 }
 
 QWidget* Form1Test::Control(const char* name) const {

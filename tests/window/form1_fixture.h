@@ -22,6 +22,10 @@
 
 namespace korrandel {
 
+// A tick of a timer this often stands for a frame of the game loop, which
+// draws sixty a second when nothing holds it.
+constexpr int kFrameTickMs = 17;
+
 // Colours of the test pictures.
 constexpr Pixel kSheetGrey = PixelFromRgb(193, 193, 193);  // sheet background
 constexpr Pixel kDigitCyan = PixelFromRgb(0, 255, 255);
@@ -71,6 +75,18 @@ class Form1Test : public ::testing::Test {
   // meanwhile runs inside this wait; a watchdog closes the window if it
   // stays open for too long. False when the watchdog had to.
   bool WaitUntilClosed();
+  // Runs `action` once a timer of the frames' period (kFrameTickMs) has
+  // ticked `ticks` times: as many turns of the event loop as the game loop
+  // would draw frames in, had nothing held it, and at least as long on the
+  // clock, so that any timer of the window's due sooner has run first. On a
+  // loaded machine the ticks come late, as the frames would.
+  void AfterFrameTicks(int ticks, std::function<void()> action);
+  // The same, waited for here: handles events until then.
+  bool WaitFrameTicks(int ticks);
+  // Handles events until the title has looked for Enter `ticks` more times
+  // (Timer2's ticks, counted, however slow the machine) or has stopped
+  // looking. False when neither came within the tests' patience.
+  bool WaitForTitleTicks(int ticks);
 
   QWidget* Control(const char* name) const;
   template <typename Widget>

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/support/case_names.h"
+#include "tests/support/patience.h"
 #include "tests/window/form1_fixture.h"
 #include "window/help.h"
 
@@ -27,7 +28,7 @@ namespace {
 
 constexpr Pixel kBlack = PixelFromRgb(0, 0, 0);
 // Long enough for several frames to have run had the game not been held.
-constexpr int kAwayMs = 400;
+constexpr int kAwayTicks = 24;  // frames' ticks (kFrameTickMs), counted in the event loop
 
 QImage Shown(Form1& form) {
   return form.centralWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -219,7 +220,7 @@ TEST_P(Form1HelpTest, HoldsPlayUnderTheBandAndTheKeyThatClosesItDoesNothingElse)
     atHelp = State();
     QTest::keyClick(form.get(), Qt::Key_F1);
     // Looked at, and closed, from inside the pause's own wait.
-    QTimer::singleShot(kAwayMs, form.get(), [&] {
+    AfterFrameTicks(kAwayTicks, [&] {
       EXPECT_TRUE(form->Paused());
       EXPECT_FALSE(Timer("Timer1")->isActive()) << "the held program must sleep";
       EXPECT_EQ(form->FramesPresented(), framesAtHelp) << "a frame ran under the help";
@@ -248,7 +249,7 @@ TEST_P(Form1HelpTest, HoldsPlayUnderTheBandAndTheKeyThatClosesItDoesNothingElse)
       }
       checked = true;
       if (c.paused) {
-        QTimer::singleShot(kAwayMs, form.get(), [this] { form->close(); });
+        AfterFrameTicks(kAwayTicks, [this] { form->close(); });
       } else {
         AfterFrame(framesAtHelp + 2, [this] { form->close(); });
       }
@@ -308,7 +309,7 @@ TEST_F(Form1HelpTitleTest, ShowsOverTheTitleAndTheReturnThatClosesItStartsNothin
   EXPECT_TRUE(Timer("Timer2")->isActive());
 
   Type(*this, Qt::Key_Return);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return titleTicks >= 3; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return titleTicks >= 3; }, kPatienceMs));
   EXPECT_EQ(State().stage, 0);
   EXPECT_FALSE(Timer("Timer1")->isActive());
   EXPECT_EQ(Shown(*form).pixel(1, top), kTitleMagenta) << "the help stayed";

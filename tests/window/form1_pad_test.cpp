@@ -30,6 +30,7 @@
 
 #include "records/score_table.h"
 #include "tests/support/case_names.h"
+#include "tests/support/patience.h"
 #include "tests/window/form1_fixture.h"
 #include "tests/window/virtual_pad.h"
 #include "window/help.h"
@@ -40,7 +41,7 @@ namespace korrandel {
 namespace {
 
 // Long enough for several frames to have run had the game not been held.
-constexpr int kAwayMs = 400;
+constexpr int kAwayTicks = 24;           // frames' ticks (kFrameTickMs), counted in the event loop
 constexpr std::int16_t kBarStart = 300;  // the bar's x at the start of a game
 constexpr std::int16_t kBarSpeed = 4;    // the speed box's "4"
 
@@ -63,7 +64,7 @@ class Form1PadTest : public Form1Test {
   void OpenWithPad(Form1::Options options = {}) {
     pad = std::make_unique<VirtualPad>();
     OpenWindow(std::move(options));
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), kPatienceMs));
   }
 
   QMenu* Menu() const { return form->findChild<QMenu*>(QStringLiteral("メニュー")); }
@@ -179,11 +180,11 @@ TEST_F(Form1PadTest, StartPausesAndPlaysOn) {
   AfterFrame(2, [&] {
     pad->Hold(SDL_CONTROLLER_BUTTON_START);
     // Looked at from inside the pause's own wait.
-    QTimer::singleShot(kAwayMs, form.get(), [&] {
+    AfterFrameTicks(kAwayTicks, [&] {
       paused = form->Paused();
       framesAtPause = form->FramesPresented();
       pad->Let(SDL_CONTROLLER_BUTTON_START);
-      QTimer::singleShot(kAwayMs, form.get(), [&] {
+      AfterFrameTicks(kAwayTicks, [&] {
         stillPaused = form->Paused() && form->FramesPresented() == framesAtPause;
         playedOn =
             PressUntil(*pad, SDL_CONTROLLER_BUTTON_START, [this] { return !form->Paused(); });
@@ -227,7 +228,7 @@ TEST_P(Form1PadHelpTest, StartClosesTheHelpAndDoesNoMore) {
     QTest::keyClick(form.get(), Qt::Key_F1);
     shownAtFirst = helpShows();
     closed = PressUntil(*pad, SDL_CONTROLLER_BUTTON_START, [&] { return !helpShows(); });
-    QTimer::singleShot(kAwayMs, form.get(), [&] {
+    AfterFrameTicks(kAwayTicks, [&] {
       pausedAfter = form->Paused();
       form->close();
     });
@@ -269,7 +270,7 @@ TEST_F(Form1PadTest, UnpluggedInPlayPausesAndPluggedInAgainPlaysOn) {
   AfterFrame(2, [&] {
     pad->Hold(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
     pad->Unplug();
-    QTimer::singleShot(kAwayMs, form.get(), [&] {
+    AfterFrameTicks(kAwayTicks, [&] {
       paused = form->Paused();
       framesAtPause = form->FramesPresented();
       pad->Plug();
@@ -306,10 +307,10 @@ TEST_P(Form1PadReplayTest, StartPausesAndPlaysOnAndTheButtonLeaves) {
   bool left = false;
   AfterFrame(kInPlay, [&] {
     pad->Hold(SDL_CONTROLLER_BUTTON_START);
-    QTimer::singleShot(kAwayMs, form.get(), [&] {
+    AfterFrameTicks(kAwayTicks, [&] {
       paused = form->Paused();
       pad->Let(SDL_CONTROLLER_BUTTON_START);
-      QTimer::singleShot(kAwayMs, form.get(), [&] {
+      AfterFrameTicks(kAwayTicks, [&] {
         stillPaused = form->Paused() && form->FramesPresented() == kInPlay;
         playedOn =
             PressUntil(*pad, SDL_CONTROLLER_BUTTON_START, [this] { return !form->Paused(); });
@@ -415,7 +416,7 @@ TEST_F(Form1PadTest, ReachesTheScoreTableBesideTheMenuAndClosesIt) {
     // The A that chose is let go first: a press is what counts.
     pad->Let(SDL_CONTROLLER_BUTTON_A);
     closedByA =
-        QTest::qWaitFor([this] { return pad->Seen(); }) &&
+        QTest::qWaitFor([this] { return pad->Seen(); }, kPatienceMs) &&
         PressUntil(*pad, SDL_CONTROLLER_BUTTON_A, [dialog] { return !dialog->isVisible(); });
   });
   look.start();
@@ -460,18 +461,19 @@ TEST_F(Form1PadTest, AClosesTheMessageBoxAsEnterDoes) {
 TEST_F(Form1PadTest, TheAThatClosesARefusalStartsNothing) {
   answer = [this](QMessageBox& box) {
     pad->Let(SDL_CONTROLLER_BUTTON_A);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return pad->Seen(); }));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return pad->Seen(); }, kPatienceMs));
     pad->Hold(SDL_CONTROLLER_BUTTON_A);
-    EXPECT_TRUE(QTest::qWaitFor([&box] { return !box.isVisible(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&box] { return !box.isVisible(); }, kPatienceMs));
   };
   OpenWithPad();
   Control<QLineEdit>("Text2")->setText(QStringLiteral("abc"));
   int& ticks = CountTitleTicks();
   pad->Hold(SDL_CONTROLLER_BUTTON_A);
-  ASSERT_TRUE(QTest::qWaitFor([this] { return !messages.empty(); }));
-  ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeModalWidget() == nullptr; }));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !messages.empty(); }, kPatienceMs));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeModalWidget() == nullptr; },
+                              kPatienceMs));
   const int ticksAfterBox = ticks;
-  ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= ticksAfterBox + 3; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= ticksAfterBox + 3; }, kPatienceMs));
   EXPECT_EQ(messages.size(), 1u);
   EXPECT_EQ(State().stage, 0);
   EXPECT_TRUE(Control("Picture2")->isVisible());
@@ -485,21 +487,21 @@ TEST_F(Form1PadTest, ReachesTheGameOnlyWhileTheWindowHasTheKeyboard) {
   QWidget other;
   other.show();
   other.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other, kPatienceMs));
   pad->Hold(SDL_CONTROLLER_BUTTON_A);
-  ASSERT_TRUE(QTest::qWaitFor([this] { return pad->Seen(); }));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return pad->Seen(); }, kPatienceMs));
   int from = ticks;
-  ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= from + 3; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= from + 3; }, kPatienceMs));
   EXPECT_EQ(State().stage, 0);
 
   form->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), kPatienceMs));
   from = ticks;
-  ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= from + 3; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= from + 3; }, kPatienceMs));
   EXPECT_EQ(State().stage, 0) << "A held while away counted as a press";
 
   pad->Let(SDL_CONTROLLER_BUTTON_A);
-  ASSERT_TRUE(QTest::qWaitFor([this] { return pad->Seen(); }));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return pad->Seen(); }, kPatienceMs));
   AfterFrame(1, [this] { form->close(); });
   pad->Hold(SDL_CONTROLLER_BUTTON_A);
   ASSERT_TRUE(WaitUntilClosed());

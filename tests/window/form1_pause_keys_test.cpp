@@ -12,14 +12,16 @@
 #include <functional>
 
 #include "tests/support/case_names.h"
+#include "tests/support/patience.h"
 #include "tests/window/form1_fixture.h"
 
 namespace korrandel {
 namespace {
 
-// Long enough for a pause from losing the keyboard to have begun, and for
-// several frames to have run had the game not been held.
-constexpr int kAwayMs = 400;
+// Frames' ticks (kFrameTickMs) long enough for several frames to have run had
+// the game not been held, and for the pause's own moments of grace to have
+// passed.
+constexpr int kAwayTicks = 24;
 
 // Keys as X11 and Wayland number them: the kernel's code and 8.
 constexpr quint32 kPlaceOfP = 33;
@@ -124,7 +126,7 @@ TEST_P(Form1PauseMenuTest, APauseKeyInTheOpenMenuLetsNothingRunBehindIt) {
     Type(*this, c.typed);
     EXPECT_TRUE(form->Paused()) << "the key ended the menu's pause";
     EXPECT_TRUE(menu->isVisible());
-    QTimer::singleShot(kAwayMs, form.get(), [&] {
+    AfterFrameTicks(kAwayTicks, [&] {
       EXPECT_TRUE(form->Paused());
       EXPECT_FALSE(Timer("Timer1")->isActive());
       EXPECT_EQ(form->FramesPresented(), framesAtMenu) << "the game ran behind the open menu";
@@ -178,22 +180,22 @@ TEST_P(Form1PauseAwayTest, AMoveOfTheWindowEndsItsPauseAtTheDrop) {
   AfterFrame(2, [&] {
     other.show();
     other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other, kPatienceMs));
     if (c.move == Move::kWhileAway) {
       MoveBy(*form, QPoint(40, 0));
-      QTimer::singleShot(kAwayMs / 4, form.get(), [&] { MoveBy(*form, QPoint(0, 30)); });
+      AfterFrameTicks(kAwayTicks / 4, [&] { MoveBy(*form, QPoint(0, 30)); });
     }
-    QTimer::singleShot(kAwayMs, form.get(), [&] {
+    AfterFrameTicks(kAwayTicks, [&] {
       // Held while the keyboard is away, moved or not.
-      ASSERT_TRUE(form->Paused());
+      ASSERT_TRUE(QTest::qWaitFor([&] { return form->Paused(); }, kPatienceMs));
       framesAway = form->FramesPresented();
       form->activateWindow();
-      ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+      ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), kPatienceMs));
       other.hide();
       if (c.move == Move::kJustAfterTheKeyboard) {
         MoveBy(*form, QPoint(40, 30));
       }
-      QTest::qWait(kAwayMs);
+      ASSERT_TRUE(WaitFrameTicks(kAwayTicks));
       EXPECT_EQ(form->Paused(), c.heldBack);
       EXPECT_EQ(Timer("Timer1")->isActive(), !c.heldBack);
       if (c.heldBack) {
@@ -224,10 +226,10 @@ using Form1FullScreenKeyTest = Form1Test;
 TEST_F(Form1FullScreenKeyTest, AltWithTheKeypadsEnterAsX11HandsItTogglesFullScreen) {
   OpenWindow();
   QTest::keyClick(form.get(), Qt::Key_Enter, Qt::AltModifier);
-  ASSERT_TRUE(QTest::qWaitFor([this] { return form->isFullScreen(); }));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return form->isFullScreen(); }, kPatienceMs));
   EXPECT_TRUE(form->FullScreen());
   QTest::keyClick(form.get(), Qt::Key_Enter, Qt::AltModifier);
-  ASSERT_TRUE(QTest::qWaitFor([this] { return !form->isFullScreen(); }));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !form->isFullScreen(); }, kPatienceMs));
   EXPECT_FALSE(form->FullScreen());
   EXPECT_FALSE(form->KeyActive(Key::Enter)) << "Alt with Enter is no Enter of the game";
 }

@@ -21,6 +21,7 @@
 
 #include "game/game_error.h"
 #include "tests/support/case_names.h"
+#include "tests/support/patience.h"
 #include "tests/window/form1_fixture.h"
 
 namespace korrandel {
@@ -262,7 +263,7 @@ TEST_P(Form1KeyTest, PollReportsDownOrPressedSinceThePreviousPoll) {
       case 'd':
         other.show();
         other.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other, kPatienceMs));
         break;
       case '?':
         answers += form->KeyActive(Key::Left) ? '1' : '0';
@@ -345,11 +346,13 @@ class Form1RefusalTest : public Form1Test, public ::testing::WithParamInterface<
         // of every key at that moment is long past, and the Return still held
         // when the box has gone must not count as held down.
         answer = [this](QMessageBox& box) {
-          EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
-          EXPECT_TRUE(QTest::qWaitFor([this] {
-            QCoreApplication::sendPostedEvents();
-            return !form->isActiveWindow();
-          }));
+          EXPECT_TRUE(QTest::qWaitForWindowActive(&box, kPatienceMs));
+          EXPECT_TRUE(QTest::qWaitFor(
+              [this] {
+                QCoreApplication::sendPostedEvents();
+                return !form->isActiveWindow();
+              },
+              kPatienceMs));
           QCoreApplication::processEvents();
           QTest::keyPress(&box, Qt::Key_Return);
         };
@@ -396,11 +399,11 @@ TEST_P(Form1RefusalTest, RefusesTheStartAndEndsNothing) {
     QWidget* where = c.phase == Phase::TitleWithPanel ? static_cast<QWidget*>(box) : form.get();
     where->setFocus();
     QTest::keyClick(where, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !messages.empty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !messages.empty(); }, kPatienceMs));
     // The title keeps looking for Enter; the Enter that closed the message
     // starts nothing, nor does one still held.
     const int ticksAtMessage = titleTicks;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return titleTicks >= ticksAtMessage + 3; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return titleTicks >= ticksAtMessage + 3; }, kPatienceMs));
     if (c.close == Close::HoldReturn) {
       QTest::keyRelease(form.get(), Qt::Key_Return);
     }
@@ -484,7 +487,7 @@ QMenu* OpenMenu(Form1Test& test) {
   QMenuBar* bar = test.form->menuBar();
   auto* menu = test.form->findChild<QMenu*>(QStringLiteral("メニュー"));
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-  EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+  EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, kPatienceMs));
   return menu;
 }
 
@@ -519,7 +522,8 @@ TEST_P(Form1MenuTest, TheKeyThatChoosesAnItemIsNotTheGamesEnter) {
   int titleTicks = 0;
   QObject::connect(Timer("Timer2"), &QTimer::timeout, [&titleTicks] { ++titleTicks; });
   c.choose(*this);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return titleTicks >= 3 || !Timer("Timer2")->isActive(); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return titleTicks >= 3 || !Timer("Timer2")->isActive(); },
+                              kPatienceMs));
   QTest::qWait(0);
   EXPECT_EQ(Control("Frame1")->isVisible(), c.panelShown);
   EXPECT_EQ(State().stage, c.stage);
@@ -744,7 +748,8 @@ TEST_F(Form1AtOnceTest, AKeyBetweenTwoFramesIsOnScreenBeforeTheNext) {
 // A pause holds the picture as it was: the keys it lets go of change the
 // bar's next move, but nothing shows it until the game plays on.
 TEST_F(Form1Test, APauseShowsNoPictureAtOnce) {
-  constexpr int kPausedMs = 300;  // long enough for several frames had the game not been held
+  // Frames' ticks long enough for several frames had the game not been held.
+  constexpr int kPausedTicks = 18;
   OpenWindow(Form1::Options{.runAhead = true});
   MenuItem("ゲーム開始")->trigger();
   std::optional<Raster> atPause;
@@ -755,7 +760,7 @@ TEST_F(Form1Test, APauseShowsNoPictureAtOnce) {
     atOnceBefore = form->PicturesAtOnce();
     QTest::keyClick(form.get(), Qt::Key_P);
     atPause.emplace(form->ScreenPicture());
-    QTimer::singleShot(kPausedMs, form.get(), [&] {
+    AfterFrameTicks(kPausedTicks, [&] {
       held = form->Paused() && form->ScreenPicture() == *atPause;
       form->close();
     });

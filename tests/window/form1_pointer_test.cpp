@@ -18,6 +18,7 @@
 #include "desktop/settings_file.h"
 #include "play/play.h"
 #include "tests/support/case_names.h"
+#include "tests/support/patience.h"
 #include "tests/window/form1_fixture.h"
 #include "window/field_view.h"
 #include "window/run_korrandel.h"
@@ -88,7 +89,8 @@ TEST_P(Form1PointerLeadTest, TheBarGoesUnderThePointerAndStopsThere) {
   OpenWindow();
   form->SetZoom(c.zoom);
   form->SetFullScreen(c.fullScreen);
-  ASSERT_TRUE(QTest::qWaitFor([this, &c] { return form->isFullScreen() == c.fullScreen; }));
+  ASSERT_TRUE(
+      QTest::qWaitFor([this, &c] { return form->isFullScreen() == c.fullScreen; }, kPatienceMs));
   QApplication::processEvents();
   RecordBar();
   constexpr int kFrames = 75;
@@ -217,7 +219,7 @@ TEST_P(Form1PointerClickTest, AClickOnTheTitleIsAnEnter) {
     ASSERT_TRUE(WaitUntilClosed());
   } else {
     // Several of the title's polls.
-    QTest::qWait(400);
+    ASSERT_TRUE(WaitForTitleTicks(3));
   }
   EXPECT_EQ(State().stage, c.starts ? 1 : 0);
   EXPECT_EQ(Control("Picture2")->isVisible(), !c.starts);
@@ -241,7 +243,7 @@ TEST_F(Form1PointerTest, HiddenOverTheFieldInPlayOnly) {
   AfterFrame(3, [this, &checked] {
     EXPECT_TRUE(Hidden(*form)) << "in play";
     QTest::keyClick(form.get(), Qt::Key_P);
-    QTimer::singleShot(100, form.get(), [this, &checked] {
+    AfterFrameTicks(6, [this, &checked] {
       ASSERT_TRUE(form->Paused());
       EXPECT_FALSE(Hidden(*form)) << "paused";
       QTest::keyClick(form.get(), Qt::Key_P);

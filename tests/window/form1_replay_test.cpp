@@ -33,7 +33,7 @@ namespace {
 
 constexpr int kDialogCheckMs = 20;
 // Long enough for several frames to have run had the replay not been held.
-constexpr int kAwayMs = 400;
+constexpr int kAwayTicks = 24;  // frames' ticks (kFrameTickMs), counted in the event loop
 // A frame of the won game's replay in play, and ten frames later.
 constexpr int kInPlay = 60;
 constexpr int kLater = kInPlay + 10;
@@ -280,7 +280,7 @@ TEST_F(Form1ReplayTest, PPausesAndPlaysOn) {
     QTest::keyClick(form.get(), Qt::Key_P);
     paused = form->Paused();
     // Looked at from inside the pause's own wait.
-    QTimer::singleShot(kAwayMs, form.get(), [&, held = State()] {
+    AfterFrameTicks(kAwayTicks, [&, held = State()] {
       stillPaused = form->Paused() && form->FramesPresented() == kInPlay && State() == held;
       QTest::keyClick(form.get(), Qt::Key_P);
       playedOn = !form->Paused();

@@ -355,14 +355,14 @@ TEST_F(Form1ScoresTest, ItsOwnMenuOpensTheTableWithNothingMarked) {
 // The Return that closes the table, opened over the title, is the table's:
 // the title's next looks for Enter start no game.
 TEST_F(Form1ScoresTest, ItsReturnStartsNoGame) {
-  constexpr int kTitleLooksMs = 350;  // more than three of the title's looks for Enter
   OpenWindow();
   inspect = [](ScoreDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Return); };
   form->findChild<QAction*>(QStringLiteral("scoreTable"))->trigger();
   ASSERT_EQ(events, (std::vector<QString>{"table"}));
-  QTest::qWait(kTitleLooksMs);
+  // More than three of the title's looks for Enter.
+  ASSERT_TRUE(WaitForTitleTicks(4));
   EXPECT_EQ(form->TheGame().Phase(), GamePhase::Title);
-  // A game begun would be over by now, lost within the wait above.
+  // A game begun would have stopped the title's looks, and raised the stage.
   EXPECT_EQ(State().stage, 0) << "a game began";
 }
 

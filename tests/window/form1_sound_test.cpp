@@ -21,6 +21,7 @@
 #include "game/game.h"
 #include "sound/audio_out.h"
 #include "tests/support/case_names.h"
+#include "tests/support/patience.h"
 #include "tests/window/form1_fixture.h"
 #include "window/game_sound.h"
 
@@ -154,8 +155,8 @@ TEST_P(Form1QuietTest, FadesAtOnceAndRestsSoonAfter) {
     heard = out->Running() && !out->Sounds().Muted();
     c.quiet(*this);
     quietAtOnce = out->Sounds().Muted();
-    QTest::qWait(400);
-    rested = out->Resting();
+    // The output rests once the fade has played out, a few blocks later.
+    rested = QTest::qWaitFor([out] { return out->Resting(); }, kPatienceMs);
     if (c.again) {
       c.again(*this);
       again = out->Running() && !out->Sounds().Muted();
@@ -194,9 +195,6 @@ struct BoxCase {
 
 class Form1BoxSoundTest : public Form1Test, public ::testing::WithParamInterface<BoxCase> {};
 
-// Longer than the longest sound and the rest after it, on any machine.
-constexpr int kRestWaitMs = 10000;
-
 TEST_P(Form1BoxSoundTest, RestsBehindTheBoxOnceQuietAndPlaysAfterIt) {
   const QString recording = QDir::current().filePath(QStringLiteral("sound.raw"));
   const DiskOutput disk(recording);
@@ -211,7 +209,7 @@ TEST_P(Form1BoxSoundTest, RestsBehindTheBoxOnceQuietAndPlaysAfterIt) {
   const auto behindTheBox = [&] {
     ++boxes;
     runningAsShown = out->Running() && !out->Sounds().Muted();
-    restedBehind = QTest::qWaitFor([&] { return out->Resting(); }, kRestWaitMs);
+    restedBehind = QTest::qWaitFor([&] { return out->Resting(); }, kPatienceMs);
   };
   if (GetParam().messageBox) {
     answer = [&](QMessageBox& box) {

@@ -18,6 +18,7 @@
 
 #include "desktop/settings_file.h"
 #include "tests/support/case_names.h"
+#include "tests/support/patience.h"
 #include "tests/window/form1_fixture.h"
 #include "window/zoom.h"
 
@@ -27,7 +28,7 @@ namespace {
 constexpr Pixel kBlack = PixelFromRgb(0, 0, 0);
 // Long enough for a pause from losing the keyboard to have begun, and for
 // several frames to have run had the game not been held.
-constexpr int kAwayMs = 400;
+constexpr int kAwayTicks = 24;  // frames' ticks (kFrameTickMs), counted in the event loop
 
 QImage Shown(Form1& form) {
   return form.centralWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -61,11 +62,11 @@ void PressPause(Form1Test& test, QWidget&) {
 void OtherWindowTakesTheKeyboard(Form1Test&, QWidget& other) {
   other.show();
   other.activateWindow();
-  EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&other, kPatienceMs));
 }
 void BackThenP(Form1Test& test, QWidget& other) {
   test.form->activateWindow();
-  EXPECT_TRUE(QTest::qWaitForWindowActive(test.form.get()));
+  EXPECT_TRUE(QTest::qWaitForWindowActive(test.form.get(), kPatienceMs));
   other.hide();
   PressP(test, other);
 }
@@ -114,7 +115,7 @@ TEST_P(Form1PauseTest, HoldsTheGameAndGivesItBackUntouched) {
   AfterFrame(3, [&] {
     c.begin(*this, other);
     // Looked at, and ended, from inside the pause's own wait.
-    QTimer::singleShot(kAwayMs, form.get(), [&] {
+    AfterFrameTicks(kAwayTicks, [&] {
       ASSERT_TRUE(form->Paused());
       framesAtPause = form->FramesPresented();
       atPause = State();
@@ -126,7 +127,7 @@ TEST_P(Form1PauseTest, HoldsTheGameAndGivesItBackUntouched) {
       // Typed while paused: reaches the game not at all.
       QTest::keyClick(form.get(), Qt::Key_Return);
       QTest::keyClick(form.get(), Qt::Key_Right);
-      QTimer::singleShot(kAwayMs, form.get(), [&] {
+      AfterFrameTicks(kAwayTicks, [&] {
         EXPECT_EQ(form->FramesPresented(), framesAtPause) << "a frame ran while paused";
         EXPECT_EQ(State(), atPause);
         EXPECT_FALSE(Timer("Timer1")->isActive()) << "the paused program must sleep";
@@ -191,7 +192,7 @@ TEST_F(Form1ViewTest, NothingPausesAtTheTitleAndAMenuCommandEndsThePause) {
     QTest::keyClick(form.get(), Qt::Key_P);
     EXPECT_TRUE(form->Paused());
     // Chosen while paused: the command runs, and the pause is over.
-    QTimer::singleShot(kAwayMs, form.get(), [this] {
+    AfterFrameTicks(kAwayTicks, [this] {
       MenuItem("設定変更")->trigger();
       EXPECT_FALSE(form->Paused());
       EXPECT_TRUE(Control("Frame1")->isVisible());
@@ -215,9 +216,9 @@ TEST_F(Form1ViewTest, TheKeyboardBackAtOnceIsNoLeaving) {
   AfterFrame(2, [&] {
     OtherWindowTakesTheKeyboard(*this, other);
     form->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form.get(), kPatienceMs));
     other.hide();
-    QTimer::singleShot(kAwayMs, form.get(), [&] {
+    AfterFrameTicks(kAwayTicks, [&] {
       EXPECT_FALSE(form->Paused());
       checked = true;
       form->close();
@@ -240,9 +241,9 @@ TEST_F(Form1ViewTest, TheKeyboardGoneRightAfterAMessageBoxIsNoLeaving) {
     form->ShowMessage("２面", "確認");
     ASSERT_EQ(messages.size(), 1u);
     form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), kPatienceMs));
     OtherWindowTakesTheKeyboard(*this, other);
-    QTimer::singleShot(kAwayMs, form.get(), [&] {
+    AfterFrameTicks(kAwayTicks, [&] {
       EXPECT_FALSE(form->Paused());
       checked = true;
       form->close();
@@ -269,7 +270,7 @@ TEST_F(Form1ViewTest, ThePlayersOwnPauseOutlastsTheMenu) {
     menu->hide();
     EXPECT_TRUE(form->Paused()) << "closing the menu ended the player's own pause";
     EXPECT_FALSE(Timer("Timer1")->isActive());
-    QTimer::singleShot(kAwayMs, form.get(), [&] {
+    AfterFrameTicks(kAwayTicks, [&] {
       EXPECT_TRUE(form->Paused());
       EXPECT_EQ(form->FramesPresented(), framesAtPause) << "a frame ran after the menu closed";
       QTest::keyClick(form.get(), Qt::Key_P);
@@ -335,7 +336,7 @@ TEST_F(Form1ViewTest, ClosingTheWindowWhilePausedEndsTheLoop) {
   MenuItem("ゲーム開始")->trigger();
   AfterFrame(2, [this] {
     QTest::keyClick(form.get(), Qt::Key_P);
-    QTimer::singleShot(kAwayMs, form.get(), [this] { form->close(); });
+    AfterFrameTicks(kAwayTicks, [this] { form->close(); });
   });
   ASSERT_TRUE(WaitUntilClosed());
   EXPECT_EQ(form->FramesPresented(), 2);
@@ -422,7 +423,7 @@ TEST_F(Form1ViewTest, FullScreenCentresTheLargestFittingZoomOnBlack) {
   OpenWindow();
   const QSize windowAtOne = form->size();
   QTest::keyClick(form.get(), Qt::Key_F11);
-  ASSERT_TRUE(QTest::qWaitFor([this] { return form->isFullScreen(); }));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return form->isFullScreen(); }, kPatienceMs));
   QApplication::processEvents();
   const QSize screen = form->screen()->size();
   EXPECT_EQ(form->size(), screen);
@@ -439,25 +440,25 @@ TEST_F(Form1ViewTest, FullScreenCentresTheLargestFittingZoomOnBlack) {
   EXPECT_EQ(shown.pixel(origin.x() + 512 * zoom, origin.y()), kBlack);
 
   QTest::keyClick(form.get(), Qt::Key_Return, Qt::AltModifier);
-  ASSERT_TRUE(QTest::qWaitFor([this] { return !form->isFullScreen(); }));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !form->isFullScreen(); }, kPatienceMs));
   QApplication::processEvents();
   EXPECT_FALSE(form->FullScreen());
   // The menu bar takes the window's font back in a moment.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return form->size() == windowAtOne; }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form->size() == windowAtOne; }, kPatienceMs));
   EXPECT_FALSE(form->KeyActive(Key::Enter)) << "Alt+Return is no Enter of the game";
 
   // Fullscreen by the window manager's hand: centred all the same.
   form->showFullScreen();
-  ASSERT_TRUE(QTest::qWaitFor([this] { return form->isFullScreen(); }));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return form->isFullScreen(); }, kPatienceMs));
   QApplication::processEvents();
   EXPECT_TRUE(form->FullScreen());
   EXPECT_EQ(Control("Picture2")->geometry().topLeft(), origin);
   form->showNormal();
-  ASSERT_TRUE(QTest::qWaitFor([this] { return !form->isFullScreen(); }));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !form->isFullScreen(); }, kPatienceMs));
   QApplication::processEvents();
   EXPECT_FALSE(form->FullScreen());
   // The menu bar takes the window's font back in a moment.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return form->size() == windowAtOne; }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form->size() == windowAtOne; }, kPatienceMs));
 }
 
 TEST_F(Form1ViewTest, TheZoomAndFullScreenAreKeptForTheNextRun) {
@@ -528,7 +529,7 @@ TEST_P(Form1BigScreenTest, LeavingFullScreenGivesBackTheWindowsZoom) {
   const QRect title = Control("Picture2")->geometry();
 
   c.on(*form);
-  ASSERT_TRUE(QTest::qWaitFor([this] { return form->isFullScreen(); }));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return form->isFullScreen(); }, kPatienceMs));
   QApplication::processEvents();
   ASSERT_TRUE(form->FullScreen());
   EXPECT_GT(form->Zoom(), c.windowed);
@@ -540,13 +541,13 @@ TEST_P(Form1BigScreenTest, LeavingFullScreenGivesBackTheWindowsZoom) {
   }
 
   c.off(*form);
-  ASSERT_TRUE(QTest::qWaitFor([this] { return !form->isFullScreen(); }));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !form->isFullScreen(); }, kPatienceMs));
   QApplication::processEvents();
   EXPECT_FALSE(form->FullScreen());
   EXPECT_EQ(form->Zoom(), c.windowed) << "the fullscreen zoom stayed";
   // The menu bar takes the window's font back in a moment, and the window
   // its height with it.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return form->size() == windowed; }))
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form->size() == windowed; }, kPatienceMs))
       << form->width() << "x" << form->height();
   EXPECT_EQ(Control("Picture2")->geometry(), title);
 }

@@ -43,7 +43,6 @@ class ScoreFileTest : public ::testing::Test {
     fs::create_directories(folder);
     table = folder / "scores.txt";
     options.folder = folder;
-    options.deadline = 60s;
   }
   void TearDown() override { fs::remove_all(folder); }
 
@@ -96,7 +95,7 @@ TEST_F(ScoreFileTest, AKillWhileSavingLeavesATableThatReads) {
     ChildProcess saver(Saver(3 + kill, 0), options);
     // Killed at moments of its saving that differ from one time to the next.
     for (int line = 0; line < 1 + kill % 4; ++line) {
-      ASSERT_TRUE(saver.ReadLine(20s).has_value()) << "saver " << kill << " saved nothing";
+      ASSERT_TRUE(saver.ReadLine(2min).has_value()) << "saver " << kill << " saved nothing";
     }
     std::this_thread::sleep_for(std::chrono::microseconds(97 * (kill % 11)));
     ASSERT_EQ(::kill(saver.Pid(), SIGKILL), 0);

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include "tests/support/patience.h"
+
 namespace korrandel {
 
 VirtualPad::VirtualPad() {
@@ -86,9 +88,9 @@ bool VirtualPad::Seen() const {
 bool PressUntil(VirtualPad& pad, SDL_GameControllerButton button,
                 const std::function<bool()>& done) {
   pad.Hold(button);
-  const bool happened = QTest::qWaitFor(done);
+  const bool happened = QTest::qWaitFor(done, kPatienceMs);
   pad.Let(button);
-  return QTest::qWaitFor([&pad] { return pad.Seen(); }) && happened;
+  return QTest::qWaitFor([&pad] { return pad.Seen(); }, kPatienceMs) && happened;
 }
 
 bool Press(VirtualPad& pad, SDL_GameControllerButton button) {

@@ -5,13 +5,11 @@
 // turns fullscreen on and off.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "harness/child_process.h"
 #include "harness/virtual_server.h"
@@ -25,7 +23,6 @@ namespace korrandel {
 namespace {
 
 namespace fs = std::filesystem;
-using std::chrono::milliseconds;
 
 // The virtual server's screen: ×2, a window over a thousand pixels high,
 // must fit on it.
@@ -92,7 +89,7 @@ TEST(X11KeysTest, TheShownWindowHasTheKeyboardAndAltKeypadEnterTogglesFullScreen
   ASSERT_NE(window, 0u) << "the window did not open";
   EXPECT_TRUE(x11::WaitFor([&] { return Focused(display) == window; }))
       << "the window did not take the keyboard";
-  std::this_thread::sleep_for(milliseconds(300));
+  ASSERT_TRUE(x11::WaitForTitle(display, window)) << "the title picture did not show";
 
   const int atOne = Width(display, window);
   Chord(display, XK_Control_L, XK_equal);

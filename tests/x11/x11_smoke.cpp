@@ -14,15 +14,15 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
 
 #include "harness/virtual_server.h"
@@ -34,7 +34,6 @@ using korrandel::x11::GameWindows;
 using korrandel::x11::PressKey;
 using korrandel::x11::Shot;
 using korrandel::x11::WaitFor;
-using std::chrono::milliseconds;
 
 // Colours as 0xRRGGBB.
 constexpr unsigned long kWhite = 0xFFFFFF;
@@ -125,7 +124,7 @@ void PlayAndLook(Display* display, const std::string& program) {
     return;
   }
   // The title picture first: no field lines yet.
-  std::this_thread::sleep_for(milliseconds(500));
+  Check(korrandel::x11::WaitForTitle(display, window), "the title picture shows");
   {
     const Shot title(display, window);
     Check(title.Valid(), "the window can be read as 24-bit colour");
@@ -143,29 +142,40 @@ void PlayAndLook(Display* display, const std::string& program) {
   if (!origin) {
     return;
   }
-  std::this_thread::sleep_for(milliseconds(200));
-  const Shot shot(display, window);
   const auto [ox, oy] = *origin;
-  const auto count = [&](int x, int y, int w, int h, unsigned long colour) {
-    return shot.Count(ox + x, oy + y, w, h, colour);
-  };
-  std::printf("field at (%d, %d) in a %d by %d window\n", ox, oy, shot.Width(), shot.Height());
-
-  Check(count(62, 20, 1, 492, kWhite) == 492 && count(449, 0, 1, 512, kWhite) == 512,
-        "white lines at x 62 and 449");
-  for (int code = 1; code <= 6; ++code) {
-    const int row = code + 2;
-    Check(count(8, 16 * row + 4, 48, 8, kBrickFaces[static_cast<std::size_t>(code - 1)]) == 48 * 8,
+  // What a frame of play shows, each part with its words; the first frame on
+  // screen may come before the score label's own picture, so the window is
+  // looked at until they all show, or the patience runs out.
+  std::vector<std::pair<bool, std::string>> seen;
+  WaitFor([&] {
+    const Shot shot(display, window);
+    const auto count = [&](int x, int y, int w, int h, unsigned long colour) {
+      return shot.Count(ox + x, oy + y, w, h, colour);
+    };
+    seen.clear();
+    seen.emplace_back(count(62, 20, 1, 492, kWhite) == 492 && count(449, 0, 1, 512, kWhite) == 512,
+                      "white lines at x 62 and 449");
+    for (int code = 1; code <= 6; ++code) {
+      const int row = code + 2;
+      seen.emplace_back(
+          count(8, 16 * row + 4, 48, 8, kBrickFaces[static_cast<std::size_t>(code - 1)]) == 48 * 8,
           "brick of code " + std::to_string(code) + " in row " + std::to_string(row));
+    }
+    seen.emplace_back(count(0, 16 * 20, 62, 16, kGrey) == 62 * 16,
+                      "an empty cell is background grey");
+    for (const int x : {16, 32, 48}) {
+      seen.emplace_back(count(x, 20, 16, 16, kCyan) > 5 && count(x, 20, 16, 16, kGrey) > 100,
+                        "score digit at x " + std::to_string(x));
+    }
+    seen.emplace_back(count(0, 0, 62, 20, kYellow) > 20, "the score label above the digits");
+    seen.emplace_back(count(303, 481, 64, 15, kBarRed) > 20, "the bar at (300, 480)");
+    seen.emplace_back(count(300, 480, 3, 16, kGrey) == 48, "the bar's three background columns");
+    return std::all_of(seen.begin(), seen.end(), [](const auto& part) { return part.first; });
+  });
+  std::printf("field at (%d, %d)\n", ox, oy);
+  for (const auto& [ok, what] : seen) {
+    Check(ok, what);
   }
-  Check(count(0, 16 * 20, 62, 16, kGrey) == 62 * 16, "an empty cell is background grey");
-  for (const int x : {16, 32, 48}) {
-    Check(count(x, 20, 16, 16, kCyan) > 5 && count(x, 20, 16, 16, kGrey) > 100,
-          "score digit at x " + std::to_string(x));
-  }
-  Check(count(0, 0, 62, 20, kYellow) > 20, "the score label above the digits");
-  Check(count(303, 481, 64, 15, kBarRed) > 20, "the bar at (300, 480)");
-  Check(count(300, 480, 3, 16, kGrey) == 48, "the bar's three background columns");
 
   // Another window takes the keyboard: the game pauses, its band over the
   // field's empty middle rows; P, back in the game's window, plays on.
@@ -177,7 +187,12 @@ void PlayAndLook(Display* display, const std::string& program) {
       XCreateSimpleWindow(display, DefaultRootWindow(display), 600, 0, 100, 100, 0, 0, 0);
   XMapWindow(display, other);
   XSync(display, False);
-  std::this_thread::sleep_for(milliseconds(100));
+  // The keyboard can go only to a window on screen.
+  WaitFor([&] {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, other, &attributes);
+    return attributes.map_state == IsViewable;
+  });
   korrandel::x11::Focus(display, other);
   Check(WaitFor([&] { return band() == 300 * 8; }),
         "losing the keyboard pauses the game: the band shows");
@@ -215,7 +230,7 @@ void BrokenMap(Display* display, const std::string& program) {
   if (window == 0) {
     return;
   }
-  std::this_thread::sleep_for(milliseconds(500));
+  Check(korrandel::x11::WaitForTitle(display, window), "the title picture shows");
   PressKey(display, window, XK_Return);
   // The error message is a second window captioned "Korrandel".
   Window box = 0;
@@ -231,7 +246,6 @@ void BrokenMap(Display* display, const std::string& program) {
   if (box == 0) {
     return;
   }
-  std::this_thread::sleep_for(milliseconds(300));
   PressKey(display, box, XK_Return);
   const std::optional<int> failed = game.ExitCode();
   Check(failed == 1, "after the error message the program ends with exit code 1 (got " +

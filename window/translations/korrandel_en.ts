@@ -607,6 +607,10 @@
         <source>Korrandel</source>
         <translation>Korrandel</translation>
     </message>
+    <message>
+        <source>no installed font draws the window&apos;s Japanese texts (the menu, the settings panel, the messages), so the window shows them in English; install the package %1 for Japanese</source>
+        <translation>no installed font draws the window&apos;s Japanese texts (the menu, the settings panel, the messages), so the window shows them in English; install the package %1 for Japanese</translation>
+    </message>
 </context>
 <context>
     <name>korrandel::ScoreBoard</name>

@@ -607,6 +607,10 @@
         <source>Korrandel</source>
         <translation>Korrandel</translation>
     </message>
+    <message>
+        <source>no installed font draws the window&apos;s Japanese texts (the menu, the settings panel, the messages), so the window shows them in English; install the package %1 for Japanese</source>
+        <translation>ウィンドウの日本語の文字 (メニュー、設定パネル、メッセージ) を表示できるフォントがないため、英語で表示します。日本語で表示するにはパッケージ %1 をインストールしてください</translation>
+    </message>
 </context>
 <context>
     <name>korrandel::ScoreBoard</name>
