@@ -229,10 +229,6 @@
         <translation>The replay goes out of step at frame %1: the game asks for %2 where the replay holds %3</translation>
     </message>
     <message>
-        <source>The replay goes out of step by its end at frame %1: the game ends with %2 points after %3 frames, the replay with %4 points after %5 frames</source>
-        <translation>The replay goes out of step by its end at frame %1: the game ends with %2 points after %3 frames, the replay with %4 points after %5 frames</translation>
-    </message>
-    <message>
         <source>The replay goes out of step at frame %1: the game is not as it was when the replay was made (it was still in step at frame %2)</source>
         <translation>The replay goes out of step at frame %1: the game is not as it was when the replay was made (it was still in step at frame %2)</translation>
     </message>
@@ -293,8 +289,20 @@
         <translation>a change of stage set</translation>
     </message>
     <message>
-        <source>The replay goes out of step by its end at frame %1: the game is not as it was when the replay was made</source>
-        <translation>The replay goes out of step by its end at frame %1: the game is not as it was when the replay was made</translation>
+        <source>the game ends with %1 points, the replay with %2</source>
+        <translation>the game ends with %1 points, the replay with %2</translation>
+    </message>
+    <message>
+        <source>the game ends after %1 frames, the replay after %2</source>
+        <translation>the game ends after %1 frames, the replay after %2</translation>
+    </message>
+    <message>
+        <source>the game is not as it was when the replay was made: its digest at the end is %1, the replay&apos;s %2</source>
+        <translation>the game is not as it was when the replay was made: its digest at the end is %1, the replay&apos;s %2</translation>
+    </message>
+    <message>
+        <source>The replay goes out of step by its end at frame %2: %1</source>
+        <translation>The replay goes out of step by its end at frame %2: %1</translation>
     </message>
 </context>
 <context>
