@@ -31,6 +31,7 @@
 #include "window/game_tape.h"
 #include "window/input_device.h"
 #include "window/play_listeners.h"
+#include "window/replay_viewer.h"
 #include "window/zoom.h"
 
 class QAction;
@@ -192,6 +193,8 @@ class Form1 : public QMainWindow, public Platform {
   PlayListeners listeners;  // the game's one listener: the sound, then the scores
   Help* help = nullptr;
   ZoomedControls zoomed;
+  // Plays a row of the score table again; none while a replay plays.
+  std::optional<ReplayViewer> viewer;
 
   bool open = true;
   bool ending = false;

@@ -53,6 +53,12 @@ class ScoreBoard : public QObject, public PlayListener {
   // as メニュー does. `first` runs as the table is chosen, before it shows.
   QMenu* AddMenu(QMenuBar& bar, std::function<void()> first);
   void SetReplayKeeper(ReplayKeeper keeper) { keepReplay = std::move(keeper); }
+  // Plays the game of `row` again over `table` (the table shown), and
+  // returns once it has ended or been left (window/replay_viewer.h).
+  using ReplayWatcher = std::function<void(const ScoreRow& row, QWidget& table)>;
+  // With a watcher, the table's rows can be watched: Return on a row, or a
+  // double click on it beside its name.
+  void SetReplayWatcher(ReplayWatcher watcher) { watchReplay = std::move(watcher); }
   const ScoreFile& File() const { return file; }
 
   // Reports of play, from the game.
@@ -92,6 +98,7 @@ class ScoreBoard : public QObject, public PlayListener {
   ScoreFile file;
   GameTally tally;
   ReplayKeeper keepReplay;
+  ReplayWatcher watchReplay;
   QStringList damages;  // lines of damaged files met, until a table shows them
 };
 

@@ -441,6 +441,30 @@
         <source>Korrandel: replay played out, %1 points</source>
         <translation>Korrandel: replay played out, %1 points</translation>
     </message>
+    <message>
+        <source>REPLAY</source>
+        <translation>REPLAY</translation>
+    </message>
+    <message>
+        <source>%1 points</source>
+        <translation>%1 points</translation>
+    </message>
+    <message>
+        <source>The replay has ended: the game was won with %1 points, all three stages cleared.</source>
+        <translation>The replay has ended: the game was won with %1 points, all three stages cleared.</translation>
+    </message>
+    <message>
+        <source>The replay has ended: game over with %1 points in stage %2.</source>
+        <translation>The replay has ended: game over with %1 points in stage %2.</translation>
+    </message>
+    <message>
+        <source>The replay has ended with %1 points.</source>
+        <translation>The replay has ended with %1 points.</translation>
+    </message>
+    <message>
+        <source>Replay</source>
+        <translation>Replay</translation>
+    </message>
 </context>
 <context>
     <name>korrandel::Help</name>
@@ -582,6 +606,17 @@
     <message>
         <source>P or Pause, or Start on a gamepad: play on</source>
         <translation>P or Pause, or Start on a gamepad: play on</translation>
+    </message>
+</context>
+<context>
+    <name>korrandel::ReplayViewer</name>
+    <message>
+        <source>Best games</source>
+        <translation>Best games</translation>
+    </message>
+    <message>
+        <source>This game has no replay to watch: it was played before the game kept the replays of the games in the table.</source>
+        <translation>This game has no replay to watch: it was played before the game kept the replays of the games in the table.</translation>
     </message>
 </context>
 <context>

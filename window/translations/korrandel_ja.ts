@@ -441,6 +441,30 @@
         <source>Korrandel: replay played out, %1 points</source>
         <translation>Korrandel: リプレイ終了 %1 点</translation>
     </message>
+    <message>
+        <source>REPLAY</source>
+        <translation>リプレイ</translation>
+    </message>
+    <message>
+        <source>%1 points</source>
+        <translation>%1 点</translation>
+    </message>
+    <message>
+        <source>The replay has ended: the game was won with %1 points, all three stages cleared.</source>
+        <translation>リプレイが終わりました: %1 点で 3 面すべてをクリアしたゲームです。</translation>
+    </message>
+    <message>
+        <source>The replay has ended: game over with %1 points in stage %2.</source>
+        <translation>リプレイが終わりました: %2 面で %1 点のゲームオーバーです。</translation>
+    </message>
+    <message>
+        <source>The replay has ended with %1 points.</source>
+        <translation>リプレイが %1 点で終わりました。</translation>
+    </message>
+    <message>
+        <source>Replay</source>
+        <translation>リプレイ</translation>
+    </message>
 </context>
 <context>
     <name>korrandel::Help</name>
@@ -582,6 +606,17 @@
     <message>
         <source>P or Pause, or Start on a gamepad: play on</source>
         <translation>P・Pause、ゲームパッドは Start: 再開</translation>
+    </message>
+</context>
+<context>
+    <name>korrandel::ReplayViewer</name>
+    <message>
+        <source>Best games</source>
+        <translation>ベスト10</translation>
+    </message>
+    <message>
+        <source>This game has no replay to watch: it was played before the game kept the replays of the games in the table.</source>
+        <translation>このゲームには見られるリプレイがありません: 表のゲームのリプレイを残すようになる前に遊ばれたゲームです。</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,87 @@
+#include "window/replay_viewer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QObject>
+#include <memory>
+#include <utility>
+
+#include "records/replay.h"
+#include "window/form1.h"
+#include "window/game_tape.h"
+
+namespace korrandel {
+
+namespace {
+
+// Ends the wait once the window it watches closes: at the end of the
+// replay, or left.
+class UntilClosed : public QObject {
+ public:
+  UntilClosed(QWidget& window, QEventLoop& waiting) : loop(waiting) {
+    window.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Close) {
+      loop.quit();
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QEventLoop& loop;
+};
+
+}  // namespace
+
+void ReplayViewer::Watch(const ScoreRow& row, QWidget& over, int zoom) const {
+  const QString title = QCoreApplication::translate("korrandel::ReplayViewer", "Best games");
+  if (row.replay.empty()) {
+    QMessageBox::information(
+        &over, title,
+        QCoreApplication::translate("korrandel::ReplayViewer",
+                                    "This game has no replay to watch: it was played before the "
+                                    "game kept the replays of the games in the table."));
+    return;
+  }
+  Form1::Options options;
+  // The frames the replay plays, each as it was drawn.
+  options.runAhead = false;
+  options.sound = settings.sound;
+  options.pad = settings.pad;
+  // The pointer plays no part in a replay.
+  options.pointer = false;
+  options.maps = settings.maps;
+  try {
+    auto replay = std::make_shared<records::Replay>(records::ReadReplayFile(
+        QDir(settings.replays).filePath(QString::fromStdString(row.replay)).toStdString()));
+    options.tape.sets = records::CheckPlayable(replay->info, ReplaySetFolders(settings.maps));
+    options.tape.replay = std::move(replay);
+  } catch (const records::ReplayError& error) {
+    QMessageBox::warning(&over, title, TranslatedText(error));
+    return;
+  }
+  options.tape.player = QString::fromStdString(row.name);
+  options.tape.date = row.date;
+
+  // A window of its own over the table, which it blocks as the table blocks
+  // the window under it.
+  Form1 form(settings.pictures, std::move(options), &over);
+  if (form.Ending()) {
+    return;
+  }
+  form.setWindowModality(Qt::ApplicationModal);
+  form.SetZoom(zoom);
+  QEventLoop waiting;
+  const UntilClosed until(form, waiting);
+  form.show();
+  form.activateWindow();
+  waiting.exec();
+}
+
+}  // namespace korrandel
