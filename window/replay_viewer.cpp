@@ -1,9 +1,11 @@
 #include "window/replay_viewer.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QEvent>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QObject>
 #include <memory>
@@ -38,6 +40,23 @@ class UntilClosed : public QObject {
 };
 
 }  // namespace
+
+void NameReplay(const QString& file, const ScoreTable& table, const QString& replays,
+                GameTape::Options& tape) {
+  const QFileInfo played(file);
+  const QString path = played.canonicalFilePath();
+  for (const ScoreRow& row : table.rows) {
+    if (!row.replay.empty() && !path.isEmpty() &&
+        QFileInfo(QDir(replays).filePath(QString::fromStdString(row.replay))).canonicalFilePath() ==
+            path) {
+      tape.player = QString::fromStdString(row.name);
+      tape.date = row.date;
+      return;
+    }
+  }
+  tape.player.clear();
+  tape.date = played.exists() ? played.lastModified().toSecsSinceEpoch() : 0;
+}
 
 void ReplayViewer::Watch(const ScoreRow& row, QWidget& over, int zoom) const {
   const QString title = QCoreApplication::translate("korrandel::ReplayViewer", "Best games");

@@ -16,6 +16,7 @@
 #include "desktop/pictures.h"
 #include "game/stage_set.h"
 #include "records/score_table.h"
+#include "window/game_tape.h"
 
 class QWidget;
 
@@ -43,5 +44,11 @@ class ReplayViewer {
  private:
   Settings settings;
 };
+
+// Who played the replay in `file` and when, for its band (--replay FILE):
+// as the row of `table` says that keeps it in the replays folder
+// `replays`, else no one named and when the file was last written.
+void NameReplay(const QString& file, const ScoreTable& table, const QString& replays,
+                GameTape::Options& tape);
 
 }  // namespace korrandel

@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QTableWidget>
@@ -30,7 +31,9 @@
 #include "records/score_table.h"
 #include "tests/support/case_names.h"
 #include "tests/window/form1_fixture.h"
+#include "tests/window/virtual_pad.h"
 #include "window/replay_band.h"
+#include "window/replay_viewer.h"
 #include "window/score_dialog.h"
 #include "window/score_file.h"
 
@@ -261,13 +264,15 @@ TEST_F(Form1ReplayViewTest, ABoxAtTheEndSaysWhatItScoredAndTheWindowEnds) {
   EXPECT_EQ(programEnded, 0);
 }
 
+// How the replay is left: played out to its box, or at its frame 30.
+enum class Leave { PlayedOut, Escape, PadB };
+
 // How the row is asked for and how its replay is left. Columns: the case,
-// what the player does at the table's row, whether Escape leaves the replay
-// at its frame 30 (else it plays out).
+// what the player does at the table's row, how the replay ends.
 struct WatchCase {
   const char* name;
   std::function<void(ScoreDialog&)> ask;
-  bool leave;
+  Leave leave;
 };
 
 void ReturnOnTheRow(ScoreDialog& dialog) {
@@ -286,7 +291,25 @@ void DoubleClickThePoints(ScoreDialog& dialog) {
 }
 
 class Form1WatchFromTheTableTest : public Form1ReplayViewTest,
-                                   public ::testing::WithParamInterface<WatchCase> {};
+                                   public ::testing::WithParamInterface<WatchCase> {
+ public:
+  void SetUp() override {
+    // A pad plugged in before the window opens, as in the window's pad
+    // tests: the replay's own window finds it too.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    pad = std::make_unique<VirtualPad>();
+    Form1ReplayViewTest::SetUp();
+  }
+  void TearDown() override {
+    Form1ReplayViewTest::TearDown();
+    pad.reset();
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+  }
+
+ protected:
+  std::unique_ptr<VirtualPad> pad;
+};
 
 // The row's replay plays in a window of its own over the table, naming the
 // row's player; its keys are its own (Return and P reach neither the game
@@ -298,6 +321,7 @@ TEST_P(Form1WatchFromTheTableTest, PlaysTheRowsReplayAndComesBackToTheTable) {
   OpenRecording();
   enum class Step { Table, Watching, Back, Done } step = Step::Table;
   QString bandText;
+  bool leftByPad = false;
   bool fromTheRow = false;
   bool tableBack = false;
   Form1* viewer = nullptr;
@@ -319,16 +343,25 @@ TEST_P(Form1WatchFromTheTableTest, PlaysTheRowsReplayAndComesBackToTheTable) {
           QTest::keyClick(viewer, Qt::Key_Return);
           QTest::keyClick(viewer, Qt::Key_P);
           QTest::keyClick(viewer, Qt::Key_P);
-          if (c.leave) {
-            QObject::connect(viewer, &Form1::framePresented, viewer, [viewer] {
-              if (viewer->FramesPresented() == 30) {
-                QMetaObject::invokeMethod(
-                    viewer, [viewer] { QTest::keyClick(viewer, Qt::Key_Escape); },
-                    Qt::QueuedConnection);
-              }
-            });
-          } else {
+          if (c.leave == Leave::PlayedOut) {
             QTest::keyClick(viewer, Qt::Key_F);
+          } else {
+            QObject::connect(
+                viewer, &Form1::framePresented, viewer, [this, viewer, &c, &leftByPad] {
+                  if (viewer->FramesPresented() == 30) {
+                    QMetaObject::invokeMethod(
+                        viewer,
+                        [this, viewer, &c, &leftByPad] {
+                          if (c.leave == Leave::Escape) {
+                            QTest::keyClick(viewer, Qt::Key_Escape);
+                          } else {
+                            leftByPad = PressUntil(*pad, SDL_CONTROLLER_BUTTON_B,
+                                                   [viewer] { return !viewer->isVisible(); });
+                          }
+                        },
+                        Qt::QueuedConnection);
+                  }
+                });
           }
         }
         if (viewer != nullptr && Table() != nullptr) {
@@ -355,7 +388,8 @@ TEST_P(Form1WatchFromTheTableTest, PlaysTheRowsReplayAndComesBackToTheTable) {
   EXPECT_EQ(form->TheGame().Phase(), GamePhase::Title);
   EXPECT_EQ(State().stage, 0);
   const bool endBox = !messages.empty() && messages.back().title == Tape("Replay");
-  EXPECT_EQ(endBox, !c.leave);
+  EXPECT_EQ(endBox, c.leave == Leave::PlayedOut);
+  EXPECT_EQ(leftByPad, c.leave == Leave::PadB);
   if (endBox) {
     EXPECT_EQ(messages.back().text, MissEnd(replay->info.points, 1));
   }
@@ -365,12 +399,13 @@ TEST_P(Form1WatchFromTheTableTest, PlaysTheRowsReplayAndComesBackToTheTable) {
             QStringList{QStringLiteral("kept.replay")});
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, Form1WatchFromTheTableTest,
-                         ::testing::Values(WatchCase{"Return, played out", ReturnOnTheRow, false},
-                                           WatchCase{"double click, played out",
-                                                     DoubleClickThePoints, false},
-                                           WatchCase{"Return, left", ReturnOnTheRow, true}),
-                         CaseName{});
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Form1WatchFromTheTableTest,
+    ::testing::Values(WatchCase{"Return, played out", ReturnOnTheRow, Leave::PlayedOut},
+                      WatchCase{"double click, played out", DoubleClickThePoints, Leave::PlayedOut},
+                      WatchCase{"Return, left with Escape", ReturnOnTheRow, Leave::Escape},
+                      WatchCase{"Return, left with B", ReturnOnTheRow, Leave::PadB}),
+    CaseName{});
 
 // A row of before the replays says it has none, and the table stays.
 TEST_F(Form1ReplayViewTest, ARowWithoutAReplaySaysSo) {
@@ -401,6 +436,23 @@ TEST_F(Form1ReplayViewTest, ARowWithoutAReplaySaysSo) {
             QCoreApplication::translate("korrandel::ReplayViewer",
                                         "This game has no replay to watch: it was played before "
                                         "the game kept the replays of the games in the table."));
+}
+
+// The band of a replay played from its file names it as the table's row
+// that keeps it does; any other file by no one, at the time it was written.
+TEST_F(Form1ReplayViewTest, AReplaysFileIsNamedByTheRowThatKeepsIt) {
+  const auto replay = LostGame();
+  KeepRow(replay.get(), "kept.replay");
+  const QString kept = QDir(replays.path()).filePath(QStringLiteral("kept.replay"));
+  const QString elsewhere = QDir::current().filePath(QStringLiteral("copied.replay"));
+  ASSERT_TRUE(QFile::copy(kept, elsewhere));
+  GameTape::Options tape;
+  NameReplay(kept, ScoreFile().Read(), replays.path(), tape);
+  EXPECT_EQ(tape.player, QStringLiteral("Bo"));
+  EXPECT_EQ(tape.date, kRowDate);
+  NameReplay(elsewhere, ScoreFile().Read(), replays.path(), tape);
+  EXPECT_TRUE(tape.player.isEmpty());
+  EXPECT_EQ(tape.date, QFileInfo(elsewhere).lastModified().toSecsSinceEpoch());
 }
 
 }  // namespace
