@@ -1,11 +1,13 @@
 #include "window/replay_viewer.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QEvent>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QFont>
 #include <QMessageBox>
 #include <QObject>
 #include <memory>
@@ -88,19 +90,31 @@ void ReplayViewer::Watch(const ScoreRow& row, QWidget& over, int zoom) const {
   options.tape.player = QString::fromStdString(row.name);
   options.tape.date = row.date;
 
-  // A window of its own over the table, which it blocks as the table blocks
-  // the window under it.
-  Form1 form(settings.pictures, std::move(options), &over);
-  if (form.Ending()) {
-    return;
+  // The application's font is the window's at its zoom; the replay's window
+  // enlarges the font at ×1 by its own zoom, and gives that back as it goes.
+  const QFont zoomed = QApplication::font();
+  QFont atOne = zoomed;
+  if (zoomed.pixelSize() > 0) {
+    atOne.setPixelSize(zoomed.pixelSize() / zoom);
+  } else {
+    atOne.setPointSizeF(zoomed.pointSizeF() / zoom);
   }
-  form.setWindowModality(Qt::ApplicationModal);
-  form.SetZoom(zoom);
-  QEventLoop waiting;
-  const UntilClosed until(form, waiting);
-  form.show();
-  form.activateWindow();
-  waiting.exec();
+  QApplication::setFont(atOne);
+  {
+    // A window of its own over the table, which it blocks as the table
+    // blocks the window under it.
+    Form1 form(settings.pictures, std::move(options), &over);
+    if (!form.Ending()) {
+      form.setWindowModality(Qt::ApplicationModal);
+      form.SetZoom(zoom);
+      QEventLoop waiting;
+      const UntilClosed until(form, waiting);
+      form.show();
+      form.activateWindow();
+      waiting.exec();
+    }
+  }
+  QApplication::setFont(zoomed);
 }
 
 }  // namespace korrandel

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
 #include <QLocale>
 #include <QMessageBox>
 #include <QTableWidget>
@@ -436,6 +437,41 @@ TEST_F(Form1ReplayViewTest, ARowWithoutAReplaySaysSo) {
             QCoreApplication::translate("korrandel::ReplayViewer",
                                         "This game has no replay to watch: it was played before "
                                         "the game kept the replays of the games in the table."));
+}
+
+// At the window's zoom, the replay's window takes the same zoom and the
+// same font, and the window under it has its own back after.
+TEST_F(Form1ReplayViewTest, TheReplaysWindowTakesTheWindowsZoom) {
+  const auto replay = LostGame();
+  KeepRow(replay.get(), "kept.replay");
+  OpenRecording();
+  form->SetZoom(2);
+  ASSERT_EQ(form->Zoom(), 2) << "the screen has no room for the window at ×2";
+  const QFont zoomed = QApplication::font();
+  std::optional<int> viewerZoom;
+  std::optional<QFont> viewerFont;
+  bool asked = false;
+  Every([&] {
+    ScoreDialog* table = Table();
+    if (table != nullptr && !asked) {
+      asked = true;
+      QTimer::singleShot(0, table, [table] { ReturnOnTheRow(*table); });
+    } else if (Form1* viewer = Viewer(); viewer != nullptr && !viewerZoom) {
+      viewerZoom = viewer->Zoom();
+      viewerFont = QApplication::font();
+      viewer->close();
+    } else if (table != nullptr && viewerZoom) {
+      table->reject();
+      form->close();
+      return true;
+    }
+    return false;
+  });
+  form->findChild<QAction*>(QStringLiteral("scoreTable"))->trigger();
+  ASSERT_TRUE(WaitUntilClosed());
+  EXPECT_EQ(viewerZoom, 2);
+  EXPECT_EQ(viewerFont, zoomed);
+  EXPECT_EQ(QApplication::font(), zoomed);
 }
 
 // The band of a replay played from its file names it as the table's row
