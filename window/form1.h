@@ -7,8 +7,9 @@
 // game's keys (window/keyboard.h, window/pointer_play.h, window/gamepad.h),
 // the pause, the zoom with fullscreen, the sound, the menu's keys, the help
 // (window/pause.h, window/zoom.h, window/game_sound.h, window/menu_keys.h,
-// window/help.h) and the score table (window/score_board.h); Form1 only
-// builds them and hands them its events.
+// window/help.h), the score table (window/score_board.h) and the replay of
+// one of its rows watched again (window/replay_viewer.h); Form1 only builds
+// them and hands them its events.
 #pragma once
 
 #include <QMainWindow>

@@ -316,16 +316,20 @@ void GameTape::SayPlayedOut() {
   QMessageBox box(QMessageBox::Information, tr("Replay"), text, QMessageBox::Ok, &window);
   box.setObjectName(QStringLiteral("replayEnded"));
   emit endShowing(box);
+  endBox = &box;
   box.exec();
+  endBox = nullptr;
 }
 
 bool GameTape::eventFilter(QObject* watched, QEvent* event) {
   // The keys are the replay's unless a menu or a dialog of the window's own
   // (the score table, its name) has them; the game's message boxes, which
-  // close by themselves, leave them to the replay.
+  // close by themselves, leave them to the replay. The box at its end takes
+  // its own keys: Escape closes it as OK does.
   const QWidget* modal = ModalOver(window);
   if (event->type() == QEvent::KeyPress && QApplication::activePopupWidget() == nullptr &&
-      (modal == nullptr || qobject_cast<const QMessageBox*>(modal) != nullptr)) {
+      (modal == nullptr || qobject_cast<const QMessageBox*>(modal) != nullptr) &&
+      (endBox == nullptr || modal != endBox)) {
     const auto* key = static_cast<const QKeyEvent*>(event);
     if (key->key() == Qt::Key_F && !key->isAutoRepeat()) {
       fast = !fast;

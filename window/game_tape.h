@@ -7,8 +7,10 @@
 // window's own would have run; the window's timers, menu and button then give the game nothing. The
 // window still draws, paces and pauses: P pauses, F plays four times faster and back, Escape leaves
 // (the score table and its name dialog, opened meanwhile, keep those keys); the games the session
-// played before the replay's own go by without waiting. Form1 owns it and hands it the game's
-// handlers and message boxes.
+// played before the replay's own go by without waiting. The game's message boxes close by
+// themselves; at the replay's end a box of its own says what it scored, and the window ends once
+// it has closed. Form1 owns it and hands it the game's handlers and message boxes, and shows the
+// band that names the replay (window/replay_band.h).
 #pragma once
 
 #include <QObject>
@@ -145,6 +147,7 @@ class GameTape : public QObject {
   std::unique_ptr<Tally> tally;
   QTimer next;
   bool fast = false;
+  QMessageBox* endBox = nullptr;  // the box at the replay's end, while it is up
 };
 
 // The replay's message in the player's language.

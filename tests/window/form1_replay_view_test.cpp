@@ -244,16 +244,27 @@ TEST_F(Form1ReplayViewTest, TheStageMessagesShowAndCloseByThemselves) {
   EXPECT_EQ(programEnded, 0);
 }
 
-// The box at the end says what the replay scored; once it is closed the
-// window ends, as the program does after --replay.
-TEST_F(Form1ReplayViewTest, ABoxAtTheEndSaysWhatItScoredAndTheWindowEnds) {
+// The box at the end says what the replay scored; once it is closed, by OK
+// or by Escape, the window ends, as the program does after --replay.
+// Columns: the case, how the box is closed.
+struct EndBoxCase {
+  const char* name;
+  std::function<void(QMessageBox&)> close;
+};
+
+class Form1ReplayEndBoxTest : public Form1ReplayViewTest,
+                              public ::testing::WithParamInterface<EndBoxCase> {};
+
+TEST_P(Form1ReplayEndBoxTest, SaysWhatItScoredAndTheWindowEnds) {
   const auto replay = LostGame();
   std::optional<bool> openAtTheBox;
   answer = [&](QMessageBox& box) {
-    if (box.windowTitle() != kGameBoxTitle) {
+    if (box.windowTitle() == kGameBoxTitle) {
+      box.button(QMessageBox::Ok)->click();
+    } else if (box.isVisible() && !openAtTheBox) {
       openAtTheBox = form->isVisible();
+      GetParam().close(box);
     }
-    box.button(QMessageBox::Ok)->click();
   };
   Watch(replay);
   QTest::keyClick(form.get(), Qt::Key_F);
@@ -264,6 +275,13 @@ TEST_F(Form1ReplayViewTest, ABoxAtTheEndSaysWhatItScoredAndTheWindowEnds) {
   EXPECT_EQ(openAtTheBox, true);
   EXPECT_EQ(programEnded, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Closing, Form1ReplayEndBoxTest,
+    ::testing::Values(
+        EndBoxCase{"OK", [](QMessageBox& box) { box.button(QMessageBox::Ok)->click(); }},
+        EndBoxCase{"Escape", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }}),
+    CaseName{});
 
 // How the replay is left: played out to its box, or at its frame 30.
 enum class Leave { PlayedOut, Escape, PadB };
