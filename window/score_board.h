@@ -13,7 +13,9 @@
 // to enter asks the player's name once, the account's name offered. The table
 // also opens from its own menu beside メニュー. Each game's row keeps the
 // stage set it played, as its start's record tells it (desktop/stage_sets.h
-// names it), and the table shown is that set's. Form1 owns it.
+// names it), and the table shown is that set's. A row's game is watched
+// again from the table shown, when Form1 gives a watcher (window/
+// replay_viewer.h). Form1 owns it.
 #pragma once
 
 #include <QObject>
