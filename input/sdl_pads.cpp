@@ -52,9 +52,19 @@ std::unique_ptr<SdlPads> SdlPads::Start(std::string& whyNot) {
     whyNot = SDL_GetError();
     return nullptr;
   }
-  // SDL queues a pad's arrival for each pad already plugged in: the first
-  // reading opens them.
-  return std::unique_ptr<SdlPads>(new SdlPads());
+  // SDL queues a pad's arrival for each pad already plugged in as its game
+  // controllers first start. A second reader of the program's (the window
+  // of a replay watched from the score table) finds those arrivals taken:
+  // the pads plugged in now are opened at once, and their queued arrivals
+  // then open nothing twice.
+  std::unique_ptr<SdlPads> started(new SdlPads());
+  Reading none;
+  for (int index = 0; index < SDL_NumJoysticks(); ++index) {
+    if (SDL_IsGameController(index) == SDL_TRUE) {
+      started->Plugged(index, none);
+    }
+  }
+  return started;
 }
 
 SdlPads::~SdlPads() {

@@ -1,7 +1,9 @@
 #include "records/replay_platform.h"
 
 #include <stdexcept>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "game/game_error.h"
 #include "game/null_platform.h"
@@ -48,7 +50,40 @@ class Unseen : public NullPlatform {
   bool closed = false;  // after the game ended the program, or an error
 };
 
+std::string Hex(std::uint64_t value) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex(16, '0');
+  for (std::size_t i = hex.size(); i-- > 0; value >>= 4) {
+    hex[i] = kDigits[value & 0xF];
+  }
+  return hex;
+}
+
 }  // namespace
+
+std::vector<ReplayPart> EndDifferences(const ReplayInfo& info, const ReplayEnd& played) {
+  std::vector<ReplayPart> differences;
+  if (played.points != info.points) {
+    differences.push_back(
+        {KORRANDEL_TRANSLATE_NOOP("Replay", "the game ends with %1 points, the replay with %2"),
+         {std::to_string(played.points), std::to_string(info.points)}});
+  }
+  if (played.frames != info.frames) {
+    differences.push_back(
+        {KORRANDEL_TRANSLATE_NOOP("Replay", "the game ends after %1 frames, the replay after %2"),
+         {std::to_string(played.frames), std::to_string(info.frames)}});
+  }
+  // The digest is only worth naming when the counts agree: a game that
+  // ends otherwise is never in the same state.
+  if (differences.empty() && played.digest != info.endDigest) {
+    differences.push_back({KORRANDEL_TRANSLATE_NOOP("Replay",
+                                                    "the game is not as it was when the replay "
+                                                    "was made: its digest at the end is %1, the "
+                                                    "replay's %2"),
+                           {Hex(played.digest), Hex(info.endDigest)}});
+  }
+  return differences;
+}
 
 ReplayPlatform::ReplayPlatform(const Replay& played, std::vector<StageSet> found, Platform& to,
                                Run runner)
@@ -124,23 +159,13 @@ void ReplayPlatform::Finish() {
   }
   finished = true;
   watch.Note(*watched, ended);
-  const ReplayInfo& info = replay.info;
-  const bool sameCount = reader.AtEnd() && frames == info.frames && watch.points == info.points;
-  if (sameCount && GameDigest(*watched) != info.endDigest) {
+  const std::vector<ReplayPart> differences = EndDifferences(
+      replay.info, {.points = watch.points, .frames = frames, .digest = GameDigest(*watched)});
+  if (!differences.empty()) {
     throw ReplayError(KORRANDEL_TRANSLATE_NOOP("Replay",
                                                "The replay goes out of step by its end at "
-                                               "frame %1: the game is not as it was when the "
-                                               "replay was made"),
-                      {std::to_string(ended)});
-  }
-  if (!sameCount) {
-    throw ReplayError(KORRANDEL_TRANSLATE_NOOP("Replay",
-                                               "The replay goes out of step by its end "
-                                               "at frame %1: the game ends with %2 "
-                                               "points after %3 frames, the replay "
-                                               "with %4 points after %5 frames"),
-                      {std::to_string(ended), std::to_string(watch.points), std::to_string(frames),
-                       std::to_string(info.points), std::to_string(info.frames)});
+                                               "frame %2: %1"),
+                      {JoinParts(differences), std::to_string(ended)}, differences);
   }
 }
 

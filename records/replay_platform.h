@@ -24,6 +24,18 @@
 
 namespace korrandel::records {
 
+// How a game played from a replay stands at the tape's end.
+struct ReplayEnd {
+  std::int32_t points = 0;
+  std::uint64_t frames = 0;
+  std::uint64_t digest = 0;
+};
+
+// What differs between the replay's own end and the game's `played` one,
+// each with both values: the points, the frames, and when both agree, the
+// digest. Empty when the game ended as the replay did.
+std::vector<ReplayPart> EndDifferences(const ReplayInfo& info, const ReplayEnd& played);
+
 class ReplayPlatform : public ForwardingPlatform {
  public:
   // Runs a handler of the game as the window does; false when the window is

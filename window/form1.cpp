@@ -23,6 +23,7 @@
 #include "desktop/stage_sets.h"
 #include "window/field_view.h"
 #include "window/game_sound.h"
+#include "window/game_windows.h"
 #include "window/gamepad.h"
 #include "window/help.h"
 #include "window/keyboard.h"
@@ -30,6 +31,7 @@
 #include "window/menu_keys.h"
 #include "window/pause.h"
 #include "window/pointer_play.h"
+#include "window/replay_band.h"
 #include "window/score_board.h"
 #include "window/sets_menu.h"
 #include "window/settings_panel.h"
@@ -88,6 +90,13 @@ Form1::Form1(const Pictures& pictures, Options options, QWidget* parent)
   background.setColor(QPalette::Window, QApplication::palette("QMenu").color(QPalette::Window));
   setPalette(background);
 
+  if (!tape->Replaying()) {
+    viewer.emplace(ReplayViewer::Settings{.pictures = pictures,
+                                          .sound = options.sound,
+                                          .pad = options.pad,
+                                          .maps = options.maps,
+                                          .replays = tape->Folder()});
+  }
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
   connect(Timer1, &QTimer::timeout, this, [this] { Dispatch(&Game::Timer1_Timer); });
@@ -106,6 +115,11 @@ Form1::Form1(const Pictures& pictures, Options options, QWidget* parent)
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   windowZoom = std::make_unique<WindowZoom>(*this, *field);
   BuildInputs(options);
+  if (tape->Replaying()) {
+    new ReplayBand(*field, tape->BandText());
+    connect(tape.get(), &GameTape::endShowing, this,
+            [this](QMessageBox& box) { windowZoom->ScaleWhole(box); });
+  }
 
   tape->Watch(game);
   Dispatch(&Game::Form_Load);
@@ -117,7 +131,7 @@ Form1::~Form1() {
 }
 
 void Form1::BuildInputs(const Options& options) {
-  inputs.push_back(std::make_unique<Keyboard>(keys, *pause));
+  inputs.push_back(std::make_unique<Keyboard>(keys, *pause, *this));
   // Last of the key watchers, so that it sees the keys first: the key that
   // closes the help reaches neither the game nor the window's other keys.
   help = new Help(*this, *field, *pause);
@@ -218,6 +232,18 @@ void Form1::BuildSound(bool on) {
 
 void Form1::BuildScores() {
   scores = new ScoreBoard(*this, game, ScoreFile(), this);
+  // A row's game is watched again over the table; a replay watched offers
+  // none of its own.
+  if (viewer) {
+    scores->SetReplayWatcher([this](const ScoreRow& row, QWidget& table) {
+      // The Return that asked for the row, and the keys typed in the
+      // replay, were the table's and the replay's own: the title under
+      // them starts no game.
+      keys.ForgetAll();
+      viewer->Watch(row, table, Zoom());
+      keys.ForgetAll();
+    });
+  }
   // A replay watched is no game played: it enters no table.
   if (!tape->Replaying()) {
     listeners.Add(*scores);
@@ -430,8 +456,7 @@ bool Form1::Paused() const {
 bool Form1::InPlay() const {
   // The game says whether one is in play; a message box of the game holds
   // the frame by itself.
-  return Open() && game.Phase() == GamePhase::InPlay &&
-         QApplication::activeModalWidget() == nullptr;
+  return Open() && game.Phase() == GamePhase::InPlay && ModalOver(*this) == nullptr;
 }
 
 void Form1::BlitSprite(std::int16_t dx, std::int16_t dy, std::int16_t w, std::int16_t h,
@@ -545,6 +570,7 @@ void Form1::SetVisible(ControlId control, bool on) {
     // The title shown or hidden: a game begins or is over.
     if (on) {
       scores->TitleShown();
+      tape->TitleShown();
     }
   }
   sound->Update();

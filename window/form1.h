@@ -7,9 +7,10 @@
 // game's keys (window/keyboard.h, window/pointer_play.h, window/gamepad.h),
 // the pause, the zoom with fullscreen, the sound, the menu's keys, the help
 // (window/pause.h, window/zoom.h, window/game_sound.h, window/menu_keys.h,
-// window/help.h), the score table (window/score_board.h) and the menu of
-// the stage sets (window/sets_menu.h); Form1 only builds them and hands them
-// its events.
+// window/help.h), the score table (window/score_board.h), the menu of the
+// stage sets (window/sets_menu.h) and the replay of one of the table's rows
+// watched again (window/replay_viewer.h); Form1 only builds them and hands
+// them its events.
 #pragma once
 
 #include <QMainWindow>
@@ -32,6 +33,7 @@
 #include "window/game_tape.h"
 #include "window/input_device.h"
 #include "window/play_listeners.h"
+#include "window/replay_viewer.h"
 #include "window/zoom.h"
 
 class QAction;
@@ -200,6 +202,8 @@ class Form1 : public QMainWindow, public Platform {
   PlayListeners listeners;   // the game's one listener: the sound, then the scores
   Help* help = nullptr;
   ZoomedControls zoomed;
+  // Plays a row of the score table again; none while a replay plays.
+  std::optional<ReplayViewer> viewer;
 
   bool open = true;
   bool ending = false;

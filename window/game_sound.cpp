@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSettings>
+#include <QWidget>
 #include <algorithm>
 #include <cstddef>
 #include <optional>
@@ -12,6 +13,7 @@
 #include <utility>
 
 #include "desktop/settings_file.h"
+#include "window/game_windows.h"
 #include "window/letter_keys.h"
 #include "window/standard_error.h"
 
@@ -65,8 +67,12 @@ bool GameSound::Audible() const {
   return out && !muted && mayPlay();
 }
 
-bool GameSound::BoxUp() {
-  return QApplication::activeModalWidget() != nullptr;
+bool GameSound::BoxUp() const {
+  // The window it belongs to is its parent; a replay watched from the score
+  // table is modal itself, and no box over its own sound.
+  const auto* window = qobject_cast<const QWidget*>(parent());
+  return window != nullptr ? ModalOver(*window) != nullptr
+                           : QApplication::activeModalWidget() != nullptr;
 }
 
 void GameSound::RestBehindBox() {

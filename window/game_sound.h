@@ -53,7 +53,7 @@ class GameSound final : public QObject, public PlayListener {
  private:
   bool Audible() const;
   // A modal box of the window is up.
-  static bool BoxUp();
+  bool BoxUp() const;
   // Rests the output a moment after its sounds have played out.
   void RestBehindBox();
   void RestIfQuiet();

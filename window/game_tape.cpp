@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QStringList>
@@ -16,6 +17,7 @@
 
 #include "desktop/stage_sets.h"
 #include "game/forwarding_platform.h"
+#include "window/game_windows.h"
 #include "window/replay_folder.h"
 
 namespace korrandel {
@@ -25,8 +27,6 @@ namespace {
 constexpr int kFaster = 4;
 // Between two handlers the tape runs at the top: the title timer's tick.
 constexpr int kTickMs = 100;
-// How long a message box of the game stays up while a replay plays.
-constexpr int kMessageMs = 1200;
 
 }  // namespace
 
@@ -88,9 +88,13 @@ records::SetFolders ReplaySetFolders(const StageSet& played) {
 // The window as the replay plays on it: four times faster, three frames of
 // four only handle the window's events and wait for none; before the
 // replay's own game (the games the session played first), no frame waits.
+// The game's own end of the program (its win, "exit") waits for the box at
+// the replay's end.
 class GameTape::Paced : public ForwardingPlatform {
  public:
   Paced(Platform& to, const GameTape& of) : ForwardingPlatform(to), tape(of) {}
+
+  void EndProgram() override {}
 
   std::int16_t PumpEvents() override {
     if (tape.Before() || (tape.Fast() && ++frames % kFaster != 0)) {
@@ -103,6 +107,20 @@ class GameTape::Paced : public ForwardingPlatform {
  private:
   const GameTape& tape;
   unsigned frames = 0;
+};
+
+// The replay's own game as it ends: its stages cleared and how it ended.
+class GameTape::Tally : public PlayListener {
+ public:
+  void Happened(const PlayReport& report) override {
+    tally.Heard(report);
+    if (report.what == PlayReport::What::Miss || report.what == PlayReport::What::Win) {
+      stage = report.stage;
+    }
+  }
+
+  GameTally tally;
+  std::int16_t stage = 0;  // where the last game ended
 };
 
 GameTape::GameTape(QMainWindow& shown, Platform& to, Options asked,
@@ -122,6 +140,7 @@ GameTape::GameTape(QMainWindow& shown, Platform& to, Options asked,
                                                          run(handler);
                                                          return true;
                                                        });
+    tally = std::make_unique<Tally>();
     next.setSingleShot(true);
     connect(&next, &QTimer::timeout, this, &GameTape::PlayNext);
     QCoreApplication::instance()->installEventFilter(this);
@@ -152,7 +171,33 @@ StageSet GameTape::FirstSet(const StageSet& asked) const {
 }
 
 PlayListener* GameTape::Listener() {
+  if (tally) {
+    return tally.get();
+  }
   return recorder.get();
+}
+
+void GameTape::TitleShown() {
+  if (tally) {
+    tally->tally.TitleShown();
+  }
+}
+
+QString GameTape::BandText() const {
+  if (!player) {
+    return {};
+  }
+  const QLocale locale;
+  QStringList parts{tr("REPLAY")};
+  if (!options.player.isEmpty()) {
+    parts.append(options.player);
+  }
+  parts.append(tr("%1 points").arg(locale.toString(options.replay->info.points)));
+  if (options.date != 0) {
+    parts.append(
+        locale.toString(QDateTime::fromSecsSinceEpoch(options.date), QLocale::ShortFormat));
+  }
+  return parts.join(QStringLiteral("  ·  "));
 }
 
 void GameTape::UseStageSet(Game& played, StageSet set) {
@@ -242,16 +287,49 @@ void GameTape::PlayNext() {
   if (player->Finished()) {
     window.setWindowTitle(tr("Korrandel: replay played out, %1 points").arg(player->Points()));
     emit playedOut(player->Points());
+    if (window.isVisible()) {
+      SayPlayedOut();
+    }
   }
+  // Played out: the window ends once the box has gone, whether the game
+  // ended the program (its win) or not (its miss). Left by the one who
+  // watches, it has closed already.
+  if (player->Finished()) {
+    platform.EndProgram();
+  }
+}
+
+void GameTape::SayPlayedOut() {
+  const QString points = QLocale().toString(player->Points());
+  const std::optional<EndedGame> ended = tally->tally.TakeEnded();
+  QString text;
+  if (ended && ended->won) {
+    text = tr("The replay has ended: the game was won with %1 points, all three stages cleared.")
+               .arg(points);
+  } else if (ended) {
+    text = tr("The replay has ended: game over with %1 points in stage %2.")
+               .arg(points)
+               .arg(tally->stage);
+  } else {
+    text = tr("The replay has ended with %1 points.").arg(points);
+  }
+  QMessageBox box(QMessageBox::Information, tr("Replay"), text, QMessageBox::Ok, &window);
+  box.setObjectName(QStringLiteral("replayEnded"));
+  emit endShowing(box);
+  endBox = &box;
+  box.exec();
+  endBox = nullptr;
 }
 
 bool GameTape::eventFilter(QObject* watched, QEvent* event) {
   // The keys are the replay's unless a menu or a dialog of the window's own
   // (the score table, its name) has them; the game's message boxes, which
-  // close by themselves, leave them to the replay.
-  const QWidget* modal = QApplication::activeModalWidget();
+  // close by themselves, leave them to the replay. The box at its end takes
+  // its own keys: Escape closes it as OK does.
+  const QWidget* modal = ModalOver(window);
   if (event->type() == QEvent::KeyPress && QApplication::activePopupWidget() == nullptr &&
-      (modal == nullptr || qobject_cast<const QMessageBox*>(modal) != nullptr)) {
+      (modal == nullptr || qobject_cast<const QMessageBox*>(modal) != nullptr) &&
+      (endBox == nullptr || modal != endBox)) {
     const auto* key = static_cast<const QKeyEvent*>(event);
     if (key->key() == Qt::Key_F && !key->isAutoRepeat()) {
       fast = !fast;

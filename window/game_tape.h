@@ -7,8 +7,10 @@
 // window's own would have run; the window's timers, menu and button then give the game nothing. The
 // window still draws, paces and pauses: P pauses, F plays four times faster and back, Escape leaves
 // (the score table and its name dialog, opened meanwhile, keep those keys); the games the session
-// played before the replay's own go by without waiting. Form1 owns it and hands it the game's
-// handlers and message boxes.
+// played before the replay's own go by without waiting. The game's message boxes close by
+// themselves; at the replay's end a box of its own says what it scored, and the window ends once
+// it has closed. Form1 owns it and hands it the game's handlers and message boxes, and shows the
+// band that names the replay (window/replay_band.h).
 #pragma once
 
 #include <QObject>
@@ -26,6 +28,7 @@
 #include "records/recorder.h"
 #include "records/replay.h"
 #include "records/replay_platform.h"
+#include "records/score_table.h"
 
 class QMessageBox;
 class QMainWindow;
@@ -44,6 +47,10 @@ class GameTape : public QObject {
     // Where the replay's sets are here, one for each of its sets, as
     // records::CheckPlayable found them.
     std::vector<StageSet> sets;
+    // Who played the replay's game and when it ended, as the score table
+    // has them; unknown: empty, and 0.
+    QString player;
+    qint64 date = 0;  // seconds since 1970 UTC
   };
 
   // `window` is the game's window, `platform` the window as the game's
@@ -69,8 +76,14 @@ class GameTape : public QObject {
   // when games are kept; a replay played gives the game its own.
   void UseStageSet(Game& game, StageSet set);
   // A message box of the game is about to show: played back, it closes by
-  // itself after a moment.
+  // itself after a moment (kMessageMs, a quarter of it four times faster).
+  // The replay plays the same however long it stays.
   void Showing(QMessageBox& box);
+  // The title picture shows again.
+  void TitleShown();
+  // What the band over a replay played says: that it is one, who played
+  // it, its points and when.
+  QString BandText() const;
   // The program is ending: a game still in play is kept as it stands.
   void Finish();
 
@@ -86,27 +99,40 @@ class GameTape : public QObject {
   // The game's file name, or empty when no game is kept or the list of
   // those kept could not be written.
   QString KeepForGood(const QStringList& others) const;
+  // Where each game is kept, or empty.
+  const QString& Folder() const { return options.recordTo; }
   // True while a replay plays four times faster.
   bool Fast() const { return fast; }
   // True while a replay plays the games before its own, which it runs
   // through without waiting.
   bool Before() const;
 
+  // How long a message box of the game stays up while a replay plays.
+  static constexpr int kMessageMs = 1500;
+
  signals:
   // A game's replay was written to the replays folder as `fileName`.
   void kept(const QString& fileName);
-  // The replay has played out to its end as it was made.
+  // The replay has played out to its end as it was made. The box that says
+  // so follows, unless the window has closed meanwhile; once it closes, the
+  // window ends as the game's own end would have ended it.
   void playedOut(int points);
+  // The box at the replay's end is about to show (Form1 fits it to the
+  // window's zoom).
+  void endShowing(QMessageBox& box);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   class Paced;
+  class Tally;
 
   QString FileName(int number) const;
   void KeepGame(const records::Replay& replay, int game);
   void PlayNext();
+  // The box at the replay's end: its points and how its game ended.
+  void SayPlayedOut();
 
   QMainWindow& window;
   Platform& platform;
@@ -118,8 +144,10 @@ class GameTape : public QObject {
   std::unique_ptr<records::Recorder> recorder;
   std::unique_ptr<Paced> paced;
   std::unique_ptr<records::ReplayPlatform> player;
+  std::unique_ptr<Tally> tally;
   QTimer next;
   bool fast = false;
+  QMessageBox* endBox = nullptr;  // the box at the replay's end, while it is up
 };
 
 // The replay's message in the player's language.

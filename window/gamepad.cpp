@@ -15,6 +15,7 @@
 #include <string>
 #include <utility>
 
+#include "window/game_windows.h"
 #include "window/help.h"
 #include "window/pause.h"
 #include "window/standard_error.h"
@@ -135,8 +136,11 @@ void Gamepad::ReadInPlay() {
 PadScene Gamepad::Scene() const {
   // The keyboard is the game's: its window has it, or the window's message
   // box or open menu does; not another program, nor another window.
-  const QWidget* box = QApplication::activeModalWidget();
+  // A replay watched over the score table has pads of its own, and under
+  // it the window's are away.
+  const QWidget* box = ModalOver(window);
   const bool keyboard = QGuiApplication::applicationState() == Qt::ApplicationActive &&
+                        !OfAnotherGameWindow(box, window) &&
                         (window.isActiveWindow() || (box != nullptr && box->isActiveWindow()) ||
                          QApplication::activePopupWidget() != nullptr);
   if (!window.isVisible() || !keyboard) {

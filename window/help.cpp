@@ -16,6 +16,7 @@
 
 #include "field/field.h"
 #include "window/field_view.h"
+#include "window/game_windows.h"
 #include "window/pause.h"
 
 namespace korrandel {
@@ -236,7 +237,7 @@ bool Help::eventFilter(QObject* watched, QEvent* event) {
       // Only the window's own keyboard: not while its menu or a message box
       // has it.
       if (key->key() == Qt::Key_F1 && plain && QApplication::activePopupWidget() == nullptr &&
-          QApplication::activeModalWidget() == nullptr) {
+          ModalOver(window) == nullptr) {
         if (!key->isAutoRepeat()) {
           Show();
         }

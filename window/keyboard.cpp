@@ -8,6 +8,7 @@
 
 #include "game/platform.h"
 #include "input/key_latch.h"
+#include "window/game_windows.h"
 #include "window/pause.h"
 
 namespace korrandel {
@@ -39,7 +40,8 @@ bool MenuHasTheKeyboard() {
 
 }  // namespace
 
-Keyboard::Keyboard(KeyLatch& latch, const Pause& thePause) : keys(latch), pause(thePause) {
+Keyboard::Keyboard(KeyLatch& latch, const Pause& thePause, const QWidget& theWindow)
+    : keys(latch), pause(thePause), window(theWindow) {
   QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -49,7 +51,10 @@ Keyboard::~Keyboard() {
 
 bool Keyboard::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
-  if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+  // A replay watched over the window, or the window under it, has keys of
+  // its own.
+  if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) &&
+      !OfAnotherGameWindow(watched, window)) {
     const auto* keyEvent = static_cast<const QKeyEvent*>(event);
     const std::optional<Key> key = GameKey(keyEvent->key());
     if (key && !keyEvent->isAutoRepeat()) {

@@ -9,6 +9,8 @@
 
 #include "window/input_device.h"
 
+class QWidget;
+
 namespace korrandel {
 
 class KeyLatch;
@@ -20,8 +22,9 @@ class Pause;
 // belongs to the menu, not to the game.
 class Keyboard : public QObject, public InputDevice {
  public:
-  // Feeds `keys`; nothing typed while `pause` holds reaches the game.
-  Keyboard(KeyLatch& keys, const Pause& pause);
+  // Feeds `keys` with the keys of `window` and its boxes; nothing typed
+  // while `pause` holds reaches the game.
+  Keyboard(KeyLatch& keys, const Pause& pause, const QWidget& window);
   ~Keyboard() override;
   Keyboard(const Keyboard&) = delete;
   Keyboard& operator=(const Keyboard&) = delete;
@@ -37,6 +40,7 @@ class Keyboard : public QObject, public InputDevice {
  private:
   KeyLatch& keys;
   const Pause& pause;
+  const QWidget& window;
 };
 
 }  // namespace korrandel

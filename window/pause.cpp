@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "field/field.h"
+#include "window/game_windows.h"
 #include "window/letter_keys.h"
 
 namespace korrandel {
@@ -178,7 +179,8 @@ bool Pause::eventFilter(QObject* watched, QEvent* event) {
     const QWidget* modal = QApplication::activeModalWidget();
     const bool ownDialog = qobject_cast<const QDialog*>(modal) != nullptr &&
                            qobject_cast<const QMessageBox*>(modal) == nullptr;
-    if (PauseKey(*key) && (Held() || inPlay()) && !ownDialog) {
+    if (PauseKey(*key) && (Held() || inPlay()) && !ownDialog &&
+        !OfAnotherGameWindow(watched, window)) {
       if (!key->isAutoRepeat() && (holders & kMenu) == 0) {
         if (Held()) {
           End();

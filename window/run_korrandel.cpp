@@ -18,6 +18,7 @@
 #include "window/form1.h"
 #include "window/language.h"
 #include "window/replay_folder.h"
+#include "window/replay_viewer.h"
 #include "window/score_file.h"
 #include "window/standard_error.h"
 #include "window/zoom.h"
@@ -63,6 +64,14 @@ std::optional<int> ChooseTape(const StartOptions& start, GameTape::Options& tape
     auto replay = std::make_shared<records::Replay>(records::ReadReplayFile(start.replay));
     tape.sets = records::CheckPlayable(replay->info, ReplaySetFolders(start.maps));
     tape.replay = std::move(replay);
+    // Its band names it as the score table does, when a row keeps it. A
+    // damaged table met here was set aside: said once, here.
+    QString damage;
+    const ScoreTable table = ScoreFile().Read(&damage);
+    if (!damage.isEmpty()) {
+      PrintWarning(damage);
+    }
+    NameReplay(QString::fromStdString(start.replay), table, ReplayFolder::Default(), tape);
   } catch (const records::ReplayError& error) {
     PrintFatalMessage(TranslatedText(error));
     return 1;

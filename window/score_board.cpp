@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QUuid>
+#include <algorithm>
+#include <vector>
 
 #include "desktop/stage_sets.h"
 #include "game/game.h"
@@ -148,6 +150,19 @@ void ScoreBoard::Show(const ScoreTable& table, const std::string& marked, const 
   connect(&dialog, &QDialog::finished, this, &ScoreBoard::dialogClosed);
   if (fitDialog) {
     fitDialog(dialog);
+  }
+  if (watchReplay) {
+    dialog.OfferReplays();
+    connect(&dialog, &ScoreDialog::watchAsked, this, [this, &dialog](const QString& id) {
+      const std::vector<ScoreRow>& shown = dialog.Table().rows;
+      const auto row = std::find_if(shown.begin(), shown.end(), [&id](const ScoreRow& each) {
+        return each.id == id.toStdString();
+      });
+      if (row != shown.end()) {
+        // A copy: the row stays as it was while its game plays.
+        watchReplay(ScoreRow(*row), dialog);
+      }
+    });
   }
   dialog.exec();
 }

@@ -13,7 +13,9 @@
 // to enter asks the player's name once, the account's name offered. The table
 // also opens from its own menu beside メニュー. Each game's row keeps the
 // stage set it played, as its start's record tells it (desktop/stage_sets.h
-// names it), and the table shown is that set's. Form1 owns it.
+// names it), and the table shown is that set's. A row's game is watched
+// again from the table shown, when Form1 gives a watcher (window/
+// replay_viewer.h). Form1 owns it.
 #pragma once
 
 #include <QObject>
@@ -57,6 +59,12 @@ class ScoreBoard : public QObject, public PlayListener {
   // Lays out the name question and the table at the window's zoom, as each
   // is about to show.
   void SetDialogFit(std::function<void(QDialog&)> fit) { fitDialog = std::move(fit); }
+  // Plays the game of `row` again over `table` (the table shown), and
+  // returns once it has ended or been left (window/replay_viewer.h).
+  using ReplayWatcher = std::function<void(const ScoreRow& row, QWidget& table)>;
+  // With a watcher, the table's rows can be watched: Return on a row, or a
+  // double click on it beside its name.
+  void SetReplayWatcher(ReplayWatcher watcher) { watchReplay = std::move(watcher); }
   const ScoreFile& File() const { return file; }
 
   // Reports of play, from the game.
@@ -99,6 +107,7 @@ class ScoreBoard : public QObject, public PlayListener {
   GameTally tally;
   ReplayKeeper keepReplay;
   std::function<void(QDialog&)> fitDialog;
+  ReplayWatcher watchReplay;
   QStringList damages;  // lines of damaged files met, until a table shows them
 };
 

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -118,6 +119,43 @@ ScoreDialog::ScoreDialog(ScoreTable shown, std::string markedId, std::string set
   connect(rows, &QTableWidget::itemChanged, this, &ScoreDialog::NameEdited);
   Fill();
   close->setFocus();
+}
+
+void ScoreDialog::OfferReplays() {
+  if (replaysOffered) {
+    return;
+  }
+  replaysOffered = true;
+  // Return on a row reaches the table before the dialog's default button.
+  rows->installEventFilter(this);
+  connect(rows, &QTableWidget::cellDoubleClicked, this, [this](int at, int column) {
+    // The name's double click changes the name.
+    if (column != kName) {
+      AskToWatch(at);
+    }
+  });
+}
+
+bool ScoreDialog::eventFilter(QObject* watched, QEvent* event) {
+  // A name being changed has its own editor, which takes its Return.
+  if (watched == rows && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && rows->currentRow() >= 0) {
+      if (!key->isAutoRepeat()) {
+        AskToWatch(rows->currentRow());
+      }
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void ScoreDialog::AskToWatch(int at) {
+  const QTableWidgetItem* name = rows->item(at, kName);
+  if (name != nullptr) {
+    emit watchAsked(name->data(kIdRole).toString());
+  }
 }
 
 std::string ScoreDialog::ChosenSet() const {

@@ -6,7 +6,9 @@
 // be changed in place (a double click, F2, or typing over it); the change is
 // handed on at once to be saved. Below the headline, a line for each thing
 // the player should know of the file: a damaged file set aside, a game that
-// could not be kept. Return, Escape or the button close it.
+// could not be kept. Return, Escape or the button close it; offered replays
+// (OfferReplays), Return on a row, or a double click on it beside its name,
+// asks to watch the row's game again.
 #pragma once
 
 #include <QDialog>
@@ -40,11 +42,24 @@ class ScoreDialog : public QDialog {
   ScoreDialog(ScoreTable table, std::string marked, std::string set, const QString& headline,
               const QStringList& notes, QWidget* parent);
 
+  // Return on a row, or a double click on it beside its name, asks to
+  // watch it (`watchAsked`).
+  void OfferReplays();
+  // The table as shown, names changed here included.
+  const ScoreTable& Table() const { return table; }
+
  signals:
   // The player changed the name of the row of `id`.
   void renamed(const QString& id, const QString& name);
+  // The player asked to watch the game of the row of `id` again.
+  void watchAsked(const QString& id);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Asks to watch the game of the table's row `at`.
+  void AskToWatch(int at);
   // The set chosen: its pairs of speeds in the speeds box, then its rows.
   void SetChosen();
   std::string ChosenSet() const;
@@ -57,6 +72,7 @@ class ScoreDialog : public QDialog {
   QComboBox* speeds = nullptr;
   QTableWidget* rows = nullptr;
   bool filling = false;
+  bool replaysOffered = false;
 };
 
 }  // namespace korrandel

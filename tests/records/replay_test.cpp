@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -194,19 +195,65 @@ INSTANTIATE_TEST_SUITE_P(
                    "replay was made"}),
     CaseName{});
 
-// The end alone says otherwise than the game ends: refused all the same.
-TEST_F(ReplayTest, AReplayWhoseEndDigestAloneDiffersIsRefused) {
+// A replay whose own end says otherwise than the game ends is refused, the
+// message naming what differs with both values. Columns: the case, what is
+// changed in the replay's header, what the message says after "by its end
+// at frame 7781: " (%1 and %2: the game's digest at its end and the
+// header's, in hexadecimal).
+struct EndCase {
+  const char* name;
+  std::function<void(records::ReplayInfo&)> change;
+  const char* said;
+};
+
+class ReplayEndTest : public ReplayTest, public ::testing::WithParamInterface<EndCase> {};
+
+std::string Hex(std::uint64_t value) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+  return text;
+}
+
+TEST_P(ReplayEndTest, NamesWhatDiffers) {
+  const EndCase& c = GetParam();
   Replay replay = records::ReadReplayFile(kGoldenNow);
-  replay.info.endDigest ^= 1;
-  const Replay changed = records::Decode(records::Encode(replay));
+  const std::uint64_t digest = replay.info.endDigest;
+  c.change(replay.info);
+  std::string expected =
+      std::string("The replay goes out of step by its end at frame 7781: ") + c.said;
+  for (const auto& [mark, value] :
+       {std::pair{"%1", Hex(digest)}, std::pair{"%2", Hex(replay.info.endDigest)}}) {
+    if (const std::size_t at = expected.find(mark); at != std::string::npos) {
+      expected.replace(at, 2, value);
+    }
+  }
   try {
-    records::VerifyReplay(changed, records::CheckPlayable(changed.info, folder));
+    records::VerifyReplay(replay, records::CheckPlayable(replay.info, folder));
     FAIL() << "a replay whose end differs played to its end";
   } catch (const ReplayError& error) {
-    EXPECT_THAT(error.what(), HasSubstr("out of step by its end at frame 7781: the game is not "
-                                        "as it was when the replay was made"));
+    EXPECT_EQ(error.what(), expected);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, ReplayEndTest,
+    ::testing::Values(
+        EndCase{"points", [](records::ReplayInfo& header) { header.points += 10; },
+                "the game ends with 1260 points, the replay with 1270"},
+        EndCase{"frames", [](records::ReplayInfo& header) { ++header.frames; },
+                "the game ends after 7781 frames, the replay after 7782"},
+        EndCase{"points and frames",
+                [](records::ReplayInfo& header) {
+                  header.points -= 10;
+                  header.frames -= 1;
+                },
+                "the game ends with 1260 points, the replay with 1250, the game ends after 7781 "
+                "frames, the replay after 7780"},
+        // Only a digest tells the game from the one the replay kept.
+        EndCase{"end digest alone", [](records::ReplayInfo& header) { header.endDigest ^= 1; },
+                "the game is not as it was when the replay was made: its digest at the end is "
+                "%1, the replay's %2"}),
+    CaseName{});
 
 // Files that are no replay this program plays: each refused with one
 // message, and left as it was.

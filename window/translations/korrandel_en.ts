@@ -229,10 +229,6 @@
         <translation>The replay goes out of step at frame %1: the game asks for %2 where the replay holds %3</translation>
     </message>
     <message>
-        <source>The replay goes out of step by its end at frame %1: the game ends with %2 points after %3 frames, the replay with %4 points after %5 frames</source>
-        <translation>The replay goes out of step by its end at frame %1: the game ends with %2 points after %3 frames, the replay with %4 points after %5 frames</translation>
-    </message>
-    <message>
         <source>The replay goes out of step at frame %1: the game is not as it was when the replay was made (it was still in step at frame %2)</source>
         <translation>The replay goes out of step at frame %1: the game is not as it was when the replay was made (it was still in step at frame %2)</translation>
     </message>
@@ -293,8 +289,20 @@
         <translation>a change of stage set</translation>
     </message>
     <message>
-        <source>The replay goes out of step by its end at frame %1: the game is not as it was when the replay was made</source>
-        <translation>The replay goes out of step by its end at frame %1: the game is not as it was when the replay was made</translation>
+        <source>the game ends with %1 points, the replay with %2</source>
+        <translation>the game ends with %1 points, the replay with %2</translation>
+    </message>
+    <message>
+        <source>the game ends after %1 frames, the replay after %2</source>
+        <translation>the game ends after %1 frames, the replay after %2</translation>
+    </message>
+    <message>
+        <source>the game is not as it was when the replay was made: its digest at the end is %1, the replay&apos;s %2</source>
+        <translation>the game is not as it was when the replay was made: its digest at the end is %1, the replay&apos;s %2</translation>
+    </message>
+    <message>
+        <source>The replay goes out of step by its end at frame %2: %1</source>
+        <translation>The replay goes out of step by its end at frame %2: %1</translation>
     </message>
 </context>
 <context>
@@ -421,6 +429,30 @@
     <message>
         <source>Korrandel: replay played out, %1 points</source>
         <translation>Korrandel: replay played out, %1 points</translation>
+    </message>
+    <message>
+        <source>REPLAY</source>
+        <translation>REPLAY</translation>
+    </message>
+    <message>
+        <source>%1 points</source>
+        <translation>%1 points</translation>
+    </message>
+    <message>
+        <source>The replay has ended: the game was won with %1 points, all three stages cleared.</source>
+        <translation>The replay has ended: the game was won with %1 points, all three stages cleared.</translation>
+    </message>
+    <message>
+        <source>The replay has ended: game over with %1 points in stage %2.</source>
+        <translation>The replay has ended: game over with %1 points in stage %2.</translation>
+    </message>
+    <message>
+        <source>The replay has ended with %1 points.</source>
+        <translation>The replay has ended with %1 points.</translation>
+    </message>
+    <message>
+        <source>Replay</source>
+        <translation>Replay</translation>
     </message>
 </context>
 <context>
@@ -595,6 +627,17 @@
     <message>
         <source>P or Pause, or Start on a gamepad: play on</source>
         <translation>P or Pause, or Start on a gamepad: play on</translation>
+    </message>
+</context>
+<context>
+    <name>korrandel::ReplayViewer</name>
+    <message>
+        <source>Best games</source>
+        <translation>Best games</translation>
+    </message>
+    <message>
+        <source>This game has no replay to watch: it was played before the game kept the replays of the games in the table.</source>
+        <translation>This game has no replay to watch: it was played before the game kept the replays of the games in the table.</translation>
     </message>
 </context>
 <context>

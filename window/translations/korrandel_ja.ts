@@ -229,10 +229,6 @@
         <translation>リプレイがフレーム %1 でずれました: ゲームは %2 を求めていますが、リプレイにあるのは %3 です</translation>
     </message>
     <message>
-        <source>The replay goes out of step by its end at frame %1: the game ends with %2 points after %3 frames, the replay with %4 points after %5 frames</source>
-        <translation>リプレイが終わりのフレーム %1 でずれました: ゲームは %3 フレームで %2 点、リプレイは %5 フレームで %4 点で終わります</translation>
-    </message>
-    <message>
         <source>The replay goes out of step at frame %1: the game is not as it was when the replay was made (it was still in step at frame %2)</source>
         <translation>リプレイがフレーム %1 でずれました: ゲームがリプレイを作ったときと違います (フレーム %2 までは合っていました)</translation>
     </message>
@@ -293,8 +289,20 @@
         <translation>ステージセットの切り替え</translation>
     </message>
     <message>
-        <source>The replay goes out of step by its end at frame %1: the game is not as it was when the replay was made</source>
-        <translation>リプレイが終わりのフレーム %1 でずれました: ゲームがリプレイを作ったときと違います</translation>
+        <source>the game ends with %1 points, the replay with %2</source>
+        <translation>ゲームは %1 点で終わり、リプレイは %2 点で終わります</translation>
+    </message>
+    <message>
+        <source>the game ends after %1 frames, the replay after %2</source>
+        <translation>ゲームは %1 フレームで終わり、リプレイは %2 フレームで終わります</translation>
+    </message>
+    <message>
+        <source>the game is not as it was when the replay was made: its digest at the end is %1, the replay&apos;s %2</source>
+        <translation>ゲームがリプレイを作ったときと違います: 終わりのダイジェストはゲームが %1、リプレイが %2 です</translation>
+    </message>
+    <message>
+        <source>The replay goes out of step by its end at frame %2: %1</source>
+        <translation>リプレイが終わりのフレーム %2 でずれました: %1</translation>
     </message>
 </context>
 <context>
@@ -421,6 +429,30 @@
     <message>
         <source>Korrandel: replay played out, %1 points</source>
         <translation>Korrandel: リプレイ終了 %1 点</translation>
+    </message>
+    <message>
+        <source>REPLAY</source>
+        <translation>リプレイ</translation>
+    </message>
+    <message>
+        <source>%1 points</source>
+        <translation>%1 点</translation>
+    </message>
+    <message>
+        <source>The replay has ended: the game was won with %1 points, all three stages cleared.</source>
+        <translation>リプレイが終わりました: %1 点で 3 面すべてをクリアしたゲームです。</translation>
+    </message>
+    <message>
+        <source>The replay has ended: game over with %1 points in stage %2.</source>
+        <translation>リプレイが終わりました: %2 面で %1 点のゲームオーバーです。</translation>
+    </message>
+    <message>
+        <source>The replay has ended with %1 points.</source>
+        <translation>リプレイが %1 点で終わりました。</translation>
+    </message>
+    <message>
+        <source>Replay</source>
+        <translation>リプレイ</translation>
     </message>
 </context>
 <context>
@@ -595,6 +627,17 @@
     <message>
         <source>P or Pause, or Start on a gamepad: play on</source>
         <translation>P・Pause、ゲームパッドは Start: 再開</translation>
+    </message>
+</context>
+<context>
+    <name>korrandel::ReplayViewer</name>
+    <message>
+        <source>Best games</source>
+        <translation>ベスト10</translation>
+    </message>
+    <message>
+        <source>This game has no replay to watch: it was played before the game kept the replays of the games in the table.</source>
+        <translation>このゲームには見られるリプレイがありません: 表のゲームのリプレイを残すようになる前に遊ばれたゲームです。</translation>
     </message>
 </context>
 <context>
