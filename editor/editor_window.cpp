@@ -487,7 +487,7 @@ void EditorWindow::BuildWidgets() {
   text->addWidget(problem);
   mapText = new MapTextPanel(central);
   mapText->setToolTip(
-      tr("The map's text: ␍␊ marks a line end CR LF, ␊ a line feed the game "
+      tr("The map's text: ←↓ marks a line end CR LF, ↓ a line feed the game "
          "reads as a character of the line; Enter ends a line with CR LF"));
   // After the panel's own handling of the key, on what it shows then.
   connect(

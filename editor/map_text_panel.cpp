@@ -1,6 +1,7 @@
 #include "editor/map_text_panel.h"
 
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <algorithm>
 
@@ -9,8 +10,8 @@ namespace korrandel::editor {
 namespace {
 
 // The marks of the line ends.
-constexpr QChar kCrMark(0x240D);  // ␍
-constexpr QChar kLfMark(0x240A);  // ␊
+constexpr QChar kCrMark(0x2190);  // ←, the carriage going back
+constexpr QChar kLfMark(0x2193);  // ↓, the line fed
 
 }  // namespace
 
@@ -89,6 +90,11 @@ MapTextPanel::MapTextPanel(QWidget* parent) : QPlainTextEdit(parent) {
   QFont fixed(QStringLiteral("monospace"));
   fixed.setStyleHint(QFont::TypeWriter);
   setFont(fixed);
+  // A map's line, its eight cells and its marked line end, shows whole
+  // beside the scroll bar.
+  setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000000←↓  ")) +
+                  2 * frameWidth() + verticalScrollBar()->sizeHint().width() +
+                  static_cast<int>(2 * document()->documentMargin()));
   connect(this, &QPlainTextEdit::textChanged, this, [this] {
     if (!showing) {
       emit Edited(Map());

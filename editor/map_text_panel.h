@@ -1,7 +1,7 @@
 // The text panel of the stage editor: the map of the stage shown, byte for
 // byte and editable, beside its grid. Each line end is shown by its marks,
-// ␍␊ for CR LF, ␍ for a CR alone, and a line feed inside a line (which the
-// game's loader reads as a character of it) as ␊; Enter writes CR LF, as
+// ←↓ for CR LF, ← for a CR alone, and a line feed inside a line (which the
+// game's loader reads as a character of it) as ↓; Enter writes CR LF, as
 // the game's maps end their lines. The window makes each edit one step of
 // its undo stack, and shows where the loader stops.
 #pragma once

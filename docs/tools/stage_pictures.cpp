@@ -13,6 +13,7 @@
 #include <QPixmap>
 #include <QString>
 #include <QTimer>
+#include <QWidget>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -72,6 +73,10 @@ int main(int argc, char* argv[]) {
       stageBegan = frame;
     }
     if (stage >= 2 && frame == stageBegan + kFramesIntoStage) {
+      // The stage as a game shows it: without the band that names the replay.
+      if (auto* band = form.findChild<QWidget*>(QStringLiteral("replayBand"))) {
+        band->hide();
+      }
       const QString file = QDir(output).filePath(QStringLiteral("stage%1.png").arg(stage));
       if (!form.grab().save(file, "PNG")) {
         std::fprintf(stderr, "korrandel_stage_pictures: cannot write %s\n", qPrintable(file));

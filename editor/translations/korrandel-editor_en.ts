@@ -280,8 +280,8 @@
         <translation>the folder %1 may not be written to</translation>
     </message>
     <message>
-        <source>The map&apos;s text: ␍␊ marks a line end CR LF, ␊ a line feed the game reads as a character of the line; Enter ends a line with CR LF</source>
-        <translation>The map&apos;s text: ␍␊ marks a line end CR LF, ␊ a line feed the game reads as a character of the line; Enter ends a line with CR LF</translation>
+        <source>The map&apos;s text: ←↓ marks a line end CR LF, ↓ a line feed the game reads as a character of the line; Enter ends a line with CR LF</source>
+        <translation>The map&apos;s text: ←↓ marks a line end CR LF, ↓ a line feed the game reads as a character of the line; Enter ends a line with CR LF</translation>
     </message>
     <message>
         <source>&amp;New set</source>

@@ -276,8 +276,8 @@
         <translation>フォルダ %1 には書き込めません</translation>
     </message>
     <message>
-        <source>The map&apos;s text: ␍␊ marks a line end CR LF, ␊ a line feed the game reads as a character of the line; Enter ends a line with CR LF</source>
-        <translation>マップのテキスト: ␍␊ は行末の CR LF、␊ はゲームが行の文字として読む LF です。Enter で CR LF の行末になります</translation>
+        <source>The map&apos;s text: ←↓ marks a line end CR LF, ↓ a line feed the game reads as a character of the line; Enter ends a line with CR LF</source>
+        <translation>マップのテキスト: ←↓ は行末の CR LF、↓ はゲームが行の文字として読む LF です。Enter で CR LF の行末になります</translation>
     </message>
     <message>
         <source>&amp;New set</source>

@@ -34,12 +34,12 @@ TEST_P(ShownMapTest, ShowsEachLineEndAndReadsBackTheSameBytes) {
 INSTANTIATE_TEST_SUITE_P(
     Maps, ShownMapTest,
     ::testing::Values(ShownCase{"nothing", "", ""},
-                      ShownCase{"CR LF", "0120\r\n0000\r\n", QStringLiteral("0120␍␊\n0000␍␊\n")},
-                      ShownCase{"CR alone", "01\r02", QStringLiteral("01␍\n02")},
-                      ShownCase{"LF alone is a character", "01\n02\n", QStringLiteral("01␊02␊")},
-                      ShownCase{"LF CR", "01\n\r02", QStringLiteral("01␊␍\n02")},
-                      ShownCase{"no end after the last line", "0\r\n1", QStringLiteral("0␍␊\n1")},
-                      ShownCase{"blanks and tabs", " \t0\r\n", QStringLiteral(" \t0␍␊\n")},
+                      ShownCase{"CR LF", "0120\r\n0000\r\n", QStringLiteral("0120←↓\n0000←↓\n")},
+                      ShownCase{"CR alone", "01\r02", QStringLiteral("01←\n02")},
+                      ShownCase{"LF alone is a character", "01\n02\n", QStringLiteral("01↓02↓")},
+                      ShownCase{"LF CR", "01\n\r02", QStringLiteral("01↓←\n02")},
+                      ShownCase{"no end after the last line", "0\r\n1", QStringLiteral("0←↓\n1")},
+                      ShownCase{"blanks and tabs", " \t0\r\n", QStringLiteral(" \t0←↓\n")},
                       ShownCase{"8-bit bytes",
                                 std::string("\xEF\xBB\xBF"
                                             "0\0",
@@ -67,11 +67,11 @@ TEST_P(EditedMapTest, BecomesTheBytesTheAuthorMeant) {
 INSTANTIATE_TEST_SUITE_P(
     Edits, EditedMapTest,
     ::testing::Values(
-        EditedCase{"Enter ends a line with CR LF", QStringLiteral("01\n02␍␊\n"), "01\r\n02\r\n"},
-        EditedCase{"Enter before the marks", QStringLiteral("01\n␍␊\n"), "01\r\n\r\n"},
-        EditedCase{"lines joined drop the marks between", QStringLiteral("01␍␊02␍␊\n"), "0102\r\n"},
-        EditedCase{"a CR mark joined", QStringLiteral("01␍02"), "0102"},
-        EditedCase{"an LF mark typed is an LF", QStringLiteral("0␊1"), "0\n1"},
+        EditedCase{"Enter ends a line with CR LF", QStringLiteral("01\n02←↓\n"), "01\r\n02\r\n"},
+        EditedCase{"Enter before the marks", QStringLiteral("01\n←↓\n"), "01\r\n\r\n"},
+        EditedCase{"lines joined drop the marks between", QStringLiteral("01←↓02←↓\n"), "0102\r\n"},
+        EditedCase{"a CR mark joined", QStringLiteral("01←02"), "0102"},
+        EditedCase{"an LF mark typed is an LF", QStringLiteral("0↓1"), "0\n1"},
         EditedCase{"beyond Latin-1", QStringLiteral("0あ1"), "0?1"}),
     CaseName());
 
