@@ -18,6 +18,7 @@
 #include "desktop/stage_sets.h"
 #include "game/forwarding_platform.h"
 #include "window/game_windows.h"
+#include "window/language.h"
 #include "window/replay_folder.h"
 
 namespace korrandel {
@@ -187,7 +188,9 @@ QString GameTape::BandText() const {
   if (!player) {
     return {};
   }
-  const QLocale locale;
+  // Numbers and the date as the window's language writes them, as the score
+  // table does.
+  const QLocale locale = LocaleShown();
   QStringList parts{tr("REPLAY")};
   if (!options.player.isEmpty()) {
     parts.append(options.player);

@@ -104,7 +104,9 @@ int TitleBarWidth(const QString& title, const QFont& font, const QStyle& style, 
   constexpr int kAnyWidth = 1000;
   bar.rect = QRect(0, 0, kAnyWidth, style.pixelMetric(QStyle::PM_TitleBarHeight, &bar));
   const QRect label = style.subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarLabel);
-  const int beside = kAnyWidth - label.width();
+  // Room for a window manager's own icon and buttons, which run larger.
+  constexpr int kBarHeightsBeside = 6;
+  const int beside = std::max(kAnyWidth - label.width(), kBarHeightsBeside * bar.rect.height());
   return QFontMetrics(ZoomedFont(bold, zoom)).horizontalAdvance(title) + beside * zoom;
 }
 
@@ -502,6 +504,15 @@ void WindowZoom::ScaleWhole(QDialog& dialog) const {
       table->setMinimumHeight(std::max(table->minimumHeight(), table->sizeHint().height() * zoom));
       table->setIconSize(table->iconSize() * zoom);
     }
+  }
+  // A dialog whose layout sets its least size (the name question's does)
+  // takes it from its row of buttons, which spans it.
+  auto* buttons = dialog.findChild<QDialogButtonBox*>();
+  if (buttons != nullptr && dialog.layout() != nullptr &&
+      dialog.layout()->sizeConstraint() == QLayout::SetMinAndMaxSize) {
+    const QMargins margins = dialog.layout()->contentsMargins();
+    buttons->setMinimumWidth(std::max(buttons->minimumWidth(),
+                                      TitleWidth(dialog) - margins.left() - margins.right()));
   }
   dialog.setMinimumWidth(std::max(dialog.minimumWidth(), TitleWidth(dialog)));
 }

@@ -61,7 +61,10 @@ QFont ZoomedFont(const QFont& font, int zoom);
 // as most window managers and `style`'s own title bars draw an active one;
 // beside it the room `style`'s title bar keeps for the window's icon and the
 // minimise, maximise and close buttons, all of them, as window managers put
-// them on dialogs too whatever the dialog asks for. All of it enlarged with
+// them on dialogs too whatever the dialog asks for, and no less than six
+// title bars' heights: window managers draw larger buttons than the style's,
+// with padding between them (Openbox's left "確認" as ".." in the style's
+// room). All of it enlarged with
 // the zoom, as the rest of the box is: a title bar drawn with the
 // application's font (Qt's own decorations on Wayland) grows with it, and a
 // window manager's, at the desktop's size, needs no more room than at ×1.

@@ -33,6 +33,7 @@
 #include "tests/support/case_names.h"
 #include "tests/window/form1_fixture.h"
 #include "tests/window/virtual_pad.h"
+#include "window/language.h"
 #include "window/replay_band.h"
 #include "window/replay_viewer.h"
 #include "window/score_dialog.h"
@@ -189,11 +190,13 @@ TEST_F(Form1ReplayViewTest, TheBandNamesTheReplayAndLeavesTheFieldsPicturesAlone
   const auto* band = form->findChild<ReplayBand*>(QStringLiteral("replayBand"));
   ASSERT_NE(band, nullptr);
   EXPECT_TRUE(band->isVisible());
+  // The date and the points as the window's language writes them, whatever
+  // the system's locale is.
+  const QLocale shown = LocaleShown();
   const QString date =
-      QLocale().toString(QDateTime::fromSecsSinceEpoch(kRowDate), QLocale::ShortFormat);
-  for (const QString& part :
-       {Tape("REPLAY"), QStringLiteral("Bo"),
-        Tape("%1 points").arg(QLocale().toString(replay->info.points)), date}) {
+      shown.toString(QDateTime::fromSecsSinceEpoch(kRowDate), QLocale::ShortFormat);
+  for (const QString& part : {Tape("REPLAY"), QStringLiteral("Bo"),
+                              Tape("%1 points").arg(shown.toString(replay->info.points)), date}) {
     EXPECT_TRUE(band->Text().contains(part)) << band->Text().toStdString();
   }
   // Below the bar, across the field: black on screen over the title...
