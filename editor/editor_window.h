@@ -13,11 +13,9 @@
 #include <QLockFile>
 #include <QMainWindow>
 #include <QMessageBox>
-#include <QProgressBar>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QTreeWidget>
 #include <QUndoStack>
 #include <array>
 #include <functional>
@@ -30,6 +28,7 @@
 #include "editor/mend_runner.h"
 #include "editor/played_games.h"
 #include "editor/stage_text.h"
+#include "editor/verdict_list.h"
 #include "editor/verdict_runner.h"
 
 class QCheckBox;
@@ -167,9 +166,6 @@ class EditorWindow : public QMainWindow {
   void ShowStage(int stage);
   void Touch(int col, int row, bool begun);
   void EndStroke();
-  void ShowVerdict();
-  void ShowProgress(int played, int needed);
-  void ShowGameLeft();
   void ShowProblem(bool toCursor);
   // Asks about unsaved changes before they would go: true to go on.
   bool MayLeave();
@@ -223,11 +219,7 @@ class EditorWindow : public QMainWindow {
   QButtonGroup* palette = nullptr;
   QButtonGroup* reach = nullptr;
   QCheckBox* mirror = nullptr;
-  QLabel* summary = nullptr;
-  QProgressBar* progress = nullptr;
-  QLabel* tie = nullptr;
-  QLabel* momentWords = nullptr;  // the chosen group's moment in words
-  QTreeWidget* games = nullptr;
+  VerdictList* verdictList = nullptr;
   QSpinBox* playStage = nullptr;  // the stage "Play it now" starts at
   QLabel* problem = nullptr;
   MapTextPanel* mapText = nullptr;
@@ -235,18 +227,6 @@ class EditorWindow : public QMainWindow {
   int problemColumn = 0;
 };
 
-// The verdict's words for one game, in the language shown: its name in the
-// list (the player's speeds and lateness); its result; the tie that made it
-// lose, as judge::DescribeTie tells it ("" for none).
-QString GameName(const judge::Job& job);
-QString GameResult(const GameVerdict& game);
-QString TieText(const GameVerdict& game);
-// A group of lost games (judge::LostGroup): its name in the list (the stage
-// and the speeds), its result with the reaction times it is lost at, and its
-// moment in words.
-QString GroupName(const judge::LostGroup& group);
-QString GroupResult(const judge::LostGroup& group, const GameVerdict& first);
-QString MomentText(const judge::LostGroup& group);
 // A mend's progress and its end, in words.
 QString MendProgressText(const judge::MendProgress& progress);
 QString MendEndText(const judge::MendResult& result);

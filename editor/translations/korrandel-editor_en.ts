@@ -23,66 +23,6 @@
 <context>
     <name>korrandel::editor::EditorWindow</name>
     <message>
-        <source>ball caught, ball %1</source>
-        <translation>ball caught, ball %1</translation>
-    </message>
-    <message numerus="yes">
-        <source>bar %1, ball %2, %n frames late</source>
-        <translation>
-            <numerusform>bar %1, ball %2, %n frame late</numerusform>
-            <numerusform>bar %1, ball %2, %n frames late</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>left and up</source>
-        <translation>left and up</translation>
-    </message>
-    <message>
-        <source>left and down</source>
-        <translation>left and down</translation>
-    </message>
-    <message>
-        <source>right and up</source>
-        <translation>right and up</translation>
-    </message>
-    <message>
-        <source>right and down</source>
-        <translation>right and down</translation>
-    </message>
-    <message>
-        <source>stage %1 begins with the ball going %2 at ball %3, as stage %4 leaves it; going %5, it would end</source>
-        <translation>stage %1 begins with the ball going %2 at ball %3, as stage %4 leaves it; going %5, it would end</translation>
-    </message>
-    <message>
-        <source>won in %1</source>
-        <translation>won in %1</translation>
-    </message>
-    <message>
-        <source>won too slowly</source>
-        <translation>won too slowly</translation>
-    </message>
-    <message>
-        <source>won with too little for the slow bar</source>
-        <translation>won with too little for the slow bar</translation>
-    </message>
-    <message>
-        <source>lost at stage %1, frame %2</source>
-        <translation>lost at stage %1, frame %2</translation>
-    </message>
-    <message>
-        <source>stage %1 runs for ever</source>
-        <translation>stage %1 runs for ever</translation>
-    </message>
-    <message>
-        <source>stage %1 does not end</source>
-        <translation>stage %1 does not end</translation>
-    </message>
-    <message>
-        <source>%1 (%2)</source>
-        <extracomment>A game&apos;s result, then the tie that makes it so.</extracomment>
-        <translation>%1 (%2)</translation>
-    </message>
-    <message>
         <source>Korrandel stage editor</source>
         <translation>Korrandel stage editor</translation>
     </message>
@@ -121,14 +61,6 @@
     <message>
         <source>Stage %1</source>
         <translation>Stage %1</translation>
-    </message>
-    <message>
-        <source>Game</source>
-        <translation>Game</translation>
-    </message>
-    <message>
-        <source>Result</source>
-        <translation>Result</translation>
     </message>
     <message>
         <source>&amp;Play it now</source>
@@ -253,20 +185,6 @@
         <source>Mend</source>
         <translation>Mend</translation>
     </message>
-    <message numerus="yes">
-        <source>Playing %n games…</source>
-        <translation>
-            <numerusform>Playing %n game…</numerusform>
-            <numerusform>Playing %n games…</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>All %n games won: people can win this set.</source>
-        <translation>
-            <numerusform>The %n game won: people can win this set.</numerusform>
-            <numerusform>All %n games won: people can win this set.</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Cannot write the set to play</source>
         <translation>Cannot write the set to play</translation>
@@ -317,10 +235,6 @@
     <message>
         <source>A new set</source>
         <translation>A new set</translation>
-    </message>
-    <message>
-        <source>The set is judged once its three maps load.</source>
-        <translation>The set is judged once its three maps load.</translation>
     </message>
     <message>
         <source>The new set</source>
@@ -533,67 +447,6 @@
         <source>De&amp;lete set</source>
         <translation>De&amp;lete set</translation>
     </message>
-    <message>
-        <source>%1 to %2</source>
-        <translation>%1 to %2</translation>
-    </message>
-    <message>
-        <source>the brick of line %1, character %2</source>
-        <translation>the brick of line %1, character %2</translation>
-    </message>
-    <message>
-        <source>the left wall</source>
-        <translation>the left wall</translation>
-    </message>
-    <message>
-        <source>the right wall</source>
-        <translation>the right wall</translation>
-    </message>
-    <message>
-        <source>the top</source>
-        <translation>the top</translation>
-    </message>
-    <message>
-        <source>the stage&apos;s start</source>
-        <translation>the stage&apos;s start</translation>
-    </message>
-    <message>
-        <source>stage %1, ball caught, ball %2</source>
-        <translation>stage %1, ball caught, ball %2</translation>
-    </message>
-    <message>
-        <source>stage %1, bar %2, ball %3</source>
-        <translation>stage %1, bar %2, ball %3</translation>
-    </message>
-    <message>
-        <source>stage %1 holds %2 bricks and needs %3</source>
-        <translation>stage %1 holds %2 bricks and needs %3</translation>
-    </message>
-    <message>
-        <source>%1, reacting %2 frames late</source>
-        <extracomment>A result, then the reaction times of the games lost so.</extracomment>
-        <translation>%1, reacting %2 frames late</translation>
-    </message>
-    <message>
-        <source>Stage %1, frame %2: the ball got past the bar at character %3; %4 sent it there.</source>
-        <translation>Stage %1, frame %2: the ball got past the bar at character %3; %4 sent it there.</translation>
-    </message>
-    <message>
-        <source>Stage %1, frame %2: the ball crossed the bar&apos;s line at character %3; %4 frames late, the bar could catch it at characters %5 to %6. It was sent there by %7, %8 frames before.</source>
-        <translation>Stage %1, frame %2: the ball crossed the bar&apos;s line at character %3; %4 frames late, the bar could catch it at characters %5 to %6. It was sent there by %7, %8 frames before.</translation>
-    </message>
-    <message>
-        <source>Stage %1 holds %2 bricks to remove and needs %3: it cannot end. The ball&apos;s loop is drawn.</source>
-        <translation>Stage %1 holds %2 bricks to remove and needs %3: it cannot end. The ball&apos;s loop is drawn.</translation>
-    </message>
-    <message>
-        <source>Stage %1 does not end: the ball runs a loop of %2 frames, drawn, that reaches none of the %3 bricks left.</source>
-        <translation>Stage %1 does not end: the ball runs a loop of %2 frames, drawn, that reaches none of the %3 bricks left.</translation>
-    </message>
-    <message>
-        <source>Stage %1 does not end in time: %2 bricks are left.</source>
-        <translation>Stage %1 does not end in time: %2 bricks are left.</translation>
-    </message>
     <message numerus="yes">
         <source>Mending: %1 games judged; trying %2 changed cells (%3 of %4 layouts); the best so far wins %5 of the %6 groups of lost games, with %n cells changed.</source>
         <translation>
@@ -649,6 +502,145 @@
             <numerusform>The best set found changes %n cells, outlined in green; it does not pass every game.</numerusform>
         </translation>
     </message>
+</context>
+<context>
+    <name>korrandel::editor::VerdictList</name>
+    <message>
+        <source>left and up</source>
+        <translation>left and up</translation>
+    </message>
+    <message>
+        <source>left and down</source>
+        <translation>left and down</translation>
+    </message>
+    <message>
+        <source>right and up</source>
+        <translation>right and up</translation>
+    </message>
+    <message>
+        <source>right and down</source>
+        <translation>right and down</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1 to %2</translation>
+    </message>
+    <message>
+        <source>the brick of line %1, character %2</source>
+        <translation>the brick of line %1, character %2</translation>
+    </message>
+    <message>
+        <source>the left wall</source>
+        <translation>the left wall</translation>
+    </message>
+    <message>
+        <source>the right wall</source>
+        <translation>the right wall</translation>
+    </message>
+    <message>
+        <source>the top</source>
+        <translation>the top</translation>
+    </message>
+    <message>
+        <source>the stage&apos;s start</source>
+        <translation>the stage&apos;s start</translation>
+    </message>
+    <message>
+        <source>ball caught, ball %1</source>
+        <translation>ball caught, ball %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>bar %1, ball %2, %n frames late</source>
+        <translation>
+            <numerusform>bar %1, ball %2, %n frame late</numerusform>
+            <numerusform>bar %1, ball %2, %n frames late</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>stage %1 begins with the ball going %2 at ball %3, as stage %4 leaves it; going %5, it would end</source>
+        <translation>stage %1 begins with the ball going %2 at ball %3, as stage %4 leaves it; going %5, it would end</translation>
+    </message>
+    <message>
+        <source>won in %1</source>
+        <translation>won in %1</translation>
+    </message>
+    <message>
+        <source>won too slowly</source>
+        <translation>won too slowly</translation>
+    </message>
+    <message>
+        <source>won with too little for the slow bar</source>
+        <translation>won with too little for the slow bar</translation>
+    </message>
+    <message>
+        <source>lost at stage %1, frame %2</source>
+        <translation>lost at stage %1, frame %2</translation>
+    </message>
+    <message>
+        <source>stage %1 runs for ever</source>
+        <translation>stage %1 runs for ever</translation>
+    </message>
+    <message>
+        <source>stage %1 does not end</source>
+        <translation>stage %1 does not end</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <extracomment>A game&apos;s result, then the tie that makes it so.</extracomment>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>stage %1, ball caught, ball %2</source>
+        <translation>stage %1, ball caught, ball %2</translation>
+    </message>
+    <message>
+        <source>stage %1, bar %2, ball %3</source>
+        <translation>stage %1, bar %2, ball %3</translation>
+    </message>
+    <message>
+        <source>stage %1 holds %2 bricks and needs %3</source>
+        <translation>stage %1 holds %2 bricks and needs %3</translation>
+    </message>
+    <message>
+        <source>%1, reacting %2 frames late</source>
+        <extracomment>A result, then the reaction times of the games lost so.</extracomment>
+        <translation>%1, reacting %2 frames late</translation>
+    </message>
+    <message>
+        <source>Stage %1, frame %2: the ball got past the bar at character %3; %4 sent it there.</source>
+        <translation>Stage %1, frame %2: the ball got past the bar at character %3; %4 sent it there.</translation>
+    </message>
+    <message>
+        <source>Stage %1, frame %2: the ball crossed the bar&apos;s line at character %3; %4 frames late, the bar could catch it at characters %5 to %6. It was sent there by %7, %8 frames before.</source>
+        <translation>Stage %1, frame %2: the ball crossed the bar&apos;s line at character %3; %4 frames late, the bar could catch it at characters %5 to %6. It was sent there by %7, %8 frames before.</translation>
+    </message>
+    <message>
+        <source>Stage %1 holds %2 bricks to remove and needs %3: it cannot end. The ball&apos;s loop is drawn.</source>
+        <translation>Stage %1 holds %2 bricks to remove and needs %3: it cannot end. The ball&apos;s loop is drawn.</translation>
+    </message>
+    <message>
+        <source>Stage %1 does not end: the ball runs a loop of %2 frames, drawn, that reaches none of the %3 bricks left.</source>
+        <translation>Stage %1 does not end: the ball runs a loop of %2 frames, drawn, that reaches none of the %3 bricks left.</translation>
+    </message>
+    <message>
+        <source>Stage %1 does not end in time: %2 bricks are left.</source>
+        <translation>Stage %1 does not end in time: %2 bricks are left.</translation>
+    </message>
+    <message>
+        <source>Game</source>
+        <translation>Game</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Result</translation>
+    </message>
+    <message numerus="yes">
+        <source>Playing %n games…</source>
+        <translation>
+            <numerusform>Playing %n game…</numerusform>
+            <numerusform>Playing %n games…</numerusform>
+        </translation>
+    </message>
     <message numerus="yes">
         <source>%n games won</source>
         <translation>
@@ -657,11 +649,22 @@
         </translation>
     </message>
     <message numerus="yes">
+        <source>All %n games won: people can win this set.</source>
+        <translation>
+            <numerusform>The %n game won: people can win this set.</numerusform>
+            <numerusform>All %n games won: people can win this set.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>%1 of %n games lost, in %2 groups.</source>
         <translation>
             <numerusform>%1 of %n game lost, in %2 groups.</numerusform>
             <numerusform>%1 of %n games lost, in %2 groups.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>The set is judged once its three maps load.</source>
+        <translation>The set is judged once its three maps load.</translation>
     </message>
 </context>
 </TS>

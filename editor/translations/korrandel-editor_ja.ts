@@ -23,65 +23,6 @@
 <context>
     <name>korrandel::editor::EditorWindow</name>
     <message>
-        <source>ball caught, ball %1</source>
-        <translation>玉を受けたまま、玉速度 %1</translation>
-    </message>
-    <message numerus="yes">
-        <source>bar %1, ball %2, %n frames late</source>
-        <translation>
-            <numerusform>バー速度 %1、玉速度 %2、%n フレーム遅れ</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>left and up</source>
-        <translation>左上</translation>
-    </message>
-    <message>
-        <source>left and down</source>
-        <translation>左下</translation>
-    </message>
-    <message>
-        <source>right and up</source>
-        <translation>右上</translation>
-    </message>
-    <message>
-        <source>right and down</source>
-        <translation>右下</translation>
-    </message>
-    <message>
-        <source>stage %1 begins with the ball going %2 at ball %3, as stage %4 leaves it; going %5, it would end</source>
-        <translation>玉速度 %3 では %1 面は %4 面の終わりのまま玉が%2へ向かって始まる。%5へ向かえば終わる</translation>
-    </message>
-    <message>
-        <source>won in %1</source>
-        <translation>%1 でクリア</translation>
-    </message>
-    <message>
-        <source>won too slowly</source>
-        <translation>クリアが遅すぎる</translation>
-    </message>
-    <message>
-        <source>won with too little for the slow bar</source>
-        <translation>クリアしたが、遅いバーには余裕が足りない</translation>
-    </message>
-    <message>
-        <source>lost at stage %1, frame %2</source>
-        <translation>%1 面のフレーム %2 でゲームオーバー</translation>
-    </message>
-    <message>
-        <source>stage %1 runs for ever</source>
-        <translation>%1 面がいつまでも終わらない</translation>
-    </message>
-    <message>
-        <source>stage %1 does not end</source>
-        <translation>%1 面が時間内に終わらない</translation>
-    </message>
-    <message>
-        <source>%1 (%2)</source>
-        <extracomment>A game&apos;s result, then the tie that makes it so.</extracomment>
-        <translation>%1（%2）</translation>
-    </message>
-    <message>
         <source>Korrandel stage editor</source>
         <translation>Korrandel 面エディタ</translation>
     </message>
@@ -120,14 +61,6 @@
     <message>
         <source>Stage %1</source>
         <translation>%1 面</translation>
-    </message>
-    <message>
-        <source>Game</source>
-        <translation>ゲーム</translation>
-    </message>
-    <message>
-        <source>Result</source>
-        <translation>結果</translation>
     </message>
     <message>
         <source>&amp;Play it now</source>
@@ -251,18 +184,6 @@
         <source>Mend</source>
         <translation>自動で直す</translation>
     </message>
-    <message numerus="yes">
-        <source>Playing %n games…</source>
-        <translation>
-            <numerusform>%n 回のゲームを試しています…</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>All %n games won: people can win this set.</source>
-        <translation>
-            <numerusform>%n 回のゲームすべてクリア: このセットは人がクリアできます。</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Cannot write the set to play</source>
         <translation>遊ぶセットを書き込めません</translation>
@@ -312,10 +233,6 @@
     <message>
         <source>A new set</source>
         <translation>新しいセット</translation>
-    </message>
-    <message>
-        <source>The set is judged once its three maps load.</source>
-        <translation>三つのマップが読み込めると、セットが判定されます。</translation>
     </message>
     <message>
         <source>The new set</source>
@@ -527,67 +444,6 @@
         <source>De&amp;lete set</source>
         <translation>セットを削除(&amp;L)</translation>
     </message>
-    <message>
-        <source>%1 to %2</source>
-        <translation>%1〜%2</translation>
-    </message>
-    <message>
-        <source>the brick of line %1, character %2</source>
-        <translation>%1 行目 %2 文字目のブロック</translation>
-    </message>
-    <message>
-        <source>the left wall</source>
-        <translation>左の壁</translation>
-    </message>
-    <message>
-        <source>the right wall</source>
-        <translation>右の壁</translation>
-    </message>
-    <message>
-        <source>the top</source>
-        <translation>天井</translation>
-    </message>
-    <message>
-        <source>the stage&apos;s start</source>
-        <translation>面の始まり</translation>
-    </message>
-    <message>
-        <source>stage %1, ball caught, ball %2</source>
-        <translation>%1 面、ボールを受け続けて、ボール %2</translation>
-    </message>
-    <message>
-        <source>stage %1, bar %2, ball %3</source>
-        <translation>%1 面、バー %2、ボール %3</translation>
-    </message>
-    <message>
-        <source>stage %1 holds %2 bricks and needs %3</source>
-        <translation>%1 面のブロックは %2 個で、%3 個必要です</translation>
-    </message>
-    <message>
-        <source>%1, reacting %2 frames late</source>
-        <extracomment>A result, then the reaction times of the games lost so.</extracomment>
-        <translation>%1 (反応の遅れ %2 フレーム)</translation>
-    </message>
-    <message>
-        <source>Stage %1, frame %2: the ball got past the bar at character %3; %4 sent it there.</source>
-        <translation>%1 面、%2 フレーム目: ボールは %3 文字目でバーを抜けました。そこへ送ったのは%4です。</translation>
-    </message>
-    <message>
-        <source>Stage %1, frame %2: the ball crossed the bar&apos;s line at character %3; %4 frames late, the bar could catch it at characters %5 to %6. It was sent there by %7, %8 frames before.</source>
-        <translation>%1 面、%2 フレーム目: ボールは %3 文字目でバーの線を越えました。%4 フレーム遅れでは、バーが受けられたのは %5〜%6 文字目です。その %8 フレーム前に%7がそこへ送りました。</translation>
-    </message>
-    <message>
-        <source>Stage %1 holds %2 bricks to remove and needs %3: it cannot end. The ball&apos;s loop is drawn.</source>
-        <translation>%1 面の消せるブロックは %2 個で、%3 個必要です: この面は終わりません。ボールの周回を描いています。</translation>
-    </message>
-    <message>
-        <source>Stage %1 does not end: the ball runs a loop of %2 frames, drawn, that reaches none of the %3 bricks left.</source>
-        <translation>%1 面は終わりません: ボールは %2 フレームの周回 (描いています) を回り、残りの %3 個のブロックに届きません。</translation>
-    </message>
-    <message>
-        <source>Stage %1 does not end in time: %2 bricks are left.</source>
-        <translation>%1 面は時間内に終わりません: ブロックが %2 個残っています。</translation>
-    </message>
     <message numerus="yes">
         <source>Mending: %1 games judged; trying %2 changed cells (%3 of %4 layouts); the best so far wins %5 of the %6 groups of lost games, with %n cells changed.</source>
         <translation>
@@ -638,6 +494,143 @@
             <numerusform>見つかった最良のセットは %n マスを変えます (緑の枠)。すべてのゲームには合格しません。</numerusform>
         </translation>
     </message>
+</context>
+<context>
+    <name>korrandel::editor::VerdictList</name>
+    <message>
+        <source>left and up</source>
+        <translation>左上</translation>
+    </message>
+    <message>
+        <source>left and down</source>
+        <translation>左下</translation>
+    </message>
+    <message>
+        <source>right and up</source>
+        <translation>右上</translation>
+    </message>
+    <message>
+        <source>right and down</source>
+        <translation>右下</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1〜%2</translation>
+    </message>
+    <message>
+        <source>the brick of line %1, character %2</source>
+        <translation>%1 行目 %2 文字目のブロック</translation>
+    </message>
+    <message>
+        <source>the left wall</source>
+        <translation>左の壁</translation>
+    </message>
+    <message>
+        <source>the right wall</source>
+        <translation>右の壁</translation>
+    </message>
+    <message>
+        <source>the top</source>
+        <translation>天井</translation>
+    </message>
+    <message>
+        <source>the stage&apos;s start</source>
+        <translation>面の始まり</translation>
+    </message>
+    <message>
+        <source>ball caught, ball %1</source>
+        <translation>玉を受けたまま、玉速度 %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>bar %1, ball %2, %n frames late</source>
+        <translation>
+            <numerusform>バー速度 %1、玉速度 %2、%n フレーム遅れ</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>stage %1 begins with the ball going %2 at ball %3, as stage %4 leaves it; going %5, it would end</source>
+        <translation>玉速度 %3 では %1 面は %4 面の終わりのまま玉が%2へ向かって始まる。%5へ向かえば終わる</translation>
+    </message>
+    <message>
+        <source>won in %1</source>
+        <translation>%1 でクリア</translation>
+    </message>
+    <message>
+        <source>won too slowly</source>
+        <translation>クリアが遅すぎる</translation>
+    </message>
+    <message>
+        <source>won with too little for the slow bar</source>
+        <translation>クリアしたが、遅いバーには余裕が足りない</translation>
+    </message>
+    <message>
+        <source>lost at stage %1, frame %2</source>
+        <translation>%1 面のフレーム %2 でゲームオーバー</translation>
+    </message>
+    <message>
+        <source>stage %1 runs for ever</source>
+        <translation>%1 面がいつまでも終わらない</translation>
+    </message>
+    <message>
+        <source>stage %1 does not end</source>
+        <translation>%1 面が時間内に終わらない</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <extracomment>A game&apos;s result, then the tie that makes it so.</extracomment>
+        <translation>%1（%2）</translation>
+    </message>
+    <message>
+        <source>stage %1, ball caught, ball %2</source>
+        <translation>%1 面、ボールを受け続けて、ボール %2</translation>
+    </message>
+    <message>
+        <source>stage %1, bar %2, ball %3</source>
+        <translation>%1 面、バー %2、ボール %3</translation>
+    </message>
+    <message>
+        <source>stage %1 holds %2 bricks and needs %3</source>
+        <translation>%1 面のブロックは %2 個で、%3 個必要です</translation>
+    </message>
+    <message>
+        <source>%1, reacting %2 frames late</source>
+        <extracomment>A result, then the reaction times of the games lost so.</extracomment>
+        <translation>%1 (反応の遅れ %2 フレーム)</translation>
+    </message>
+    <message>
+        <source>Stage %1, frame %2: the ball got past the bar at character %3; %4 sent it there.</source>
+        <translation>%1 面、%2 フレーム目: ボールは %3 文字目でバーを抜けました。そこへ送ったのは%4です。</translation>
+    </message>
+    <message>
+        <source>Stage %1, frame %2: the ball crossed the bar&apos;s line at character %3; %4 frames late, the bar could catch it at characters %5 to %6. It was sent there by %7, %8 frames before.</source>
+        <translation>%1 面、%2 フレーム目: ボールは %3 文字目でバーの線を越えました。%4 フレーム遅れでは、バーが受けられたのは %5〜%6 文字目です。その %8 フレーム前に%7がそこへ送りました。</translation>
+    </message>
+    <message>
+        <source>Stage %1 holds %2 bricks to remove and needs %3: it cannot end. The ball&apos;s loop is drawn.</source>
+        <translation>%1 面の消せるブロックは %2 個で、%3 個必要です: この面は終わりません。ボールの周回を描いています。</translation>
+    </message>
+    <message>
+        <source>Stage %1 does not end: the ball runs a loop of %2 frames, drawn, that reaches none of the %3 bricks left.</source>
+        <translation>%1 面は終わりません: ボールは %2 フレームの周回 (描いています) を回り、残りの %3 個のブロックに届きません。</translation>
+    </message>
+    <message>
+        <source>Stage %1 does not end in time: %2 bricks are left.</source>
+        <translation>%1 面は時間内に終わりません: ブロックが %2 個残っています。</translation>
+    </message>
+    <message>
+        <source>Game</source>
+        <translation>ゲーム</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>結果</translation>
+    </message>
+    <message numerus="yes">
+        <source>Playing %n games…</source>
+        <translation>
+            <numerusform>%n 回のゲームを試しています…</numerusform>
+        </translation>
+    </message>
     <message numerus="yes">
         <source>%n games won</source>
         <translation>
@@ -645,10 +638,20 @@
         </translation>
     </message>
     <message numerus="yes">
+        <source>All %n games won: people can win this set.</source>
+        <translation>
+            <numerusform>%n 回のゲームすべてクリア: このセットは人がクリアできます。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>%1 of %n games lost, in %2 groups.</source>
         <translation>
             <numerusform>%n 回のゲームのうち %1 回に負け、%2 組に分かれます。</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>The set is judged once its three maps load.</source>
+        <translation>三つのマップが読み込めると、セットが判定されます。</translation>
     </message>
 </context>
 </TS>
