@@ -106,43 +106,6 @@ StageMaps MapsOf(const StageTexts& set) {
   return maps;
 }
 
-QString MendProgressText(const judge::MendProgress& progress) {
-  return EditorWindow::tr(
-             "Mending: %1 games judged; trying %2 changed cells (%3 of %4 layouts); the best "
-             "so far wins %5 of the %6 groups of lost games, with %n cells changed.",
-             nullptr, progress.bestChanged)
-      .arg(progress.games)
-      .arg(progress.changes)
-      .arg(progress.judgedOfCount)
-      .arg(progress.ofCount)
-      .arg(progress.bestWins)
-      .arg(progress.lost);
-}
-
-QString MendEndText(const judge::MendResult& result) {
-  switch (result.end) {
-    case judge::MendResult::End::AlreadyPasses:
-      return EditorWindow::tr("Nothing to mend: every game passes.");
-    case judge::MendResult::End::Mended:
-      return EditorWindow::tr("Mended with %n changed cells: every game passes (%1 games judged).",
-                              nullptr, result.changed)
-          .arg(result.games);
-    case judge::MendResult::End::GaveUp:
-      return EditorWindow::tr(
-                 "The mend gave up: no set within %1 changed cells passes every game. The best "
-                 "it found wins %2 of the %3 groups of lost games, with %n cells changed (%4 "
-                 "games judged).",
-                 nullptr, result.changed)
-          .arg(result.mostChanges)
-          .arg(result.wins)
-          .arg(result.lost)
-          .arg(result.games);
-    case judge::MendResult::End::Cancelled:
-      return EditorWindow::tr("The mend was cancelled (%1 games judged).").arg(result.games);
-  }
-  return {};
-}
-
 EditorWindow::EditorWindow(const QString& scratchFolder, QWidget* parent)
     : QMainWindow(parent), verdict(scratchFolder) {
   maps = MapsOf(set);
@@ -171,8 +134,6 @@ EditorWindow::EditorWindow(const QString& scratchFolder, QWidget* parent)
       verdictList->ShowVerdict();
     }
   });
-  connect(&mender, &MendRunner::Progress, this, &EditorWindow::ShowMendProgress);
-  connect(&mender, &MendRunner::Ended, this, &EditorWindow::MendEnded);
   ShowStage(0);
 }
 
@@ -248,29 +209,15 @@ void EditorWindow::BuildWidgets() {
   // The stage shown is the one to play, unless the author chooses another.
   connect(stages, &QTabBar::currentChanged, playStage,
           [this](int index) { playStage->setValue(index + 1); });
-  mendButton = new QPushButton(tr("&Mend it for me"), central);
-  mendButton->setToolTip(tr("Search for the fewest changed cells that make every game pass"));
-  connect(mendButton, &QPushButton::clicked, this, [this] {
-    if (Mending()) {
-      CancelMend();
-    } else {
-      Mend();
-    }
+  mendPanel = new MendPanel(central, *judged, set);
+  connect(mendPanel, &MendPanel::MendAsked, this, &EditorWindow::Mend);
+  connect(mendPanel, &MendPanel::PreviewChanged, this,
+          [this] { ShowStage(stages->currentIndex()); });
+  connect(mendPanel, &MendPanel::Taken, this, [this](const StageTexts& mended) {
+    steps.push(new SetChange(*this, set, mended, stages->currentIndex(), tr("Mend")));
   });
-  judged->addWidget(mendButton);
-  previewBar = new QWidget(central);
-  auto* previewRow = new QHBoxLayout(previewBar);
-  previewText = new QLabel(previewBar);
-  previewText->setWordWrap(true);
-  previewRow->addWidget(previewText, 1);
-  takeButton = new QPushButton(tr("&Take it"), previewBar);
-  connect(takeButton, &QPushButton::clicked, this, &EditorWindow::TakeMend);
-  previewRow->addWidget(takeButton);
-  leaveButton = new QPushButton(tr("&Leave it"), previewBar);
-  connect(leaveButton, &QPushButton::clicked, this, &EditorWindow::LeaveMend);
-  previewRow->addWidget(leaveButton);
-  previewBar->setVisible(false);
-  judged->addWidget(previewBar);
+  connect(mendPanel, &MendPanel::Says, this,
+          [this](const QString& text) { statusBar()->showMessage(text); });
   columns->addLayout(judged, 1);
 
   // The map of the stage shown, as text.
@@ -1033,7 +980,7 @@ void EditorWindow::EndStroke() {
 void EditorWindow::ShowStage(int stage) {
   const auto index = static_cast<std::size_t>(stage);
   // The stage as the game plays it, after the stages before it.
-  const StageTexts& shown = preview ? *preview : set;
+  const StageTexts& shown = mendPanel->Preview() ? *mendPanel->Preview() : set;
   const FieldMap played = Grids(shown)[index];
   const FieldMap authors = Grids(set)[index];
   std::vector<judge::Playthrough::Cell> carried;
@@ -1057,63 +1004,13 @@ void EditorWindow::ShowStage(int stage) {
 }
 
 void EditorWindow::Mend() {
-  if (Mending() || !Loads()) {
-    return;
+  if (Loads()) {
+    mendPanel->Mend();
   }
-  LeaveMend();
-  if (!mender.Start(set, QThread::idealThreadCount(), mendGames)) {
-    statusBar()->showMessage(tr("Cannot make a folder to mend the set in"));
-    return;
-  }
-  mendBest.reset();
-  mendButton->setText(tr("&Cancel the mend"));
-  statusBar()->showMessage(tr("Mending: the games of the set are being played"));
 }
 
 void EditorWindow::CancelMend() {
-  if (Mending()) {
-    mender.Cancel();
-    statusBar()->showMessage(tr("Mending: cancelling"));
-  }
-}
-
-void EditorWindow::ShowMendProgress(const judge::MendProgress& told) {
-  if (!Mending()) {
-    return;  // told before the end, arrived after it
-  }
-  statusBar()->showMessage(MendProgressText(told));
-  if (!mendBest || *mendBest != told.best) {
-    // The best layout so far, its changes outlined; not to be taken yet.
-    mendBest = told.best;
-    preview = Mended(mender.Mending(), told.best);
-    previewText->setText(
-        tr("The best so far changes %n cells, outlined in green.", nullptr, told.bestChanged));
-    takeButton->setVisible(false);
-    leaveButton->setVisible(false);
-    previewBar->setVisible(true);
-    ShowStage(stages->currentIndex());
-  }
-}
-
-void EditorWindow::MendEnded(const judge::MendResult& result) {
-  mendButton->setText(tr("&Mend it for me"));
-  takeButton->setVisible(true);
-  leaveButton->setVisible(true);
-  const bool offered = (result.end == judge::MendResult::End::Mended ||
-                        result.end == judge::MendResult::End::GaveUp) &&
-                       result.changed > 0 && mender.Mending() == set;
-  if (offered) {
-    OfferMend(Mended(set, result.maps));
-    if (result.end == judge::MendResult::End::GaveUp) {
-      previewText->setText(
-          tr("The best set found changes %n cells, outlined in green; it does not pass every "
-             "game.",
-             nullptr, result.changed));
-    }
-  } else {
-    LeaveMend();
-  }
-  statusBar()->showMessage(MendEndText(result));
+  mendPanel->Cancel();
 }
 
 bool EditorWindow::SaveCopy(const QString& to) {
@@ -1128,31 +1025,6 @@ bool EditorWindow::SaveCopy(const QString& to) {
     }
   }
   return true;
-}
-
-void EditorWindow::OfferMend(const StageTexts& mended) {
-  preview = mended;
-  previewText->setText(
-      tr("The mend changes %n cells, outlined in green.", nullptr, ChangedCells(set, mended)));
-  previewBar->setVisible(true);
-  ShowStage(stages->currentIndex());
-}
-
-void EditorWindow::TakeMend() {
-  if (!preview) {
-    return;
-  }
-  const StageTexts mended = *preview;
-  LeaveMend();
-  if (!(mended == set)) {
-    steps.push(new SetChange(*this, set, mended, stages->currentIndex(), tr("Mend")));
-  }
-}
-
-void EditorWindow::LeaveMend() {
-  preview.reset();
-  previewBar->setVisible(false);
-  ShowStage(stages->currentIndex());
 }
 
 void EditorWindow::PlayNow() {

@@ -25,7 +25,7 @@
 
 #include "editor/grid_view.h"
 #include "editor/map_text_panel.h"
-#include "editor/mend_runner.h"
+#include "editor/mend_panel.h"
 #include "editor/played_games.h"
 #include "editor/stage_text.h"
 #include "editor/verdict_list.h"
@@ -136,16 +136,16 @@ class EditorWindow : public QMainWindow {
   void Mend();
   void CancelMend();
   // Whether a mend is running.
-  bool Mending() const { return mender.Running(); }
-  MendRunner& Mender() { return mender; }
+  bool Mending() const { return mendPanel->Mending(); }
+  MendRunner& Mender() { return mendPanel->Mender(); }
   // The most games a mend may play before it gives up.
-  void SetMendWork(long mostGames) { mendGames = mostGames; }
+  void SetMendWork(long mostGames) { mendPanel->SetWork(mostGames); }
   // Shows `mended` as a preview over the set, its changed cells outlined;
   // TakeMend makes it one undo step, LeaveMend drops it.
-  void OfferMend(const StageTexts& mended);
-  void TakeMend();
-  void LeaveMend();
-  const std::optional<StageTexts>& Preview() const { return preview; }
+  void OfferMend(const StageTexts& mended) { mendPanel->Offer(mended); }
+  void TakeMend() { mendPanel->Take(); }
+  void LeaveMend() { mendPanel->Leave(); }
+  const std::optional<StageTexts>& Preview() const { return mendPanel->Preview(); }
 
   // "Play it now": the game on a copy of the set as it is, at the stage
   // chosen beside the button (the stage shown, unless another is chosen).
@@ -181,8 +181,6 @@ class EditorWindow : public QMainWindow {
   void Adopt(StageMaps after, int stage);
   QString AutosavePath(const QString& suffix) const;
   void DropAutosave();
-  void ShowMendProgress(const judge::MendProgress& told);
-  void MendEnded(const judge::MendResult& result);
   void OpenChosen();
   void Save();
   void SaveAs();
@@ -204,15 +202,7 @@ class EditorWindow : public QMainWindow {
   std::optional<StageTexts> strokeBefore;  // the set as a drag began
   PlayedGames* playedGames = nullptr;
   QString gameProgram;  // the games of "Play it now", each on its copy
-  std::optional<StageTexts> preview;
-  MendRunner mender;
-  long mendGames = judge::MendOptions{}.mostGames;
-  std::optional<judge::StageMaps> mendBest;  // the best layout shown while mending
-  QPushButton* mendButton = nullptr;
-  QWidget* previewBar = nullptr;
-  QLabel* previewText = nullptr;
-  QPushButton* takeButton = nullptr;
-  QPushButton* leaveButton = nullptr;
+  MendPanel* mendPanel = nullptr;
 
   QTabBar* stages = nullptr;
   GridView* grid = nullptr;
@@ -226,9 +216,5 @@ class EditorWindow : public QMainWindow {
   int problemLine = 0;
   int problemColumn = 0;
 };
-
-// A mend's progress and its end, in words.
-QString MendProgressText(const judge::MendProgress& progress);
-QString MendEndText(const judge::MendResult& result);
 
 }  // namespace korrandel::editor

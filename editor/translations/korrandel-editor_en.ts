@@ -79,22 +79,6 @@
         <translation>The stage the game starts at</translation>
     </message>
     <message>
-        <source>&amp;Mend it for me</source>
-        <translation>&amp;Mend it for me</translation>
-    </message>
-    <message>
-        <source>Search for the fewest changed cells that make every game pass</source>
-        <translation>Search for the fewest changed cells that make every game pass</translation>
-    </message>
-    <message>
-        <source>&amp;Take it</source>
-        <translation>&amp;Take it</translation>
-    </message>
-    <message>
-        <source>&amp;Leave it</source>
-        <translation>&amp;Leave it</translation>
-    </message>
-    <message>
         <source>&amp;File</source>
         <translation>&amp;File</translation>
     </message>
@@ -169,17 +153,6 @@
     <message>
         <source>Draw</source>
         <translation>Draw</translation>
-    </message>
-    <message>
-        <source>Cannot make a folder to mend the set in</source>
-        <translation>Cannot make a folder to mend the set in</translation>
-    </message>
-    <message numerus="yes">
-        <source>The mend changes %n cells, outlined in green.</source>
-        <translation>
-            <numerusform>The mend changes %n cell, outlined in green.</numerusform>
-            <numerusform>The mend changes %n cells, outlined in green.</numerusform>
-        </translation>
     </message>
     <message>
         <source>Mend</source>
@@ -447,6 +420,9 @@
         <source>De&amp;lete set</source>
         <translation>De&amp;lete set</translation>
     </message>
+</context>
+<context>
+    <name>korrandel::editor::MendPanel</name>
     <message numerus="yes">
         <source>Mending: %1 games judged; trying %2 changed cells (%3 of %4 layouts); the best so far wins %5 of the %6 groups of lost games, with %n cells changed.</source>
         <translation>
@@ -477,6 +453,26 @@
         <translation>The mend was cancelled (%1 games judged).</translation>
     </message>
     <message>
+        <source>&amp;Mend it for me</source>
+        <translation>&amp;Mend it for me</translation>
+    </message>
+    <message>
+        <source>Search for the fewest changed cells that make every game pass</source>
+        <translation>Search for the fewest changed cells that make every game pass</translation>
+    </message>
+    <message>
+        <source>&amp;Take it</source>
+        <translation>&amp;Take it</translation>
+    </message>
+    <message>
+        <source>&amp;Leave it</source>
+        <translation>&amp;Leave it</translation>
+    </message>
+    <message>
+        <source>Cannot make a folder to mend the set in</source>
+        <translation>Cannot make a folder to mend the set in</translation>
+    </message>
+    <message>
         <source>&amp;Cancel the mend</source>
         <translation>&amp;Cancel the mend</translation>
     </message>
@@ -500,6 +496,13 @@
         <translation>
             <numerusform>The best set found changes %n cell, outlined in green; it does not pass every game.</numerusform>
             <numerusform>The best set found changes %n cells, outlined in green; it does not pass every game.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The mend changes %n cells, outlined in green.</source>
+        <translation>
+            <numerusform>The mend changes %n cell, outlined in green.</numerusform>
+            <numerusform>The mend changes %n cells, outlined in green.</numerusform>
         </translation>
     </message>
 </context>

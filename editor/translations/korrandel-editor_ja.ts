@@ -79,22 +79,6 @@
         <translation>ゲームを始める面</translation>
     </message>
     <message>
-        <source>&amp;Mend it for me</source>
-        <translation>自動で直す(&amp;M)</translation>
-    </message>
-    <message>
-        <source>Search for the fewest changed cells that make every game pass</source>
-        <translation>すべてのゲームがクリアできるように、変えるマスがいちばん少ない直し方を探します</translation>
-    </message>
-    <message>
-        <source>&amp;Take it</source>
-        <translation>採用する(&amp;T)</translation>
-    </message>
-    <message>
-        <source>&amp;Leave it</source>
-        <translation>やめる(&amp;L)</translation>
-    </message>
-    <message>
         <source>&amp;File</source>
         <translation>ファイル(&amp;F)</translation>
     </message>
@@ -169,16 +153,6 @@
     <message>
         <source>Draw</source>
         <translation>描画</translation>
-    </message>
-    <message>
-        <source>Cannot make a folder to mend the set in</source>
-        <translation>セットを直すためのフォルダを作れません</translation>
-    </message>
-    <message numerus="yes">
-        <source>The mend changes %n cells, outlined in green.</source>
-        <translation>
-            <numerusform>直すと %n マスが変わります (緑の枠)。</numerusform>
-        </translation>
     </message>
     <message>
         <source>Mend</source>
@@ -444,6 +418,9 @@
         <source>De&amp;lete set</source>
         <translation>セットを削除(&amp;L)</translation>
     </message>
+</context>
+<context>
+    <name>korrandel::editor::MendPanel</name>
     <message numerus="yes">
         <source>Mending: %1 games judged; trying %2 changed cells (%3 of %4 layouts); the best so far wins %5 of the %6 groups of lost games, with %n cells changed.</source>
         <translation>
@@ -471,6 +448,26 @@
         <translation>直すのを取り消しました (%1 回のゲームを判定)。</translation>
     </message>
     <message>
+        <source>&amp;Mend it for me</source>
+        <translation>自動で直す(&amp;M)</translation>
+    </message>
+    <message>
+        <source>Search for the fewest changed cells that make every game pass</source>
+        <translation>すべてのゲームがクリアできるように、変えるマスがいちばん少ない直し方を探します</translation>
+    </message>
+    <message>
+        <source>&amp;Take it</source>
+        <translation>採用する(&amp;T)</translation>
+    </message>
+    <message>
+        <source>&amp;Leave it</source>
+        <translation>やめる(&amp;L)</translation>
+    </message>
+    <message>
+        <source>Cannot make a folder to mend the set in</source>
+        <translation>セットを直すためのフォルダを作れません</translation>
+    </message>
+    <message>
         <source>&amp;Cancel the mend</source>
         <translation>直すのを取り消す(&amp;C)</translation>
     </message>
@@ -492,6 +489,12 @@
         <source>The best set found changes %n cells, outlined in green; it does not pass every game.</source>
         <translation>
             <numerusform>見つかった最良のセットは %n マスを変えます (緑の枠)。すべてのゲームには合格しません。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The mend changes %n cells, outlined in green.</source>
+        <translation>
+            <numerusform>直すと %n マスが変わります (緑の枠)。</numerusform>
         </translation>
     </message>
 </context>
