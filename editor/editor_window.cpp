@@ -64,14 +64,6 @@ class SetChange : public QUndoCommand {
   int stageShown;
 };
 
-// How long the author pauses before the autosave is written, in
-// milliseconds.
-constexpr int kAutosavePauseMs = 1500;
-// The autosave's files beside each other: the set, and the folder it came
-// from.
-const QString kAutosaveSet = QStringLiteral(".set");
-const QString kAutosaveFrom = QStringLiteral(".from");
-
 QByteArrayView View(const std::string& bytes) {
   return QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
@@ -114,10 +106,8 @@ EditorWindow::EditorWindow(const QString& scratchFolder, QWidget* parent)
     return static_cast<QMessageBox::StandardButton>(box.exec());
   };
   BuildWidgets();
-  autosaveTimer.setSingleShot(true);
-  autosaveTimer.setInterval(kAutosavePauseMs);
-  connect(&autosaveTimer, &QTimer::timeout, this, &EditorWindow::Autosave);
-  connect(&steps, &QUndoStack::indexChanged, &autosaveTimer, qOverload<>(&QTimer::start));
+  connect(&autosave, &editor::Autosave::Due, this, &EditorWindow::Autosave);
+  connect(&steps, &QUndoStack::indexChanged, &autosave, &editor::Autosave::WriteAfterPause);
   // A set with changes not saved says so in the title.
   connect(&steps, &QUndoStack::cleanChanged, this, [this](bool clean) {
     setWindowTitle(tr("Korrandel stage editor") + (clean ? QString() : QStringLiteral(" *")));
@@ -786,118 +776,47 @@ void EditorWindow::ImportChosen() {
   }
 }
 
-QString EditorWindow::AutosavePath(const QString& suffix) const {
-  return QDir(autosaveFolder).filePath(autosaveId + suffix);
-}
-
 void EditorWindow::EnableAutosave(const QString& to) {
-  // The process and the window: one file for each editor window running.
-  static int windows = 0;
-  autosaveId = QStringLiteral("%1-%2").arg(QCoreApplication::applicationPid()).arg(++windows);
-  autosaveFolder = to;
-  QDir().mkpath(to);
-  autosaveLock = std::make_unique<QLockFile>(AutosavePath(QStringLiteral(".lock")));
-  autosaveLock->setStaleLockTime(0);
-  if (!autosaveLock->tryLock(0)) {
-    autosaveFolder.clear();
-    autosaveLock.reset();
-  }
+  autosave.Enable(to);
 }
 
 void EditorWindow::Autosave() {
-  if (autosaveFolder.isEmpty()) {
+  if (!autosave.Enabled()) {
     return;
   }
   if (!Unsaved()) {
     DropAutosave();
     return;
   }
-  QString name = QFileInfo(folder).fileName();
-  if (!IsSetName(name.toStdString())) {
-    name = QStringLiteral("autosave");
-  }
-  // The folder first: a set without it is restored as a new set.
-  WriteWholeFile(AutosavePath(kAutosaveFrom), folder.toUtf8());
   QString why;
-  if (!WriteWholeFile(AutosavePath(kAutosaveSet), View(SetFileBytes({name.toStdString(), maps})),
-                      &why)) {
+  if (!autosave.Write(folder, maps, &why)) {
     statusBar()->showMessage(tr("Cannot autosave: %1").arg(why));
   }
 }
 
 void EditorWindow::DropAutosave() {
-  if (!autosaveFolder.isEmpty()) {
-    QFile::remove(AutosavePath(kAutosaveSet));
-    QFile::remove(AutosavePath(kAutosaveFrom));
-  }
+  autosave.Drop();
 }
 
 bool EditorWindow::OfferAutosave() {
-  if (autosaveFolder.isEmpty()) {
-    return false;
-  }
-  const QDir at(autosaveFolder);
-  const QString own = autosaveId;
-  for (const QFileInfo& left :
-       at.entryInfoList({QStringLiteral("*") + kAutosaveSet}, QDir::Files, QDir::Time)) {
-    const QString id = left.completeBaseName();
-    if (id == own) {
-      continue;
-    }
-    // Left by an editor that still runs: its own.
-    QLockFile running(at.filePath(id + QStringLiteral(".lock")));
-    running.setStaleLockTime(0);
-    if (!running.tryLock(0)) {
-      continue;
-    }
-    QFile in(left.filePath());
-    SetFile kept;
-    try {
-      if (!in.open(QIODevice::ReadOnly)) {
-        continue;
-      }
-      kept = ReadSetFile(in.readAll().toStdString());
-    } catch (const SetFileError&) {
-      continue;
-    }
-    QFile fromFile(at.filePath(id + kAutosaveFrom));
-    const QString from =
-        fromFile.open(QIODevice::ReadOnly) ? QString::fromUtf8(fromFile.readAll()) : QString();
-    const QString named = from.isEmpty() ? tr("a new set") : QDir::toNativeSeparators(from);
-    const QMessageBox::StandardButton answer =
-        ask(QMessageBox::Question,
-            tr("The editor ended without saving its changes to %1, at %2. Open them again? "
-               "(Discard keeps them aside as %3.)")
-                .arg(named, QLocale().toString(left.lastModified(), QLocale::ShortFormat),
-                     QDir::toNativeSeparators(left.filePath() + QStringLiteral(".discarded"))),
-            QMessageBox::Open | QMessageBox::Discard | QMessageBox::Ignore);
-    if (answer == QMessageBox::Ignore) {
-      continue;
-    }
-    if (answer == QMessageBox::Discard) {
-      QFile::remove(left.filePath() + QStringLiteral(".discarded"));
-      QFile::rename(left.filePath(), left.filePath() + QStringLiteral(".discarded"));
-      QFile::remove(fromFile.fileName());
-      continue;
-    }
+  const bool taken = autosave.Offer(ask, [this](const QString& from, const StageMaps& kept) {
     folder = from;
     steps.clear();
-    Adopt(kept.maps, 0);
+    Adopt(kept, 0);
     // Unsaved until saved, however it is undone.
     steps.resetClean();
     Autosave();
-    QFile::remove(left.filePath());
-    QFile::remove(fromFile.fileName());
+  });
+  if (taken) {
     statusBar()->showMessage(tr("The unsaved changes are back"));
-    return true;
   }
-  return false;
+  return taken;
 }
 
 void EditorWindow::WindowGone() {
   Autosave();
   // Kept for the next start, which offers it.
-  autosaveFolder.clear();
+  autosave.Keep();
   QCoreApplication::exit(0);
 }
 

@@ -10,12 +10,10 @@
 
 #include <QButtonGroup>
 #include <QLabel>
-#include <QLockFile>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QTabBar>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QUndoStack>
 #include <array>
 #include <functional>
@@ -23,6 +21,8 @@
 #include <optional>
 #include <string>
 
+#include "editor/asking.h"
+#include "editor/autosave.h"
 #include "editor/grid_view.h"
 #include "editor/map_text_panel.h"
 #include "editor/mend_panel.h"
@@ -94,11 +94,9 @@ class EditorWindow : public QMainWindow {
   // autosave, the editor ends.
   void WindowGone();
 
-  // How the window asks the author: a box with the buttons given, the
-  // answer chosen. Tests answer for the author. A failure is told in a box
-  // that waits for no answer, and in the status line.
-  using Asking = std::function<QMessageBox::StandardButton(
-      QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons)>;
+  // How the window asks the author (editor/asking.h). Tests answer for the
+  // author. A failure is told in a box that waits for no answer, and in the
+  // status line.
   void SetAsking(Asking asking) { ask = std::move(asking); }
 
   // One stroke as an undoable step.
@@ -179,7 +177,6 @@ class EditorWindow : public QMainWindow {
   void ExportChosen();
   void ImportChosen();
   void Adopt(StageMaps after, int stage);
-  QString AutosavePath(const QString& suffix) const;
   void DropAutosave();
   void OpenChosen();
   void Save();
@@ -193,10 +190,7 @@ class EditorWindow : public QMainWindow {
   std::array<std::optional<MapProblem>, kStages> problems;
   QString folder;
   Asking ask;
-  QString autosaveFolder;
-  QString autosaveId;  // the names of this editor's autosave files
-  std::unique_ptr<QLockFile> autosaveLock;
-  QTimer autosaveTimer;
+  editor::Autosave autosave;
   QUndoStack steps;
   VerdictRunner verdict;
   std::optional<StageTexts> strokeBefore;  // the set as a drag began

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="en">
 <context>
+    <name>korrandel::editor::Autosave</name>
+    <message>
+        <source>a new set</source>
+        <translation>a new set</translation>
+    </message>
+    <message>
+        <source>The editor ended without saving its changes to %1, at %2. Open them again? (Discard keeps them aside as %3.)</source>
+        <translation>The editor ended without saving its changes to %1, at %2. Open them again? (Discard keeps them aside as %3.)</translation>
+    </message>
+</context>
+<context>
     <name>korrandel::editor::CommandLine</name>
     <message>
         <source>Show the editor&apos;s texts in LANGUAGE: %1. Without it the setting lang= under [window] in ~/.config/korrandel/korrandel.conf chooses, as it does for the game, else the locale: Japanese shows Japanese texts, any other English.</source>
@@ -387,14 +398,6 @@
     <message>
         <source>Cannot autosave: %1</source>
         <translation>Cannot autosave: %1</translation>
-    </message>
-    <message>
-        <source>a new set</source>
-        <translation>a new set</translation>
-    </message>
-    <message>
-        <source>The editor ended without saving its changes to %1, at %2. Open them again? (Discard keeps them aside as %3.)</source>
-        <translation>The editor ended without saving its changes to %1, at %2. Open them again? (Discard keeps them aside as %3.)</translation>
     </message>
     <message>
         <source>The unsaved changes are back</source>
