@@ -68,26 +68,6 @@ QByteArrayView View(const std::string& bytes) {
   return QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-// A free name in `folder` for `name`: itself, else with " 2", " 3" and on.
-QString FreeName(const QDir& folder, const QString& name) {
-  QString free = name;
-  for (int number = 2; QFileInfo::exists(folder.filePath(free)); ++number) {
-    free = QStringLiteral("%1 %2").arg(name).arg(number);
-  }
-  return free;
-}
-
-// Why the folder `path` takes no new file, in the author's words; "" when
-// it may.
-QString WhyNotWritable(const QString& path) {
-  const QFileInfo folder(path);
-  if (folder.exists() && !folder.isWritable()) {
-    return EditorWindow::tr("the folder %1 may not be written to")
-        .arg(QDir::toNativeSeparators(path));
-  }
-  return {};
-}
-
 }  // namespace
 
 StageMaps MapsOf(const StageTexts& set) {
@@ -99,7 +79,7 @@ StageMaps MapsOf(const StageTexts& set) {
 }
 
 EditorWindow::EditorWindow(const QString& scratchFolder, QWidget* parent)
-    : QMainWindow(parent), verdict(scratchFolder) {
+    : QMainWindow(parent), verdict(scratchFolder), ownSets(*this) {
   maps = MapsOf(set);
   ask = [this](QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons) {
     QMessageBox box(icon, windowTitle(), text, buttons, this);
@@ -244,25 +224,9 @@ void EditorWindow::BuildWidgets() {
     playable->setEnabled(true);
   });
   // The user's own sets, as things of their own.
-  file->addSeparator();
-  QAction* duplicate = file->addAction(tr("&Duplicate set…"), this, &EditorWindow::AskDuplicate);
-  QAction* rename = file->addAction(tr("&Rename set…"), this, &EditorWindow::AskRename);
-  QAction* remove = file->addAction(tr("De&lete set"), this, &EditorWindow::DeleteSet);
-  file->addSeparator();
-  file->addAction(tr("E&xport set…"), this, &EditorWindow::ExportChosen);
-  file->addAction(tr("&Import set…"), this, &EditorWindow::ImportChosen);
+  ownSets.AddActions(*file);
   file->addSeparator();
   file->addAction(tr("&Quit"), QKeySequence::Quit, this, &QWidget::close);
-  connect(file, &QMenu::aboutToShow, this, [this, duplicate, rename, remove] {
-    const bool mine = !OwnSetName().isEmpty();
-    const QString why = WhyNotWritable(UserStageSetsFolder());
-    for (QAction* action : {duplicate, rename, remove}) {
-      action->setEnabled(mine);
-      action->setStatusTip(!mine           ? tr("The set open is not one of your sets to play")
-                           : why.isEmpty() ? QString()
-                                           : tr("Your sets cannot change: %1").arg(why));
-    }
-  });
   QMenu* edit = menuBar()->addMenu(tr("&Edit"));
   QAction* undo = steps.createUndoAction(this, tr("&Undo"));
   undo->setShortcut(QKeySequence::Undo);
@@ -534,246 +498,24 @@ void EditorWindow::AskSetName() {
   }
 }
 
-QString EditorWindow::OwnSetName() const {
-  if (folder.isEmpty()) {
-    return {};
-  }
-  const QFileInfo open(folder);
-  const QString sets = QFileInfo(UserStageSetsFolder()).canonicalFilePath();
-  return !sets.isEmpty() && QFileInfo(open.canonicalFilePath()).absolutePath() == sets
-             ? open.fileName()
-             : QString();
-}
-
 bool EditorWindow::DuplicateSet(const QString& name) {
-  const QString own = OwnSetName();
-  if (own.isEmpty()) {
-    Tell(tr("Only a set of your own sets folder can be copied; save it as a set to play first"));
-    return false;
-  }
-  if (!IsSetName(name.toStdString())) {
-    Tell(tr("A set's name has no / and does not begin with a dot"));
-    return false;
-  }
-  const QDir sets(UserStageSetsFolder());
-  if (QFileInfo::exists(sets.filePath(name))) {
-    Tell(tr("There is a set named %1 already").arg(name));
-    return false;
-  }
-  QString why = WhyNotWritable(sets.path());
-  if (why.isEmpty() && !sets.mkpath(name)) {
-    why = tr("the folder %1 cannot be made").arg(QDir::toNativeSeparators(sets.filePath(name)));
-  }
-  for (int stage = 1; why.isEmpty() && stage <= kStages; ++stage) {
-    const QString map = QString::fromLatin1(StageMapFileName(static_cast<std::int16_t>(stage)));
-    QFile in(QDir(folder).filePath(map));
-    if (!in.exists()) {
-      continue;
-    }
-    if (!in.open(QIODevice::ReadOnly)) {
-      why = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(in.fileName()), in.errorString());
-      break;
-    }
-    WriteWholeFile(QDir(sets.filePath(name)).filePath(map), in.readAll(), &why);
-  }
-  if (!why.isEmpty()) {
-    Tell(tr("Cannot copy the set %1 to %2: %3").arg(own, name, why));
-    return false;
-  }
-  statusBar()->showMessage(tr("The set %1 is copied to %2").arg(own, name));
-  return true;
+  return ownSets.DuplicateSet(name);
 }
 
 bool EditorWindow::RenameSet(const QString& name) {
-  const QString own = OwnSetName();
-  if (own.isEmpty()) {
-    Tell(tr("Only a set of your own sets folder can be renamed"));
-    return false;
-  }
-  if (!IsSetName(name.toStdString())) {
-    Tell(tr("A set's name has no / and does not begin with a dot"));
-    return false;
-  }
-  const QDir sets(UserStageSetsFolder());
-  QString why = WhyNotWritable(sets.path());
-  if (why.isEmpty() && QFileInfo::exists(sets.filePath(name))) {
-    why = tr("there is a set named %1 already").arg(name);
-  }
-  if (why.isEmpty() && !QDir().rename(folder, sets.filePath(name))) {
-    why = tr("the folder %1 cannot be renamed").arg(QDir::toNativeSeparators(folder));
-  }
-  if (!why.isEmpty()) {
-    Tell(tr("Cannot rename the set %1: %2").arg(own, why));
-    return false;
-  }
-  folder = sets.filePath(name);
-  statusBar()->showMessage(tr("The set %1 is now named %2").arg(own, name));
-  return true;
+  return ownSets.RenameSet(name);
 }
 
 bool EditorWindow::DeleteSet() {
-  const QString own = OwnSetName();
-  if (own.isEmpty()) {
-    Tell(tr("Only a set of your own sets folder can be deleted"));
-    return false;
-  }
-  const QDir deleted(QDir(DataFolder()).filePath(QStringLiteral("deleted")));
-  if (ask(QMessageBox::Question,
-          tr("Delete the set %1? It is kept in %2, from where it can be taken back.")
-              .arg(own, QDir::toNativeSeparators(deleted.path())),
-          QMessageBox::Yes | QMessageBox::Cancel) != QMessageBox::Yes) {
-    return false;
-  }
-  // Its changes go with it.
-  if (Unsaved() && !SaveTo(folder)) {
-    return false;
-  }
-  QString why = WhyNotWritable(UserStageSetsFolder());
-  if (why.isEmpty() && !deleted.mkpath(QStringLiteral("."))) {
-    why = tr("the folder %1 cannot be made").arg(QDir::toNativeSeparators(deleted.path()));
-  }
-  if (why.isEmpty() && !QDir().rename(folder, deleted.filePath(FreeName(deleted, own)))) {
-    why = tr("the folder %1 cannot be moved").arg(QDir::toNativeSeparators(folder));
-  }
-  if (!why.isEmpty()) {
-    Tell(tr("Cannot delete the set %1: %2").arg(own, why));
-    return false;
-  }
-  folder.clear();
-  NewSet();
-  statusBar()->showMessage(tr("The set %1 is deleted; it is kept in %2")
-                               .arg(own, QDir::toNativeSeparators(deleted.path())));
-  return true;
+  return ownSets.DeleteSet();
 }
 
 bool EditorWindow::Export(const QString& file) {
-  QString name = QFileInfo(folder).fileName();
-  if (!IsSetName(name.toStdString())) {
-    name = QFileInfo(file).completeBaseName();
-  }
-  if (!IsSetName(name.toStdString())) {
-    name = tr("set");
-  }
-  QString why;
-  if (!WriteWholeFile(file, View(SetFileBytes({name.toStdString(), maps})), &why)) {
-    Tell(tr("Cannot export the set to %1: %2").arg(QDir::toNativeSeparators(file), why));
-    return false;
-  }
-  statusBar()->showMessage(
-      tr("The set %1 is exported to %2").arg(name, QDir::toNativeSeparators(file)));
-  return true;
+  return ownSets.Export(file);
 }
-
-namespace {
-
-// Why a file is not a stage set, in the author's words.
-QString SetFileWhy(const SetFileError& error) {
-  const QString map =
-      QString::fromLatin1(StageMapFileName(static_cast<std::int16_t>(error.Stage())));
-  switch (error.Problem()) {
-    case SetFileProblem::NotASet:
-      return EditorWindow::tr("it is not a stage set exported by the editor");
-    case SetFileProblem::NewerVersion:
-      return EditorWindow::tr("it is a stage set of a newer editor");
-    case SetFileProblem::BadName:
-      return EditorWindow::tr("its second line does not name the set");
-    case SetFileProblem::MissingMap:
-      return EditorWindow::tr("the line that begins %1 is missing").arg(map);
-    case SetFileProblem::BadLength:
-      return EditorWindow::tr("the length given for %1 is wrong").arg(map);
-    case SetFileProblem::Truncated:
-      return EditorWindow::tr("it ends inside %1").arg(map);
-    case SetFileProblem::TrailingBytes:
-      return EditorWindow::tr("it goes on after its last map");
-  }
-  return {};
-}
-
-}  // namespace
 
 bool EditorWindow::Import(const QString& file) {
-  QFile in(file);
-  QString why;
-  SetFile taken;
-  // A set's file is its three maps and a few lines.
-  constexpr qint64 kLargest = 3 * static_cast<qint64>(kSetFileMapLimit) + 4096;
-  if (!in.open(QIODevice::ReadOnly)) {
-    why = in.errorString();
-  } else if (in.size() > kLargest) {
-    why = tr("it is far too large for a stage set");
-  } else {
-    try {
-      taken = ReadSetFile(in.readAll().toStdString());
-    } catch (const SetFileError& error) {
-      why = SetFileWhy(error);
-    }
-  }
-  if (!why.isEmpty()) {
-    Tell(tr("Cannot import %1: %2").arg(QDir::toNativeSeparators(file), why));
-    return false;
-  }
-  if (!MayLeave()) {
-    return false;
-  }
-  const QDir sets(UserStageSetsFolder());
-  const QString name = FreeName(sets, QString::fromStdString(taken.name));
-  const QString to = sets.filePath(name);
-  why = WhyNotWritable(sets.path());
-  if (why.isEmpty() && !sets.mkpath(name)) {
-    why = tr("the folder %1 cannot be made").arg(QDir::toNativeSeparators(to));
-  }
-  for (int stage = 1; why.isEmpty() && stage <= kStages; ++stage) {
-    WriteWholeFile(
-        QDir(to).filePath(QString::fromLatin1(StageMapFileName(static_cast<std::int16_t>(stage)))),
-        View(taken.maps[static_cast<std::size_t>(stage - 1)]), &why);
-  }
-  if (!why.isEmpty()) {
-    Tell(tr("Cannot import %1: %2").arg(QDir::toNativeSeparators(file), why));
-    return false;
-  }
-  Open(to);
-  statusBar()->showMessage(tr("Imported as the set %1").arg(name));
-  return true;
-}
-
-void EditorWindow::AskDuplicate() {
-  bool given = false;
-  const QString own = OwnSetName();
-  const QString name =
-      QInputDialog::getText(this, tr("Copy the set"), tr("The copy's name:"), QLineEdit::Normal,
-                            FreeName(QDir(UserStageSetsFolder()), own), &given);
-  if (given) {
-    DuplicateSet(name.trimmed());
-  }
-}
-
-void EditorWindow::AskRename() {
-  bool given = false;
-  const QString name = QInputDialog::getText(this, tr("Rename the set"), tr("The set's new name:"),
-                                             QLineEdit::Normal, OwnSetName(), &given);
-  if (given) {
-    RenameSet(name.trimmed());
-  }
-}
-
-void EditorWindow::ExportChosen() {
-  const QString name = QFileInfo(folder).fileName();
-  const QString chosen = QFileDialog::getSaveFileName(
-      this, tr("Export the set"),
-      QDir::home().filePath((name.isEmpty() ? tr("set") : name) + QStringLiteral(".korrandel")),
-      tr("Korrandel stage sets (*.korrandel);;All files (*)"));
-  if (!chosen.isEmpty()) {
-    Export(chosen);
-  }
-}
-
-void EditorWindow::ImportChosen() {
-  const QString chosen =
-      QFileDialog::getOpenFileName(this, tr("Import a set"), QDir::homePath(),
-                                   tr("Korrandel stage sets (*.korrandel);;All files (*)"));
-  if (!chosen.isEmpty()) {
-    Import(chosen);
-  }
+  return ownSets.Import(file);
 }
 
 void EditorWindow::EnableAutosave(const QString& to) {

@@ -26,6 +26,7 @@
 #include "editor/grid_view.h"
 #include "editor/map_text_panel.h"
 #include "editor/mend_panel.h"
+#include "editor/own_sets.h"
 #include "editor/played_games.h"
 #include "editor/stage_text.h"
 #include "editor/verdict_list.h"
@@ -67,18 +68,11 @@ class EditorWindow : public QMainWindow {
   // name is replaced only when the author says so.
   bool SaveAsSet(const QString& name);
 
-  // The open set as one of the user's sets: copied as saved to the new set
-  // `name`, renamed, or put aside into the data folder's deleted/ (never
-  // erased; its unsaved changes saved into it first), after which a new
-  // set begins. False, said in the window, when
-  // the set open is not one of the user's, or the sets folder refuses.
+  // The open set as one of the user's sets, and a set as one file: see
+  // editor/own_sets.h.
   bool DuplicateSet(const QString& name);
   bool RenameSet(const QString& name);
   bool DeleteSet();
-  // The set as one file (editor/set_file.h), named after the set; and such
-  // a file taken in as a new set of the user's, under its name (or the name
-  // and a number when that is taken), then opened. A file that is not a set
-  // is refused, with what is wrong.
   bool Export(const QString& file);
   bool Import(const QString& file);
 
@@ -98,6 +92,16 @@ class EditorWindow : public QMainWindow {
   // author. A failure is told in a box that waits for no answer, and in the
   // status line.
   void SetAsking(Asking asking) { ask = std::move(asking); }
+  QMessageBox::StandardButton Ask(QMessageBox::Icon icon, const QString& text,
+                                  QMessageBox::StandardButtons buttons) {
+    return ask(icon, text, buttons);
+  }
+  void Tell(const QString& text);
+  // Asks about unsaved changes before they would go: true to go on.
+  bool MayLeave();
+  // The set's folder moved, as the user's sets rename it or put it aside
+  // ("" for none).
+  void MovedTo(const QString& to) { folder = to; }
 
   // One stroke as an undoable step.
   void Draw(const Stroke& stroke);
@@ -165,17 +169,8 @@ class EditorWindow : public QMainWindow {
   void Touch(int col, int row, bool begun);
   void EndStroke();
   void ShowProblem(bool toCursor);
-  // Asks about unsaved changes before they would go: true to go on.
-  bool MayLeave();
   // True when the author lets a set that fails be saved.
   bool MaySave();
-  void Tell(const QString& text);
-  // The open set's name among the user's sets, or "" when it is not one.
-  QString OwnSetName() const;
-  void AskDuplicate();
-  void AskRename();
-  void ExportChosen();
-  void ImportChosen();
   void Adopt(StageMaps after, int stage);
   void DropAutosave();
   void OpenChosen();
@@ -194,6 +189,7 @@ class EditorWindow : public QMainWindow {
   QUndoStack steps;
   VerdictRunner verdict;
   std::optional<StageTexts> strokeBefore;  // the set as a drag began
+  OwnSets ownSets;
   PlayedGames* playedGames = nullptr;
   QString gameProgram;  // the games of "Play it now", each on its copy
   MendPanel* mendPanel = nullptr;

@@ -178,32 +178,12 @@
         <translation>Cannot start %1</translation>
     </message>
     <message>
-        <source>the folder %1 may not be written to</source>
-        <translation>the folder %1 may not be written to</translation>
-    </message>
-    <message>
         <source>The map&apos;s text: ←↓ marks a line end CR LF, ↓ a line feed the game reads as a character of the line; Enter ends a line with CR LF</source>
         <translation>The map&apos;s text: ←↓ marks a line end CR LF, ↓ a line feed the game reads as a character of the line; Enter ends a line with CR LF</translation>
     </message>
     <message>
         <source>&amp;New set</source>
         <translation>&amp;New set</translation>
-    </message>
-    <message>
-        <source>E&amp;xport set…</source>
-        <translation>E&amp;xport set…</translation>
-    </message>
-    <message>
-        <source>&amp;Import set…</source>
-        <translation>&amp;Import set…</translation>
-    </message>
-    <message>
-        <source>The set open is not one of your sets to play</source>
-        <translation>The set open is not one of your sets to play</translation>
-    </message>
-    <message>
-        <source>Your sets cannot change: %1</source>
-        <translation>Your sets cannot change: %1</translation>
     </message>
     <message>
         <source>Line ends to &amp;CR LF</source>
@@ -256,8 +236,148 @@
         <translation>There is a set named %1 already. Replace its maps with these?</translation>
     </message>
     <message>
+        <source>Cannot autosave: %1</source>
+        <translation>Cannot autosave: %1</translation>
+    </message>
+    <message>
+        <source>The unsaved changes are back</source>
+        <translation>The unsaved changes are back</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Line ends to CR LF</source>
+        <translation>Line ends to CR LF</translation>
+    </message>
+</context>
+<context>
+    <name>korrandel::editor::MendPanel</name>
+    <message numerus="yes">
+        <source>Mending: %1 games judged; trying %2 changed cells (%3 of %4 layouts); the best so far wins %5 of the %6 groups of lost games, with %n cells changed.</source>
+        <translation>
+            <numerusform>Mending: %1 games judged; trying %2 changed cells (%3 of %4 layouts); the best so far wins %5 of the %6 groups of lost games, with %n cell changed.</numerusform>
+            <numerusform>Mending: %1 games judged; trying %2 changed cells (%3 of %4 layouts); the best so far wins %5 of the %6 groups of lost games, with %n cells changed.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Nothing to mend: every game passes.</source>
+        <translation>Nothing to mend: every game passes.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Mended with %n changed cells: every game passes (%1 games judged).</source>
+        <translation>
+            <numerusform>Mended with %n changed cell: every game passes (%1 games judged).</numerusform>
+            <numerusform>Mended with %n changed cells: every game passes (%1 games judged).</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The mend gave up: no set within %1 changed cells passes every game. The best it found wins %2 of the %3 groups of lost games, with %n cells changed (%4 games judged).</source>
+        <translation>
+            <numerusform>The mend gave up: no set within %1 changed cells passes every game. The best it found wins %2 of the %3 groups of lost games, with %n cell changed (%4 games judged).</numerusform>
+            <numerusform>The mend gave up: no set within %1 changed cells passes every game. The best it found wins %2 of the %3 groups of lost games, with %n cells changed (%4 games judged).</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The mend was cancelled (%1 games judged).</source>
+        <translation>The mend was cancelled (%1 games judged).</translation>
+    </message>
+    <message>
+        <source>&amp;Mend it for me</source>
+        <translation>&amp;Mend it for me</translation>
+    </message>
+    <message>
+        <source>Search for the fewest changed cells that make every game pass</source>
+        <translation>Search for the fewest changed cells that make every game pass</translation>
+    </message>
+    <message>
+        <source>&amp;Take it</source>
+        <translation>&amp;Take it</translation>
+    </message>
+    <message>
+        <source>&amp;Leave it</source>
+        <translation>&amp;Leave it</translation>
+    </message>
+    <message>
+        <source>Cannot make a folder to mend the set in</source>
+        <translation>Cannot make a folder to mend the set in</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel the mend</source>
+        <translation>&amp;Cancel the mend</translation>
+    </message>
+    <message>
+        <source>Mending: the games of the set are being played</source>
+        <translation>Mending: the games of the set are being played</translation>
+    </message>
+    <message>
+        <source>Mending: cancelling</source>
+        <translation>Mending: cancelling</translation>
+    </message>
+    <message numerus="yes">
+        <source>The best so far changes %n cells, outlined in green.</source>
+        <translation>
+            <numerusform>The best so far changes %n cell, outlined in green.</numerusform>
+            <numerusform>The best so far changes %n cells, outlined in green.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The best set found changes %n cells, outlined in green; it does not pass every game.</source>
+        <translation>
+            <numerusform>The best set found changes %n cell, outlined in green; it does not pass every game.</numerusform>
+            <numerusform>The best set found changes %n cells, outlined in green; it does not pass every game.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The mend changes %n cells, outlined in green.</source>
+        <translation>
+            <numerusform>The mend changes %n cell, outlined in green.</numerusform>
+            <numerusform>The mend changes %n cells, outlined in green.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>korrandel::editor::OwnSets</name>
+    <message>
+        <source>the folder %1 may not be written to</source>
+        <translation>the folder %1 may not be written to</translation>
+    </message>
+    <message>
+        <source>&amp;Duplicate set…</source>
+        <translation>&amp;Duplicate set…</translation>
+    </message>
+    <message>
+        <source>&amp;Rename set…</source>
+        <translation>&amp;Rename set…</translation>
+    </message>
+    <message>
+        <source>De&amp;lete set</source>
+        <translation>De&amp;lete set</translation>
+    </message>
+    <message>
+        <source>E&amp;xport set…</source>
+        <translation>E&amp;xport set…</translation>
+    </message>
+    <message>
+        <source>&amp;Import set…</source>
+        <translation>&amp;Import set…</translation>
+    </message>
+    <message>
+        <source>The set open is not one of your sets to play</source>
+        <translation>The set open is not one of your sets to play</translation>
+    </message>
+    <message>
+        <source>Your sets cannot change: %1</source>
+        <translation>Your sets cannot change: %1</translation>
+    </message>
+    <message>
         <source>Only a set of your own sets folder can be copied; save it as a set to play first</source>
         <translation>Only a set of your own sets folder can be copied; save it as a set to play first</translation>
+    </message>
+    <message>
+        <source>A set&apos;s name has no / and does not begin with a dot</source>
+        <translation>A set&apos;s name has no / and does not begin with a dot</translation>
     </message>
     <message>
         <source>There is a set named %1 already</source>
@@ -394,119 +514,6 @@
     <message>
         <source>Import a set</source>
         <translation>Import a set</translation>
-    </message>
-    <message>
-        <source>Cannot autosave: %1</source>
-        <translation>Cannot autosave: %1</translation>
-    </message>
-    <message>
-        <source>The unsaved changes are back</source>
-        <translation>The unsaved changes are back</translation>
-    </message>
-    <message>
-        <source>Type</source>
-        <translation>Type</translation>
-    </message>
-    <message>
-        <source>Line ends to CR LF</source>
-        <translation>Line ends to CR LF</translation>
-    </message>
-    <message>
-        <source>&amp;Duplicate set…</source>
-        <translation>&amp;Duplicate set…</translation>
-    </message>
-    <message>
-        <source>&amp;Rename set…</source>
-        <translation>&amp;Rename set…</translation>
-    </message>
-    <message>
-        <source>De&amp;lete set</source>
-        <translation>De&amp;lete set</translation>
-    </message>
-</context>
-<context>
-    <name>korrandel::editor::MendPanel</name>
-    <message numerus="yes">
-        <source>Mending: %1 games judged; trying %2 changed cells (%3 of %4 layouts); the best so far wins %5 of the %6 groups of lost games, with %n cells changed.</source>
-        <translation>
-            <numerusform>Mending: %1 games judged; trying %2 changed cells (%3 of %4 layouts); the best so far wins %5 of the %6 groups of lost games, with %n cell changed.</numerusform>
-            <numerusform>Mending: %1 games judged; trying %2 changed cells (%3 of %4 layouts); the best so far wins %5 of the %6 groups of lost games, with %n cells changed.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Nothing to mend: every game passes.</source>
-        <translation>Nothing to mend: every game passes.</translation>
-    </message>
-    <message numerus="yes">
-        <source>Mended with %n changed cells: every game passes (%1 games judged).</source>
-        <translation>
-            <numerusform>Mended with %n changed cell: every game passes (%1 games judged).</numerusform>
-            <numerusform>Mended with %n changed cells: every game passes (%1 games judged).</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>The mend gave up: no set within %1 changed cells passes every game. The best it found wins %2 of the %3 groups of lost games, with %n cells changed (%4 games judged).</source>
-        <translation>
-            <numerusform>The mend gave up: no set within %1 changed cells passes every game. The best it found wins %2 of the %3 groups of lost games, with %n cell changed (%4 games judged).</numerusform>
-            <numerusform>The mend gave up: no set within %1 changed cells passes every game. The best it found wins %2 of the %3 groups of lost games, with %n cells changed (%4 games judged).</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>The mend was cancelled (%1 games judged).</source>
-        <translation>The mend was cancelled (%1 games judged).</translation>
-    </message>
-    <message>
-        <source>&amp;Mend it for me</source>
-        <translation>&amp;Mend it for me</translation>
-    </message>
-    <message>
-        <source>Search for the fewest changed cells that make every game pass</source>
-        <translation>Search for the fewest changed cells that make every game pass</translation>
-    </message>
-    <message>
-        <source>&amp;Take it</source>
-        <translation>&amp;Take it</translation>
-    </message>
-    <message>
-        <source>&amp;Leave it</source>
-        <translation>&amp;Leave it</translation>
-    </message>
-    <message>
-        <source>Cannot make a folder to mend the set in</source>
-        <translation>Cannot make a folder to mend the set in</translation>
-    </message>
-    <message>
-        <source>&amp;Cancel the mend</source>
-        <translation>&amp;Cancel the mend</translation>
-    </message>
-    <message>
-        <source>Mending: the games of the set are being played</source>
-        <translation>Mending: the games of the set are being played</translation>
-    </message>
-    <message>
-        <source>Mending: cancelling</source>
-        <translation>Mending: cancelling</translation>
-    </message>
-    <message numerus="yes">
-        <source>The best so far changes %n cells, outlined in green.</source>
-        <translation>
-            <numerusform>The best so far changes %n cell, outlined in green.</numerusform>
-            <numerusform>The best so far changes %n cells, outlined in green.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>The best set found changes %n cells, outlined in green; it does not pass every game.</source>
-        <translation>
-            <numerusform>The best set found changes %n cell, outlined in green; it does not pass every game.</numerusform>
-            <numerusform>The best set found changes %n cells, outlined in green; it does not pass every game.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>The mend changes %n cells, outlined in green.</source>
-        <translation>
-            <numerusform>The mend changes %n cell, outlined in green.</numerusform>
-            <numerusform>The mend changes %n cells, outlined in green.</numerusform>
-        </translation>
     </message>
 </context>
 <context>

@@ -178,32 +178,12 @@
         <translation>%1 を起動できません</translation>
     </message>
     <message>
-        <source>the folder %1 may not be written to</source>
-        <translation>フォルダ %1 には書き込めません</translation>
-    </message>
-    <message>
         <source>The map&apos;s text: ←↓ marks a line end CR LF, ↓ a line feed the game reads as a character of the line; Enter ends a line with CR LF</source>
         <translation>マップのテキスト: ←↓ は行末の CR LF、↓ はゲームが行の文字として読む LF です。Enter で CR LF の行末になります</translation>
     </message>
     <message>
         <source>&amp;New set</source>
         <translation>新しいセット(&amp;N)</translation>
-    </message>
-    <message>
-        <source>E&amp;xport set…</source>
-        <translation>セットを書き出す(&amp;X)…</translation>
-    </message>
-    <message>
-        <source>&amp;Import set…</source>
-        <translation>セットを読み込む(&amp;I)…</translation>
-    </message>
-    <message>
-        <source>The set open is not one of your sets to play</source>
-        <translation>開いているセットは遊ぶ用の自分のセットではありません</translation>
-    </message>
-    <message>
-        <source>Your sets cannot change: %1</source>
-        <translation>自分のセットは変更できません: %1</translation>
     </message>
     <message>
         <source>Line ends to &amp;CR LF</source>
@@ -254,8 +234,142 @@
         <translation>%1 という名前のセットがすでにあります。そのマップをこれで置き換えますか?</translation>
     </message>
     <message>
+        <source>Cannot autosave: %1</source>
+        <translation>自動保存できません: %1</translation>
+    </message>
+    <message>
+        <source>The unsaved changes are back</source>
+        <translation>保存していなかった変更を戻しました</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>入力</translation>
+    </message>
+    <message>
+        <source>Line ends to CR LF</source>
+        <translation>行末を CR LF に</translation>
+    </message>
+</context>
+<context>
+    <name>korrandel::editor::MendPanel</name>
+    <message numerus="yes">
+        <source>Mending: %1 games judged; trying %2 changed cells (%3 of %4 layouts); the best so far wins %5 of the %6 groups of lost games, with %n cells changed.</source>
+        <translation>
+            <numerusform>直しています: %1 回のゲームを判定、%2 マスの変更を試しています (%4 案のうち %3 案)。これまでの最良は負けたゲームの %6 組のうち %5 組に勝ち、%n マスを変えます。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Nothing to mend: every game passes.</source>
+        <translation>直すところはありません: すべてのゲームが合格です。</translation>
+    </message>
+    <message numerus="yes">
+        <source>Mended with %n changed cells: every game passes (%1 games judged).</source>
+        <translation>
+            <numerusform>%n マスを変えて直しました: すべてのゲームが合格です (%1 回のゲームを判定)。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The mend gave up: no set within %1 changed cells passes every game. The best it found wins %2 of the %3 groups of lost games, with %n cells changed (%4 games judged).</source>
+        <translation>
+            <numerusform>直せませんでした: %1 マス以内の変更ではすべてのゲームに合格するセットはありません。見つかった最良は負けたゲームの %3 組のうち %2 組に勝ち、%n マスを変えます (%4 回のゲームを判定)。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The mend was cancelled (%1 games judged).</source>
+        <translation>直すのを取り消しました (%1 回のゲームを判定)。</translation>
+    </message>
+    <message>
+        <source>&amp;Mend it for me</source>
+        <translation>自動で直す(&amp;M)</translation>
+    </message>
+    <message>
+        <source>Search for the fewest changed cells that make every game pass</source>
+        <translation>すべてのゲームがクリアできるように、変えるマスがいちばん少ない直し方を探します</translation>
+    </message>
+    <message>
+        <source>&amp;Take it</source>
+        <translation>採用する(&amp;T)</translation>
+    </message>
+    <message>
+        <source>&amp;Leave it</source>
+        <translation>やめる(&amp;L)</translation>
+    </message>
+    <message>
+        <source>Cannot make a folder to mend the set in</source>
+        <translation>セットを直すためのフォルダを作れません</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel the mend</source>
+        <translation>直すのを取り消す(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Mending: the games of the set are being played</source>
+        <translation>直しています: セットのゲームを試しています</translation>
+    </message>
+    <message>
+        <source>Mending: cancelling</source>
+        <translation>直しています: 取り消し中</translation>
+    </message>
+    <message numerus="yes">
+        <source>The best so far changes %n cells, outlined in green.</source>
+        <translation>
+            <numerusform>これまでの最良は %n マスを変えます (緑の枠)。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The best set found changes %n cells, outlined in green; it does not pass every game.</source>
+        <translation>
+            <numerusform>見つかった最良のセットは %n マスを変えます (緑の枠)。すべてのゲームには合格しません。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The mend changes %n cells, outlined in green.</source>
+        <translation>
+            <numerusform>直すと %n マスが変わります (緑の枠)。</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>korrandel::editor::OwnSets</name>
+    <message>
+        <source>the folder %1 may not be written to</source>
+        <translation>フォルダ %1 には書き込めません</translation>
+    </message>
+    <message>
+        <source>&amp;Duplicate set…</source>
+        <translation>セットを複製(&amp;D)…</translation>
+    </message>
+    <message>
+        <source>&amp;Rename set…</source>
+        <translation>セットの名前を変更(&amp;R)…</translation>
+    </message>
+    <message>
+        <source>De&amp;lete set</source>
+        <translation>セットを削除(&amp;L)</translation>
+    </message>
+    <message>
+        <source>E&amp;xport set…</source>
+        <translation>セットを書き出す(&amp;X)…</translation>
+    </message>
+    <message>
+        <source>&amp;Import set…</source>
+        <translation>セットを読み込む(&amp;I)…</translation>
+    </message>
+    <message>
+        <source>The set open is not one of your sets to play</source>
+        <translation>開いているセットは遊ぶ用の自分のセットではありません</translation>
+    </message>
+    <message>
+        <source>Your sets cannot change: %1</source>
+        <translation>自分のセットは変更できません: %1</translation>
+    </message>
+    <message>
         <source>Only a set of your own sets folder can be copied; save it as a set to play first</source>
         <translation>複製できるのは自分のセットフォルダのセットだけです。先に遊ぶセットとして保存してください</translation>
+    </message>
+    <message>
+        <source>A set&apos;s name has no / and does not begin with a dot</source>
+        <translation>セットの名前には / を入れられず、ドットで始めることもできません</translation>
     </message>
     <message>
         <source>There is a set named %1 already</source>
@@ -392,113 +506,6 @@
     <message>
         <source>Import a set</source>
         <translation>セットの読み込み</translation>
-    </message>
-    <message>
-        <source>Cannot autosave: %1</source>
-        <translation>自動保存できません: %1</translation>
-    </message>
-    <message>
-        <source>The unsaved changes are back</source>
-        <translation>保存していなかった変更を戻しました</translation>
-    </message>
-    <message>
-        <source>Type</source>
-        <translation>入力</translation>
-    </message>
-    <message>
-        <source>Line ends to CR LF</source>
-        <translation>行末を CR LF に</translation>
-    </message>
-    <message>
-        <source>&amp;Duplicate set…</source>
-        <translation>セットを複製(&amp;D)…</translation>
-    </message>
-    <message>
-        <source>&amp;Rename set…</source>
-        <translation>セットの名前を変更(&amp;R)…</translation>
-    </message>
-    <message>
-        <source>De&amp;lete set</source>
-        <translation>セットを削除(&amp;L)</translation>
-    </message>
-</context>
-<context>
-    <name>korrandel::editor::MendPanel</name>
-    <message numerus="yes">
-        <source>Mending: %1 games judged; trying %2 changed cells (%3 of %4 layouts); the best so far wins %5 of the %6 groups of lost games, with %n cells changed.</source>
-        <translation>
-            <numerusform>直しています: %1 回のゲームを判定、%2 マスの変更を試しています (%4 案のうち %3 案)。これまでの最良は負けたゲームの %6 組のうち %5 組に勝ち、%n マスを変えます。</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Nothing to mend: every game passes.</source>
-        <translation>直すところはありません: すべてのゲームが合格です。</translation>
-    </message>
-    <message numerus="yes">
-        <source>Mended with %n changed cells: every game passes (%1 games judged).</source>
-        <translation>
-            <numerusform>%n マスを変えて直しました: すべてのゲームが合格です (%1 回のゲームを判定)。</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>The mend gave up: no set within %1 changed cells passes every game. The best it found wins %2 of the %3 groups of lost games, with %n cells changed (%4 games judged).</source>
-        <translation>
-            <numerusform>直せませんでした: %1 マス以内の変更ではすべてのゲームに合格するセットはありません。見つかった最良は負けたゲームの %3 組のうち %2 組に勝ち、%n マスを変えます (%4 回のゲームを判定)。</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>The mend was cancelled (%1 games judged).</source>
-        <translation>直すのを取り消しました (%1 回のゲームを判定)。</translation>
-    </message>
-    <message>
-        <source>&amp;Mend it for me</source>
-        <translation>自動で直す(&amp;M)</translation>
-    </message>
-    <message>
-        <source>Search for the fewest changed cells that make every game pass</source>
-        <translation>すべてのゲームがクリアできるように、変えるマスがいちばん少ない直し方を探します</translation>
-    </message>
-    <message>
-        <source>&amp;Take it</source>
-        <translation>採用する(&amp;T)</translation>
-    </message>
-    <message>
-        <source>&amp;Leave it</source>
-        <translation>やめる(&amp;L)</translation>
-    </message>
-    <message>
-        <source>Cannot make a folder to mend the set in</source>
-        <translation>セットを直すためのフォルダを作れません</translation>
-    </message>
-    <message>
-        <source>&amp;Cancel the mend</source>
-        <translation>直すのを取り消す(&amp;C)</translation>
-    </message>
-    <message>
-        <source>Mending: the games of the set are being played</source>
-        <translation>直しています: セットのゲームを試しています</translation>
-    </message>
-    <message>
-        <source>Mending: cancelling</source>
-        <translation>直しています: 取り消し中</translation>
-    </message>
-    <message numerus="yes">
-        <source>The best so far changes %n cells, outlined in green.</source>
-        <translation>
-            <numerusform>これまでの最良は %n マスを変えます (緑の枠)。</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>The best set found changes %n cells, outlined in green; it does not pass every game.</source>
-        <translation>
-            <numerusform>見つかった最良のセットは %n マスを変えます (緑の枠)。すべてのゲームには合格しません。</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>The mend changes %n cells, outlined in green.</source>
-        <translation>
-            <numerusform>直すと %n マスが変わります (緑の枠)。</numerusform>
-        </translation>
     </message>
 </context>
 <context>
