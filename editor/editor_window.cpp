@@ -162,23 +162,9 @@ void EditorWindow::BuildWidgets() {
   // The verdict.
   auto* judged = new QVBoxLayout;
   verdictList = new VerdictList(central, *judged, verdict, *grid, *stages);
-  auto* playRow = new QHBoxLayout;
-  auto* play = new QPushButton(tr("&Play it now"), central);
-  play->setShortcut(QKeySequence(Qt::Key_F5));
-  play->setToolTip(tr("Start the game on this set (F5)"));
-  connect(play, &QPushButton::clicked, this, &EditorWindow::PlayNow);
-  playRow->addWidget(play, 1);
-  playStage = new QSpinBox(central);
-  playStage->setObjectName(QStringLiteral("playStage"));
-  playStage->setRange(1, kStages);
-  playStage->setPrefix(tr("at stage "));
-  playStage->setToolTip(tr("The stage the game starts at"));
-  playRow->addWidget(playStage);
-  judged->addLayout(playRow);
-  playedGames = new PlayedGames(this);
-  // The stage shown is the one to play, unless the author chooses another.
-  connect(stages, &QTabBar::currentChanged, playStage,
-          [this](int index) { playStage->setValue(index + 1); });
+  playItNow = new PlayItNow(central, *judged, *this, *stages);
+  connect(playItNow, &PlayItNow::Says, this,
+          [this](const QString& text) { statusBar()->showMessage(text); });
   mendPanel = new MendPanel(central, *judged, set);
   connect(mendPanel, &MendPanel::MendAsked, this, &EditorWindow::Mend);
   connect(mendPanel, &MendPanel::PreviewChanged, this,
@@ -674,36 +660,8 @@ void EditorWindow::CancelMend() {
   mendPanel->Cancel();
 }
 
-bool EditorWindow::SaveCopy(const QString& to) {
-  if (!Loads() || !QDir().mkpath(to)) {
-    return false;
-  }
-  for (int stage = 1; stage <= kStages; ++stage) {
-    const std::string bytes = set[static_cast<std::size_t>(stage - 1)].Bytes();
-    if (!WriteWholeFile(QDir(to).filePath(StageMapFileName(static_cast<std::int16_t>(stage))),
-                        QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())))) {
-      return false;
-    }
-  }
-  return true;
-}
-
 void EditorWindow::PlayNow() {
-  // A copy of its own for each game, kept until that game ends: the game
-  // reads each stage's map as the stage begins.
-  auto copy = std::make_unique<QTemporaryDir>();
-  if (!copy->isValid() || !SaveCopy(copy->path())) {
-    statusBar()->showMessage(tr("Cannot write the set to play"));
-    return;
-  }
-  const QString game = !gameProgram.isEmpty()
-                           ? gameProgram
-                           : QDir(QCoreApplication::applicationDirPath()).filePath("korrandel");
-  const QStringList arguments = {QStringLiteral("--maps"), copy->path(), QStringLiteral("--stage"),
-                                 QString::number(playStage->value())};
-  if (!playedGames->Start(game, arguments, std::move(copy))) {
-    statusBar()->showMessage(tr("Cannot start %1").arg(game));
-  }
+  playItNow->Play();
 }
 
 }  // namespace korrandel::editor

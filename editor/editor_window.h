@@ -27,6 +27,7 @@
 #include "editor/map_text_panel.h"
 #include "editor/mend_panel.h"
 #include "editor/own_sets.h"
+#include "editor/play_now.h"
 #include "editor/played_games.h"
 #include "editor/stage_text.h"
 #include "editor/verdict_list.h"
@@ -153,8 +154,8 @@ class EditorWindow : public QMainWindow {
   // chosen beside the button (the stage shown, unless another is chosen).
   void PlayNow();
   // The game PlayNow starts: korrandel beside the editor, unless set.
-  void SetGameProgram(const QString& program) { gameProgram = program; }
-  PlayedGames& Played() { return *playedGames; }
+  void SetGameProgram(const QString& program) { playItNow->SetGameProgram(program); }
+  PlayedGames& Played() { return playItNow->Played(); }
 
   // Puts `after` in place of the set: the undo steps' way in.
   void Replace(const StageTexts& after, int stage);
@@ -177,8 +178,6 @@ class EditorWindow : public QMainWindow {
   void Save();
   void SaveAs();
   void AskSetName();
-  // Writes the set's maps into `to`, as they are.
-  bool SaveCopy(const QString& to);
 
   StageMaps maps;
   StageTexts set;
@@ -190,8 +189,7 @@ class EditorWindow : public QMainWindow {
   VerdictRunner verdict;
   std::optional<StageTexts> strokeBefore;  // the set as a drag began
   OwnSets ownSets;
-  PlayedGames* playedGames = nullptr;
-  QString gameProgram;  // the games of "Play it now", each on its copy
+  PlayItNow* playItNow = nullptr;
   MendPanel* mendPanel = nullptr;
 
   QTabBar* stages = nullptr;
@@ -200,7 +198,6 @@ class EditorWindow : public QMainWindow {
   QButtonGroup* reach = nullptr;
   QCheckBox* mirror = nullptr;
   VerdictList* verdictList = nullptr;
-  QSpinBox* playStage = nullptr;  // the stage "Play it now" starts at
   QLabel* problem = nullptr;
   MapTextPanel* mapText = nullptr;
   int problemLine = 0;

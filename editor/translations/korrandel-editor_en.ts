@@ -74,22 +74,6 @@
         <translation>Stage %1</translation>
     </message>
     <message>
-        <source>&amp;Play it now</source>
-        <translation>&amp;Play it now</translation>
-    </message>
-    <message>
-        <source>Start the game on this set (F5)</source>
-        <translation>Start the game on this set (F5)</translation>
-    </message>
-    <message>
-        <source>at stage </source>
-        <translation>at stage </translation>
-    </message>
-    <message>
-        <source>The stage the game starts at</source>
-        <translation>The stage the game starts at</translation>
-    </message>
-    <message>
         <source>&amp;File</source>
         <translation>&amp;File</translation>
     </message>
@@ -168,14 +152,6 @@
     <message>
         <source>Mend</source>
         <translation>Mend</translation>
-    </message>
-    <message>
-        <source>Cannot write the set to play</source>
-        <translation>Cannot write the set to play</translation>
-    </message>
-    <message>
-        <source>Cannot start %1</source>
-        <translation>Cannot start %1</translation>
     </message>
     <message>
         <source>The map&apos;s text: ←↓ marks a line end CR LF, ↓ a line feed the game reads as a character of the line; Enter ends a line with CR LF</source>
@@ -514,6 +490,33 @@
     <message>
         <source>Import a set</source>
         <translation>Import a set</translation>
+    </message>
+</context>
+<context>
+    <name>korrandel::editor::PlayItNow</name>
+    <message>
+        <source>&amp;Play it now</source>
+        <translation>&amp;Play it now</translation>
+    </message>
+    <message>
+        <source>Start the game on this set (F5)</source>
+        <translation>Start the game on this set (F5)</translation>
+    </message>
+    <message>
+        <source>at stage </source>
+        <translation>at stage </translation>
+    </message>
+    <message>
+        <source>The stage the game starts at</source>
+        <translation>The stage the game starts at</translation>
+    </message>
+    <message>
+        <source>Cannot write the set to play</source>
+        <translation>Cannot write the set to play</translation>
+    </message>
+    <message>
+        <source>Cannot start %1</source>
+        <translation>Cannot start %1</translation>
     </message>
 </context>
 <context>

@@ -74,22 +74,6 @@
         <translation>%1 面</translation>
     </message>
     <message>
-        <source>&amp;Play it now</source>
-        <translation>今すぐ遊ぶ(&amp;P)</translation>
-    </message>
-    <message>
-        <source>Start the game on this set (F5)</source>
-        <translation>このセットでゲームを始めます (F5)</translation>
-    </message>
-    <message>
-        <source>at stage </source>
-        <translation>開始面 </translation>
-    </message>
-    <message>
-        <source>The stage the game starts at</source>
-        <translation>ゲームを始める面</translation>
-    </message>
-    <message>
         <source>&amp;File</source>
         <translation>ファイル(&amp;F)</translation>
     </message>
@@ -168,14 +152,6 @@
     <message>
         <source>Mend</source>
         <translation>自動で直す</translation>
-    </message>
-    <message>
-        <source>Cannot write the set to play</source>
-        <translation>遊ぶセットを書き込めません</translation>
-    </message>
-    <message>
-        <source>Cannot start %1</source>
-        <translation>%1 を起動できません</translation>
     </message>
     <message>
         <source>The map&apos;s text: ←↓ marks a line end CR LF, ↓ a line feed the game reads as a character of the line; Enter ends a line with CR LF</source>
@@ -506,6 +482,33 @@
     <message>
         <source>Import a set</source>
         <translation>セットの読み込み</translation>
+    </message>
+</context>
+<context>
+    <name>korrandel::editor::PlayItNow</name>
+    <message>
+        <source>&amp;Play it now</source>
+        <translation>今すぐ遊ぶ(&amp;P)</translation>
+    </message>
+    <message>
+        <source>Start the game on this set (F5)</source>
+        <translation>このセットでゲームを始めます (F5)</translation>
+    </message>
+    <message>
+        <source>at stage </source>
+        <translation>開始面 </translation>
+    </message>
+    <message>
+        <source>The stage the game starts at</source>
+        <translation>ゲームを始める面</translation>
+    </message>
+    <message>
+        <source>Cannot write the set to play</source>
+        <translation>遊ぶセットを書き込めません</translation>
+    </message>
+    <message>
+        <source>Cannot start %1</source>
+        <translation>%1 を起動できません</translation>
     </message>
 </context>
 <context>
