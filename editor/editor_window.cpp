@@ -178,19 +178,11 @@ void EditorWindow::BuildWidgets() {
 
   // The map of the stage shown, as text.
   auto* text = new QVBoxLayout;
-  problem = new QLabel(central);
-  problem->setWordWrap(true);
-  problem->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  text->addWidget(problem);
-  mapText = new MapTextPanel(central);
-  mapText->setToolTip(
-      tr("The map's text: ←↓ marks a line end CR LF, ↓ a line feed the game "
-         "reads as a character of the line; Enter ends a line with CR LF"));
+  textSide = new MapTextSide(central, *text);
   // After the panel's own handling of the key, on what it shows then.
   connect(
-      mapText, &MapTextPanel::Edited, this,
-      [this] { EditText(stages->currentIndex(), mapText->Map()); }, Qt::QueuedConnection);
-  text->addWidget(mapText, 1);
+      &textSide->Text(), &MapTextPanel::Edited, this,
+      [this] { EditText(stages->currentIndex(), textSide->Text().Map()); }, Qt::QueuedConnection);
   columns->addLayout(text);
   setCentralWidget(central);
 
@@ -337,25 +329,7 @@ void EditorWindow::Adopt(StageMaps after, int stage) {
 }
 
 void EditorWindow::ShowProblem(bool toCursor) {
-  problem->clear();
-  problemLine = 0;
-  problemColumn = 0;
-  for (int stage = 0; stage < kStages; ++stage) {
-    const std::optional<MapProblem>& found = problems[static_cast<std::size_t>(stage)];
-    if (found) {
-      problem->setText(QString::fromStdString(found->message));
-      problemLine = found->line;
-      problemColumn = found->column;
-      break;
-    }
-  }
-  const std::optional<MapProblem>& shown =
-      problems[static_cast<std::size_t>(stages->currentIndex())];
-  if (shown) {
-    mapText->MarkAt(shown->line, shown->column, toCursor);
-  } else {
-    mapText->MarkAt(0, 0, false);
-  }
+  textSide->ShowProblems(problems, stages->currentIndex(), toCursor);
 }
 
 void EditorWindow::Tell(const QString& text) {
@@ -387,7 +361,7 @@ bool EditorWindow::MayLeave() {
 bool EditorWindow::MaySave() {
   QString why;
   if (!Loads()) {
-    why = tr("The game cannot read this set: %1").arg(problem->text());
+    why = tr("The game cannot read this set: %1").arg(textSide->Problem());
   } else if (!verdict.Running()) {
     // The verdict as it stands, not judged again.
     const std::vector<GameVerdict>& judged = verdict.Games();
@@ -647,7 +621,7 @@ void EditorWindow::ShowStage(int stage) {
   grid->Show(played, carried);
   grid->MarkMended(changed);
   verdictList->ShowGameLeft();
-  mapText->ShowMap(maps[index]);
+  textSide->Text().ShowMap(maps[index]);
 }
 
 void EditorWindow::Mend() {

@@ -25,6 +25,7 @@
 #include "editor/autosave.h"
 #include "editor/grid_view.h"
 #include "editor/map_text_panel.h"
+#include "editor/map_text_side.h"
 #include "editor/mend_panel.h"
 #include "editor/own_sets.h"
 #include "editor/play_now.h"
@@ -122,15 +123,15 @@ class EditorWindow : public QMainWindow {
   const QString& Folder() const { return folder; }
   QUndoStack& Steps() { return steps; }
   VerdictRunner& Verdict() { return verdict; }
-  MapTextPanel& Text() { return *mapText; }
+  MapTextPanel& Text() { return textSide->Text(); }
   GridView& Grid() { return *grid; }
   int StageShown() const { return stages->currentIndex(); }
   void ShowStageTab(int stage) { stages->setCurrentIndex(stage); }
   // The loader's message for the first map that does not load, and where
   // it stopped (from 1); "" and 0 when all load.
-  QString Problem() const { return problem->text(); }
-  int ProblemLine() const { return problemLine; }
-  int ProblemColumn() const { return problemColumn; }
+  QString Problem() const { return textSide->Problem(); }
+  int ProblemLine() const { return textSide->ProblemLine(); }
+  int ProblemColumn() const { return textSide->ProblemColumn(); }
 
   // The mend (judge::MendSet) on the set, in the background: its progress
   // and its best layout so far shown as it goes, its answer offered as a
@@ -198,10 +199,7 @@ class EditorWindow : public QMainWindow {
   QButtonGroup* reach = nullptr;
   QCheckBox* mirror = nullptr;
   VerdictList* verdictList = nullptr;
-  QLabel* problem = nullptr;
-  MapTextPanel* mapText = nullptr;
-  int problemLine = 0;
-  int problemColumn = 0;
+  MapTextSide* textSide = nullptr;
 };
 
 }  // namespace korrandel::editor

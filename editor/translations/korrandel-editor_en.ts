@@ -154,10 +154,6 @@
         <translation>Mend</translation>
     </message>
     <message>
-        <source>The map&apos;s text: ←↓ marks a line end CR LF, ↓ a line feed the game reads as a character of the line; Enter ends a line with CR LF</source>
-        <translation>The map&apos;s text: ←↓ marks a line end CR LF, ↓ a line feed the game reads as a character of the line; Enter ends a line with CR LF</translation>
-    </message>
-    <message>
         <source>&amp;New set</source>
         <translation>&amp;New set</translation>
     </message>
@@ -226,6 +222,13 @@
     <message>
         <source>Line ends to CR LF</source>
         <translation>Line ends to CR LF</translation>
+    </message>
+</context>
+<context>
+    <name>korrandel::editor::MapTextSide</name>
+    <message>
+        <source>The map&apos;s text: ←↓ marks a line end CR LF, ↓ a line feed the game reads as a character of the line; Enter ends a line with CR LF</source>
+        <translation>The map&apos;s text: ←↓ marks a line end CR LF, ↓ a line feed the game reads as a character of the line; Enter ends a line with CR LF</translation>
     </message>
 </context>
 <context>

@@ -154,10 +154,6 @@
         <translation>自動で直す</translation>
     </message>
     <message>
-        <source>The map&apos;s text: ←↓ marks a line end CR LF, ↓ a line feed the game reads as a character of the line; Enter ends a line with CR LF</source>
-        <translation>マップのテキスト: ←↓ は行末の CR LF、↓ はゲームが行の文字として読む LF です。Enter で CR LF の行末になります</translation>
-    </message>
-    <message>
         <source>&amp;New set</source>
         <translation>新しいセット(&amp;N)</translation>
     </message>
@@ -224,6 +220,13 @@
     <message>
         <source>Line ends to CR LF</source>
         <translation>行末を CR LF に</translation>
+    </message>
+</context>
+<context>
+    <name>korrandel::editor::MapTextSide</name>
+    <message>
+        <source>The map&apos;s text: ←↓ marks a line end CR LF, ↓ a line feed the game reads as a character of the line; Enter ends a line with CR LF</source>
+        <translation>マップのテキスト: ←↓ は行末の CR LF、↓ はゲームが行の文字として読む LF です。Enter で CR LF の行末になります</translation>
     </message>
 </context>
 <context>
