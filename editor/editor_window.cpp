@@ -8,16 +8,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QStatusBar>
-#include <QTextBlock>
-#include <QThread>
 #include <QToolButton>
 #include <QUndoCommand>
 #include <QVBoxLayout>
@@ -25,14 +20,12 @@
 #include <array>
 #include <climits>
 
-#include "desktop/data_folder.h"
 #include "desktop/stage_sets.h"
 #include "desktop/whole_file.h"
 #include "editor/set_file.h"
 #include "field/field.h"
 #include "game/game_error.h"
 #include "judge/playthrough.h"
-#include "judge/verdict.h"
 #include "play/play.h"
 
 namespace korrandel::editor {

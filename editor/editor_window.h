@@ -3,21 +3,21 @@
 // beside it, one document with one undo stack; a palette of the cell codes;
 // strokes of a cell, a whole row or a whole column, mirrored across the
 // field's middle when asked; the set opened from and saved to a folder in
-// the game's own file format, made, copied, renamed, put aside, exported
-// and imported as one file; an autosave offered after a crash; and the
-// verdict of the games while the author draws.
+// the game's own file format, with the questions before changes would go
+// or a set that fails is saved. The window keeps the document (the maps,
+// the set as the game plays it, its folder, the undo steps) and wires the
+// features around it, each a class of its own: the verdict's list
+// (verdict_list.h), the mend (mend_panel.h), the map's text (map_text_side.h),
+// the autosave (autosave.h), the user's own sets (own_sets.h) and "Play it
+// now" (play_now.h).
 #pragma once
 
 #include <QButtonGroup>
-#include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QTabBar>
-#include <QTemporaryDir>
 #include <QUndoStack>
 #include <array>
-#include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -35,8 +35,6 @@
 #include "editor/verdict_runner.h"
 
 class QCheckBox;
-class QPushButton;
-class QSpinBox;
 
 namespace korrandel::editor {
 
