@@ -8,16 +8,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QStatusBar>
-#include <QTextBlock>
-#include <QThread>
 #include <QToolButton>
 #include <QUndoCommand>
 #include <QVBoxLayout>
@@ -25,14 +20,12 @@
 #include <array>
 #include <climits>
 
-#include "desktop/data_folder.h"
 #include "desktop/stage_sets.h"
 #include "desktop/whole_file.h"
 #include "editor/set_file.h"
 #include "field/field.h"
 #include "game/game_error.h"
 #include "judge/playthrough.h"
-#include "judge/verdict.h"
 #include "play/play.h"
 
 namespace korrandel::editor {
@@ -64,58 +57,8 @@ class SetChange : public QUndoCommand {
   int stageShown;
 };
 
-// How long the author pauses before the autosave is written, in
-// milliseconds.
-constexpr int kAutosavePauseMs = 1500;
-// The autosave's files beside each other: the set, and the folder it came
-// from.
-const QString kAutosaveSet = QStringLiteral(".set");
-const QString kAutosaveFrom = QStringLiteral(".from");
-
 QByteArrayView View(const std::string& bytes) {
   return QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-// A free name in `folder` for `name`: itself, else with " 2", " 3" and on.
-QString FreeName(const QDir& folder, const QString& name) {
-  QString free = name;
-  for (int number = 2; QFileInfo::exists(folder.filePath(free)); ++number) {
-    free = QStringLiteral("%1 %2").arg(name).arg(number);
-  }
-  return free;
-}
-
-// Why the folder `path` takes no new file, in the author's words; "" when
-// it may.
-QString WhyNotWritable(const QString& path) {
-  const QFileInfo folder(path);
-  if (folder.exists() && !folder.isWritable()) {
-    return EditorWindow::tr("the folder %1 may not be written to")
-        .arg(QDir::toNativeSeparators(path));
-  }
-  return {};
-}
-
-QString Clock(int frames) {
-  const int seconds = frames / judge::kFramesPerSecond;
-  return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
-}
-
-// The ways the ball goes, as judge::BallWayAt and WayItEnds name them.
-constexpr std::array kWays{
-    QT_TRANSLATE_NOOP("korrandel::editor::EditorWindow", "left and up"),
-    QT_TRANSLATE_NOOP("korrandel::editor::EditorWindow", "left and down"),
-    QT_TRANSLATE_NOOP("korrandel::editor::EditorWindow", "right and up"),
-    QT_TRANSLATE_NOOP("korrandel::editor::EditorWindow", "right and down"),
-};
-
-QString Way(const std::string& way) {
-  for (const char* known : kWays) {
-    if (way == known) {
-      return EditorWindow::tr(known);
-    }
-  }
-  return QString::fromStdString(way);
 }
 
 }  // namespace
@@ -128,237 +71,32 @@ StageMaps MapsOf(const StageTexts& set) {
   return maps;
 }
 
-QString GameName(const judge::Job& job) {
-  if (job.holder == judge::BarHolder::UnderTheBall) {
-    return EditorWindow::tr("ball caught, ball %1").arg(job.speeds.ball);
-  }
-  return EditorWindow::tr("bar %1, ball %2, %n frames late", nullptr, job.reaction)
-      .arg(job.speeds.bar)
-      .arg(job.speeds.ball);
-}
-
-QString TieText(const GameVerdict& game) {
-  if (game.tie.empty()) {
-    return {};
-  }
-  return EditorWindow::tr(
-             "stage %1 begins with the ball going %2 at ball %3, as stage %4 leaves "
-             "it; going %5, it would end")
-      .arg(game.tieStage)
-      .arg(Way(game.tieWay))
-      .arg(game.job.speeds.ball)
-      .arg(game.tieStage - 1)
-      .arg(Way(game.tieEndingWay));
-}
-
-QString GameResult(const GameVerdict& game) {
-  const judge::Playthrough& played = game.played;
-  if (game.passes) {
-    return EditorWindow::tr("won in %1").arg(Clock(played.Frames()));
-  }
-  const int stage = static_cast<int>(played.stageFrames.size());
-  const int frame = played.stageFrames.empty() ? 0 : played.stageFrames.back();
-  QString text;
-  switch (played.end) {
-    case judge::Playthrough::End::Won:
-      text = judge::WonTooSlowly(game.job, played)
-                 ? EditorWindow::tr("won too slowly")
-                 : EditorWindow::tr("won with too little for the slow bar");
-      break;
-    case judge::Playthrough::End::GameOver:
-      text = EditorWindow::tr("lost at stage %1, frame %2").arg(stage).arg(frame);
-      break;
-    case judge::Playthrough::End::RunsForEver:
-      text = EditorWindow::tr("stage %1 runs for ever").arg(stage);
-      break;
-    case judge::Playthrough::End::TooLong:
-      text = EditorWindow::tr("stage %1 does not end").arg(stage);
-      break;
-  }
-  if (!game.tie.empty()) {
-    //: A game's result, then the tie that makes it so.
-    text = EditorWindow::tr("%1 (%2)").arg(text, TieText(game));
-  }
-  return text;
-}
-
-namespace {
-
-// Where a list item of the verdict points: the group of lost games, or the
-// game, by its index; -1 for none.
-constexpr int kGroupRole = Qt::UserRole;
-constexpr int kGameRole = Qt::UserRole + 1;
-
-// Reaction times as runs: "0 to 6, 9".
-QString Runs(const std::vector<int>& reactions) {
-  QStringList runs;
-  for (std::size_t i = 0; i < reactions.size();) {
-    std::size_t last = i;
-    while (last + 1 < reactions.size() && reactions[last + 1] == reactions[last] + 1) {
-      ++last;
-    }
-    runs << (last > i ? EditorWindow::tr("%1 to %2").arg(reactions[i]).arg(reactions[last])
-                      : QString::number(reactions[i]));
-    i = last + 1;
-  }
-  return runs.join(QStringLiteral(", "));
-}
-
-QString SenderText(const judge::Explanation& why) {
-  switch (why.sentBy) {
-    case judge::Playthrough::Turn::By::Brick:
-      return EditorWindow::tr("the brick of line %1, character %2")
-          .arg(why.brick.line)
-          .arg(why.brick.character);
-    case judge::Playthrough::Turn::By::LeftWall:
-      return EditorWindow::tr("the left wall");
-    case judge::Playthrough::Turn::By::RightWall:
-      return EditorWindow::tr("the right wall");
-    case judge::Playthrough::Turn::By::Top:
-      return EditorWindow::tr("the top");
-    case judge::Playthrough::Turn::By::Nothing:
-      break;
-  }
-  return EditorWindow::tr("the stage's start");
-}
-
-}  // namespace
-
-QString GroupName(const judge::LostGroup& group) {
-  if (group.job.holder == judge::BarHolder::UnderTheBall) {
-    return EditorWindow::tr("stage %1, ball caught, ball %2")
-        .arg(group.moment.stage)
-        .arg(group.job.speeds.ball);
-  }
-  return EditorWindow::tr("stage %1, bar %2, ball %3")
-      .arg(group.moment.stage)
-      .arg(group.job.speeds.bar)
-      .arg(group.job.speeds.ball);
-}
-
-QString GroupResult(const judge::LostGroup& group, const GameVerdict& first) {
-  const judge::Explanation& moment = group.moment;
-  QString text = moment.kind == judge::Explanation::Kind::Endless && moment.TooFewBricks()
-                     ? EditorWindow::tr("stage %1 holds %2 bricks and needs %3")
-                           .arg(moment.stage)
-                           .arg(moment.bricksHeld)
-                           .arg(moment.bricksNeeded)
-                     : GameResult(first);
-  if (group.job.holder == judge::BarHolder::Player) {
-    //: A result, then the reaction times of the games lost so.
-    text = EditorWindow::tr("%1, reacting %2 frames late").arg(text, Runs(group.reactions));
-  }
-  return text;
-}
-
-QString MomentText(const judge::LostGroup& group) {
-  const judge::Explanation& why = group.moment;
-  switch (why.kind) {
-    case judge::Explanation::Kind::Missed:
-      if (group.job.holder == judge::BarHolder::UnderTheBall) {
-        return EditorWindow::tr(
-                   "Stage %1, frame %2: the ball got past the bar at character %3; %4 sent it "
-                   "there.")
-            .arg(why.stage)
-            .arg(why.frame)
-            .arg(why.crossingCharacter)
-            .arg(SenderText(why));
-      }
-      return EditorWindow::tr(
-                 "Stage %1, frame %2: the ball crossed the bar's line at character %3; %4 "
-                 "frames late, the bar could catch it at characters %5 to %6. It was sent "
-                 "there by %7, %8 frames before.")
-          .arg(why.stage)
-          .arg(why.frame)
-          .arg(why.crossingCharacter)
-          .arg(group.reactions.empty() ? 0 : group.reactions.front())
-          .arg(why.reachFirst)
-          .arg(why.reachLast)
-          .arg(SenderText(why))
-          .arg(why.framesToCross);
-    case judge::Explanation::Kind::Endless:
-      if (why.TooFewBricks()) {
-        return EditorWindow::tr(
-                   "Stage %1 holds %2 bricks to remove and needs %3: it cannot end. The ball's "
-                   "loop is drawn.")
-            .arg(why.stage)
-            .arg(why.bricksHeld)
-            .arg(why.bricksNeeded);
-      }
-      if (!why.loop.empty()) {
-        return EditorWindow::tr(
-                   "Stage %1 does not end: the ball runs a loop of %2 frames, drawn, that "
-                   "reaches none of the %3 bricks left.")
-            .arg(why.stage)
-            .arg(why.loop.size())
-            .arg(why.bricksLeft);
-      }
-      return EditorWindow::tr("Stage %1 does not end in time: %2 bricks are left.")
-          .arg(why.stage)
-          .arg(why.bricksLeft);
-    case judge::Explanation::Kind::WonTooSlow:
-      break;
-  }
-  return {};
-}
-
-QString MendProgressText(const judge::MendProgress& progress) {
-  return EditorWindow::tr(
-             "Mending: %1 games judged; trying %2 changed cells (%3 of %4 layouts); the best "
-             "so far wins %5 of the %6 groups of lost games, with %n cells changed.",
-             nullptr, progress.bestChanged)
-      .arg(progress.games)
-      .arg(progress.changes)
-      .arg(progress.judgedOfCount)
-      .arg(progress.ofCount)
-      .arg(progress.bestWins)
-      .arg(progress.lost);
-}
-
-QString MendEndText(const judge::MendResult& result) {
-  switch (result.end) {
-    case judge::MendResult::End::AlreadyPasses:
-      return EditorWindow::tr("Nothing to mend: every game passes.");
-    case judge::MendResult::End::Mended:
-      return EditorWindow::tr("Mended with %n changed cells: every game passes (%1 games judged).",
-                              nullptr, result.changed)
-          .arg(result.games);
-    case judge::MendResult::End::GaveUp:
-      return EditorWindow::tr(
-                 "The mend gave up: no set within %1 changed cells passes every game. The best "
-                 "it found wins %2 of the %3 groups of lost games, with %n cells changed (%4 "
-                 "games judged).",
-                 nullptr, result.changed)
-          .arg(result.mostChanges)
-          .arg(result.wins)
-          .arg(result.lost)
-          .arg(result.games);
-    case judge::MendResult::End::Cancelled:
-      return EditorWindow::tr("The mend was cancelled (%1 games judged).").arg(result.games);
-  }
-  return {};
-}
-
 EditorWindow::EditorWindow(const QString& scratchFolder, QWidget* parent)
-    : QMainWindow(parent), verdict(scratchFolder) {
+    : QMainWindow(parent), verdict(scratchFolder), ownSets(*this) {
   maps = MapsOf(set);
   ask = [this](QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons) {
     QMessageBox box(icon, windowTitle(), text, buttons, this);
     return static_cast<QMessageBox::StandardButton>(box.exec());
   };
   BuildWidgets();
-  autosaveTimer.setSingleShot(true);
-  autosaveTimer.setInterval(kAutosavePauseMs);
-  connect(&autosaveTimer, &QTimer::timeout, this, &EditorWindow::Autosave);
-  connect(&steps, &QUndoStack::indexChanged, &autosaveTimer, qOverload<>(&QTimer::start));
+  connect(&autosave, &editor::Autosave::Due, this, &EditorWindow::Autosave);
+  connect(&steps, &QUndoStack::indexChanged, &autosave, &editor::Autosave::WriteAfterPause);
   // A set with changes not saved says so in the title.
   connect(&steps, &QUndoStack::cleanChanged, this, [this](bool clean) {
     setWindowTitle(tr("Korrandel stage editor") + (clean ? QString() : QStringLiteral(" *")));
   });
-  connect(&verdict, &VerdictRunner::Progress, this, &EditorWindow::ShowProgress);
-  connect(&verdict, &VerdictRunner::Finished, this, &EditorWindow::ShowVerdict);
-  connect(&mender, &MendRunner::Progress, this, &EditorWindow::ShowMendProgress);
-  connect(&mender, &MendRunner::Ended, this, &EditorWindow::MendEnded);
+  // A verdict on the set before, ended after a map stopped loading, is not
+  // shown.
+  connect(&verdict, &VerdictRunner::Progress, this, [this](int played, int needed) {
+    if (Loads()) {
+      verdictList->ShowProgress(played, needed);
+    }
+  });
+  connect(&verdict, &VerdictRunner::Finished, this, [this] {
+    if (Loads()) {
+      verdictList->ShowVerdict();
+    }
+  });
   ShowStage(0);
 }
 
@@ -416,84 +154,28 @@ void EditorWindow::BuildWidgets() {
 
   // The verdict.
   auto* judged = new QVBoxLayout;
-  summary = new QLabel(central);
-  summary->setWordWrap(true);
-  judged->addWidget(summary);
-  progress = new QProgressBar(central);
-  judged->addWidget(progress);
-  tie = new QLabel(central);
-  tie->setWordWrap(true);
-  judged->addWidget(tie);
-  momentWords = new QLabel(central);
-  momentWords->setObjectName(QStringLiteral("why"));
-  momentWords->setWordWrap(true);
-  judged->addWidget(momentWords);
-  games = new QTreeWidget(central);
-  games->setColumnCount(2);
-  games->setHeaderLabels({tr("Game"), tr("Result")});
-  games->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-  games->header()->setStretchLastSection(true);
-  games->setMinimumWidth(480);
-  games->setWordWrap(true);
-  connect(games, &QTreeWidget::currentItemChanged, this, &EditorWindow::ShowGameLeft);
-  judged->addWidget(games, 1);
-  auto* playRow = new QHBoxLayout;
-  auto* play = new QPushButton(tr("&Play it now"), central);
-  play->setShortcut(QKeySequence(Qt::Key_F5));
-  play->setToolTip(tr("Start the game on this set (F5)"));
-  connect(play, &QPushButton::clicked, this, &EditorWindow::PlayNow);
-  playRow->addWidget(play, 1);
-  playStage = new QSpinBox(central);
-  playStage->setObjectName(QStringLiteral("playStage"));
-  playStage->setRange(1, kStages);
-  playStage->setPrefix(tr("at stage "));
-  playStage->setToolTip(tr("The stage the game starts at"));
-  playRow->addWidget(playStage);
-  judged->addLayout(playRow);
-  playedGames = new PlayedGames(this);
-  // The stage shown is the one to play, unless the author chooses another.
-  connect(stages, &QTabBar::currentChanged, playStage,
-          [this](int index) { playStage->setValue(index + 1); });
-  mendButton = new QPushButton(tr("&Mend it for me"), central);
-  mendButton->setToolTip(tr("Search for the fewest changed cells that make every game pass"));
-  connect(mendButton, &QPushButton::clicked, this, [this] {
-    if (Mending()) {
-      CancelMend();
-    } else {
-      Mend();
-    }
+  verdictList = new VerdictList(central, *judged, verdict, *grid, *stages);
+  playItNow = new PlayItNow(central, *judged, *this, *stages);
+  connect(playItNow, &PlayItNow::Says, this,
+          [this](const QString& text) { statusBar()->showMessage(text); });
+  mendPanel = new MendPanel(central, *judged, set);
+  connect(mendPanel, &MendPanel::MendAsked, this, &EditorWindow::Mend);
+  connect(mendPanel, &MendPanel::PreviewChanged, this,
+          [this] { ShowStage(stages->currentIndex()); });
+  connect(mendPanel, &MendPanel::Taken, this, [this](const StageTexts& mended) {
+    steps.push(new SetChange(*this, set, mended, stages->currentIndex(), tr("Mend")));
   });
-  judged->addWidget(mendButton);
-  previewBar = new QWidget(central);
-  auto* previewRow = new QHBoxLayout(previewBar);
-  previewText = new QLabel(previewBar);
-  previewText->setWordWrap(true);
-  previewRow->addWidget(previewText, 1);
-  takeButton = new QPushButton(tr("&Take it"), previewBar);
-  connect(takeButton, &QPushButton::clicked, this, &EditorWindow::TakeMend);
-  previewRow->addWidget(takeButton);
-  leaveButton = new QPushButton(tr("&Leave it"), previewBar);
-  connect(leaveButton, &QPushButton::clicked, this, &EditorWindow::LeaveMend);
-  previewRow->addWidget(leaveButton);
-  previewBar->setVisible(false);
-  judged->addWidget(previewBar);
+  connect(mendPanel, &MendPanel::Says, this,
+          [this](const QString& text) { statusBar()->showMessage(text); });
   columns->addLayout(judged, 1);
 
   // The map of the stage shown, as text.
   auto* text = new QVBoxLayout;
-  problem = new QLabel(central);
-  problem->setWordWrap(true);
-  problem->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  text->addWidget(problem);
-  mapText = new MapTextPanel(central);
-  mapText->setToolTip(
-      tr("The map's text: ←↓ marks a line end CR LF, ↓ a line feed the game "
-         "reads as a character of the line; Enter ends a line with CR LF"));
+  textSide = new MapTextSide(central, *text);
   // After the panel's own handling of the key, on what it shows then.
   connect(
-      mapText, &MapTextPanel::Edited, this,
-      [this] { EditText(stages->currentIndex(), mapText->Map()); }, Qt::QueuedConnection);
-  text->addWidget(mapText, 1);
+      &textSide->Text(), &MapTextPanel::Edited, this,
+      [this] { EditText(stages->currentIndex(), textSide->Text().Map()); }, Qt::QueuedConnection);
   columns->addLayout(text);
   setCentralWidget(central);
 
@@ -513,25 +195,9 @@ void EditorWindow::BuildWidgets() {
     playable->setEnabled(true);
   });
   // The user's own sets, as things of their own.
-  file->addSeparator();
-  QAction* duplicate = file->addAction(tr("&Duplicate set…"), this, &EditorWindow::AskDuplicate);
-  QAction* rename = file->addAction(tr("&Rename set…"), this, &EditorWindow::AskRename);
-  QAction* remove = file->addAction(tr("De&lete set"), this, &EditorWindow::DeleteSet);
-  file->addSeparator();
-  file->addAction(tr("E&xport set…"), this, &EditorWindow::ExportChosen);
-  file->addAction(tr("&Import set…"), this, &EditorWindow::ImportChosen);
+  ownSets.AddActions(*file);
   file->addSeparator();
   file->addAction(tr("&Quit"), QKeySequence::Quit, this, &QWidget::close);
-  connect(file, &QMenu::aboutToShow, this, [this, duplicate, rename, remove] {
-    const bool mine = !OwnSetName().isEmpty();
-    const QString why = WhyNotWritable(UserStageSetsFolder());
-    for (QAction* action : {duplicate, rename, remove}) {
-      action->setEnabled(mine);
-      action->setStatusTip(!mine           ? tr("The set open is not one of your sets to play")
-                           : why.isEmpty() ? QString()
-                                           : tr("Your sets cannot change: %1").arg(why));
-    }
-  });
   QMenu* edit = menuBar()->addMenu(tr("&Edit"));
   QAction* undo = steps.createUndoAction(this, tr("&Undo"));
   undo->setShortcut(QKeySequence::Undo);
@@ -651,32 +317,12 @@ void EditorWindow::Adopt(StageMaps after, int stage) {
     verdict.Judge(set);
   }
   if (!Loads()) {
-    games->clear();
-    summary->setText(tr("The set is judged once its three maps load."));
-    tie->clear();
+    verdictList->ShowUnjudged();
   }
 }
 
 void EditorWindow::ShowProblem(bool toCursor) {
-  problem->clear();
-  problemLine = 0;
-  problemColumn = 0;
-  for (int stage = 0; stage < kStages; ++stage) {
-    const std::optional<MapProblem>& found = problems[static_cast<std::size_t>(stage)];
-    if (found) {
-      problem->setText(QString::fromStdString(found->message));
-      problemLine = found->line;
-      problemColumn = found->column;
-      break;
-    }
-  }
-  const std::optional<MapProblem>& shown =
-      problems[static_cast<std::size_t>(stages->currentIndex())];
-  if (shown) {
-    mapText->MarkAt(shown->line, shown->column, toCursor);
-  } else {
-    mapText->MarkAt(0, 0, false);
-  }
+  textSide->ShowProblems(problems, stages->currentIndex(), toCursor);
 }
 
 void EditorWindow::Tell(const QString& text) {
@@ -708,7 +354,7 @@ bool EditorWindow::MayLeave() {
 bool EditorWindow::MaySave() {
   QString why;
   if (!Loads()) {
-    why = tr("The game cannot read this set: %1").arg(problem->text());
+    why = tr("The game cannot read this set: %1").arg(textSide->Problem());
   } else if (!verdict.Running()) {
     // The verdict as it stands, not judged again.
     const std::vector<GameVerdict>& judged = verdict.Games();
@@ -805,360 +451,67 @@ void EditorWindow::AskSetName() {
   }
 }
 
-QString EditorWindow::OwnSetName() const {
-  if (folder.isEmpty()) {
-    return {};
-  }
-  const QFileInfo open(folder);
-  const QString sets = QFileInfo(UserStageSetsFolder()).canonicalFilePath();
-  return !sets.isEmpty() && QFileInfo(open.canonicalFilePath()).absolutePath() == sets
-             ? open.fileName()
-             : QString();
-}
-
 bool EditorWindow::DuplicateSet(const QString& name) {
-  const QString own = OwnSetName();
-  if (own.isEmpty()) {
-    Tell(tr("Only a set of your own sets folder can be copied; save it as a set to play first"));
-    return false;
-  }
-  if (!IsSetName(name.toStdString())) {
-    Tell(tr("A set's name has no / and does not begin with a dot"));
-    return false;
-  }
-  const QDir sets(UserStageSetsFolder());
-  if (QFileInfo::exists(sets.filePath(name))) {
-    Tell(tr("There is a set named %1 already").arg(name));
-    return false;
-  }
-  QString why = WhyNotWritable(sets.path());
-  if (why.isEmpty() && !sets.mkpath(name)) {
-    why = tr("the folder %1 cannot be made").arg(QDir::toNativeSeparators(sets.filePath(name)));
-  }
-  for (int stage = 1; why.isEmpty() && stage <= kStages; ++stage) {
-    const QString map = QString::fromLatin1(StageMapFileName(static_cast<std::int16_t>(stage)));
-    QFile in(QDir(folder).filePath(map));
-    if (!in.exists()) {
-      continue;
-    }
-    if (!in.open(QIODevice::ReadOnly)) {
-      why = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(in.fileName()), in.errorString());
-      break;
-    }
-    WriteWholeFile(QDir(sets.filePath(name)).filePath(map), in.readAll(), &why);
-  }
-  if (!why.isEmpty()) {
-    Tell(tr("Cannot copy the set %1 to %2: %3").arg(own, name, why));
-    return false;
-  }
-  statusBar()->showMessage(tr("The set %1 is copied to %2").arg(own, name));
-  return true;
+  return ownSets.DuplicateSet(name);
 }
 
 bool EditorWindow::RenameSet(const QString& name) {
-  const QString own = OwnSetName();
-  if (own.isEmpty()) {
-    Tell(tr("Only a set of your own sets folder can be renamed"));
-    return false;
-  }
-  if (!IsSetName(name.toStdString())) {
-    Tell(tr("A set's name has no / and does not begin with a dot"));
-    return false;
-  }
-  const QDir sets(UserStageSetsFolder());
-  QString why = WhyNotWritable(sets.path());
-  if (why.isEmpty() && QFileInfo::exists(sets.filePath(name))) {
-    why = tr("there is a set named %1 already").arg(name);
-  }
-  if (why.isEmpty() && !QDir().rename(folder, sets.filePath(name))) {
-    why = tr("the folder %1 cannot be renamed").arg(QDir::toNativeSeparators(folder));
-  }
-  if (!why.isEmpty()) {
-    Tell(tr("Cannot rename the set %1: %2").arg(own, why));
-    return false;
-  }
-  folder = sets.filePath(name);
-  statusBar()->showMessage(tr("The set %1 is now named %2").arg(own, name));
-  return true;
+  return ownSets.RenameSet(name);
 }
 
 bool EditorWindow::DeleteSet() {
-  const QString own = OwnSetName();
-  if (own.isEmpty()) {
-    Tell(tr("Only a set of your own sets folder can be deleted"));
-    return false;
-  }
-  const QDir deleted(QDir(DataFolder()).filePath(QStringLiteral("deleted")));
-  if (ask(QMessageBox::Question,
-          tr("Delete the set %1? It is kept in %2, from where it can be taken back.")
-              .arg(own, QDir::toNativeSeparators(deleted.path())),
-          QMessageBox::Yes | QMessageBox::Cancel) != QMessageBox::Yes) {
-    return false;
-  }
-  // Its changes go with it.
-  if (Unsaved() && !SaveTo(folder)) {
-    return false;
-  }
-  QString why = WhyNotWritable(UserStageSetsFolder());
-  if (why.isEmpty() && !deleted.mkpath(QStringLiteral("."))) {
-    why = tr("the folder %1 cannot be made").arg(QDir::toNativeSeparators(deleted.path()));
-  }
-  if (why.isEmpty() && !QDir().rename(folder, deleted.filePath(FreeName(deleted, own)))) {
-    why = tr("the folder %1 cannot be moved").arg(QDir::toNativeSeparators(folder));
-  }
-  if (!why.isEmpty()) {
-    Tell(tr("Cannot delete the set %1: %2").arg(own, why));
-    return false;
-  }
-  folder.clear();
-  NewSet();
-  statusBar()->showMessage(tr("The set %1 is deleted; it is kept in %2")
-                               .arg(own, QDir::toNativeSeparators(deleted.path())));
-  return true;
+  return ownSets.DeleteSet();
 }
 
 bool EditorWindow::Export(const QString& file) {
-  QString name = QFileInfo(folder).fileName();
-  if (!IsSetName(name.toStdString())) {
-    name = QFileInfo(file).completeBaseName();
-  }
-  if (!IsSetName(name.toStdString())) {
-    name = tr("set");
-  }
-  QString why;
-  if (!WriteWholeFile(file, View(SetFileBytes({name.toStdString(), maps})), &why)) {
-    Tell(tr("Cannot export the set to %1: %2").arg(QDir::toNativeSeparators(file), why));
-    return false;
-  }
-  statusBar()->showMessage(
-      tr("The set %1 is exported to %2").arg(name, QDir::toNativeSeparators(file)));
-  return true;
+  return ownSets.Export(file);
 }
-
-namespace {
-
-// Why a file is not a stage set, in the author's words.
-QString SetFileWhy(const SetFileError& error) {
-  const QString map =
-      QString::fromLatin1(StageMapFileName(static_cast<std::int16_t>(error.Stage())));
-  switch (error.Problem()) {
-    case SetFileProblem::NotASet:
-      return EditorWindow::tr("it is not a stage set exported by the editor");
-    case SetFileProblem::NewerVersion:
-      return EditorWindow::tr("it is a stage set of a newer editor");
-    case SetFileProblem::BadName:
-      return EditorWindow::tr("its second line does not name the set");
-    case SetFileProblem::MissingMap:
-      return EditorWindow::tr("the line that begins %1 is missing").arg(map);
-    case SetFileProblem::BadLength:
-      return EditorWindow::tr("the length given for %1 is wrong").arg(map);
-    case SetFileProblem::Truncated:
-      return EditorWindow::tr("it ends inside %1").arg(map);
-    case SetFileProblem::TrailingBytes:
-      return EditorWindow::tr("it goes on after its last map");
-  }
-  return {};
-}
-
-}  // namespace
 
 bool EditorWindow::Import(const QString& file) {
-  QFile in(file);
-  QString why;
-  SetFile taken;
-  // A set's file is its three maps and a few lines.
-  constexpr qint64 kLargest = 3 * static_cast<qint64>(kSetFileMapLimit) + 4096;
-  if (!in.open(QIODevice::ReadOnly)) {
-    why = in.errorString();
-  } else if (in.size() > kLargest) {
-    why = tr("it is far too large for a stage set");
-  } else {
-    try {
-      taken = ReadSetFile(in.readAll().toStdString());
-    } catch (const SetFileError& error) {
-      why = SetFileWhy(error);
-    }
-  }
-  if (!why.isEmpty()) {
-    Tell(tr("Cannot import %1: %2").arg(QDir::toNativeSeparators(file), why));
-    return false;
-  }
-  if (!MayLeave()) {
-    return false;
-  }
-  const QDir sets(UserStageSetsFolder());
-  const QString name = FreeName(sets, QString::fromStdString(taken.name));
-  const QString to = sets.filePath(name);
-  why = WhyNotWritable(sets.path());
-  if (why.isEmpty() && !sets.mkpath(name)) {
-    why = tr("the folder %1 cannot be made").arg(QDir::toNativeSeparators(to));
-  }
-  for (int stage = 1; why.isEmpty() && stage <= kStages; ++stage) {
-    WriteWholeFile(
-        QDir(to).filePath(QString::fromLatin1(StageMapFileName(static_cast<std::int16_t>(stage)))),
-        View(taken.maps[static_cast<std::size_t>(stage - 1)]), &why);
-  }
-  if (!why.isEmpty()) {
-    Tell(tr("Cannot import %1: %2").arg(QDir::toNativeSeparators(file), why));
-    return false;
-  }
-  Open(to);
-  statusBar()->showMessage(tr("Imported as the set %1").arg(name));
-  return true;
-}
-
-void EditorWindow::AskDuplicate() {
-  bool given = false;
-  const QString own = OwnSetName();
-  const QString name =
-      QInputDialog::getText(this, tr("Copy the set"), tr("The copy's name:"), QLineEdit::Normal,
-                            FreeName(QDir(UserStageSetsFolder()), own), &given);
-  if (given) {
-    DuplicateSet(name.trimmed());
-  }
-}
-
-void EditorWindow::AskRename() {
-  bool given = false;
-  const QString name = QInputDialog::getText(this, tr("Rename the set"), tr("The set's new name:"),
-                                             QLineEdit::Normal, OwnSetName(), &given);
-  if (given) {
-    RenameSet(name.trimmed());
-  }
-}
-
-void EditorWindow::ExportChosen() {
-  const QString name = QFileInfo(folder).fileName();
-  const QString chosen = QFileDialog::getSaveFileName(
-      this, tr("Export the set"),
-      QDir::home().filePath((name.isEmpty() ? tr("set") : name) + QStringLiteral(".korrandel")),
-      tr("Korrandel stage sets (*.korrandel);;All files (*)"));
-  if (!chosen.isEmpty()) {
-    Export(chosen);
-  }
-}
-
-void EditorWindow::ImportChosen() {
-  const QString chosen =
-      QFileDialog::getOpenFileName(this, tr("Import a set"), QDir::homePath(),
-                                   tr("Korrandel stage sets (*.korrandel);;All files (*)"));
-  if (!chosen.isEmpty()) {
-    Import(chosen);
-  }
-}
-
-QString EditorWindow::AutosavePath(const QString& suffix) const {
-  return QDir(autosaveFolder).filePath(autosaveId + suffix);
+  return ownSets.Import(file);
 }
 
 void EditorWindow::EnableAutosave(const QString& to) {
-  // The process and the window: one file for each editor window running.
-  static int windows = 0;
-  autosaveId = QStringLiteral("%1-%2").arg(QCoreApplication::applicationPid()).arg(++windows);
-  autosaveFolder = to;
-  QDir().mkpath(to);
-  autosaveLock = std::make_unique<QLockFile>(AutosavePath(QStringLiteral(".lock")));
-  autosaveLock->setStaleLockTime(0);
-  if (!autosaveLock->tryLock(0)) {
-    autosaveFolder.clear();
-    autosaveLock.reset();
-  }
+  autosave.Enable(to);
 }
 
 void EditorWindow::Autosave() {
-  if (autosaveFolder.isEmpty()) {
+  if (!autosave.Enabled()) {
     return;
   }
   if (!Unsaved()) {
     DropAutosave();
     return;
   }
-  QString name = QFileInfo(folder).fileName();
-  if (!IsSetName(name.toStdString())) {
-    name = QStringLiteral("autosave");
-  }
-  // The folder first: a set without it is restored as a new set.
-  WriteWholeFile(AutosavePath(kAutosaveFrom), folder.toUtf8());
   QString why;
-  if (!WriteWholeFile(AutosavePath(kAutosaveSet), View(SetFileBytes({name.toStdString(), maps})),
-                      &why)) {
+  if (!autosave.Write(folder, maps, &why)) {
     statusBar()->showMessage(tr("Cannot autosave: %1").arg(why));
   }
 }
 
 void EditorWindow::DropAutosave() {
-  if (!autosaveFolder.isEmpty()) {
-    QFile::remove(AutosavePath(kAutosaveSet));
-    QFile::remove(AutosavePath(kAutosaveFrom));
-  }
+  autosave.Drop();
 }
 
 bool EditorWindow::OfferAutosave() {
-  if (autosaveFolder.isEmpty()) {
-    return false;
-  }
-  const QDir at(autosaveFolder);
-  const QString own = autosaveId;
-  for (const QFileInfo& left :
-       at.entryInfoList({QStringLiteral("*") + kAutosaveSet}, QDir::Files, QDir::Time)) {
-    const QString id = left.completeBaseName();
-    if (id == own) {
-      continue;
-    }
-    // Left by an editor that still runs: its own.
-    QLockFile running(at.filePath(id + QStringLiteral(".lock")));
-    running.setStaleLockTime(0);
-    if (!running.tryLock(0)) {
-      continue;
-    }
-    QFile in(left.filePath());
-    SetFile kept;
-    try {
-      if (!in.open(QIODevice::ReadOnly)) {
-        continue;
-      }
-      kept = ReadSetFile(in.readAll().toStdString());
-    } catch (const SetFileError&) {
-      continue;
-    }
-    QFile fromFile(at.filePath(id + kAutosaveFrom));
-    const QString from =
-        fromFile.open(QIODevice::ReadOnly) ? QString::fromUtf8(fromFile.readAll()) : QString();
-    const QString named = from.isEmpty() ? tr("a new set") : QDir::toNativeSeparators(from);
-    const QMessageBox::StandardButton answer =
-        ask(QMessageBox::Question,
-            tr("The editor ended without saving its changes to %1, at %2. Open them again? "
-               "(Discard keeps them aside as %3.)")
-                .arg(named, QLocale().toString(left.lastModified(), QLocale::ShortFormat),
-                     QDir::toNativeSeparators(left.filePath() + QStringLiteral(".discarded"))),
-            QMessageBox::Open | QMessageBox::Discard | QMessageBox::Ignore);
-    if (answer == QMessageBox::Ignore) {
-      continue;
-    }
-    if (answer == QMessageBox::Discard) {
-      QFile::remove(left.filePath() + QStringLiteral(".discarded"));
-      QFile::rename(left.filePath(), left.filePath() + QStringLiteral(".discarded"));
-      QFile::remove(fromFile.fileName());
-      continue;
-    }
+  const bool taken = autosave.Offer(ask, [this](const QString& from, const StageMaps& kept) {
     folder = from;
     steps.clear();
-    Adopt(kept.maps, 0);
+    Adopt(kept, 0);
     // Unsaved until saved, however it is undone.
     steps.resetClean();
     Autosave();
-    QFile::remove(left.filePath());
-    QFile::remove(fromFile.fileName());
+  });
+  if (taken) {
     statusBar()->showMessage(tr("The unsaved changes are back"));
-    return true;
   }
-  return false;
+  return taken;
 }
 
 void EditorWindow::WindowGone() {
   Autosave();
   // Kept for the next start, which offers it.
-  autosaveFolder.clear();
+  autosave.Keep();
   QCoreApplication::exit(0);
 }
 
@@ -1241,7 +594,7 @@ void EditorWindow::EndStroke() {
 void EditorWindow::ShowStage(int stage) {
   const auto index = static_cast<std::size_t>(stage);
   // The stage as the game plays it, after the stages before it.
-  const StageTexts& shown = preview ? *preview : set;
+  const StageTexts& shown = mendPanel->Preview() ? *mendPanel->Preview() : set;
   const FieldMap played = Grids(shown)[index];
   const FieldMap authors = Grids(set)[index];
   std::vector<judge::Playthrough::Cell> carried;
@@ -1260,239 +613,22 @@ void EditorWindow::ShowStage(int stage) {
   }
   grid->Show(played, carried);
   grid->MarkMended(changed);
-  ShowGameLeft();
-  mapText->ShowMap(maps[index]);
+  verdictList->ShowGameLeft();
+  textSide->Text().ShowMap(maps[index]);
 }
 
 void EditorWindow::Mend() {
-  if (Mending() || !Loads()) {
-    return;
+  if (Loads()) {
+    mendPanel->Mend();
   }
-  LeaveMend();
-  if (!mender.Start(set, QThread::idealThreadCount(), mendGames)) {
-    statusBar()->showMessage(tr("Cannot make a folder to mend the set in"));
-    return;
-  }
-  mendBest.reset();
-  mendButton->setText(tr("&Cancel the mend"));
-  statusBar()->showMessage(tr("Mending: the games of the set are being played"));
 }
 
 void EditorWindow::CancelMend() {
-  if (Mending()) {
-    mender.Cancel();
-    statusBar()->showMessage(tr("Mending: cancelling"));
-  }
-}
-
-void EditorWindow::ShowMendProgress(const judge::MendProgress& told) {
-  if (!Mending()) {
-    return;  // told before the end, arrived after it
-  }
-  statusBar()->showMessage(MendProgressText(told));
-  if (!mendBest || *mendBest != told.best) {
-    // The best layout so far, its changes outlined; not to be taken yet.
-    mendBest = told.best;
-    preview = Mended(mender.Mending(), told.best);
-    previewText->setText(
-        tr("The best so far changes %n cells, outlined in green.", nullptr, told.bestChanged));
-    takeButton->setVisible(false);
-    leaveButton->setVisible(false);
-    previewBar->setVisible(true);
-    ShowStage(stages->currentIndex());
-  }
-}
-
-void EditorWindow::MendEnded(const judge::MendResult& result) {
-  mendButton->setText(tr("&Mend it for me"));
-  takeButton->setVisible(true);
-  leaveButton->setVisible(true);
-  const bool offered = (result.end == judge::MendResult::End::Mended ||
-                        result.end == judge::MendResult::End::GaveUp) &&
-                       result.changed > 0 && mender.Mending() == set;
-  if (offered) {
-    OfferMend(Mended(set, result.maps));
-    if (result.end == judge::MendResult::End::GaveUp) {
-      previewText->setText(
-          tr("The best set found changes %n cells, outlined in green; it does not pass every "
-             "game.",
-             nullptr, result.changed));
-    }
-  } else {
-    LeaveMend();
-  }
-  statusBar()->showMessage(MendEndText(result));
-}
-
-bool EditorWindow::SaveCopy(const QString& to) {
-  if (!Loads() || !QDir().mkpath(to)) {
-    return false;
-  }
-  for (int stage = 1; stage <= kStages; ++stage) {
-    const std::string bytes = set[static_cast<std::size_t>(stage - 1)].Bytes();
-    if (!WriteWholeFile(QDir(to).filePath(StageMapFileName(static_cast<std::int16_t>(stage))),
-                        QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())))) {
-      return false;
-    }
-  }
-  return true;
-}
-
-void EditorWindow::OfferMend(const StageTexts& mended) {
-  preview = mended;
-  previewText->setText(
-      tr("The mend changes %n cells, outlined in green.", nullptr, ChangedCells(set, mended)));
-  previewBar->setVisible(true);
-  ShowStage(stages->currentIndex());
-}
-
-void EditorWindow::TakeMend() {
-  if (!preview) {
-    return;
-  }
-  const StageTexts mended = *preview;
-  LeaveMend();
-  if (!(mended == set)) {
-    steps.push(new SetChange(*this, set, mended, stages->currentIndex(), tr("Mend")));
-  }
-}
-
-void EditorWindow::LeaveMend() {
-  preview.reset();
-  previewBar->setVisible(false);
-  ShowStage(stages->currentIndex());
-}
-
-void EditorWindow::ShowProgress(int played, int needed) {
-  if (!Loads()) {
-    return;
-  }
-  progress->setMaximum(needed);
-  progress->setValue(played);
-  summary->setText(tr("Playing %n games…", nullptr, needed));
-}
-
-void EditorWindow::ShowVerdict() {
-  // A verdict on the set before, ended after a map stopped loading.
-  if (!Loads()) {
-    return;
-  }
-  const std::vector<GameVerdict>& judged = verdict.Games();
-  progress->setMaximum(1);
-  progress->setValue(1);
-  games->clear();
-  int lost = 0;
-  QString firstTie;
-  auto gameItem = [&](QTreeWidgetItem* parent, std::size_t index) {
-    const GameVerdict& game = judged[index];
-    auto* item = new QTreeWidgetItem(parent, {GameName(game.job), GameResult(game)});
-    item->setForeground(1, game.passes ? QColor(Qt::darkGreen) : QColor(Qt::red));
-    item->setToolTip(1, item->text(1));
-    item->setData(0, kGroupRole, -1);
-    item->setData(0, kGameRole, static_cast<int>(index));
-  };
-  // The lost games by group, each group's games under it; then the games won.
-  const std::vector<judge::LostGroup>& groups = verdict.Groups();
-  for (std::size_t g = 0; g < groups.size(); ++g) {
-    const judge::LostGroup& group = groups[g];
-    const GameVerdict& first = judged[group.games.front()];
-    auto* item = new QTreeWidgetItem(games, {GroupName(group), GroupResult(group, first)});
-    item->setForeground(1, QColor(Qt::red));
-    item->setToolTip(1, item->text(1));
-    item->setData(0, kGroupRole, static_cast<int>(g));
-    item->setData(0, kGameRole, static_cast<int>(group.games.front()));
-    for (const std::size_t index : group.games) {
-      gameItem(item, index);
-    }
-    lost += static_cast<int>(group.games.size());
-  }
-  const int won = static_cast<int>(judged.size()) - lost;
-  if (won > 0) {
-    auto* item = new QTreeWidgetItem(games, {tr("%n games won", nullptr, won), QString()});
-    item->setForeground(0, QColor(Qt::darkGreen));
-    item->setData(0, kGroupRole, -1);
-    item->setData(0, kGameRole, -1);
-    for (std::size_t index = 0; index < judged.size(); ++index) {
-      if (judged[index].passes) {
-        gameItem(item, index);
-      }
-    }
-  }
-  for (const GameVerdict& game : judged) {
-    if (firstTie.isEmpty() && !game.tie.empty()) {
-      firstTie = TieText(game);
-    }
-  }
-  const int played = static_cast<int>(judged.size());
-  summary->setText(
-      lost == 0
-          ? tr("All %n games won: people can win this set.", nullptr, played)
-          : tr("%1 of %n games lost, in %2 groups.", nullptr, played).arg(lost).arg(groups.size()));
-  tie->setText(firstTie);
-  momentWords->clear();
-  ShowGameLeft();
-}
-
-void EditorWindow::ShowGameLeft() {
-  // The game or group chosen in the list: its moment, shown on its stage;
-  // else the bricks left by the first game that did not end, when it ended
-  // in the stage shown.
-  const std::vector<GameVerdict>& judged = verdict.Games();
-  const std::vector<judge::LostGroup>& groups = verdict.Groups();
-  const QTreeWidgetItem* item = games->currentItem();
-  const int group = item != nullptr ? item->data(0, kGroupRole).toInt() : -1;
-  const int chosen = item != nullptr ? item->data(0, kGameRole).toInt() : -1;
-  const GameVerdict* shown = nullptr;
-  std::optional<judge::LostGroup> moment;
-  if (chosen >= 0 && chosen < static_cast<int>(judged.size())) {
-    shown = &judged[static_cast<std::size_t>(chosen)];
-    if (group >= 0 && group < static_cast<int>(groups.size())) {
-      moment = groups[static_cast<std::size_t>(group)];
-    } else if (!shown->passes) {
-      // One game of a group: its own moment.
-      moment = judge::LostGroup{shown->job,
-                                shown->howLost,
-                                {shown->job.reaction},
-                                {},
-                                judge::Explain(shown->job, shown->played)};
-    }
-  } else {
-    for (const GameVerdict& game : judged) {
-      if (!game.passes && !game.played.bricksLeft.empty()) {
-        shown = &game;
-        break;
-      }
-    }
-  }
-  const int stage = shown != nullptr ? static_cast<int>(shown->played.stageFrames.size()) : 0;
-  if (moment && stage >= 1 && stage <= kStages && stages->currentIndex() != stage - 1) {
-    // The moment is shown on its stage; ShowStage comes back here.
-    stages->setCurrentIndex(stage - 1);
-    return;
-  }
-  const bool here = shown != nullptr && !shown->passes && stage == stages->currentIndex() + 1;
-  grid->MarkLeft(here ? shown->played.bricksLeft : std::vector<judge::Playthrough::Cell>{});
-  grid->ShowNote(here ? TieText(*shown) : QString());
-  grid->ShowMoment(here && moment ? std::optional(moment->moment) : std::nullopt);
-  momentWords->setText(here && moment ? MomentText(*moment) : QString());
+  mendPanel->Cancel();
 }
 
 void EditorWindow::PlayNow() {
-  // A copy of its own for each game, kept until that game ends: the game
-  // reads each stage's map as the stage begins.
-  auto copy = std::make_unique<QTemporaryDir>();
-  if (!copy->isValid() || !SaveCopy(copy->path())) {
-    statusBar()->showMessage(tr("Cannot write the set to play"));
-    return;
-  }
-  const QString game = !gameProgram.isEmpty()
-                           ? gameProgram
-                           : QDir(QCoreApplication::applicationDirPath()).filePath("korrandel");
-  const QStringList arguments = {QStringLiteral("--maps"), copy->path(), QStringLiteral("--stage"),
-                                 QString::number(playStage->value())};
-  if (!playedGames->Start(game, arguments, std::move(copy))) {
-    statusBar()->showMessage(tr("Cannot start %1").arg(game));
-  }
+  playItNow->Play();
 }
 
 }  // namespace korrandel::editor

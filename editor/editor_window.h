@@ -3,38 +3,38 @@
 // beside it, one document with one undo stack; a palette of the cell codes;
 // strokes of a cell, a whole row or a whole column, mirrored across the
 // field's middle when asked; the set opened from and saved to a folder in
-// the game's own file format, made, copied, renamed, put aside, exported
-// and imported as one file; an autosave offered after a crash; and the
-// verdict of the games while the author draws.
+// the game's own file format, with the questions before changes would go
+// or a set that fails is saved. The window keeps the document (the maps,
+// the set as the game plays it, its folder, the undo steps) and wires the
+// features around it, each a class of its own: the verdict's list
+// (verdict_list.h), the mend (mend_panel.h), the map's text (map_text_side.h),
+// the autosave (autosave.h), the user's own sets (own_sets.h) and "Play it
+// now" (play_now.h).
 #pragma once
 
 #include <QButtonGroup>
-#include <QLabel>
-#include <QLockFile>
 #include <QMainWindow>
 #include <QMessageBox>
-#include <QProgressBar>
 #include <QTabBar>
-#include <QTemporaryDir>
-#include <QTimer>
-#include <QTreeWidget>
 #include <QUndoStack>
 #include <array>
-#include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 
+#include "editor/asking.h"
+#include "editor/autosave.h"
 #include "editor/grid_view.h"
 #include "editor/map_text_panel.h"
-#include "editor/mend_runner.h"
+#include "editor/map_text_side.h"
+#include "editor/mend_panel.h"
+#include "editor/own_sets.h"
+#include "editor/play_now.h"
 #include "editor/played_games.h"
 #include "editor/stage_text.h"
+#include "editor/verdict_list.h"
 #include "editor/verdict_runner.h"
 
 class QCheckBox;
-class QPushButton;
-class QSpinBox;
 
 namespace korrandel::editor {
 
@@ -68,18 +68,11 @@ class EditorWindow : public QMainWindow {
   // name is replaced only when the author says so.
   bool SaveAsSet(const QString& name);
 
-  // The open set as one of the user's sets: copied as saved to the new set
-  // `name`, renamed, or put aside into the data folder's deleted/ (never
-  // erased; its unsaved changes saved into it first), after which a new
-  // set begins. False, said in the window, when
-  // the set open is not one of the user's, or the sets folder refuses.
+  // The open set as one of the user's sets, and a set as one file: see
+  // editor/own_sets.h.
   bool DuplicateSet(const QString& name);
   bool RenameSet(const QString& name);
   bool DeleteSet();
-  // The set as one file (editor/set_file.h), named after the set; and such
-  // a file taken in as a new set of the user's, under its name (or the name
-  // and a number when that is taken), then opened. A file that is not a set
-  // is refused, with what is wrong.
   bool Export(const QString& file);
   bool Import(const QString& file);
 
@@ -95,12 +88,20 @@ class EditorWindow : public QMainWindow {
   // autosave, the editor ends.
   void WindowGone();
 
-  // How the window asks the author: a box with the buttons given, the
-  // answer chosen. Tests answer for the author. A failure is told in a box
-  // that waits for no answer, and in the status line.
-  using Asking = std::function<QMessageBox::StandardButton(
-      QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons)>;
+  // How the window asks the author (editor/asking.h). Tests answer for the
+  // author. A failure is told in a box that waits for no answer, and in the
+  // status line.
   void SetAsking(Asking asking) { ask = std::move(asking); }
+  QMessageBox::StandardButton Ask(QMessageBox::Icon icon, const QString& text,
+                                  QMessageBox::StandardButtons buttons) {
+    return ask(icon, text, buttons);
+  }
+  void Tell(const QString& text);
+  // Asks about unsaved changes before they would go: true to go on.
+  bool MayLeave();
+  // The set's folder moved, as the user's sets rename it or put it aside
+  // ("" for none).
+  void MovedTo(const QString& to) { folder = to; }
 
   // One stroke as an undoable step.
   void Draw(const Stroke& stroke);
@@ -120,15 +121,15 @@ class EditorWindow : public QMainWindow {
   const QString& Folder() const { return folder; }
   QUndoStack& Steps() { return steps; }
   VerdictRunner& Verdict() { return verdict; }
-  MapTextPanel& Text() { return *mapText; }
+  MapTextPanel& Text() { return textSide->Text(); }
   GridView& Grid() { return *grid; }
   int StageShown() const { return stages->currentIndex(); }
   void ShowStageTab(int stage) { stages->setCurrentIndex(stage); }
   // The loader's message for the first map that does not load, and where
   // it stopped (from 1); "" and 0 when all load.
-  QString Problem() const { return problem->text(); }
-  int ProblemLine() const { return problemLine; }
-  int ProblemColumn() const { return problemColumn; }
+  QString Problem() const { return textSide->Problem(); }
+  int ProblemLine() const { return textSide->ProblemLine(); }
+  int ProblemColumn() const { return textSide->ProblemColumn(); }
 
   // The mend (judge::MendSet) on the set, in the background: its progress
   // and its best layout so far shown as it goes, its answer offered as a
@@ -137,23 +138,23 @@ class EditorWindow : public QMainWindow {
   void Mend();
   void CancelMend();
   // Whether a mend is running.
-  bool Mending() const { return mender.Running(); }
-  MendRunner& Mender() { return mender; }
+  bool Mending() const { return mendPanel->Mending(); }
+  MendRunner& Mender() { return mendPanel->Mender(); }
   // The most games a mend may play before it gives up.
-  void SetMendWork(long mostGames) { mendGames = mostGames; }
+  void SetMendWork(long mostGames) { mendPanel->SetWork(mostGames); }
   // Shows `mended` as a preview over the set, its changed cells outlined;
   // TakeMend makes it one undo step, LeaveMend drops it.
-  void OfferMend(const StageTexts& mended);
-  void TakeMend();
-  void LeaveMend();
-  const std::optional<StageTexts>& Preview() const { return preview; }
+  void OfferMend(const StageTexts& mended) { mendPanel->Offer(mended); }
+  void TakeMend() { mendPanel->Take(); }
+  void LeaveMend() { mendPanel->Leave(); }
+  const std::optional<StageTexts>& Preview() const { return mendPanel->Preview(); }
 
   // "Play it now": the game on a copy of the set as it is, at the stage
   // chosen beside the button (the stage shown, unless another is chosen).
   void PlayNow();
   // The game PlayNow starts: korrandel beside the editor, unless set.
-  void SetGameProgram(const QString& program) { gameProgram = program; }
-  PlayedGames& Played() { return *playedGames; }
+  void SetGameProgram(const QString& program) { playItNow->SetGameProgram(program); }
+  PlayedGames& Played() { return playItNow->Played(); }
 
   // Puts `after` in place of the set: the undo steps' way in.
   void Replace(const StageTexts& after, int stage);
@@ -167,88 +168,36 @@ class EditorWindow : public QMainWindow {
   void ShowStage(int stage);
   void Touch(int col, int row, bool begun);
   void EndStroke();
-  void ShowVerdict();
-  void ShowProgress(int played, int needed);
-  void ShowGameLeft();
   void ShowProblem(bool toCursor);
-  // Asks about unsaved changes before they would go: true to go on.
-  bool MayLeave();
   // True when the author lets a set that fails be saved.
   bool MaySave();
-  void Tell(const QString& text);
-  // The open set's name among the user's sets, or "" when it is not one.
-  QString OwnSetName() const;
-  void AskDuplicate();
-  void AskRename();
-  void ExportChosen();
-  void ImportChosen();
   void Adopt(StageMaps after, int stage);
-  QString AutosavePath(const QString& suffix) const;
   void DropAutosave();
-  void ShowMendProgress(const judge::MendProgress& told);
-  void MendEnded(const judge::MendResult& result);
   void OpenChosen();
   void Save();
   void SaveAs();
   void AskSetName();
-  // Writes the set's maps into `to`, as they are.
-  bool SaveCopy(const QString& to);
 
   StageMaps maps;
   StageTexts set;
   std::array<std::optional<MapProblem>, kStages> problems;
   QString folder;
   Asking ask;
-  QString autosaveFolder;
-  QString autosaveId;  // the names of this editor's autosave files
-  std::unique_ptr<QLockFile> autosaveLock;
-  QTimer autosaveTimer;
+  editor::Autosave autosave;
   QUndoStack steps;
   VerdictRunner verdict;
   std::optional<StageTexts> strokeBefore;  // the set as a drag began
-  PlayedGames* playedGames = nullptr;
-  QString gameProgram;  // the games of "Play it now", each on its copy
-  std::optional<StageTexts> preview;
-  MendRunner mender;
-  long mendGames = judge::MendOptions{}.mostGames;
-  std::optional<judge::StageMaps> mendBest;  // the best layout shown while mending
-  QPushButton* mendButton = nullptr;
-  QWidget* previewBar = nullptr;
-  QLabel* previewText = nullptr;
-  QPushButton* takeButton = nullptr;
-  QPushButton* leaveButton = nullptr;
+  OwnSets ownSets;
+  PlayItNow* playItNow = nullptr;
+  MendPanel* mendPanel = nullptr;
 
   QTabBar* stages = nullptr;
   GridView* grid = nullptr;
   QButtonGroup* palette = nullptr;
   QButtonGroup* reach = nullptr;
   QCheckBox* mirror = nullptr;
-  QLabel* summary = nullptr;
-  QProgressBar* progress = nullptr;
-  QLabel* tie = nullptr;
-  QLabel* momentWords = nullptr;  // the chosen group's moment in words
-  QTreeWidget* games = nullptr;
-  QSpinBox* playStage = nullptr;  // the stage "Play it now" starts at
-  QLabel* problem = nullptr;
-  MapTextPanel* mapText = nullptr;
-  int problemLine = 0;
-  int problemColumn = 0;
+  VerdictList* verdictList = nullptr;
+  MapTextSide* textSide = nullptr;
 };
-
-// The verdict's words for one game, in the language shown: its name in the
-// list (the player's speeds and lateness); its result; the tie that made it
-// lose, as judge::DescribeTie tells it ("" for none).
-QString GameName(const judge::Job& job);
-QString GameResult(const GameVerdict& game);
-QString TieText(const GameVerdict& game);
-// A group of lost games (judge::LostGroup): its name in the list (the stage
-// and the speeds), its result with the reaction times it is lost at, and its
-// moment in words.
-QString GroupName(const judge::LostGroup& group);
-QString GroupResult(const judge::LostGroup& group, const GameVerdict& first);
-QString MomentText(const judge::LostGroup& group);
-// A mend's progress and its end, in words.
-QString MendProgressText(const judge::MendProgress& progress);
-QString MendEndText(const judge::MendResult& result);
 
 }  // namespace korrandel::editor

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="en">
 <context>
+    <name>korrandel::editor::Autosave</name>
+    <message>
+        <source>a new set</source>
+        <translation>a new set</translation>
+    </message>
+    <message>
+        <source>The editor ended without saving its changes to %1, at %2. Open them again? (Discard keeps them aside as %3.)</source>
+        <translation>The editor ended without saving its changes to %1, at %2. Open them again? (Discard keeps them aside as %3.)</translation>
+    </message>
+</context>
+<context>
     <name>korrandel::editor::CommandLine</name>
     <message>
         <source>Show the editor&apos;s texts in LANGUAGE: %1. Without it the setting lang= under [window] in ~/.config/korrandel/korrandel.conf chooses, as it does for the game, else the locale: Japanese shows Japanese texts, any other English.</source>
@@ -22,66 +33,6 @@
 </context>
 <context>
     <name>korrandel::editor::EditorWindow</name>
-    <message>
-        <source>ball caught, ball %1</source>
-        <translation>ball caught, ball %1</translation>
-    </message>
-    <message numerus="yes">
-        <source>bar %1, ball %2, %n frames late</source>
-        <translation>
-            <numerusform>bar %1, ball %2, %n frame late</numerusform>
-            <numerusform>bar %1, ball %2, %n frames late</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>left and up</source>
-        <translation>left and up</translation>
-    </message>
-    <message>
-        <source>left and down</source>
-        <translation>left and down</translation>
-    </message>
-    <message>
-        <source>right and up</source>
-        <translation>right and up</translation>
-    </message>
-    <message>
-        <source>right and down</source>
-        <translation>right and down</translation>
-    </message>
-    <message>
-        <source>stage %1 begins with the ball going %2 at ball %3, as stage %4 leaves it; going %5, it would end</source>
-        <translation>stage %1 begins with the ball going %2 at ball %3, as stage %4 leaves it; going %5, it would end</translation>
-    </message>
-    <message>
-        <source>won in %1</source>
-        <translation>won in %1</translation>
-    </message>
-    <message>
-        <source>won too slowly</source>
-        <translation>won too slowly</translation>
-    </message>
-    <message>
-        <source>won with too little for the slow bar</source>
-        <translation>won with too little for the slow bar</translation>
-    </message>
-    <message>
-        <source>lost at stage %1, frame %2</source>
-        <translation>lost at stage %1, frame %2</translation>
-    </message>
-    <message>
-        <source>stage %1 runs for ever</source>
-        <translation>stage %1 runs for ever</translation>
-    </message>
-    <message>
-        <source>stage %1 does not end</source>
-        <translation>stage %1 does not end</translation>
-    </message>
-    <message>
-        <source>%1 (%2)</source>
-        <extracomment>A game&apos;s result, then the tie that makes it so.</extracomment>
-        <translation>%1 (%2)</translation>
-    </message>
     <message>
         <source>Korrandel stage editor</source>
         <translation>Korrandel stage editor</translation>
@@ -121,46 +72,6 @@
     <message>
         <source>Stage %1</source>
         <translation>Stage %1</translation>
-    </message>
-    <message>
-        <source>Game</source>
-        <translation>Game</translation>
-    </message>
-    <message>
-        <source>Result</source>
-        <translation>Result</translation>
-    </message>
-    <message>
-        <source>&amp;Play it now</source>
-        <translation>&amp;Play it now</translation>
-    </message>
-    <message>
-        <source>Start the game on this set (F5)</source>
-        <translation>Start the game on this set (F5)</translation>
-    </message>
-    <message>
-        <source>at stage </source>
-        <translation>at stage </translation>
-    </message>
-    <message>
-        <source>The stage the game starts at</source>
-        <translation>The stage the game starts at</translation>
-    </message>
-    <message>
-        <source>&amp;Mend it for me</source>
-        <translation>&amp;Mend it for me</translation>
-    </message>
-    <message>
-        <source>Search for the fewest changed cells that make every game pass</source>
-        <translation>Search for the fewest changed cells that make every game pass</translation>
-    </message>
-    <message>
-        <source>&amp;Take it</source>
-        <translation>&amp;Take it</translation>
-    </message>
-    <message>
-        <source>&amp;Leave it</source>
-        <translation>&amp;Leave it</translation>
     </message>
     <message>
         <source>&amp;File</source>
@@ -239,69 +150,12 @@
         <translation>Draw</translation>
     </message>
     <message>
-        <source>Cannot make a folder to mend the set in</source>
-        <translation>Cannot make a folder to mend the set in</translation>
-    </message>
-    <message numerus="yes">
-        <source>The mend changes %n cells, outlined in green.</source>
-        <translation>
-            <numerusform>The mend changes %n cell, outlined in green.</numerusform>
-            <numerusform>The mend changes %n cells, outlined in green.</numerusform>
-        </translation>
-    </message>
-    <message>
         <source>Mend</source>
         <translation>Mend</translation>
-    </message>
-    <message numerus="yes">
-        <source>Playing %n games…</source>
-        <translation>
-            <numerusform>Playing %n game…</numerusform>
-            <numerusform>Playing %n games…</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>All %n games won: people can win this set.</source>
-        <translation>
-            <numerusform>The %n game won: people can win this set.</numerusform>
-            <numerusform>All %n games won: people can win this set.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Cannot write the set to play</source>
-        <translation>Cannot write the set to play</translation>
-    </message>
-    <message>
-        <source>Cannot start %1</source>
-        <translation>Cannot start %1</translation>
-    </message>
-    <message>
-        <source>the folder %1 may not be written to</source>
-        <translation>the folder %1 may not be written to</translation>
-    </message>
-    <message>
-        <source>The map&apos;s text: ←↓ marks a line end CR LF, ↓ a line feed the game reads as a character of the line; Enter ends a line with CR LF</source>
-        <translation>The map&apos;s text: ←↓ marks a line end CR LF, ↓ a line feed the game reads as a character of the line; Enter ends a line with CR LF</translation>
     </message>
     <message>
         <source>&amp;New set</source>
         <translation>&amp;New set</translation>
-    </message>
-    <message>
-        <source>E&amp;xport set…</source>
-        <translation>E&amp;xport set…</translation>
-    </message>
-    <message>
-        <source>&amp;Import set…</source>
-        <translation>&amp;Import set…</translation>
-    </message>
-    <message>
-        <source>The set open is not one of your sets to play</source>
-        <translation>The set open is not one of your sets to play</translation>
-    </message>
-    <message>
-        <source>Your sets cannot change: %1</source>
-        <translation>Your sets cannot change: %1</translation>
     </message>
     <message>
         <source>Line ends to &amp;CR LF</source>
@@ -317,10 +171,6 @@
     <message>
         <source>A new set</source>
         <translation>A new set</translation>
-    </message>
-    <message>
-        <source>The set is judged once its three maps load.</source>
-        <translation>The set is judged once its three maps load.</translation>
     </message>
     <message>
         <source>The new set</source>
@@ -358,8 +208,155 @@
         <translation>There is a set named %1 already. Replace its maps with these?</translation>
     </message>
     <message>
+        <source>Cannot autosave: %1</source>
+        <translation>Cannot autosave: %1</translation>
+    </message>
+    <message>
+        <source>The unsaved changes are back</source>
+        <translation>The unsaved changes are back</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Line ends to CR LF</source>
+        <translation>Line ends to CR LF</translation>
+    </message>
+</context>
+<context>
+    <name>korrandel::editor::MapTextSide</name>
+    <message>
+        <source>The map&apos;s text: ←↓ marks a line end CR LF, ↓ a line feed the game reads as a character of the line; Enter ends a line with CR LF</source>
+        <translation>The map&apos;s text: ←↓ marks a line end CR LF, ↓ a line feed the game reads as a character of the line; Enter ends a line with CR LF</translation>
+    </message>
+</context>
+<context>
+    <name>korrandel::editor::MendPanel</name>
+    <message numerus="yes">
+        <source>Mending: %1 games judged; trying %2 changed cells (%3 of %4 layouts); the best so far wins %5 of the %6 groups of lost games, with %n cells changed.</source>
+        <translation>
+            <numerusform>Mending: %1 games judged; trying %2 changed cells (%3 of %4 layouts); the best so far wins %5 of the %6 groups of lost games, with %n cell changed.</numerusform>
+            <numerusform>Mending: %1 games judged; trying %2 changed cells (%3 of %4 layouts); the best so far wins %5 of the %6 groups of lost games, with %n cells changed.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Nothing to mend: every game passes.</source>
+        <translation>Nothing to mend: every game passes.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Mended with %n changed cells: every game passes (%1 games judged).</source>
+        <translation>
+            <numerusform>Mended with %n changed cell: every game passes (%1 games judged).</numerusform>
+            <numerusform>Mended with %n changed cells: every game passes (%1 games judged).</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The mend gave up: no set within %1 changed cells passes every game. The best it found wins %2 of the %3 groups of lost games, with %n cells changed (%4 games judged).</source>
+        <translation>
+            <numerusform>The mend gave up: no set within %1 changed cells passes every game. The best it found wins %2 of the %3 groups of lost games, with %n cell changed (%4 games judged).</numerusform>
+            <numerusform>The mend gave up: no set within %1 changed cells passes every game. The best it found wins %2 of the %3 groups of lost games, with %n cells changed (%4 games judged).</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The mend was cancelled (%1 games judged).</source>
+        <translation>The mend was cancelled (%1 games judged).</translation>
+    </message>
+    <message>
+        <source>&amp;Mend it for me</source>
+        <translation>&amp;Mend it for me</translation>
+    </message>
+    <message>
+        <source>Search for the fewest changed cells that make every game pass</source>
+        <translation>Search for the fewest changed cells that make every game pass</translation>
+    </message>
+    <message>
+        <source>&amp;Take it</source>
+        <translation>&amp;Take it</translation>
+    </message>
+    <message>
+        <source>&amp;Leave it</source>
+        <translation>&amp;Leave it</translation>
+    </message>
+    <message>
+        <source>Cannot make a folder to mend the set in</source>
+        <translation>Cannot make a folder to mend the set in</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel the mend</source>
+        <translation>&amp;Cancel the mend</translation>
+    </message>
+    <message>
+        <source>Mending: the games of the set are being played</source>
+        <translation>Mending: the games of the set are being played</translation>
+    </message>
+    <message>
+        <source>Mending: cancelling</source>
+        <translation>Mending: cancelling</translation>
+    </message>
+    <message numerus="yes">
+        <source>The best so far changes %n cells, outlined in green.</source>
+        <translation>
+            <numerusform>The best so far changes %n cell, outlined in green.</numerusform>
+            <numerusform>The best so far changes %n cells, outlined in green.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The best set found changes %n cells, outlined in green; it does not pass every game.</source>
+        <translation>
+            <numerusform>The best set found changes %n cell, outlined in green; it does not pass every game.</numerusform>
+            <numerusform>The best set found changes %n cells, outlined in green; it does not pass every game.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The mend changes %n cells, outlined in green.</source>
+        <translation>
+            <numerusform>The mend changes %n cell, outlined in green.</numerusform>
+            <numerusform>The mend changes %n cells, outlined in green.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>korrandel::editor::OwnSets</name>
+    <message>
+        <source>the folder %1 may not be written to</source>
+        <translation>the folder %1 may not be written to</translation>
+    </message>
+    <message>
+        <source>&amp;Duplicate set…</source>
+        <translation>&amp;Duplicate set…</translation>
+    </message>
+    <message>
+        <source>&amp;Rename set…</source>
+        <translation>&amp;Rename set…</translation>
+    </message>
+    <message>
+        <source>De&amp;lete set</source>
+        <translation>De&amp;lete set</translation>
+    </message>
+    <message>
+        <source>E&amp;xport set…</source>
+        <translation>E&amp;xport set…</translation>
+    </message>
+    <message>
+        <source>&amp;Import set…</source>
+        <translation>&amp;Import set…</translation>
+    </message>
+    <message>
+        <source>The set open is not one of your sets to play</source>
+        <translation>The set open is not one of your sets to play</translation>
+    </message>
+    <message>
+        <source>Your sets cannot change: %1</source>
+        <translation>Your sets cannot change: %1</translation>
+    </message>
+    <message>
         <source>Only a set of your own sets folder can be copied; save it as a set to play first</source>
         <translation>Only a set of your own sets folder can be copied; save it as a set to play first</translation>
+    </message>
+    <message>
+        <source>A set&apos;s name has no / and does not begin with a dot</source>
+        <translation>A set&apos;s name has no / and does not begin with a dot</translation>
     </message>
     <message>
         <source>There is a set named %1 already</source>
@@ -497,41 +494,51 @@
         <source>Import a set</source>
         <translation>Import a set</translation>
     </message>
+</context>
+<context>
+    <name>korrandel::editor::PlayItNow</name>
     <message>
-        <source>Cannot autosave: %1</source>
-        <translation>Cannot autosave: %1</translation>
+        <source>&amp;Play it now</source>
+        <translation>&amp;Play it now</translation>
     </message>
     <message>
-        <source>a new set</source>
-        <translation>a new set</translation>
+        <source>Start the game on this set (F5)</source>
+        <translation>Start the game on this set (F5)</translation>
     </message>
     <message>
-        <source>The editor ended without saving its changes to %1, at %2. Open them again? (Discard keeps them aside as %3.)</source>
-        <translation>The editor ended without saving its changes to %1, at %2. Open them again? (Discard keeps them aside as %3.)</translation>
+        <source>at stage </source>
+        <translation>at stage </translation>
     </message>
     <message>
-        <source>The unsaved changes are back</source>
-        <translation>The unsaved changes are back</translation>
+        <source>The stage the game starts at</source>
+        <translation>The stage the game starts at</translation>
     </message>
     <message>
-        <source>Type</source>
-        <translation>Type</translation>
+        <source>Cannot write the set to play</source>
+        <translation>Cannot write the set to play</translation>
     </message>
     <message>
-        <source>Line ends to CR LF</source>
-        <translation>Line ends to CR LF</translation>
+        <source>Cannot start %1</source>
+        <translation>Cannot start %1</translation>
+    </message>
+</context>
+<context>
+    <name>korrandel::editor::VerdictList</name>
+    <message>
+        <source>left and up</source>
+        <translation>left and up</translation>
     </message>
     <message>
-        <source>&amp;Duplicate set…</source>
-        <translation>&amp;Duplicate set…</translation>
+        <source>left and down</source>
+        <translation>left and down</translation>
     </message>
     <message>
-        <source>&amp;Rename set…</source>
-        <translation>&amp;Rename set…</translation>
+        <source>right and up</source>
+        <translation>right and up</translation>
     </message>
     <message>
-        <source>De&amp;lete set</source>
-        <translation>De&amp;lete set</translation>
+        <source>right and down</source>
+        <translation>right and down</translation>
     </message>
     <message>
         <source>%1 to %2</source>
@@ -556,6 +563,50 @@
     <message>
         <source>the stage&apos;s start</source>
         <translation>the stage&apos;s start</translation>
+    </message>
+    <message>
+        <source>ball caught, ball %1</source>
+        <translation>ball caught, ball %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>bar %1, ball %2, %n frames late</source>
+        <translation>
+            <numerusform>bar %1, ball %2, %n frame late</numerusform>
+            <numerusform>bar %1, ball %2, %n frames late</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>stage %1 begins with the ball going %2 at ball %3, as stage %4 leaves it; going %5, it would end</source>
+        <translation>stage %1 begins with the ball going %2 at ball %3, as stage %4 leaves it; going %5, it would end</translation>
+    </message>
+    <message>
+        <source>won in %1</source>
+        <translation>won in %1</translation>
+    </message>
+    <message>
+        <source>won too slowly</source>
+        <translation>won too slowly</translation>
+    </message>
+    <message>
+        <source>won with too little for the slow bar</source>
+        <translation>won with too little for the slow bar</translation>
+    </message>
+    <message>
+        <source>lost at stage %1, frame %2</source>
+        <translation>lost at stage %1, frame %2</translation>
+    </message>
+    <message>
+        <source>stage %1 runs for ever</source>
+        <translation>stage %1 runs for ever</translation>
+    </message>
+    <message>
+        <source>stage %1 does not end</source>
+        <translation>stage %1 does not end</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <extracomment>A game&apos;s result, then the tie that makes it so.</extracomment>
+        <translation>%1 (%2)</translation>
     </message>
     <message>
         <source>stage %1, ball caught, ball %2</source>
@@ -594,59 +645,19 @@
         <source>Stage %1 does not end in time: %2 bricks are left.</source>
         <translation>Stage %1 does not end in time: %2 bricks are left.</translation>
     </message>
-    <message numerus="yes">
-        <source>Mending: %1 games judged; trying %2 changed cells (%3 of %4 layouts); the best so far wins %5 of the %6 groups of lost games, with %n cells changed.</source>
-        <translation>
-            <numerusform>Mending: %1 games judged; trying %2 changed cells (%3 of %4 layouts); the best so far wins %5 of the %6 groups of lost games, with %n cell changed.</numerusform>
-            <numerusform>Mending: %1 games judged; trying %2 changed cells (%3 of %4 layouts); the best so far wins %5 of the %6 groups of lost games, with %n cells changed.</numerusform>
-        </translation>
+    <message>
+        <source>Game</source>
+        <translation>Game</translation>
     </message>
     <message>
-        <source>Nothing to mend: every game passes.</source>
-        <translation>Nothing to mend: every game passes.</translation>
+        <source>Result</source>
+        <translation>Result</translation>
     </message>
     <message numerus="yes">
-        <source>Mended with %n changed cells: every game passes (%1 games judged).</source>
+        <source>Playing %n games…</source>
         <translation>
-            <numerusform>Mended with %n changed cell: every game passes (%1 games judged).</numerusform>
-            <numerusform>Mended with %n changed cells: every game passes (%1 games judged).</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>The mend gave up: no set within %1 changed cells passes every game. The best it found wins %2 of the %3 groups of lost games, with %n cells changed (%4 games judged).</source>
-        <translation>
-            <numerusform>The mend gave up: no set within %1 changed cells passes every game. The best it found wins %2 of the %3 groups of lost games, with %n cell changed (%4 games judged).</numerusform>
-            <numerusform>The mend gave up: no set within %1 changed cells passes every game. The best it found wins %2 of the %3 groups of lost games, with %n cells changed (%4 games judged).</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>The mend was cancelled (%1 games judged).</source>
-        <translation>The mend was cancelled (%1 games judged).</translation>
-    </message>
-    <message>
-        <source>&amp;Cancel the mend</source>
-        <translation>&amp;Cancel the mend</translation>
-    </message>
-    <message>
-        <source>Mending: the games of the set are being played</source>
-        <translation>Mending: the games of the set are being played</translation>
-    </message>
-    <message>
-        <source>Mending: cancelling</source>
-        <translation>Mending: cancelling</translation>
-    </message>
-    <message numerus="yes">
-        <source>The best so far changes %n cells, outlined in green.</source>
-        <translation>
-            <numerusform>The best so far changes %n cell, outlined in green.</numerusform>
-            <numerusform>The best so far changes %n cells, outlined in green.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>The best set found changes %n cells, outlined in green; it does not pass every game.</source>
-        <translation>
-            <numerusform>The best set found changes %n cell, outlined in green; it does not pass every game.</numerusform>
-            <numerusform>The best set found changes %n cells, outlined in green; it does not pass every game.</numerusform>
+            <numerusform>Playing %n game…</numerusform>
+            <numerusform>Playing %n games…</numerusform>
         </translation>
     </message>
     <message numerus="yes">
@@ -657,11 +668,22 @@
         </translation>
     </message>
     <message numerus="yes">
+        <source>All %n games won: people can win this set.</source>
+        <translation>
+            <numerusform>The %n game won: people can win this set.</numerusform>
+            <numerusform>All %n games won: people can win this set.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>%1 of %n games lost, in %2 groups.</source>
         <translation>
             <numerusform>%1 of %n game lost, in %2 groups.</numerusform>
             <numerusform>%1 of %n games lost, in %2 groups.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>The set is judged once its three maps load.</source>
+        <translation>The set is judged once its three maps load.</translation>
     </message>
 </context>
 </TS>

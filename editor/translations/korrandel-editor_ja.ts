@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP" sourcelanguage="en">
 <context>
+    <name>korrandel::editor::Autosave</name>
+    <message>
+        <source>a new set</source>
+        <translation>新しいセット</translation>
+    </message>
+    <message>
+        <source>The editor ended without saving its changes to %1, at %2. Open them again? (Discard keeps them aside as %3.)</source>
+        <translation>エディタは %1 への変更を保存せずに終了しました (%2)。もう一度開きますか? (破棄すると %3 として残します。)</translation>
+    </message>
+</context>
+<context>
     <name>korrandel::editor::CommandLine</name>
     <message>
         <source>Show the editor&apos;s texts in LANGUAGE: %1. Without it the setting lang= under [window] in ~/.config/korrandel/korrandel.conf chooses, as it does for the game, else the locale: Japanese shows Japanese texts, any other English.</source>
@@ -22,65 +33,6 @@
 </context>
 <context>
     <name>korrandel::editor::EditorWindow</name>
-    <message>
-        <source>ball caught, ball %1</source>
-        <translation>玉を受けたまま、玉速度 %1</translation>
-    </message>
-    <message numerus="yes">
-        <source>bar %1, ball %2, %n frames late</source>
-        <translation>
-            <numerusform>バー速度 %1、玉速度 %2、%n フレーム遅れ</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>left and up</source>
-        <translation>左上</translation>
-    </message>
-    <message>
-        <source>left and down</source>
-        <translation>左下</translation>
-    </message>
-    <message>
-        <source>right and up</source>
-        <translation>右上</translation>
-    </message>
-    <message>
-        <source>right and down</source>
-        <translation>右下</translation>
-    </message>
-    <message>
-        <source>stage %1 begins with the ball going %2 at ball %3, as stage %4 leaves it; going %5, it would end</source>
-        <translation>玉速度 %3 では %1 面は %4 面の終わりのまま玉が%2へ向かって始まる。%5へ向かえば終わる</translation>
-    </message>
-    <message>
-        <source>won in %1</source>
-        <translation>%1 でクリア</translation>
-    </message>
-    <message>
-        <source>won too slowly</source>
-        <translation>クリアが遅すぎる</translation>
-    </message>
-    <message>
-        <source>won with too little for the slow bar</source>
-        <translation>クリアしたが、遅いバーには余裕が足りない</translation>
-    </message>
-    <message>
-        <source>lost at stage %1, frame %2</source>
-        <translation>%1 面のフレーム %2 でゲームオーバー</translation>
-    </message>
-    <message>
-        <source>stage %1 runs for ever</source>
-        <translation>%1 面がいつまでも終わらない</translation>
-    </message>
-    <message>
-        <source>stage %1 does not end</source>
-        <translation>%1 面が時間内に終わらない</translation>
-    </message>
-    <message>
-        <source>%1 (%2)</source>
-        <extracomment>A game&apos;s result, then the tie that makes it so.</extracomment>
-        <translation>%1（%2）</translation>
-    </message>
     <message>
         <source>Korrandel stage editor</source>
         <translation>Korrandel 面エディタ</translation>
@@ -120,46 +72,6 @@
     <message>
         <source>Stage %1</source>
         <translation>%1 面</translation>
-    </message>
-    <message>
-        <source>Game</source>
-        <translation>ゲーム</translation>
-    </message>
-    <message>
-        <source>Result</source>
-        <translation>結果</translation>
-    </message>
-    <message>
-        <source>&amp;Play it now</source>
-        <translation>今すぐ遊ぶ(&amp;P)</translation>
-    </message>
-    <message>
-        <source>Start the game on this set (F5)</source>
-        <translation>このセットでゲームを始めます (F5)</translation>
-    </message>
-    <message>
-        <source>at stage </source>
-        <translation>開始面 </translation>
-    </message>
-    <message>
-        <source>The stage the game starts at</source>
-        <translation>ゲームを始める面</translation>
-    </message>
-    <message>
-        <source>&amp;Mend it for me</source>
-        <translation>自動で直す(&amp;M)</translation>
-    </message>
-    <message>
-        <source>Search for the fewest changed cells that make every game pass</source>
-        <translation>すべてのゲームがクリアできるように、変えるマスがいちばん少ない直し方を探します</translation>
-    </message>
-    <message>
-        <source>&amp;Take it</source>
-        <translation>採用する(&amp;T)</translation>
-    </message>
-    <message>
-        <source>&amp;Leave it</source>
-        <translation>やめる(&amp;L)</translation>
     </message>
     <message>
         <source>&amp;File</source>
@@ -238,66 +150,12 @@
         <translation>描画</translation>
     </message>
     <message>
-        <source>Cannot make a folder to mend the set in</source>
-        <translation>セットを直すためのフォルダを作れません</translation>
-    </message>
-    <message numerus="yes">
-        <source>The mend changes %n cells, outlined in green.</source>
-        <translation>
-            <numerusform>直すと %n マスが変わります (緑の枠)。</numerusform>
-        </translation>
-    </message>
-    <message>
         <source>Mend</source>
         <translation>自動で直す</translation>
-    </message>
-    <message numerus="yes">
-        <source>Playing %n games…</source>
-        <translation>
-            <numerusform>%n 回のゲームを試しています…</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>All %n games won: people can win this set.</source>
-        <translation>
-            <numerusform>%n 回のゲームすべてクリア: このセットは人がクリアできます。</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Cannot write the set to play</source>
-        <translation>遊ぶセットを書き込めません</translation>
-    </message>
-    <message>
-        <source>Cannot start %1</source>
-        <translation>%1 を起動できません</translation>
-    </message>
-    <message>
-        <source>the folder %1 may not be written to</source>
-        <translation>フォルダ %1 には書き込めません</translation>
-    </message>
-    <message>
-        <source>The map&apos;s text: ←↓ marks a line end CR LF, ↓ a line feed the game reads as a character of the line; Enter ends a line with CR LF</source>
-        <translation>マップのテキスト: ←↓ は行末の CR LF、↓ はゲームが行の文字として読む LF です。Enter で CR LF の行末になります</translation>
     </message>
     <message>
         <source>&amp;New set</source>
         <translation>新しいセット(&amp;N)</translation>
-    </message>
-    <message>
-        <source>E&amp;xport set…</source>
-        <translation>セットを書き出す(&amp;X)…</translation>
-    </message>
-    <message>
-        <source>&amp;Import set…</source>
-        <translation>セットを読み込む(&amp;I)…</translation>
-    </message>
-    <message>
-        <source>The set open is not one of your sets to play</source>
-        <translation>開いているセットは遊ぶ用の自分のセットではありません</translation>
-    </message>
-    <message>
-        <source>Your sets cannot change: %1</source>
-        <translation>自分のセットは変更できません: %1</translation>
     </message>
     <message>
         <source>Line ends to &amp;CR LF</source>
@@ -312,10 +170,6 @@
     <message>
         <source>A new set</source>
         <translation>新しいセット</translation>
-    </message>
-    <message>
-        <source>The set is judged once its three maps load.</source>
-        <translation>三つのマップが読み込めると、セットが判定されます。</translation>
     </message>
     <message>
         <source>The new set</source>
@@ -352,8 +206,149 @@
         <translation>%1 という名前のセットがすでにあります。そのマップをこれで置き換えますか?</translation>
     </message>
     <message>
+        <source>Cannot autosave: %1</source>
+        <translation>自動保存できません: %1</translation>
+    </message>
+    <message>
+        <source>The unsaved changes are back</source>
+        <translation>保存していなかった変更を戻しました</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>入力</translation>
+    </message>
+    <message>
+        <source>Line ends to CR LF</source>
+        <translation>行末を CR LF に</translation>
+    </message>
+</context>
+<context>
+    <name>korrandel::editor::MapTextSide</name>
+    <message>
+        <source>The map&apos;s text: ←↓ marks a line end CR LF, ↓ a line feed the game reads as a character of the line; Enter ends a line with CR LF</source>
+        <translation>マップのテキスト: ←↓ は行末の CR LF、↓ はゲームが行の文字として読む LF です。Enter で CR LF の行末になります</translation>
+    </message>
+</context>
+<context>
+    <name>korrandel::editor::MendPanel</name>
+    <message numerus="yes">
+        <source>Mending: %1 games judged; trying %2 changed cells (%3 of %4 layouts); the best so far wins %5 of the %6 groups of lost games, with %n cells changed.</source>
+        <translation>
+            <numerusform>直しています: %1 回のゲームを判定、%2 マスの変更を試しています (%4 案のうち %3 案)。これまでの最良は負けたゲームの %6 組のうち %5 組に勝ち、%n マスを変えます。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Nothing to mend: every game passes.</source>
+        <translation>直すところはありません: すべてのゲームが合格です。</translation>
+    </message>
+    <message numerus="yes">
+        <source>Mended with %n changed cells: every game passes (%1 games judged).</source>
+        <translation>
+            <numerusform>%n マスを変えて直しました: すべてのゲームが合格です (%1 回のゲームを判定)。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The mend gave up: no set within %1 changed cells passes every game. The best it found wins %2 of the %3 groups of lost games, with %n cells changed (%4 games judged).</source>
+        <translation>
+            <numerusform>直せませんでした: %1 マス以内の変更ではすべてのゲームに合格するセットはありません。見つかった最良は負けたゲームの %3 組のうち %2 組に勝ち、%n マスを変えます (%4 回のゲームを判定)。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The mend was cancelled (%1 games judged).</source>
+        <translation>直すのを取り消しました (%1 回のゲームを判定)。</translation>
+    </message>
+    <message>
+        <source>&amp;Mend it for me</source>
+        <translation>自動で直す(&amp;M)</translation>
+    </message>
+    <message>
+        <source>Search for the fewest changed cells that make every game pass</source>
+        <translation>すべてのゲームがクリアできるように、変えるマスがいちばん少ない直し方を探します</translation>
+    </message>
+    <message>
+        <source>&amp;Take it</source>
+        <translation>採用する(&amp;T)</translation>
+    </message>
+    <message>
+        <source>&amp;Leave it</source>
+        <translation>やめる(&amp;L)</translation>
+    </message>
+    <message>
+        <source>Cannot make a folder to mend the set in</source>
+        <translation>セットを直すためのフォルダを作れません</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel the mend</source>
+        <translation>直すのを取り消す(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Mending: the games of the set are being played</source>
+        <translation>直しています: セットのゲームを試しています</translation>
+    </message>
+    <message>
+        <source>Mending: cancelling</source>
+        <translation>直しています: 取り消し中</translation>
+    </message>
+    <message numerus="yes">
+        <source>The best so far changes %n cells, outlined in green.</source>
+        <translation>
+            <numerusform>これまでの最良は %n マスを変えます (緑の枠)。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The best set found changes %n cells, outlined in green; it does not pass every game.</source>
+        <translation>
+            <numerusform>見つかった最良のセットは %n マスを変えます (緑の枠)。すべてのゲームには合格しません。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The mend changes %n cells, outlined in green.</source>
+        <translation>
+            <numerusform>直すと %n マスが変わります (緑の枠)。</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>korrandel::editor::OwnSets</name>
+    <message>
+        <source>the folder %1 may not be written to</source>
+        <translation>フォルダ %1 には書き込めません</translation>
+    </message>
+    <message>
+        <source>&amp;Duplicate set…</source>
+        <translation>セットを複製(&amp;D)…</translation>
+    </message>
+    <message>
+        <source>&amp;Rename set…</source>
+        <translation>セットの名前を変更(&amp;R)…</translation>
+    </message>
+    <message>
+        <source>De&amp;lete set</source>
+        <translation>セットを削除(&amp;L)</translation>
+    </message>
+    <message>
+        <source>E&amp;xport set…</source>
+        <translation>セットを書き出す(&amp;X)…</translation>
+    </message>
+    <message>
+        <source>&amp;Import set…</source>
+        <translation>セットを読み込む(&amp;I)…</translation>
+    </message>
+    <message>
+        <source>The set open is not one of your sets to play</source>
+        <translation>開いているセットは遊ぶ用の自分のセットではありません</translation>
+    </message>
+    <message>
+        <source>Your sets cannot change: %1</source>
+        <translation>自分のセットは変更できません: %1</translation>
+    </message>
+    <message>
         <source>Only a set of your own sets folder can be copied; save it as a set to play first</source>
         <translation>複製できるのは自分のセットフォルダのセットだけです。先に遊ぶセットとして保存してください</translation>
+    </message>
+    <message>
+        <source>A set&apos;s name has no / and does not begin with a dot</source>
+        <translation>セットの名前には / を入れられず、ドットで始めることもできません</translation>
     </message>
     <message>
         <source>There is a set named %1 already</source>
@@ -491,41 +486,51 @@
         <source>Import a set</source>
         <translation>セットの読み込み</translation>
     </message>
+</context>
+<context>
+    <name>korrandel::editor::PlayItNow</name>
     <message>
-        <source>Cannot autosave: %1</source>
-        <translation>自動保存できません: %1</translation>
+        <source>&amp;Play it now</source>
+        <translation>今すぐ遊ぶ(&amp;P)</translation>
     </message>
     <message>
-        <source>a new set</source>
-        <translation>新しいセット</translation>
+        <source>Start the game on this set (F5)</source>
+        <translation>このセットでゲームを始めます (F5)</translation>
     </message>
     <message>
-        <source>The editor ended without saving its changes to %1, at %2. Open them again? (Discard keeps them aside as %3.)</source>
-        <translation>エディタは %1 への変更を保存せずに終了しました (%2)。もう一度開きますか? (破棄すると %3 として残します。)</translation>
+        <source>at stage </source>
+        <translation>開始面 </translation>
     </message>
     <message>
-        <source>The unsaved changes are back</source>
-        <translation>保存していなかった変更を戻しました</translation>
+        <source>The stage the game starts at</source>
+        <translation>ゲームを始める面</translation>
     </message>
     <message>
-        <source>Type</source>
-        <translation>入力</translation>
+        <source>Cannot write the set to play</source>
+        <translation>遊ぶセットを書き込めません</translation>
     </message>
     <message>
-        <source>Line ends to CR LF</source>
-        <translation>行末を CR LF に</translation>
+        <source>Cannot start %1</source>
+        <translation>%1 を起動できません</translation>
+    </message>
+</context>
+<context>
+    <name>korrandel::editor::VerdictList</name>
+    <message>
+        <source>left and up</source>
+        <translation>左上</translation>
     </message>
     <message>
-        <source>&amp;Duplicate set…</source>
-        <translation>セットを複製(&amp;D)…</translation>
+        <source>left and down</source>
+        <translation>左下</translation>
     </message>
     <message>
-        <source>&amp;Rename set…</source>
-        <translation>セットの名前を変更(&amp;R)…</translation>
+        <source>right and up</source>
+        <translation>右上</translation>
     </message>
     <message>
-        <source>De&amp;lete set</source>
-        <translation>セットを削除(&amp;L)</translation>
+        <source>right and down</source>
+        <translation>右下</translation>
     </message>
     <message>
         <source>%1 to %2</source>
@@ -550,6 +555,49 @@
     <message>
         <source>the stage&apos;s start</source>
         <translation>面の始まり</translation>
+    </message>
+    <message>
+        <source>ball caught, ball %1</source>
+        <translation>玉を受けたまま、玉速度 %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>bar %1, ball %2, %n frames late</source>
+        <translation>
+            <numerusform>バー速度 %1、玉速度 %2、%n フレーム遅れ</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>stage %1 begins with the ball going %2 at ball %3, as stage %4 leaves it; going %5, it would end</source>
+        <translation>玉速度 %3 では %1 面は %4 面の終わりのまま玉が%2へ向かって始まる。%5へ向かえば終わる</translation>
+    </message>
+    <message>
+        <source>won in %1</source>
+        <translation>%1 でクリア</translation>
+    </message>
+    <message>
+        <source>won too slowly</source>
+        <translation>クリアが遅すぎる</translation>
+    </message>
+    <message>
+        <source>won with too little for the slow bar</source>
+        <translation>クリアしたが、遅いバーには余裕が足りない</translation>
+    </message>
+    <message>
+        <source>lost at stage %1, frame %2</source>
+        <translation>%1 面のフレーム %2 でゲームオーバー</translation>
+    </message>
+    <message>
+        <source>stage %1 runs for ever</source>
+        <translation>%1 面がいつまでも終わらない</translation>
+    </message>
+    <message>
+        <source>stage %1 does not end</source>
+        <translation>%1 面が時間内に終わらない</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <extracomment>A game&apos;s result, then the tie that makes it so.</extracomment>
+        <translation>%1（%2）</translation>
     </message>
     <message>
         <source>stage %1, ball caught, ball %2</source>
@@ -588,54 +636,18 @@
         <source>Stage %1 does not end in time: %2 bricks are left.</source>
         <translation>%1 面は時間内に終わりません: ブロックが %2 個残っています。</translation>
     </message>
-    <message numerus="yes">
-        <source>Mending: %1 games judged; trying %2 changed cells (%3 of %4 layouts); the best so far wins %5 of the %6 groups of lost games, with %n cells changed.</source>
-        <translation>
-            <numerusform>直しています: %1 回のゲームを判定、%2 マスの変更を試しています (%4 案のうち %3 案)。これまでの最良は負けたゲームの %6 組のうち %5 組に勝ち、%n マスを変えます。</numerusform>
-        </translation>
+    <message>
+        <source>Game</source>
+        <translation>ゲーム</translation>
     </message>
     <message>
-        <source>Nothing to mend: every game passes.</source>
-        <translation>直すところはありません: すべてのゲームが合格です。</translation>
+        <source>Result</source>
+        <translation>結果</translation>
     </message>
     <message numerus="yes">
-        <source>Mended with %n changed cells: every game passes (%1 games judged).</source>
+        <source>Playing %n games…</source>
         <translation>
-            <numerusform>%n マスを変えて直しました: すべてのゲームが合格です (%1 回のゲームを判定)。</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>The mend gave up: no set within %1 changed cells passes every game. The best it found wins %2 of the %3 groups of lost games, with %n cells changed (%4 games judged).</source>
-        <translation>
-            <numerusform>直せませんでした: %1 マス以内の変更ではすべてのゲームに合格するセットはありません。見つかった最良は負けたゲームの %3 組のうち %2 組に勝ち、%n マスを変えます (%4 回のゲームを判定)。</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>The mend was cancelled (%1 games judged).</source>
-        <translation>直すのを取り消しました (%1 回のゲームを判定)。</translation>
-    </message>
-    <message>
-        <source>&amp;Cancel the mend</source>
-        <translation>直すのを取り消す(&amp;C)</translation>
-    </message>
-    <message>
-        <source>Mending: the games of the set are being played</source>
-        <translation>直しています: セットのゲームを試しています</translation>
-    </message>
-    <message>
-        <source>Mending: cancelling</source>
-        <translation>直しています: 取り消し中</translation>
-    </message>
-    <message numerus="yes">
-        <source>The best so far changes %n cells, outlined in green.</source>
-        <translation>
-            <numerusform>これまでの最良は %n マスを変えます (緑の枠)。</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>The best set found changes %n cells, outlined in green; it does not pass every game.</source>
-        <translation>
-            <numerusform>見つかった最良のセットは %n マスを変えます (緑の枠)。すべてのゲームには合格しません。</numerusform>
+            <numerusform>%n 回のゲームを試しています…</numerusform>
         </translation>
     </message>
     <message numerus="yes">
@@ -645,10 +657,20 @@
         </translation>
     </message>
     <message numerus="yes">
+        <source>All %n games won: people can win this set.</source>
+        <translation>
+            <numerusform>%n 回のゲームすべてクリア: このセットは人がクリアできます。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>%1 of %n games lost, in %2 groups.</source>
         <translation>
             <numerusform>%n 回のゲームのうち %1 回に負け、%2 組に分かれます。</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>The set is judged once its three maps load.</source>
+        <translation>三つのマップが読み込めると、セットが判定されます。</translation>
     </message>
 </context>
 </TS>

@@ -171,8 +171,8 @@ TEST(EditorCountTest, EachLanguageCountsAsItSpeaks) {
   };
   for (const CountCase& c : cases) {
     ShowEditorLanguage(QLocale(Text(c.language)));
-    EXPECT_EQ(EditorWindow::tr("Playing %n games…", nullptr, c.count), Text(c.playing)) << c.name;
-    EXPECT_EQ(EditorWindow::tr("The mend changes %n cells, outlined in green.", nullptr, c.count),
+    EXPECT_EQ(VerdictList::tr("Playing %n games…", nullptr, c.count), Text(c.playing)) << c.name;
+    EXPECT_EQ(MendPanel::tr("The mend changes %n cells, outlined in green.", nullptr, c.count),
               Text(c.mend))
         << c.name;
   }
