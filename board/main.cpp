@@ -29,7 +29,7 @@ constexpr const char* kUsage =
     "  --data DIR              keep everything in DIR/board.sqlite (made when missing)\n"
     "  --database URI          keep everything in that PostgreSQL database instead\n"
     "  --listen ADDRESS:PORT   where to listen (127.0.0.1:8080; port 0: any free one)\n"
-    "  --workers N             replays played again at once (2)\n"
+    "  --workers N             replays played again at once (2); 0 keeps them waiting\n"
     "  --requests-per-minute N requests one address may make a minute (120)\n";
 
 struct Options {
@@ -78,7 +78,7 @@ Options ReadOptions(int argc, char* argv[]) {
       options.server.port =
           static_cast<std::uint16_t>(Number("--listen's port", value.substr(colon + 1), 0, 65535));
     } else if (option == "--workers") {
-      options.workers = Number(option, value, 1, 64);
+      options.workers = Number(option, value, 0, 64);
     } else if (option == "--requests-per-minute") {
       options.server.requestsPerMinute = Number(option, value, 1, 1000000);
     } else {
