@@ -67,6 +67,36 @@ class EndWatch : public PlayListener {
   std::int64_t stages = 0;
 };
 
+// Whether `text` is whole UTF-8: no stray byte, no sequence cut short or
+// longer than it needs, no surrogate.
+bool IsUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80                   ? 1
+                               : lead >= 0xc2 && lead < 0xe0 ? 2
+                               : lead >= 0xe0 && lead < 0xf0 ? 3
+                               : lead >= 0xf0 && lead < 0xf5 ? 4
+                                                             : 0;
+    if (length == 0 || i + length > text.size()) {
+      return false;
+    }
+    std::uint32_t code = length == 1 ? lead : lead & (0x7fu >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xc0) != 0x80) {
+        return false;
+      }
+      code = (code << 6) | (next & 0x3fu);
+    }
+    if ((length == 3 && (code < 0x800 || (code >= 0xd800 && code < 0xe000))) ||
+        (length == 4 && (code < 0x10000 || code > 0x10ffff))) {
+      return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
 std::string Sha256(std::string_view bytes) {
   std::array<unsigned char, 32> sum{};
   if (gnutls_hash_fast(GNUTLS_DIG_SHA256, bytes.data(), bytes.size(), sum.data()) != 0) {
@@ -112,6 +142,9 @@ Route ReadRoute(std::string_view method, std::string_view path) {
 std::string ReadName(const char* name) {
   if (name == nullptr) {
     throw Refusal("no player's name: send it as ?name=");
+  }
+  if (!IsUtf8(name)) {
+    throw Refusal("the player's name is not UTF-8");
   }
   std::string cleaned = CleanName(name);
   if (cleaned.empty()) {
