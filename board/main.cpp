@@ -127,8 +127,9 @@ int Run(int argc, char* argv[]) {
   store.KnowSets(sets);
   Verifier verifier(store, std::move(known), options.workers);
   const Server server(store, verifier, options.server);
-  std::printf("korrandel-board: listening on %s:%u\n", options.server.address.c_str(),
-              static_cast<unsigned>(server.Port()));
+  const bool six = options.server.address.find(':') != std::string::npos;
+  std::printf("korrandel-board: listening on %s%s%s:%u\n", six ? "[" : "",
+              options.server.address.c_str(), six ? "]" : "", static_cast<unsigned>(server.Port()));
   std::fflush(stdout);
   int signal = 0;
   sigwait(&stop, &signal);

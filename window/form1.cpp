@@ -5,7 +5,9 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -20,7 +22,9 @@
 #include <utility>
 #include <vector>
 
+#include "desktop/data_folder.h"
 #include "desktop/stage_sets.h"
+#include "window/board_sender.h"
 #include "window/field_view.h"
 #include "window/game_sound.h"
 #include "window/game_windows.h"
@@ -248,9 +252,21 @@ void Form1::BuildScores() {
   if (!tape->Replaying()) {
     listeners.Add(*scores);
   }
+  // A game that entered the table goes to the shared score board too, when
+  // the player sends there; a replay watched is sent nowhere.
+  if (!tape->Replaying()) {
+    board = new BoardSender(QDir(DataFolder()).filePath(QStringLiteral("board-queue")), this);
+  }
   // The game behind each row stays to be watched again.
-  scores->SetReplayKeeper([this](const ScoreRow&, const QStringList& others) {
-    return tape->KeepForGood(others).toStdString();
+  scores->SetReplayKeeper([this](const ScoreRow& row, const QStringList& others) {
+    const QString kept = tape->KeepForGood(others);
+    if (board != nullptr && !kept.isEmpty()) {
+      QFile replay(QDir(tape->Folder()).filePath(kept));
+      if (replay.open(QIODevice::ReadOnly)) {
+        board->Send(QString::fromStdString(row.name), replay.readAll());
+      }
+    }
+    return kept.toStdString();
   });
   connect(this, &Form1::framePresented, scores, &ScoreBoard::FramePlayed);
   // The zoom, made after the board, is there before the first of them shows.
@@ -260,6 +276,10 @@ void Form1::BuildScores() {
   // Its menu, beside メニュー, pauses a game in play as メニュー does; the
   // table chosen in play leaves the game paused, for P to play on.
   QMenu* menu = scores->AddMenu(*menuBar(), [this] { pause->Begin(); });
+  if (board != nullptr) {
+    menu->addSeparator();
+    board->AddMenuItem(*menu);
+  }
   connect(menu, &QMenu::aboutToShow, pause, &Pause::MenuOpened);
   connect(menu, &QMenu::aboutToHide, pause, &Pause::MenuClosed);
 }

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <stdexcept>
@@ -69,7 +70,9 @@ BoardProcess::BoardProcess(const std::filesystem::path& folder,
                            const std::vector<std::string>& arguments) {
   std::vector<std::string> command{KORRANDEL_BOARD};
   command.insert(command.end(), arguments.begin(), arguments.end());
-  command.insert(command.end(), {"--listen", "127.0.0.1:0"});
+  if (std::find(arguments.begin(), arguments.end(), "--listen") == arguments.end()) {
+    command.insert(command.end(), {"--listen", "127.0.0.1:0"});
+  }
   ChildOptions options;
   options.folder = folder;
   child = std::make_unique<ChildProcess>(command, options);

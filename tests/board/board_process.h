@@ -25,7 +25,8 @@ HttpAnswer Http(std::uint16_t port, const std::string& method, const std::string
                 const std::string& body = "", std::int64_t length = -1);
 
 // The board, started in `folder` with `arguments` after the program's name
-// and --listen 127.0.0.1:0; its port once it listens.
+// and, unless they say where, --listen 127.0.0.1:0; its port once it
+// listens.
 class BoardProcess {
  public:
   BoardProcess(const std::filesystem::path& folder, const std::vector<std::string>& arguments);
