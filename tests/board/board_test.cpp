@@ -6,7 +6,8 @@
 // as made (malformed, tampered, sent twice, on unknown maps or rules, too
 // large, without a name) is refused with its reason and never ranked; a
 // board killed right after acknowledging a replay finds it again and
-// verifies it; a database that goes away is answered with 503; and one
+// verifies it; its schema is migrated at its start, and one newer than its
+// own refused; a database that goes away is answered with 503; and one
 // address is held to its requests a minute.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -19,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "board/database.h"
+#include "board/store.h"
 #include "game/game.h"
 #include "records/replay.h"
 #include "tests/board/board_process.h"
@@ -189,6 +192,26 @@ TEST_P(BoardTest, KeepsWhatItAcknowledgedWhenKilled) {
               HasSubstr("\"name\":\"killed\",\"points\":1260"));
 }
 
+TEST_P(BoardTest, MigratesItsSchemaAtItsStartAndRefusesANewerOne) {
+  StartBoard();
+  board->Kill();
+  const auto open = [this] {
+    return GetParam() == Kind::Postgres ? board::OpenPostgres(cluster->Uri())
+                                        : board::OpenSqlite((folder / "board.sqlite").string());
+  };
+  {
+    const std::unique_ptr<board::Connection> db = open();
+    EXPECT_EQ(db->Run("SELECT version FROM board_schema", {}).at(0).Int(0), board::SchemaVersion());
+    db->Run("UPDATE board_schema SET version = $1", {board::SchemaVersion() + 1});
+  }
+  try {
+    StartBoard();
+    FAIL() << "a board started on a schema newer than its own";
+  } catch (const std::runtime_error& error) {
+    EXPECT_THAT(error.what(), HasSubstr("newer than this board's"));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, BoardTest, ::testing::Values(Kind::Sqlite, Kind::Postgres),
                          [](const ::testing::TestParamInfo<Kind>& kind) {
                            return kind.param == Kind::Sqlite ? "SQLite" : "PostgreSQL";
@@ -214,10 +237,9 @@ INSTANTIATE_TEST_SUITE_P(Databases, BoardOnPostgresTest, ::testing::Values(Kind:
 class BoardLimitTest : public BoardTest {};
 
 TEST_P(BoardLimitTest, HoldsOneAddressToItsRequestsAMinute) {
-  StartBoard({"--requests-per-minute", "3"});
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(Http(Port(), "GET", "/health").status, 200);
-  }
+  // One a minute: the next one, however soon, waits.
+  StartBoard({"--requests-per-minute", "1"});
+  EXPECT_EQ(Http(Port(), "GET", "/health").status, 200);
   const HttpAnswer held = Http(Port(), "GET", "/health");
   EXPECT_EQ(held.status, 429);
   EXPECT_THAT(held.body, HasSubstr("too many requests"));
