@@ -7,6 +7,7 @@
 #include <charconv>
 #include <system_error>
 
+#include "game/digest.h"
 #include "game/play_listener.h"
 #include "records/replay_platform.h"
 #include "records/score_table.h"
@@ -256,6 +257,43 @@ Intake ReadReplay(std::string_view bytes, const std::vector<KnownSet>& known) {
   }
   intake.key = Sha256(records::Encode(game));
   return intake;
+}
+
+Sent ReadSent(std::string_view body) {
+  Sent sent;
+  if (!body.starts_with(kSentMagic)) {
+    sent.replay = body;
+    return sent;
+  }
+  body.remove_prefix(kSentMagic.size());
+  sent.withMaps = true;
+  for (std::string_view& map : sent.maps) {
+    const std::size_t end = body.find('\n');
+    std::size_t length = 0;
+    const std::string_view digits = body.substr(0, end);
+    const auto [at, error] = std::from_chars(digits.data(), digits.data() + digits.size(), length);
+    if (end == std::string_view::npos || digits.empty() || error != std::errc() ||
+        at != digits.data() + digits.size() || length > kMaxMapBytes ||
+        length > body.size() - end - 1) {
+      throw Refusal("the maps sent with the replay do not read");
+    }
+    map = body.substr(end + 1, length);
+    body.remove_prefix(end + 1 + length);
+  }
+  sent.replay = body;
+  return sent;
+}
+
+MapDigests DigestOf(const std::array<std::string_view, 3>& maps) {
+  MapDigests digests{};
+  for (std::size_t stage = 0; stage < maps.size(); ++stage) {
+    digests[stage].present = true;
+    digests[stage].digest = kDigestStart;
+    for (const char c : maps[stage]) {
+      Mix(digests[stage].digest, static_cast<std::uint8_t>(c));
+    }
+  }
+  return digests;
 }
 
 BoardGame PlayReplay(const Intake& intake) {

@@ -6,6 +6,7 @@
 // fuzzer reads requests through it as the board does.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -75,6 +76,26 @@ struct Intake {
 // read, was made by other rules, goes past the board's bounds, or names a
 // set the board does not know.
 Intake ReadReplay(std::string_view bytes, const std::vector<KnownSet>& known);
+// A game sent with the maps of its set, for a set of the player's own: the
+// magic, then men1.map, men2.map and men3.map, each as its length in bytes
+// (decimal, then a line feed) and its bytes, then the replay's bytes to the
+// end. A body without the magic is a replay alone.
+inline constexpr std::string_view kSentMagic = "KORRANDEL SENT 1\n";
+// No map sent is larger: a map is 33 short lines.
+inline constexpr std::size_t kMaxMapBytes = 65536;
+// Nor is anything sent.
+inline constexpr std::size_t kMaxSentBytes =
+    records::kMaxReplayBytes + 3 * (kMaxMapBytes + 8) + kSentMagic.size();
+struct Sent {
+  std::string_view replay;
+  bool withMaps = false;
+  std::array<std::string_view, 3> maps{};
+};
+// Reads what was sent; throws Refusal when its maps do not read.
+Sent ReadSent(std::string_view body);
+// The maps sent as the core's digests know them.
+MapDigests DigestOf(const std::array<std::string_view, 3>& maps);
+
 // Plays it again; the game as the board ranks it, or Refusal when it goes
 // out of step, ended in the game's error, or its game was not ended by a
 // miss or a win.

@@ -3,6 +3,7 @@
 // Its errors at the start (a bad option, a database it cannot open, a port
 // it cannot listen on) end it with one message; it stops on SIGTERM or
 // SIGINT.
+#include <unistd.h>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -104,6 +105,17 @@ std::unique_ptr<Connection> OpenDatabase(const Options& options) {
   return OpenSqlite((options.data / "board.sqlite").string());
 }
 
+// A folder of the board's own, gone once the workers have stopped.
+struct Scratch {
+  std::filesystem::path folder;
+  ~Scratch() {
+    std::error_code error;
+    if (!folder.empty()) {
+      std::filesystem::remove_all(folder, error);
+    }
+  }
+};
+
 int Run(int argc, char* argv[]) {
   // The signals that stop the board are taken by this thread alone, and no
   // write to a closed connection ends it.
@@ -125,7 +137,21 @@ int Run(int argc, char* argv[]) {
     sets.push_back(set.board);
   }
   store.KnowSets(sets);
-  Verifier verifier(store, std::move(known), options.workers);
+  // Where players' own sets are laid out for the core: beside the database,
+  // or in a scratch folder of the board's own.
+  std::filesystem::path ownSets;
+  Scratch scratch;
+  if (!options.data.empty()) {
+    ownSets = options.data / "sets";
+  } else {
+    std::string made = (std::filesystem::temp_directory_path() / "korrandel-board-XXXXXX").string();
+    if (mkdtemp(made.data()) == nullptr) {
+      throw GameError("cannot make a scratch folder for players' sets");
+    }
+    scratch.folder = ownSets = made;
+  }
+  std::filesystem::create_directories(ownSets);
+  Verifier verifier(store, std::move(known), ownSets, options.workers);
   const Server server(store, verifier, options.server);
   const bool six = options.server.address.find(':') != std::string::npos;
   std::printf("korrandel-board: listening on %s%s%s:%u\n", six ? "[" : "",

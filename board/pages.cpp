@@ -14,6 +14,10 @@ using Speeds = std::pair<std::int64_t, std::int64_t>;
 
 // A set as the player reads it, as the game's own table names it.
 std::string SetTitle(const BoardSet& set) {
+  if (!set.shipped) {
+    return (set.name.empty() ? std::string("A player's set") : "A player's set, " + set.name) +
+           " (" + set.digest + ")";
+  }
   return set.name.empty() ? "The shipped stages" : "The set " + set.name;
 }
 
@@ -154,8 +158,9 @@ std::string TablesJson(const std::vector<SetTable>& tables) {
   for (const SetTable& table : tables) {
     json += first ? "" : ",";
     first = false;
-    json += "{\"set\":" + JsonText(table.set.name) + ",\"title\":" + JsonText(SetTitle(table.set)) +
-            ",\"digest\":\"" + table.set.digest +
+    json += "{\"set\":" + JsonText(table.set.name) +
+            ",\"shipped\":" + (table.set.shipped ? "true" : "false") +
+            ",\"title\":" + JsonText(SetTitle(table.set)) + ",\"digest\":\"" + table.set.digest +
             "\",\"best\":" + JsonRows(TableRows(table, nullptr), true) + ",\"speeds\":[";
     bool firstPair = true;
     for (const Speeds& speeds : SpeedPairs(table)) {

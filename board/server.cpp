@@ -155,7 +155,7 @@ struct Answering {
       if (request->route.what == Route::What::SendReplay && !request->route.wrongMethod) {
         const char* length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND,
                                                          MHD_HTTP_HEADER_CONTENT_LENGTH);
-        if (length != nullptr && std::strtoull(length, nullptr, 10) > records::kMaxReplayBytes) {
+        if (length != nullptr && std::strtoull(length, nullptr, 10) > kMaxSentBytes) {
           request->answered = true;
           return TooLarge(connection);
         }
@@ -164,7 +164,7 @@ struct Answering {
     }
     if (*uploadSize != 0) {
       if (!request->answered && request->route.what == Route::What::SendReplay) {
-        if (request->body.size() + *uploadSize > records::kMaxReplayBytes) {
+        if (request->body.size() + *uploadSize > kMaxSentBytes) {
           request->tooLarge = true;
           request->body.clear();
         } else if (!request->tooLarge) {
@@ -247,7 +247,14 @@ MHD_Result Answering::Respond(Server& server, MHD_Connection* connection, const 
       if (!file) {
         return SendError(connection, MHD_HTTP_NOT_FOUND, "no such replay");
       }
-      return Send(connection, MHD_HTTP_OK, *file, "application/octet-stream");
+      // The replay alone, without the maps of a player's set sent with it.
+      std::string replay;
+      try {
+        replay = std::string(ReadSent(*file).replay);
+      } catch (const Refusal&) {
+        replay = *file;
+      }
+      return Send(connection, MHD_HTTP_OK, replay, "application/octet-stream");
     }
     case Route::What::Unknown:
       break;

@@ -29,6 +29,10 @@ const std::vector<std::vector<std::string_view>> kMigrations = {
         "stages INTEGER NOT NULL)",
         "CREATE INDEX games_by_rank ON games (set_digest, points DESC, frames, replay)",
     },
+    // The maps of a player's own set, as they were sent with its first game.
+    {
+        "ALTER TABLE sets ADD COLUMN maps {bytes}",
+    },
 };
 
 std::string InDialect(std::string_view sql, const Dialect& names) {
@@ -158,11 +162,17 @@ std::optional<std::int64_t> Store::Claim(std::int64_t id, const std::string& key
   });
 }
 
-void Store::Verify(std::int64_t id, const BoardGame& game) {
+void Store::Verify(std::int64_t id, const BoardGame& game, const OwnSet* own) {
   InTransaction([&] {
     db->Run("UPDATE replays SET state = 'verified' WHERE id = $1 AND state = 'waiting'", {id});
     if (db->Changed() != 1) {
       return;  // another board took it meanwhile
+    }
+    if (own != nullptr) {
+      db->Run(
+          "INSERT INTO sets (digest, name, shipped, maps) VALUES ($1, $2, 0, $3) "
+          "ON CONFLICT (digest) DO NOTHING",
+          {own->set.digest, own->set.name, Bytes{own->maps}});
     }
     db->Run(
         "INSERT INTO games (replay, player, set_digest, bar_speed, ball_speed, points, frames, "
@@ -201,7 +211,8 @@ std::optional<std::string> Store::ReplayFile(std::int64_t id) {
 std::vector<SetTable> Store::Tables() {
   const std::lock_guard lock(mutex);
   const Rows rows = db->Run(
-      "SELECT ranked.set_digest, sets.name, ranked.replay, players.name, ranked.points, "
+      "SELECT ranked.set_digest, sets.name, sets.shipped, ranked.replay, players.name, "
+      "ranked.points, "
       "ranked.frames, ranked.stages, ranked.bar_speed, ranked.ball_speed, replays.received, "
       "ranked.overall, ranked.at_speeds FROM ("
       "SELECT games.*, ROW_NUMBER() OVER (PARTITION BY set_digest "
@@ -217,10 +228,10 @@ std::vector<SetTable> Store::Tables() {
   std::vector<SetTable> tables;
   for (const Row& row : rows) {
     if (tables.empty() || tables.back().set.digest != row.Text(0)) {
-      tables.push_back({{row.Text(0), row.Text(1)}, {}});
+      tables.push_back({{row.Text(0), row.Text(1), row.Int(2) != 0}, {}});
     }
-    tables.back().games.push_back({row.Int(2), row.Text(3), row.Int(4), row.Int(5), row.Int(6),
-                                   row.Int(7), row.Int(8), row.Int(9), row.Int(10), row.Int(11)});
+    tables.back().games.push_back({row.Int(3), row.Text(4), row.Int(5), row.Int(6), row.Int(7),
+                                   row.Int(8), row.Int(9), row.Int(10), row.Int(11), row.Int(12)});
   }
   return tables;
 }

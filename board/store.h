@@ -29,6 +29,8 @@ inline constexpr std::int64_t kBoardTableLength = 100;
 struct BoardSet {
   std::string digest;
   std::string name;
+  // One of the game's own, or else a player's, sent with its maps.
+  bool shipped = true;
 };
 
 // A verified game as the board ranks it: what its replay's header says it
@@ -83,8 +85,14 @@ class Store {
   // Notes `key`, the replay's game, on it; the id of another replay of the
   // same game, if one has it already.
   std::optional<std::int64_t> Claim(std::int64_t id, const std::string& key);
-  // The replay played out as made: its game ranks.
-  void Verify(std::int64_t id, const BoardGame& game);
+  // The replay played out as made: its game ranks. A game on a player's own
+  // set brings that set (`own`, with its maps as they were sent), kept by
+  // its digest from its first game on.
+  struct OwnSet {
+    BoardSet set;
+    std::string maps;
+  };
+  void Verify(std::int64_t id, const BoardGame& game, const OwnSet* own = nullptr);
   // The replay is refused for `reason`; its bytes go.
   void Refuse(std::int64_t id, const std::string& reason);
   std::optional<Receipt> ReceiptOf(std::int64_t id);

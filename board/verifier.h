@@ -6,9 +6,12 @@
 // (board/intake.h), so no worker is held long by any one replay.
 #pragma once
 
+#include <array>
 #include <condition_variable>
 #include <cstdint>
+#include <filesystem>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -19,7 +22,9 @@ namespace korrandel::board {
 
 class Verifier {
  public:
-  Verifier(Store& store, std::vector<KnownSet> known, int workers);
+  // `ownSets`: the folder where the maps of players' own sets are laid out
+  // for the core to read, one folder a set named by its digest.
+  Verifier(Store& store, std::vector<KnownSet> known, std::filesystem::path ownSets, int workers);
   ~Verifier();
   Verifier(const Verifier&) = delete;
   Verifier& operator=(const Verifier&) = delete;
@@ -32,8 +37,12 @@ class Verifier {
   // Plays one replay and notes how it went.
   void Judge(std::int64_t id);
 
+  // A player's own set, sent with a replay: laid out in ownSets, once.
+  KnownSet OwnSet(const std::array<std::string_view, 3>& maps);
+
   Store& store;
   const std::vector<KnownSet> known;
+  const std::filesystem::path ownSets;
   std::mutex mutex;
   std::condition_variable woken;
   std::uint64_t wakes = 0;

@@ -2,7 +2,8 @@
 // brings the board. The first byte picks the method, the bytes up to the
 // first line feed are the path, up to the next the player's name, and the
 // rest the body. The route is read, the name taken or refused, and a body
-// sent to /replays read as the board reads a replay: refused with one line
+// sent to /replays read as the board reads what is sent (a replay, or a
+// player's set's maps and a replay) and a replay: refused with one line
 // (Refusal), or read within the board's bounds and, when short, played
 // again as the board plays it. Anything else (another exception, a crash, a
 // sanitizer report) is a fault.
@@ -52,7 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   try {
     ReadName(name.c_str());
-    const Intake intake = ReadReplay(bytes, Known());
+    const Sent sent = ReadSent(bytes);
+    if (sent.withMaps) {
+      DigestOf(sent.maps);
+    }
+    const Intake intake = ReadReplay(sent.replay, Known());
     if (intake.key.size() != 64 || intake.gameSet == nullptr) {
       std::fprintf(stderr, "board request fault: a replay taken without its game\n");
       __builtin_trap();

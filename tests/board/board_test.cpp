@@ -5,6 +5,7 @@
 // web page with its name escaped, and its file served; what is not a game
 // as made (malformed, tampered, sent twice, on unknown maps or rules, too
 // large, without a name) is refused with its reason and never ranked; a
+// player's own set, sent with its maps, ranks on a table of its own; a
 // board killed right after acknowledging a replay finds it again and
 // verifies it; its schema is migrated at its start, and one newer than its
 // own refused; a database that goes away is answered with 503; and one
@@ -12,15 +13,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "board/database.h"
+#include "board/intake.h"
 #include "board/store.h"
 #include "game/game.h"
 #include "records/replay.h"
@@ -157,7 +161,7 @@ TEST_P(BoardTest, RanksOnlyWhatPlaysOutAsMade) {
   }
   // Refused before it is kept: larger than a replay may be, or by no one.
   const HttpAnswer large = Http(Port(), "POST", "/replays?name=mallory", std::string(4096, 'x'),
-                                std::int64_t{records::kMaxReplayBytes} + 1);
+                                std::int64_t{board::kMaxSentBytes} + 1);
   EXPECT_EQ(large.status, 413);
   EXPECT_THAT(large.body, HasSubstr("larger than 4 MiB"));
   EXPECT_EQ(Http(Port(), "POST", "/replays", Bytes(kGolden)).status, 400);
@@ -177,6 +181,54 @@ TEST_P(BoardTest, RanksOnlyWhatPlaysOutAsMade) {
   EXPECT_THAT(page.body, Not(HasSubstr("<script")));
   EXPECT_EQ(Http(Port(), "GET", "/replays/1").body, Bytes(kGolden));
   EXPECT_EQ(Http(Port(), "GET", "/replays/4").status, 404);
+}
+
+// A set of the player's own: the shipped maps, each with a blank line more
+// at its end, which the game reads past; so the golden game plays the same
+// on them, whose replay names them.
+struct OwnSet {
+  std::array<std::string, 3> maps;
+  std::string replay;
+};
+OwnSet MakeOwnSet() {
+  OwnSet own;
+  std::array<std::string_view, 3> views;
+  for (std::size_t stage = 0; stage < 3; ++stage) {
+    own.maps[stage] = Bytes(std::filesystem::path(KORRANDEL_MAPS) /
+                            ("men" + std::to_string(stage + 1) + ".map")) +
+                      "\r\n";
+    views[stage] = own.maps[stage];
+  }
+  own.replay = Changed([&](records::ReplayInfo& info) {
+    info.sets[0].set = {"mine", "/home/someone/.local/share/korrandel/sets/mine"};
+    info.sets[0].maps = board::DigestOf(views);
+  });
+  return own;
+}
+
+std::string SentWithMaps(const OwnSet& own) {
+  std::string sent(board::kSentMagic);
+  for (const std::string& map : own.maps) {
+    sent += std::to_string(map.size()) + "\n" + map;
+  }
+  return sent + own.replay;
+}
+
+TEST_P(BoardTest, RanksAPlayersOwnSetSentWithItsMapsOnATableOfItsOwn) {
+  StartBoard();
+  const OwnSet own = MakeOwnSet();
+  EXPECT_THAT(Settled(Port(), Send(own.replay, "alone")).body,
+              HasSubstr("maps this board does not know"));
+  const std::string receipt = Send(SentWithMaps(own), "mine");
+  EXPECT_THAT(Settled(Port(), receipt).body, HasSubstr("\"state\":\"verified\""));
+  const std::string digest = board::DigestText(
+      SetDigest(board::DigestOf({std::string_view(own.maps[0]), std::string_view(own.maps[1]),
+                                 std::string_view(own.maps[2])})));
+  EXPECT_THAT(Http(Port(), "GET", "/tables").body,
+              HasSubstr("{\"set\":\"mine\",\"shipped\":false,\"title\":\"A player's set, mine (" +
+                        digest + ")\",\"digest\":\"" + digest +
+                        "\",\"best\":[{\"rank\":1,\"name\":\"mine\",\"points\":1260"));
+  EXPECT_EQ(Http(Port(), "GET", "/replays/2").body, own.replay);
 }
 
 TEST_P(BoardTest, KeepsWhatItAcknowledgedWhenKilled) {
