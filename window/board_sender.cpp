@@ -56,17 +56,30 @@ bool BoardSender::Sending() const {
   return !url.isEmpty() && SettingsFile().value(QString::fromLatin1(kSendKey), false).toBool();
 }
 
-void BoardSender::Send(const QString& name, const QByteArray& replay) {
+void BoardSender::Send(const QString& name, const QByteArray& replay, const QString& maps) {
   if (!Sending()) {
     return;
   }
+  QByteArray sent;
+  if (!maps.isEmpty()) {
+    sent = QByteArrayLiteral("KORRANDEL SENT 1\n");
+    for (int stage = 1; stage <= 3; ++stage) {
+      QFile map(QDir(maps).filePath(QStringLiteral("men%1.map").arg(stage)));
+      if (!map.open(QIODevice::ReadOnly)) {
+        return;  // a set the board could not play either
+      }
+      const QByteArray bytes = map.readAll();
+      sent += QByteArray::number(bytes.size()) + '\n' + bytes;
+    }
+  }
+  sent += replay;
   // Named so that the names sort by age.
   const QString file = QDir(queue).filePath(
       QStringLiteral("%1-%2.send")
           .arg(QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")))
           .arg(QRandomGenerator::global()->bounded(1000000), 6, 10, QLatin1Char('0')));
   QDir().mkpath(queue);
-  if (WriteWholeFile(file, name.toUtf8() + '\n' + replay)) {
+  if (WriteWholeFile(file, name.toUtf8() + '\n' + sent)) {
     SendNext();
   }
 }

@@ -35,7 +35,10 @@ class BoardSender : public QObject {
   QAction* AddMenuItem(QMenu& menu);
   bool Sending() const;
   // The game of `replay` entered the table as `name`'s: queued, then sent.
-  void Send(const QString& name, const QByteArray& replay);
+  // A game on a set of the player's own goes with the maps of its folder
+  // `maps` (empty for a shipped set, which the board knows), as the board
+  // takes them (board/intake.h, kSentMagic).
+  void Send(const QString& name, const QByteArray& replay, const QString& maps = {});
   // The games queued.
   int Queued() const;
 

@@ -234,6 +234,27 @@ void Form1::BuildSound(bool on) {
   connect(pause, &Pause::ended, sound, &GameSound::Update);
 }
 
+namespace {
+
+// The folder of a row's set when it is the player's own, whose maps go to
+// the score board with its games; empty for the game's own maps and sets,
+// which the board knows.
+QString OwnSetFolder(const std::string& set) {
+  if (set.empty()) {
+    return {};
+  }
+  if (set.front() == '/') {
+    return QString::fromStdString(set);
+  }
+  const QString folder = StageSetFolder(QString::fromStdString(set));
+  const QString shipped = ShippedStageSetsFolder();
+  return !shipped.isEmpty() && QDir(shipped).filePath(QString::fromStdString(set)) == folder
+             ? QString()
+             : folder;
+}
+
+}  // namespace
+
 void Form1::BuildScores() {
   scores = new ScoreBoard(*this, game, ScoreFile(), this);
   // A row's game is watched again over the table; a replay watched offers
@@ -263,7 +284,7 @@ void Form1::BuildScores() {
     if (board != nullptr && !kept.isEmpty()) {
       QFile replay(QDir(tape->Folder()).filePath(kept));
       if (replay.open(QIODevice::ReadOnly)) {
-        board->Send(QString::fromStdString(row.name), replay.readAll());
+        board->Send(QString::fromStdString(row.name), replay.readAll(), OwnSetFolder(row.set));
       }
     }
     return kept.toStdString();

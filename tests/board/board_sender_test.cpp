@@ -1,7 +1,8 @@
 // The game's side of the score board: a game that entered the table is sent
 // to a real board on loopback in the background and verified there; sent
 // while the board is away, it waits in the queue on disk, and goes at the
-// next start once the board is back. Sending is off until the settings
+// next start once the board is back; a game on the player's own set goes
+// with the set's maps. Sending is off until the settings
 // name a board and the player turns it on.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,13 +12,16 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
 
+#include "board/intake.h"
 #include "desktop/settings_file.h"
+#include "records/replay.h"
 #include "tests/board/board_process.h"
 #include "tests/support/patience.h"
 #include "window/board_sender.h"
@@ -90,6 +94,36 @@ TEST_F(BoardSenderTest, KeepsAGameInTheQueueWhileTheBoardIsAway) {
   ASSERT_TRUE(sent.wait(kPatienceMs));
   EXPECT_EQ(next.Queued(), 0);
   EXPECT_THAT(Settled(port, "/receipts/1").body, HasSubstr("\"verified\""));
+}
+
+TEST_F(BoardSenderTest, SendsTheMapsOfAPlayersOwnSetWithItsGame) {
+  StartBoard();
+  NameBoard(true);
+  // The shipped maps, each with a blank line more at its end, which the
+  // game reads past: the golden game plays the same on them.
+  const QString mine = QDir(data.path()).filePath(QStringLiteral("mine"));
+  ASSERT_TRUE(QDir().mkpath(mine));
+  std::array<std::string, 3> maps;
+  for (std::size_t stage = 0; stage < 3; ++stage) {
+    const std::string name = "men" + std::to_string(stage + 1) + ".map";
+    std::ifstream in(std::string(KORRANDEL_MAPS) + "/" + name, std::ios::binary);
+    maps[stage] =
+        std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()} + "\r\n";
+    std::ofstream(QDir(mine).filePath(QString::fromStdString(name)).toStdString(), std::ios::binary)
+        << maps[stage];
+  }
+  records::Replay replay = records::Decode(Golden().toStdString());
+  replay.info.sets[0].set = {"mine", mine.toStdString()};
+  replay.info.sets[0].maps = board::DigestOf({maps[0], maps[1], maps[2]});
+  const std::string bytes = records::Encode(replay);
+
+  BoardSender sender(queue, nullptr);
+  QSignalSpy sent(&sender, &BoardSender::sent);
+  sender.Send(QStringLiteral("mine"), QByteArray(bytes.data(), std::ssize(bytes)), mine);
+  ASSERT_TRUE(sent.wait(kPatienceMs));
+  EXPECT_THAT(Settled(board->Port(), "/receipts/1").body, HasSubstr("\"verified\""));
+  EXPECT_THAT(Http(board->Port(), "GET", "/tables").body,
+              HasSubstr("\"set\":\"mine\",\"shipped\":false"));
 }
 
 TEST_F(BoardSenderTest, SendsNothingUntilThePlayerTurnsItOn) {
