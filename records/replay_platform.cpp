@@ -269,7 +269,8 @@ std::int16_t ReplayPlatform::ReadSpeedBox(SpeedBox) {
       Expect(Token::Kind::Speed, KORRANDEL_TRANSLATE_NOOP("Replay", "a speed box")).value);
 }
 
-Verified VerifyReplay(const Replay& replay, const std::vector<StageSet>& sets) {
+Verified VerifyReplay(const Replay& replay, const std::vector<StageSet>& sets,
+                      PlayListener* listener) {
   Unseen unseen;
   Verified verified;
   Game* playing = nullptr;
@@ -286,6 +287,7 @@ Verified VerifyReplay(const Replay& replay, const std::vector<StageSet>& sets) {
   });
   Game game(platform, sets.empty() ? StageSet{} : sets.front());
   playing = &game;
+  game.SetListener(listener);
   platform.Watch(game);
   while (platform.RunNext()) {
   }

@@ -20,6 +20,7 @@
 
 #include "game/forwarding_platform.h"
 #include "game/game.h"
+#include "game/play_listener.h"
 #include "records/replay.h"
 
 namespace korrandel::records {
@@ -105,7 +106,9 @@ struct Verified {
 
 // Plays the replay on a window that shows nothing, on its sets where
 // CheckPlayable found them (`sets`), and throws ReplayError when it goes out
-// of step.
-Verified VerifyReplay(const Replay& replay, const std::vector<StageSet>& sets);
+// of step. `listener`, if any, hears the game's reports as it plays (the
+// score board learns from them how the replay's game ended).
+Verified VerifyReplay(const Replay& replay, const std::vector<StageSet>& sets,
+                      PlayListener* listener = nullptr);
 
 }  // namespace korrandel::records

@@ -5,7 +5,9 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -20,7 +22,9 @@
 #include <utility>
 #include <vector>
 
+#include "desktop/data_folder.h"
 #include "desktop/stage_sets.h"
+#include "window/board_sender.h"
 #include "window/field_view.h"
 #include "window/game_sound.h"
 #include "window/game_windows.h"
@@ -230,6 +234,27 @@ void Form1::BuildSound(bool on) {
   connect(pause, &Pause::ended, sound, &GameSound::Update);
 }
 
+namespace {
+
+// The folder of a row's set when it is the player's own, whose maps go to
+// the score board with its games; empty for the game's own maps and sets,
+// which the board knows.
+QString OwnSetFolder(const std::string& set) {
+  if (set.empty()) {
+    return {};
+  }
+  if (set.front() == '/') {
+    return QString::fromStdString(set);
+  }
+  const QString folder = StageSetFolder(QString::fromStdString(set));
+  const QString shipped = ShippedStageSetsFolder();
+  return !shipped.isEmpty() && QDir(shipped).filePath(QString::fromStdString(set)) == folder
+             ? QString()
+             : folder;
+}
+
+}  // namespace
+
 void Form1::BuildScores() {
   scores = new ScoreBoard(*this, game, ScoreFile(), this);
   // A row's game is watched again over the table; a replay watched offers
@@ -248,9 +273,21 @@ void Form1::BuildScores() {
   if (!tape->Replaying()) {
     listeners.Add(*scores);
   }
+  // A game that entered the table goes to the shared score board too, when
+  // the player sends there; a replay watched is sent nowhere.
+  if (!tape->Replaying()) {
+    board = new BoardSender(QDir(DataFolder()).filePath(QStringLiteral("board-queue")), this);
+  }
   // The game behind each row stays to be watched again.
-  scores->SetReplayKeeper([this](const ScoreRow&, const QStringList& others) {
-    return tape->KeepForGood(others).toStdString();
+  scores->SetReplayKeeper([this](const ScoreRow& row, const QStringList& others) {
+    const QString kept = tape->KeepForGood(others);
+    if (board != nullptr && !kept.isEmpty()) {
+      QFile replay(QDir(tape->Folder()).filePath(kept));
+      if (replay.open(QIODevice::ReadOnly)) {
+        board->Send(QString::fromStdString(row.name), replay.readAll(), OwnSetFolder(row.set));
+      }
+    }
+    return kept.toStdString();
   });
   connect(this, &Form1::framePresented, scores, &ScoreBoard::FramePlayed);
   // The zoom, made after the board, is there before the first of them shows.
@@ -260,6 +297,10 @@ void Form1::BuildScores() {
   // Its menu, beside メニュー, pauses a game in play as メニュー does; the
   // table chosen in play leaves the game paused, for P to play on.
   QMenu* menu = scores->AddMenu(*menuBar(), [this] { pause->Begin(); });
+  if (board != nullptr) {
+    menu->addSeparator();
+    board->AddMenuItem(*menu);
+  }
   connect(menu, &QMenu::aboutToShow, pause, &Pause::MenuOpened);
   connect(menu, &QMenu::aboutToHide, pause, &Pause::MenuClosed);
 }

@@ -42,6 +42,7 @@ class QTimer;
 
 namespace korrandel {
 
+class BoardSender;
 class FieldView;
 class GameSound;
 class Help;
@@ -198,8 +199,9 @@ class Form1 : public QMainWindow, public Platform {
   Pause* pause = nullptr;
   GameSound* sound = nullptr;
   ScoreBoard* scores = nullptr;
-  SetsMenu* sets = nullptr;  // 面: the stage set to play
-  PlayListeners listeners;   // the game's one listener: the sound, then the scores
+  BoardSender* board = nullptr;  // none while a replay plays
+  SetsMenu* sets = nullptr;      // 面: the stage set to play
+  PlayListeners listeners;       // the game's one listener: the sound, then the scores
   Help* help = nullptr;
   ZoomedControls zoomed;
   // Plays a row of the score table again; none while a replay plays.

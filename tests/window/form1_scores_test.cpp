@@ -471,11 +471,11 @@ TEST_F(Form1ScoresTest, TheTableChosenInPlayLeavesTheGamePaused) {
 TEST_F(Form1ScoresTest, TheKeyboardReachesItsMenuFromTheGamesAndOpensTheTable) {
   OpenWindow();
   auto* scores = form->findChild<QMenu*>(QStringLiteral("scoreMenu"));
-  // F10 opens メニュー; Right goes to the menu beside it, as on any menu bar.
+  // F10 opens メニュー; Right goes to the menu beside it, as on any menu bar,
+  // its first item, the table, chosen.
   QTest::keyClick(form->windowHandle(), Qt::Key_F10);
   QTest::keyClick(form->windowHandle(), Qt::Key_Right);
   ASSERT_TRUE(scores->isVisible());
-  QTest::keyClick(form->windowHandle(), Qt::Key_Down);
   ASSERT_EQ(scores->activeAction(), form->findChild<QAction*>(QStringLiteral("scoreTable")));
   QTest::keyClick(form->windowHandle(), Qt::Key_Return);
   EXPECT_EQ(events, (std::vector<QString>{"table"}));

@@ -375,6 +375,17 @@
     </message>
 </context>
 <context>
+    <name>korrandel::BoardSender</name>
+    <message>
+        <source>Send games to the score board</source>
+        <translation>Send games to the score board</translation>
+    </message>
+    <message>
+        <source>Name the board as [board] url= in the settings file</source>
+        <translation>Name the board as [board] url= in the settings file</translation>
+    </message>
+</context>
+<context>
     <name>korrandel::Form1</name>
     <message>
         <source>Korrandel</source>

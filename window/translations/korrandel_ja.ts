@@ -375,6 +375,17 @@
     </message>
 </context>
 <context>
+    <name>korrandel::BoardSender</name>
+    <message>
+        <source>Send games to the score board</source>
+        <translation>スコアボードにゲームを送る</translation>
+    </message>
+    <message>
+        <source>Name the board as [board] url= in the settings file</source>
+        <translation>設定ファイルにボードのアドレスがありません</translation>
+    </message>
+</context>
+<context>
     <name>korrandel::Form1</name>
     <message>
         <source>Korrandel</source>

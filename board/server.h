@@ -1,0 +1,49 @@
+// Server: the board on the network, through GNU libmicrohttpd, which Debian
+// keeps as a library made to serve the open internet: it reads the HTTP
+// itself, bounds each connection's memory and idle time and the connections
+// of each address, and hands the board a request's path, its name and its
+// body in pieces, which the board stops taking at the replay's cap. Each
+// address may make only so many requests a minute; past that it is told to
+// wait (429). A database that is away answers 503.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "board/store.h"
+#include "board/verifier.h"
+
+struct MHD_Daemon;
+
+namespace korrandel::board {
+
+struct ServerOptions {
+  std::string address = "127.0.0.1";  // IPv4 or IPv6, as digits
+  std::uint16_t port = 8080;          // 0: any free one
+  int requestsPerMinute = 120;        // of one address
+};
+
+class Server {
+ public:
+  // Starts serving; throws GameError when it cannot listen there.
+  Server(Store& store, Verifier& verifier, const ServerOptions& options);
+  ~Server();
+  Server(const Server&) = delete;
+  Server& operator=(const Server&) = delete;
+
+  // The port it listens on.
+  std::uint16_t Port() const;
+
+  class Limiter;
+
+ private:
+  Store& store;
+  Verifier& verifier;
+  std::unique_ptr<Limiter> limiter;
+  MHD_Daemon* daemon = nullptr;
+
+  friend struct Answering;
+};
+
+}  // namespace korrandel::board
