@@ -1,0 +1,108 @@
+// The game in a web page. The page starts it once its script has loaded,
+// with no argument for a game at the keyboard, or with the file of a replay
+// it fetched (?replay=URL) to play that instead. The shipped maps are in
+// /maps and the sets in /sets, as the desktop finds them beside the game.
+#include <emscripten.h>
+
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+#include "records/replay.h"
+#include "records/replay_platform.h"
+#include "web/web_platform.h"
+
+namespace {
+
+korrandel::web::WebPlatform* page = nullptr;
+
+const std::filesystem::path kShippedMaps = "/maps";
+const std::filesystem::path kSets = "/sets";
+
+// clang-format off
+EM_JS(void, PageReplayEnded, (int points, double frames, int finished), {
+  KorrandelPage.replayEnded(points, frames, finished !== 0);
+});
+// clang-format on
+
+// Where the maps of a replay's set may be here: the set of its name, then
+// the shipped maps.
+std::vector<std::filesystem::path> SetFolders(const korrandel::records::ReplaySet& replayed) {
+  std::vector<std::filesystem::path> folders;
+  if (!replayed.set.name.empty()) {
+    folders.push_back(kSets / replayed.set.name);
+  }
+  folders.push_back(kShippedMaps);
+  return folders;
+}
+
+void PlayGame(korrandel::web::WebPlatform& window) {
+  korrandel::Game game(window, korrandel::StageSet{{}, kShippedMaps});
+  window.Serve(game);
+  if (window.Run(&korrandel::Game::Form_Load)) {
+    while (window.RunEvents()) {
+    }
+  }
+}
+
+void PlayReplay(korrandel::web::WebPlatform& window, const std::string& file) {
+  using namespace korrandel;
+  records::Replay replay;
+  std::vector<StageSet> sets;
+  try {
+    replay = records::ReadReplayFile(file);
+    sets = records::CheckPlayable(replay.info, SetFolders);
+  } catch (const std::exception& error) {
+    window.Fail(error.what());
+    return;
+  }
+  window.SetReplaying(true);
+  records::ReplayPlatform tape(replay, sets, window,
+                               [&](records::HandlerOf handler) { return window.Run(handler); });
+  Game game(tape, sets.front());
+  window.Serve(game);
+  tape.Watch(game);
+  try {
+    // The tape's handlers at the top, one an animation frame, so that the
+    // page is never held.
+    while (window.RunEvents() && tape.RunNext()) {
+    }
+  } catch (const std::exception& error) {
+    window.Fail(error.what());
+  }
+  PageReplayEnded(tape.Points(), static_cast<double>(tape.Frames()), tape.Finished() ? 1 : 0);
+  if (!window.Ended()) {
+    window.EndProgram();
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void korrandel_key(int code, int down) {
+  if (page != nullptr) {
+    page->KeyChanged(code, down != 0);
+  }
+}
+
+EMSCRIPTEN_KEEPALIVE void korrandel_command(int command) {
+  if (page != nullptr) {
+    page->Queue(static_cast<korrandel::web::Command>(command));
+  }
+}
+}
+
+int main(int argc, char* argv[]) {
+  static korrandel::web::WebPlatform window;
+  page = &window;
+  if (argc > 1) {
+    PlayReplay(window, argv[1]);
+  } else {
+    PlayGame(window);
+  }
+  return 0;
+}

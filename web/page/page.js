@@ -1,0 +1,192 @@
+// The page's side of Korrandel's window: the menu bar, the title picture with
+// its settings panel, the message boxes, the field's canvas scaled in whole
+// pixels, and the keys. The game itself runs in korrandel.wasm and reaches
+// this page only through KorrandelPage.
+"use strict";
+
+const params = new URLSearchParams(location.search);
+
+// The language: ?lang=ja or ?lang=en, else the browser's.
+const language = (() => {
+  const asked = params.get("lang");
+  if (asked === "ja" || asked === "en") return asked;
+  return (navigator.language || "").toLowerCase().startsWith("ja") ? "ja" : "en";
+})();
+// The window's texts in English beside the game's own.
+const english = {
+  "メニュー": "Menu",
+  "start": "Start",
+  "option": "Options",
+  "exit": "Exit",
+  "設定": "Settings",
+  "バー速度": "Bar speed",
+  "玉速度": "Ball speed",
+  "設定終了": "Done",
+  "確認": "Notice",
+  "２面": "Stage 2",
+  "３面": "Stage 3",
+  "クリア": "All clear!",
+  "ゲームは終わりました。": "The game has ended.",
+};
+function shown(text) {
+  return language === "en" && english[text] !== undefined ? english[text] : text;
+}
+document.documentElement.lang = language;
+for (const element of document.querySelectorAll("[data-text]")) {
+  element.textContent = shown(element.dataset.text);
+}
+
+const field = document.getElementById("field");
+const fieldContext = field.getContext("2d");
+const title = document.getElementById("Picture2");
+const panel = document.getElementById("Frame1");
+const messageBox = document.getElementById("message");
+
+// The client area, enlarged by the largest whole number that lets it fit the
+// browser's window; every pixel a crisp square.
+function fit() {
+  const menu = document.getElementById("menubar").offsetHeight;
+  const zoom = Math.max(1, Math.floor(Math.min(innerWidth / 512, (innerHeight - menu) / 512)));
+  document.documentElement.style.setProperty("--zoom", zoom);
+}
+addEventListener("resize", fit);
+fit();
+
+const KorrandelPage = {
+  presents: 0,
+  barX: 0,
+  messages: [],   // every box shown: {title, text}
+  ending: false,
+  replayEnd: null,
+  trace: params.has("trace"),
+  pictures: [],   // with ?trace, the field's digest at each present
+
+  // Resolves at the page's next animation frame: the game's waits yield here.
+  nextFrame() {
+    return new Promise((resolve) => requestAnimationFrame(resolve));
+  },
+  present(heap, rgba, x, y, w, h) {
+    const image = new ImageData(new Uint8ClampedArray(heap.buffer, rgba, 512 * 512 * 4), 512, 512);
+    fieldContext.putImageData(image, 0, 0, x, y, w, h);
+  },
+  presented(count, barX) {
+    this.presents = count;
+    this.barX = barX;
+    if (this.trace) this.pictures.push(fieldDigest());
+  },
+  setVisible(control, on) {
+    (control === 0 ? title : panel).hidden = !on;
+  },
+  speedBox(box, label) {
+    if (label) return document.getElementById(box === 1 ? "Label1" : "Label2").textContent;
+    return document.getElementById(box === 1 ? "Text1" : "Text2").value;
+  },
+  showMessage(text, boxTitle, error) {
+    this.messages.push({ title: shown(boxTitle), text: shown(text) });
+    messageBox.querySelector(".box-title").textContent = shown(boxTitle);
+    messageBox.querySelector(".box-text").textContent = shown(text);
+    messageBox.classList.toggle("error", error);
+    return new Promise((resolve) => {
+      messageBox.addEventListener("close", () => resolve(), { once: true });
+      messageBox.showModal();
+    });
+  },
+  ended() {
+    this.ending = true;
+    document.getElementById("window").hidden = true;
+    document.getElementById("ended").hidden = false;
+  },
+  replayEnded(points, frames, finished) {
+    this.replayEnd = { points, frames, finished };
+  },
+};
+window.KorrandelPage = KorrandelPage;
+
+// A digest of the field's pixels as the canvas holds them: 32-bit FNV-1a
+// over each pixel's red, green, blue and alpha as one little-endian word.
+function fieldDigest() {
+  const words = new Uint32Array(fieldContext.getImageData(0, 0, 512, 512).data.buffer);
+  let hash = 2166136261;
+  for (let i = 0; i < words.length; ++i) hash = Math.imul(hash ^ words[i], 16777619) >>> 0;
+  return hash;
+}
+// What the window shows in its client area, as the player sees it: the
+// field, the score label over it, the title picture over both while it is
+// shown; as RGBA bytes in base64, for the tests.
+KorrandelPage.picture = function () {
+  const whole = document.createElement("canvas");
+  whole.width = 512;
+  whole.height = 512;
+  const context = whole.getContext("2d");
+  context.drawImage(field, 0, 0);
+  context.drawImage(document.getElementById("Picture1"), 0, 0);
+  if (!title.hidden) context.drawImage(title.querySelector("img"), 0, 0);
+  const bytes = context.getImageData(0, 0, 512, 512).data;
+  let text = "";
+  for (let i = 0; i < bytes.length; i += 0x8000) {
+    text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+  }
+  return btoa(text);
+};
+
+// The keys the game polls: Enter, Left and Right, as their virtual-key codes.
+const gameKeys = { Enter: 13, ArrowLeft: 37, ArrowRight: 39 };
+function keyChanged(event, down) {
+  if (messageBox.open) return;
+  const code = gameKeys[event.key];
+  if (code === undefined) return;
+  // Typing in a speed box is the box's, but Enter still reaches the game.
+  if (event.target instanceof HTMLInputElement && code !== 13) return;
+  if (!event.repeat && typeof Module._korrandel_key === "function") Module._korrandel_key(code, down ? 1 : 0);
+  event.preventDefault();
+}
+addEventListener("keydown", (event) => keyChanged(event, true));
+addEventListener("keyup", (event) => keyChanged(event, false));
+
+// The menu: open on a click, closed by a command or a click elsewhere.
+const menu = document.querySelector(".menu");
+function command(number) {
+  menu.classList.remove("open");
+  if (typeof Module._korrandel_command === "function") Module._korrandel_command(number);
+}
+document.getElementById("menu-main").addEventListener("click", (event) => {
+  event.stopPropagation();
+  menu.classList.toggle("open");
+});
+addEventListener("click", () => menu.classList.remove("open"));
+for (const item of document.querySelectorAll("[data-command]")) {
+  item.addEventListener("click", (event) => {
+    event.stopPropagation();
+    command(Number(item.dataset.command));
+  });
+}
+document.getElementById("Command1").addEventListener("click", () => command(4));
+
+// The game: started once its program has loaded, on a replay when one was
+// asked for.
+var Module = {
+  noInitialRun: true,
+  onRuntimeInitialized() {
+    const replay = params.get("replay");
+    if (replay === null) {
+      Module.callMain([]);
+      return;
+    }
+    fetch(replay)
+      .then((answer) => {
+        if (!answer.ok) throw new Error(`${replay}: ${answer.status} ${answer.statusText}`);
+        return answer.arrayBuffer();
+      })
+      .then((bytes) => {
+        Module.FS.writeFile("/replay.korrandel", new Uint8Array(bytes));
+        Module.callMain(["/replay.korrandel"]);
+      })
+      .catch((error) => {
+        KorrandelPage.showMessage(String(error.message || error), "Korrandel", true).then(() =>
+          KorrandelPage.ended());
+      });
+  },
+};
+const program = document.createElement("script");
+program.src = "korrandel.js";
+document.body.appendChild(program);
