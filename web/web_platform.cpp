@@ -8,6 +8,7 @@
 #include <string>
 
 #include "assets/sprite_sheet.h"
+#include "game/game_error.h"
 #include "input/speed_text.h"
 
 // The page's side of the window: KorrandelPage in page.js. Texts go both ways
@@ -17,8 +18,8 @@
 EM_ASYNC_JS(void, PageNextFrame, (), {
   await KorrandelPage.nextFrame();
 });
-EM_ASYNC_JS(void, PageShowMessage, (const char* text, const char* title, int error), {
-  await KorrandelPage.showMessage(UTF8ToString(text), UTF8ToString(title), error !== 0);
+EM_ASYNC_JS(void, PageShowMessage, (const char* text, const char* title, int error, int closeMs), {
+  await KorrandelPage.showMessage(UTF8ToString(text), UTF8ToString(title), error !== 0, closeMs);
 });
 EM_JS(void, PagePresent, (const std::uint8_t* rgba, int x, int y, int w, int h), {
   KorrandelPage.present(HEAPU8, rgba, x, y, w, h);
@@ -35,6 +36,16 @@ EM_JS(char*, PageSpeedBox, (int box, int label), {
   const copy = _malloc(size);
   stringToUTF8(text, copy, size);
   return copy;
+});
+EM_JS(char*, PageSpeedMessage, (const char* label, const char* text), {
+  const message = KorrandelPage.speedMessage(UTF8ToString(label), UTF8ToString(text));
+  const size = lengthBytesUTF8(message) + 1;
+  const copy = _malloc(size);
+  stringToUTF8(message, copy, size);
+  return copy;
+});
+EM_JS(void, PageBackground, (int colour), {
+  KorrandelPage.background = colour;
 });
 EM_JS(void, PageEnded, (), {
   KorrandelPage.ended();
@@ -79,7 +90,29 @@ WebPlatform::WebPlatform()
     : sprites(SpriteSheet()),
       canvas(sprites, kImageSize, kImageSize, kBackground),
       screen(canvas.Image()),
-      rgba(static_cast<std::size_t>(kImageSize) * kImageSize * 4) {}
+      rgba(static_cast<std::size_t>(kImageSize) * kImageSize * 4) {
+  // The page's canvas shows the backing image from the start, as the window.
+  screen.Begin();
+  screen.Show(canvas.Image(), Damage::Rect{0, 0, kImageSize, kImageSize});
+  Put(Damage::Rect{0, 0, kImageSize, kImageSize});
+  PageBackground(static_cast<int>(kBackground & 0xFFFFFFu));
+}
+
+void WebPlatform::Put(const Damage::Rect& rect) {
+  const Raster& shown = screen.Pixels();
+  for (int y = rect.y; y < rect.y + rect.height; ++y) {
+    for (int x = rect.x; x < rect.x + rect.width; ++x) {
+      const Pixel pixel = shown.At(x, y);
+      std::uint8_t* to =
+          &rgba[(static_cast<std::size_t>(y) * kImageSize + static_cast<std::size_t>(x)) * 4];
+      to[0] = static_cast<std::uint8_t>(pixel >> 16);
+      to[1] = static_cast<std::uint8_t>(pixel >> 8);
+      to[2] = static_cast<std::uint8_t>(pixel);
+      to[3] = 0xFF;
+    }
+  }
+  PagePresent(rgba.data(), rect.x, rect.y, rect.width, rect.height);
+}
 
 void WebPlatform::KeyChanged(int code, bool down) {
   for (const Key key : {Key::Enter, Key::Left, Key::Right}) {
@@ -160,7 +193,7 @@ void WebPlatform::Fail(std::string_view what) {
   timers[0].interval = 0;
   timers[1].interval = 0;
   const std::string text(what);
-  PageShowMessage(text.c_str(), std::string(kRefusalTitle).c_str(), 1);
+  PageShowMessage(text.c_str(), std::string(kRefusalTitle).c_str(), 1, 0);
   End();
 }
 
@@ -185,23 +218,10 @@ void WebPlatform::DrawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, st
 void WebPlatform::RefreshWindow() {
   screen.Begin();
   canvas.PresentTo(screen);
-  const Raster& shown = screen.Pixels();
   for (const Damage::Rect& rect : screen) {
-    if (rect.width <= 0 || rect.height <= 0) {
-      continue;
+    if (rect.width > 0 && rect.height > 0) {
+      Put(rect);
     }
-    for (int y = rect.y; y < rect.y + rect.height; ++y) {
-      for (int x = rect.x; x < rect.x + rect.width; ++x) {
-        const Pixel pixel = shown.At(x, y);
-        std::uint8_t* to =
-            &rgba[(static_cast<std::size_t>(y) * kImageSize + static_cast<std::size_t>(x)) * 4];
-        to[0] = static_cast<std::uint8_t>(pixel >> 16);
-        to[1] = static_cast<std::uint8_t>(pixel >> 8);
-        to[2] = static_cast<std::uint8_t>(pixel);
-        to[3] = 0xFF;
-      }
-    }
-    PagePresent(rgba.data(), rect.x, rect.y, rect.width, rect.height);
   }
   ++presents;
   PagePresented(static_cast<double>(presents), served != nullptr ? served->state.barX : 0);
@@ -212,7 +232,10 @@ bool WebPlatform::KeyActive(Key key) {
 }
 
 void WebPlatform::ShowMessage(std::string_view text, std::string_view title) {
-  PageShowMessage(std::string(text).c_str(), std::string(title).c_str(), 0);
+  // A replay's boxes close by themselves, as on the desktop.
+  constexpr int kReplayMessageMs = 1500;
+  PageShowMessage(std::string(text).c_str(), std::string(title).c_str(), 0,
+                  replaying ? kReplayMessageMs : 0);
   // The box had the keyboard: the Enter that closed it is no Enter held
   // down, though its press is still reported once, as on the desktop.
   keys.ReleaseAll();
@@ -249,7 +272,12 @@ std::int16_t WebPlatform::ReadSpeedBox(SpeedBox box) {
   const int which = box == SpeedBox::Text1 ? 1 : 2;
   const std::string text = PageText(PageSpeedBox(which, 0));
   const std::string label = PageText(PageSpeedBox(which, 1));
-  return SpeedFromText(text, label);
+  try {
+    return SpeedFromText(text, label);
+  } catch (const GameError&) {
+    // The same message in the language shown.
+    throw GameError(PageText(PageSpeedMessage(label.c_str(), SpeedTextInMessage(text).c_str())));
+  }
 }
 
 void WebPlatform::EndProgram() {

@@ -79,6 +79,8 @@ class WebPlatform : public Platform {
   // Handles the ticks that are due and the queued commands, in the order
   // the page gave them.
   void HandleEvents();
+  // Puts the screen's pixels within `rect` on the page's canvas.
+  void Put(const Damage::Rect& rect);
   void End();
 
   Raster sprites;

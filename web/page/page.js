@@ -81,15 +81,23 @@ const KorrandelPage = {
     if (label) return document.getElementById(box === 1 ? "Label1" : "Label2").textContent;
     return document.getElementById(box === 1 ? "Text1" : "Text2").value;
   },
-  showMessage(text, boxTitle, error) {
-    this.messages.push({ title: shown(boxTitle), text: shown(text) });
+  // A modal box with one OK button; resolves once it has closed. A box of a
+  // replay closes by itself after closeMs.
+  showMessage(text, boxTitle, error, closeMs) {
+    this.messages.push({ title: shown(boxTitle), text: shown(text), error });
     messageBox.querySelector(".box-title").textContent = shown(boxTitle);
     messageBox.querySelector(".box-text").textContent = shown(text);
     messageBox.classList.toggle("error", error);
     return new Promise((resolve) => {
       messageBox.addEventListener("close", () => resolve(), { once: true });
       messageBox.showModal();
+      if (closeMs > 0) setTimeout(() => messageBox.close(), closeMs);
     });
+  },
+  speedMessage(label, text) {
+    return language === "ja"
+      ? `${label}: 「${text}」は -32768 から 32767 までの数ではありません`
+      : `${label}: "${text}" is not a number from -32768 to 32767`;
   },
   ended() {
     this.ending = true;
