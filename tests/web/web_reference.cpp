@@ -41,8 +41,8 @@ std::uint32_t Digest(const korrandel::Raster& image) {
   for (int y = 0; y < image.Height(); ++y) {
     for (int x = 0; x < image.Width(); ++x) {
       const Pixel pixel = image.At(x, y);
-      const std::uint32_t word = ((pixel >> 16) & 0xFFu) | (pixel & 0xFF00u) |
-                                 ((pixel & 0xFFu) << 16) | 0xFF000000u;
+      const std::uint32_t word =
+          ((pixel >> 16) & 0xFFu) | (pixel & 0xFF00u) | ((pixel & 0xFFu) << 16) | 0xFF000000u;
       hash = (hash ^ word) * 16777619u;
     }
   }
