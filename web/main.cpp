@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "records/recorder.h"
 #include "records/replay.h"
 #include "records/replay_platform.h"
 #include "web/web_platform.h"
@@ -23,6 +24,9 @@ const std::filesystem::path kShippedMaps = "/maps";
 const std::filesystem::path kSets = "/sets";
 
 // clang-format off
+EM_JS(void, PageKeepReplay, (const char* bytes, int size, int number), {
+  KorrandelPage.keepReplay(HEAPU8.slice(bytes, bytes + size), number);
+});
 EM_JS(void, PageReplayEnded, (int points, double frames, int finished), {
   KorrandelPage.replayEnded(points, frames, finished !== 0);
 });
@@ -39,13 +43,24 @@ std::vector<std::filesystem::path> SetFolders(const korrandel::records::ReplaySe
   return folders;
 }
 
+// A game at the keyboard, every game of it kept as a replay that the page
+// offers for download, in the desktop's format.
 void PlayGame(korrandel::web::WebPlatform& window) {
-  korrandel::Game game(window, korrandel::StageSet{{}, kShippedMaps});
+  using namespace korrandel;
+  records::Recorder recorder(window, [](const records::Replay& replay, int number) {
+    const std::string bytes = records::Encode(replay);
+    PageKeepReplay(bytes.data(), static_cast<int>(bytes.size()), number);
+  });
+  Game game(recorder, StageSet{{}, kShippedMaps});
+  recorder.Watch(game);
+  game.SetListener(&recorder);
   window.Serve(game);
-  if (window.Run(&korrandel::Game::Form_Load)) {
+  window.RunThrough([&](void (Game::*handler)()) { recorder.Run(game, handler); });
+  if (window.Run(&Game::Form_Load)) {
     while (window.RunEvents()) {
     }
   }
+  recorder.Finish();
 }
 
 void PlayReplay(korrandel::web::WebPlatform& window, const std::string& file) {

@@ -47,6 +47,9 @@ EM_JS(char*, PageSpeedMessage, (const char* label, const char* text), {
 EM_JS(void, PageBackground, (int colour), {
   KorrandelPage.background = colour;
 });
+EM_JS(void, PagePaused, (int on), {
+  KorrandelPage.paused(on !== 0);
+});
 EM_JS(void, PageEnded, (), {
   KorrandelPage.ended();
 });
@@ -131,7 +134,11 @@ bool WebPlatform::Run(void (Game::*handler)()) {
     return false;
   }
   try {
-    (served->*handler)();
+    if (through) {
+      through(handler);
+    } else {
+      (served->*handler)();
+    }
   } catch (const std::exception& error) {
     // A bad map file, a speed box that is not a number, an overflow. Met in
     // a handler nested in the game's loop, the loop sees the program ended
@@ -172,6 +179,13 @@ void WebPlatform::HandleEvents() {
   while (!commands.empty() && !ended) {
     const Command command = commands.front();
     commands.pop_front();
+    const bool inPlay = served != nullptr && served->Phase() == GamePhase::InPlay;
+    if (command == Command::Pause || command == Command::PageHidden) {
+      SetPaused(inPlay && (command == Command::PageHidden || !paused));
+      continue;
+    }
+    // A menu command ends the pause, and runs.
+    SetPaused(false);
     switch (command) {
       case Command::Start:
         Run(&Game::ゲーム開始_Click);
@@ -184,6 +198,9 @@ void WebPlatform::HandleEvents() {
         break;
       case Command::SettingsDone:
         Run(&Game::Command1_Click);
+        break;
+      case Command::Pause:
+      case Command::PageHidden:
         break;
     }
   }
@@ -202,6 +219,7 @@ void WebPlatform::End() {
     return;
   }
   ended = true;
+  SetPaused(false);
   PageEnded();
 }
 
@@ -255,7 +273,22 @@ std::int16_t WebPlatform::PumpEvents() {
     PageNextFrame();
   } while (Milliseconds(next - FramePacer::Clock::now()).count() > kHalfFrame);
   HandleEvents();
+  HoldWhilePaused();
   return ended ? 0 : 1;
+}
+
+void WebPlatform::HoldWhilePaused() {
+  while (paused && !ended) {
+    PageNextFrame();
+    HandleEvents();
+  }
+}
+
+void WebPlatform::SetPaused(bool on) {
+  if (on != paused) {
+    paused = on;
+    PagePaused(on ? 1 : 0);
+  }
 }
 
 void WebPlatform::SetTimerInterval(TimerId timer, std::int16_t ms) {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +26,14 @@
 namespace korrandel::web {
 
 // What the page's menu and settings panel ask; the numbers the page sends.
-enum class Command : int { Start = 1, Option = 2, Exit = 3, SettingsDone = 4 };
+enum class Command : int {
+  Start = 1,
+  Option = 2,
+  Exit = 3,
+  SettingsDone = 4,
+  Pause = 5,       // P: the player's pause begins or ends
+  PageHidden = 6,  // the page went out of sight: a game in play pauses
+};
 
 class WebPlatform : public Platform {
  public:
@@ -36,6 +44,9 @@ class WebPlatform : public Platform {
   // The game whose handlers the timers and commands run; set before the
   // first wait.
   void Serve(Game& game) { served = &game; }
+  // How a handler reaches the game: by default called on it as it is; the
+  // recorder notes it on its way.
+  void RunThrough(std::function<void(void (Game::*)())> runner) { through = std::move(runner); }
   // While a replay plays, the tape runs the handlers: the timers and the
   // page's commands run none.
   void SetReplaying(bool on) { replaying = on; }
@@ -82,6 +93,10 @@ class WebPlatform : public Platform {
   // Puts the screen's pixels within `rect` on the page's canvas.
   void Put(const Damage::Rect& rect);
   void End();
+  // Holds the game between two frames while paused: commands still come,
+  // and a menu command ends the pause.
+  void HoldWhilePaused();
+  void SetPaused(bool on);
 
   Raster sprites;
   Canvas canvas;
@@ -92,6 +107,8 @@ class WebPlatform : public Platform {
   Timer timers[2];
   std::deque<Command> commands;
   Game* served = nullptr;
+  std::function<void(void (Game::*)())> through;
+  bool paused = false;
   bool replaying = false;
   bool ended = false;
   std::uint64_t presents = 0;

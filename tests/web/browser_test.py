@@ -7,7 +7,9 @@ chromedriver, on a web server of the test's own on a free loopback port.
 
 CASE is one of:
   title      the title picture the page shows equals the desktop's, pixel for pixel
-  keys       Enter starts a game; Right and Left move the bar
+  keys       Enter starts a game; Right and Left move the bar; the game, kept
+             as a replay for download as it ends, is one the desktop's
+             --verify plays to the same end
   bad-input  a speed box that is no number gives the desktop's message, titled
              as the desktop titles it
   replay     the golden replay played in the page (?replay=) ends with the
@@ -151,6 +153,21 @@ def case_keys(driver, server, args):
     wait_for(driver, "return KorrandelPage.barX < %d" % right, LOAD_LIMIT,
              "the bar to move left from %d" % right)
     ActionChains(driver).key_up(Keys.ARROW_LEFT).perform()
+    # The ball is missed in the end; the game is kept as its box opens.
+    wait_for(driver, "return KorrandelPage.messages.some((m) => m.text === 'Game Over')",
+             LOAD_LIMIT, "the game to end")
+    kept = wait_for(driver, "const bytes = KorrandelPage.replays[1]; if (!bytes) return null;"
+                    "let text = ''; for (const b of bytes) text += String.fromCharCode(b);"
+                    "return btoa(text)", LOAD_LIMIT, "the game's replay")
+    with tempfile.TemporaryDirectory() as scratch:
+        replay = os.path.join(scratch, "korrandel-game-1.replay")
+        with open(replay, "wb") as file:
+            file.write(base64.b64decode(kept))
+        verified = subprocess.run([args.korrandel, "--maps", args.maps, "--verify", replay],
+                                  capture_output=True, text=True)
+    check(verified.returncode == 0, "--verify refused the page's replay: %s" % verified.stderr)
+    check(re.fullmatch(r"points \d+, frames \d+", verified.stdout.strip()) is not None,
+          "--verify said %r" % verified.stdout)
 
 
 def case_bad_input(driver, server, args):

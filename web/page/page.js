@@ -27,9 +27,17 @@ const english = {
   "３面": "Stage 3",
   "クリア": "All clear!",
   "ゲームは終わりました。": "The game has ended.",
+  "リプレイ": "Replays",
+  "まだゲームはありません": "No game yet",
+};
+// The desktop's Japanese texts of the page's own English ones.
+const japanese = {
+  "PAUSE": "ポーズ",
+  "P or Pause: play on": "P・Pause: 再開",
 };
 function shown(text) {
-  return language === "en" && english[text] !== undefined ? english[text] : text;
+  const table = language === "en" ? english : japanese;
+  return table[text] !== undefined ? table[text] : text;
 }
 document.documentElement.lang = language;
 for (const element of document.querySelectorAll("[data-text]")) {
@@ -104,6 +112,27 @@ const KorrandelPage = {
     document.getElementById("window").hidden = true;
     document.getElementById("ended").hidden = false;
   },
+  paused(on) {
+    document.getElementById("pause").hidden = !on;
+  },
+  // Every game of the session as a replay in the desktop's format, offered
+  // on the menu リプレイ for download.
+  replays: [],
+  keepReplay(bytes, number) {
+    const list = document.getElementById("replay-list");
+    const note = list.querySelector(".menu-note");
+    if (note) note.remove();
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
+    link.download = `korrandel-game-${number}.replay`;
+    link.textContent = language === "ja" ? `ゲーム ${number}` : `Game ${number}`;
+    link.setAttribute("role", "menuitem");
+    const kept = list.querySelector(`[data-game="${number}"]`);
+    link.dataset.game = number;
+    if (kept) kept.replaceWith(link);
+    else list.appendChild(link);
+    this.replays[number] = bytes;
+  },
   replayEnded(points, frames, finished) {
     this.replayEnd = { points, frames, finished };
   },
@@ -141,6 +170,12 @@ KorrandelPage.picture = function () {
 const gameKeys = { Enter: 13, ArrowLeft: 37, ArrowRight: 39 };
 function keyChanged(event, down) {
   if (messageBox.open) return;
+  // P or Pause pauses a game in play and plays it on.
+  if ((event.code === "KeyP" || event.key === "Pause") && !(event.target instanceof HTMLInputElement)) {
+    if (down && !event.repeat) command(5);
+    event.preventDefault();
+    return;
+  }
   const code = gameKeys[event.key];
   if (code === undefined) return;
   // Typing in a speed box is the box's, but Enter still reaches the game.
@@ -151,17 +186,28 @@ function keyChanged(event, down) {
 addEventListener("keydown", (event) => keyChanged(event, true));
 addEventListener("keyup", (event) => keyChanged(event, false));
 
-// The menu: open on a click, closed by a command or a click elsewhere.
-const menu = document.querySelector(".menu");
+// The menus: one opens on a click, all close on a command or a click elsewhere.
+const menus = document.querySelectorAll(".menu");
+function closeMenus() {
+  for (const menu of menus) menu.classList.remove("open");
+}
 function command(number) {
-  menu.classList.remove("open");
+  closeMenus();
   if (typeof Module._korrandel_command === "function") Module._korrandel_command(number);
 }
-document.getElementById("menu-main").addEventListener("click", (event) => {
-  event.stopPropagation();
-  menu.classList.toggle("open");
+for (const menu of menus) {
+  menu.querySelector(".menu-title").addEventListener("click", (event) => {
+    event.stopPropagation();
+    const open = !menu.classList.contains("open");
+    closeMenus();
+    menu.classList.toggle("open", open);
+  });
+}
+addEventListener("click", closeMenus);
+// A page out of sight pauses a game in play.
+document.addEventListener("visibilitychange", () => {
+  if (document.hidden) command(6);
 });
-addEventListener("click", () => menu.classList.remove("open"));
 for (const item of document.querySelectorAll("[data-command]")) {
   item.addEventListener("click", (event) => {
     event.stopPropagation();
