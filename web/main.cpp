@@ -11,19 +11,37 @@
 #include <vector>
 
 #include "game/game.h"
+#include "game/play_listeners.h"
 #include "records/recorder.h"
 #include "records/replay.h"
 #include "records/replay_platform.h"
+#include "sound/mixer.h"
+#include "sound/play_sounds.h"
+#include "sound/sound_bank.h"
 #include "web/web_platform.h"
 
 namespace {
 
 korrandel::web::WebPlatform* page = nullptr;
 
+// The game's sounds, made at the page's audio rate and mixed by the
+// desktop's mixer; the page's audio pulls each block (korrandel_render).
+struct Sounds {
+  explicit Sounds(int rate) : bank(rate), mixer(bank), listener(mixer) {}
+  korrandel::SoundBank bank;
+  korrandel::Mixer mixer;
+  korrandel::PlaySounds listener;
+  std::vector<float> block;
+};
+Sounds* sounds = nullptr;
+
 const std::filesystem::path kShippedMaps = "/maps";
 const std::filesystem::path kSets = "/sets";
 
 // clang-format off
+EM_JS(int, PageAudioRate, (), {
+  return KorrandelPage.audioRate();
+});
 EM_JS(void, PageKeepReplay, (const char* bytes, int size, int number), {
   KorrandelPage.keepReplay(HEAPU8.slice(bytes, bytes + size), number);
 });
@@ -53,7 +71,12 @@ void PlayGame(korrandel::web::WebPlatform& window) {
   });
   Game game(recorder, StageSet{{}, kShippedMaps});
   recorder.Watch(game);
-  game.SetListener(&recorder);
+  PlayListeners listeners;
+  listeners.Add(recorder);
+  if (sounds != nullptr) {
+    listeners.Add(sounds->listener);
+  }
+  game.SetListener(&listeners);
   window.Serve(game);
   window.RunThrough([&](void (Game::*handler)()) { recorder.Run(game, handler); });
   if (window.Run(&Game::Form_Load)) {
@@ -78,6 +101,9 @@ void PlayReplay(korrandel::web::WebPlatform& window, const std::string& file) {
   records::ReplayPlatform tape(replay, sets, window,
                                [&](records::HandlerOf handler) { return window.Run(handler); });
   Game game(tape, sets.front());
+  if (sounds != nullptr) {
+    game.SetListener(&sounds->listener);
+  }
   window.Serve(game);
   tape.Watch(game);
   try {
@@ -104,6 +130,17 @@ EMSCRIPTEN_KEEPALIVE void korrandel_key(int code, int down) {
   }
 }
 
+// The next `frames` of the game's sound, for the page's audio; null when the
+// page has no audio.
+EMSCRIPTEN_KEEPALIVE float* korrandel_render(int frames) {
+  if (sounds == nullptr || frames <= 0) {
+    return nullptr;
+  }
+  sounds->block.resize(static_cast<std::size_t>(frames));
+  sounds->mixer.Render(sounds->block.data(), sounds->block.size());
+  return sounds->block.data();
+}
+
 EMSCRIPTEN_KEEPALIVE void korrandel_command(int command) {
   if (page != nullptr) {
     page->Queue(static_cast<korrandel::web::Command>(command));
@@ -114,6 +151,12 @@ EMSCRIPTEN_KEEPALIVE void korrandel_command(int command) {
 int main(int argc, char* argv[]) {
   static korrandel::web::WebPlatform window;
   page = &window;
+  const int rate = PageAudioRate();
+  static std::unique_ptr<Sounds> made;
+  if (rate > 0) {
+    made = std::make_unique<Sounds>(rate);
+    sounds = made.get();
+  }
   if (argc > 1) {
     PlayReplay(window, argv[1]);
   } else {

@@ -7,7 +7,8 @@ chromedriver, on a web server of the test's own on a free loopback port.
 
 CASE is one of:
   title      the title picture the page shows equals the desktop's, pixel for pixel
-  keys       Enter starts a game; Right and Left move the bar; the game, kept
+  keys       Enter starts a game; Right and Left move the bar; its sounds are
+             heard through Web Audio; the game, kept
              as a replay for download as it ends, is one the desktop's
              --verify plays to the same end
   bad-input  a speed box that is no number gives the desktop's message, titled
@@ -156,6 +157,7 @@ def case_keys(driver, server, args):
     # The ball is missed in the end; the game is kept as its box opens.
     wait_for(driver, "return KorrandelPage.messages.some((m) => m.text === 'Game Over')",
              LOAD_LIMIT, "the game to end")
+    wait_for(driver, "return KorrandelPage.loudest > 0", LOAD_LIMIT, "a sound of the game")
     kept = wait_for(driver, "const bytes = KorrandelPage.replays[1]; if (!bytes) return null;"
                     "let text = ''; for (const b of bytes) text += String.fromCharCode(b);"
                     "return btoa(text)", LOAD_LIMIT, "the game's replay")

@@ -133,6 +133,34 @@ const KorrandelPage = {
     else list.appendChild(link);
     this.replays[number] = bytes;
   },
+  // The game's sound through Web Audio: the program's mixer renders each
+  // block. Silent until the first key or tap, as browsers ask.
+  audio: null,
+  soundBlocks: 0,
+  loudest: 0,  // the loudest sample played so far
+  audioRate() {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return 0;
+    try {
+      this.audio = new Context();
+    } catch (error) {
+      return 0;
+    }
+    const node = this.audio.createScriptProcessor(1024, 0, 1);
+    node.onaudioprocess = (event) => {
+      const out = event.outputBuffer.getChannelData(0);
+      const block = Module._korrandel_render(out.length);
+      if (block === 0) {
+        out.fill(0);
+        return;
+      }
+      out.set(new Float32Array(Module.HEAPF32.buffer, block, out.length));
+      ++this.soundBlocks;
+      for (const sample of out) this.loudest = Math.max(this.loudest, Math.abs(sample));
+    };
+    node.connect(this.audio.destination);
+    return this.audio.sampleRate;
+  },
   replayEnded(points, frames, finished) {
     this.replayEnd = { points, frames, finished };
   },
@@ -165,6 +193,13 @@ KorrandelPage.picture = function () {
   }
   return btoa(text);
 };
+
+// The first key or tap lets the sound play.
+function wakeSound() {
+  if (KorrandelPage.audio && KorrandelPage.audio.state === "suspended") KorrandelPage.audio.resume();
+}
+addEventListener("keydown", wakeSound);
+addEventListener("pointerdown", wakeSound);
 
 // The keys the game polls: Enter, Left and Right, as their virtual-key codes.
 const gameKeys = { Enter: 13, ArrowLeft: 37, ArrowRight: 39 };
