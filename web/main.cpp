@@ -141,6 +141,19 @@ EMSCRIPTEN_KEEPALIVE float* korrandel_render(int frames) {
   return sounds->block.data();
 }
 
+// The pointer over the field at its pixel column `fieldX`: moved (0) or
+// pressed (1).
+EMSCRIPTEN_KEEPALIVE void korrandel_pointer(int fieldX, int pressed) {
+  if (page == nullptr) {
+    return;
+  }
+  if (pressed != 0) {
+    page->PointerPressed();
+  } else {
+    page->PointerMoved(fieldX);
+  }
+}
+
 EMSCRIPTEN_KEEPALIVE void korrandel_command(int command) {
   if (page != nullptr) {
     page->Queue(static_cast<korrandel::web::Command>(command));

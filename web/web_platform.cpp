@@ -129,6 +129,27 @@ void WebPlatform::KeyChanged(int code, bool down) {
   }
 }
 
+bool WebPlatform::PointerPlays() const {
+  return !ended && !paused && !replaying && served != nullptr &&
+         served->Phase() == GamePhase::InPlay;
+}
+
+void WebPlatform::PointerMoved(int fieldX) {
+  if (!PointerPlays()) {
+    return;
+  }
+  steer.Aim(fieldX);
+  keys.Steer(steer.KeyFor(served->state));
+}
+
+void WebPlatform::PointerPressed() {
+  // The title waits for Enter: a press on it is one.
+  if (!ended && !replaying && served != nullptr && served->Phase() == GamePhase::Title) {
+    keys.Press(Key::Enter);
+    keys.Release(Key::Enter);
+  }
+}
+
 bool WebPlatform::Run(void (Game::*handler)()) {
   if (ended || served == nullptr) {
     return false;
@@ -240,6 +261,10 @@ void WebPlatform::RefreshWindow() {
     if (rect.width > 0 && rect.height > 0) {
       Put(rect);
     }
+  }
+  // The pointer holds the key for the next frame from where the bar stands.
+  if (keys.Steering() && PointerPlays()) {
+    keys.Steer(steer.KeyFor(served->state));
   }
   ++presents;
   PagePresented(static_cast<double>(presents), served != nullptr ? served->state.barX : 0);

@@ -19,6 +19,7 @@
 #include "game/game.h"
 #include "game/platform.h"
 #include "input/key_latch.h"
+#include "input/pointer_steer.h"
 #include "screen/canvas.h"
 #include "screen/frame_pacer.h"
 #include "screen/raster.h"
@@ -54,6 +55,11 @@ class WebPlatform : public Platform {
   // From the page.
   void KeyChanged(int code, bool down);
   void Queue(Command command) { commands.push_back(command); }
+  // The pointer (a mouse, a finger) over the field, at the field's pixel
+  // column `fieldX`: in play it leads the bar, moved by the keys it holds
+  // for it; a press on the title is an Enter.
+  void PointerMoved(int fieldX);
+  void PointerPressed();
 
   // Runs a handler of the game as the window does: the game's error ends
   // the program after a box that names it. False when the program ends.
@@ -102,7 +108,11 @@ class WebPlatform : public Platform {
   Canvas canvas;
   ScreenImage screen;
   std::vector<std::uint8_t> rgba;  // the screen as the page's canvas takes it
+  // In play and not paused: the pointer leads the bar.
+  bool PointerPlays() const;
+
   KeyLatch keys;
+  PointerSteer steer;
   FramePacer pacer;
   Timer timers[2];
   std::deque<Command> commands;

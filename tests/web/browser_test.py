@@ -11,6 +11,8 @@ CASE is one of:
              heard through Web Audio; the game, kept
              as a replay for download as it ends, is one the desktop's
              --verify plays to the same end
+  pointer    a click on the title starts a game; the bar follows the pointer
+             over the field to either side
   bad-input  a speed box that is no number gives the desktop's message, titled
              as the desktop titles it
   replay     the golden replay played in the page (?replay=) ends with the
@@ -34,6 +36,7 @@ import threading
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
@@ -172,6 +175,35 @@ def case_keys(driver, server, args):
           "--verify said %r" % verified.stdout)
 
 
+def pointer_at(driver, field_x, field_y):
+    """Moves the mouse to the field's pixel (field_x, field_y)."""
+    left, top, zoom = driver.execute_script(
+        "const r = document.getElementById('client').getBoundingClientRect();"
+        "return [r.left, r.top, r.width / 512];")
+    actions = ActionBuilder(driver)
+    actions.pointer_action.move_to_location(int(left + (field_x + 0.5) * zoom),
+                                            int(top + (field_y + 0.5) * zoom))
+    actions.perform()
+    return actions
+
+
+def case_pointer(driver, server, args):
+    open_page(driver, server.url)
+    # A click on the title is the Enter that starts a game.
+    actions = pointer_at(driver, 300, 300)
+    actions.pointer_action.click()
+    actions.perform()
+    wait_for(driver, "return document.getElementById('Picture2').hidden && "
+             "KorrandelPage.presents > 2", LOAD_LIMIT, "a game to start on a click")
+    start = driver.execute_script("return KorrandelPage.barX")
+    pointer_at(driver, 480, 400)
+    wait_for(driver, "return KorrandelPage.barX > %d" % start, LOAD_LIMIT,
+             "the bar to follow the pointer right from %d" % start)
+    pointer_at(driver, 40, 400)
+    wait_for(driver, "return KorrandelPage.barX < %d" % start, LOAD_LIMIT,
+             "the bar to follow the pointer left")
+
+
 def case_bad_input(driver, server, args):
     open_page(driver, server.url + "?lang=ja")
     # "option" on the menu, as the player does, then a bar speed that is no number.
@@ -230,7 +262,8 @@ def case_replay(driver, server, args):
         check(mine == theirs, "present %d differs from the desktop's" % index)
 
 
-CASES = {"title": case_title, "keys": case_keys, "bad-input": case_bad_input,
+CASES = {"title": case_title, "keys": case_keys, "pointer": case_pointer,
+         "bad-input": case_bad_input,
          "replay": case_replay}
 
 

@@ -221,6 +221,23 @@ function keyChanged(event, down) {
 addEventListener("keydown", (event) => keyChanged(event, true));
 addEventListener("keyup", (event) => keyChanged(event, false));
 
+// The pointer and touch over the field: in play the bar follows it; a press
+// on the title (not on its settings panel) starts a game as Enter does.
+const client = document.getElementById("client");
+function fieldX(event) {
+  const zoom = client.getBoundingClientRect().width / 512;
+  return Math.floor((event.clientX - client.getBoundingClientRect().left) / zoom);
+}
+client.addEventListener("pointermove", (event) => {
+  if (typeof Module._korrandel_pointer === "function") Module._korrandel_pointer(fieldX(event), 0);
+});
+client.addEventListener("pointerdown", (event) => {
+  if (typeof Module._korrandel_pointer !== "function" || panel.contains(event.target)) return;
+  Module._korrandel_pointer(fieldX(event), 0);
+  Module._korrandel_pointer(fieldX(event), 1);
+  if (event.pointerType !== "mouse") event.preventDefault();
+});
+
 // The menus: one opens on a click, all close on a command or a click elsewhere.
 const menus = document.querySelectorAll(".menu");
 function closeMenus() {
