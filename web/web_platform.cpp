@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <bitset>
 #include <chrono>
 #include <cstdlib>
 #include <exception>
@@ -49,6 +50,9 @@ EM_JS(void, PageBackground, (int colour), {
 });
 EM_JS(void, PagePaused, (int on), {
   KorrandelPage.paused(on !== 0);
+});
+EM_JS(double, PageReadPads, (), {
+  return KorrandelPage.readPads();
 });
 EM_JS(void, PageEnded, (), {
   KorrandelPage.ended();
@@ -150,6 +154,45 @@ void WebPlatform::PointerPressed() {
   }
 }
 
+void WebPlatform::ReadPads() {
+  // -1 with no pad; else the buttons held (by PadButton, bit 0 for A) times
+  // 65536 plus the stick's left-right axis offset by 32768.
+  const double reading = PageReadPads();
+  if (reading < 0 || replaying || ended) {
+    return;
+  }
+  const auto packed = static_cast<std::uint64_t>(reading);
+  const auto buttons = static_cast<unsigned>(packed >> 16);
+  PadState state;
+  state.buttons = std::bitset<kPadButtons>(buttons);
+  state.pressed = std::bitset<kPadButtons>(buttons & ~padBefore);
+  state.stickX = static_cast<std::int16_t>(static_cast<int>(packed & 0xFFFFu) - 32768);
+  padBefore = buttons;
+  const bool inPlay = served != nullptr && served->Phase() == GamePhase::InPlay;
+  const PadScene scene = paused                       ? PadScene::Paused
+                         : inPlay                     ? PadScene::Play
+                         : (titleShown && panelShown) ? PadScene::Panel
+                                                      : PadScene::Title;
+  const PadAnswer answer = pad.Read(state, scene);
+  for (const Key key : {Key::Enter, Key::Left, Key::Right}) {
+    const bool down = answer.Holds(key);
+    if (down) {
+      keys.Press(key);
+    } else if (answer.Taps(key)) {
+      keys.Press(key);
+      keys.Release(key);
+    } else if (padHeld[KeySlot(key)]) {
+      keys.Release(key);
+    }
+    padHeld[KeySlot(key)] = down;
+  }
+  if (answer.Asks(PadCommand::Pause) && inPlay) {
+    SetPaused(true);
+  } else if (answer.Asks(PadCommand::PlayOn)) {
+    SetPaused(false);
+  }
+}
+
 bool WebPlatform::Run(void (Game::*handler)()) {
   if (ended || served == nullptr) {
     return false;
@@ -174,6 +217,7 @@ bool WebPlatform::RunEvents() {
     return false;
   }
   PageNextFrame();
+  ReadPads();
   HandleEvents();
   return !ended;
 }
@@ -297,6 +341,7 @@ std::int16_t WebPlatform::PumpEvents() {
   do {
     PageNextFrame();
   } while (Milliseconds(next - FramePacer::Clock::now()).count() > kHalfFrame);
+  ReadPads();
   HandleEvents();
   HoldWhilePaused();
   return ended ? 0 : 1;
@@ -305,6 +350,7 @@ std::int16_t WebPlatform::PumpEvents() {
 void WebPlatform::HoldWhilePaused() {
   while (paused && !ended) {
     PageNextFrame();
+    ReadPads();
     HandleEvents();
   }
 }
@@ -323,6 +369,7 @@ void WebPlatform::SetTimerInterval(TimerId timer, std::int16_t ms) {
 }
 
 void WebPlatform::SetVisible(ControlId control, bool on) {
+  (control == ControlId::Picture2 ? titleShown : panelShown) = on;
   PageSetVisible(control == ControlId::Picture2 ? 0 : 1, on ? 1 : 0);
 }
 

@@ -19,6 +19,7 @@
 #include "game/game.h"
 #include "game/platform.h"
 #include "input/key_latch.h"
+#include "input/pad.h"
 #include "input/pointer_steer.h"
 #include "screen/canvas.h"
 #include "screen/frame_pacer.h"
@@ -108,11 +109,19 @@ class WebPlatform : public Platform {
   Canvas canvas;
   ScreenImage screen;
   std::vector<std::uint8_t> rgba;  // the screen as the page's canvas takes it
+  // Reads the page's gamepads once, as a frame's wait begins: the D-pad and
+  // the stick are Left and Right, A or Start Enter, Start the pause in play.
+  void ReadPads();
   // In play and not paused: the pointer leads the bar.
   bool PointerPlays() const;
 
   KeyLatch keys;
   PointerSteer steer;
+  PadMapping pad;
+  unsigned padBefore = 0;  // the buttons of the previous reading
+  bool padHeld[kGameKeys] = {};
+  bool titleShown = true;
+  bool panelShown = false;
   FramePacer pacer;
   Timer timers[2];
   std::deque<Command> commands;

@@ -13,6 +13,8 @@ CASE is one of:
              --verify plays to the same end
   pointer    a click on the title starts a game; the bar follows the pointer
              over the field to either side
+  pad        a gamepad (the Gamepad API's, played by the test): Start on the
+             title starts a game, the D-pad moves the bar, Start pauses
   bad-input  a speed box that is no number gives the desktop's message, titled
              as the desktop titles it
   replay     the golden replay played in the page (?replay=) ends with the
@@ -204,6 +206,32 @@ def case_pointer(driver, server, args):
              "the bar to follow the pointer left")
 
 
+def case_pad(driver, server, args):
+    open_page(driver, server.url)
+    driver.execute_script(
+        "window.testPad = {connected: true, mapping: 'standard', axes: [0, 0, 0, 0],"
+        "  buttons: Array.from({length: 17}, () => ({pressed: false, value: 0}))};"
+        "Object.defineProperty(navigator, 'getGamepads', {value: () => [window.testPad]});")
+
+    def button(index, down):
+        driver.execute_script("testPad.buttons[%d].pressed = %s" % (index, "true" if down else "false"))
+
+    start, right = 9, 15
+    button(start, True)
+    wait_for(driver, "return document.getElementById('Picture2').hidden && "
+             "KorrandelPage.presents > 2", LOAD_LIMIT, "a game to start on the pad's Start")
+    button(start, False)
+    begun = driver.execute_script("return KorrandelPage.barX")
+    button(right, True)
+    wait_for(driver, "return KorrandelPage.barX > %d" % begun, LOAD_LIMIT,
+             "the bar to move right on the D-pad")
+    button(right, False)
+    button(start, True)
+    wait_for(driver, "return !document.getElementById('pause').hidden", LOAD_LIMIT,
+             "Start to pause the game")
+    button(start, False)
+
+
 def case_bad_input(driver, server, args):
     open_page(driver, server.url + "?lang=ja")
     # "option" on the menu, as the player does, then a bar speed that is no number.
@@ -262,7 +290,7 @@ def case_replay(driver, server, args):
         check(mine == theirs, "present %d differs from the desktop's" % index)
 
 
-CASES = {"title": case_title, "keys": case_keys, "pointer": case_pointer,
+CASES = {"title": case_title, "keys": case_keys, "pointer": case_pointer, "pad": case_pad,
          "bad-input": case_bad_input,
          "replay": case_replay}
 

@@ -99,6 +99,8 @@ const KorrandelPage = {
     return new Promise((resolve) => {
       messageBox.addEventListener("close", () => resolve(), { once: true });
       messageBox.showModal();
+      padAWasDown = true;  // an A already down opened nothing to answer
+      requestAnimationFrame(watchPadsOnBox);
       if (closeMs > 0) setTimeout(() => messageBox.close(), closeMs);
     });
   },
@@ -161,11 +163,41 @@ const KorrandelPage = {
     node.connect(this.audio.destination);
     return this.audio.sampleRate;
   },
+  // The gamepads through the Gamepad API, all together: -1 with none, else
+  // the buttons held in the game's order (A, B, X, Y, Back, Guide, Start,
+  // up, down, left, right) times 65536, plus the left stick's left-right
+  // axis from 0 (full left) to 65535 (full right).
+  readPads() {
+    const pads = navigator.getGamepads ? Array.from(navigator.getGamepads()).filter((p) => p) : [];
+    if (pads.length === 0) return -1;
+    let buttons = 0;
+    let stick = 0;
+    for (const pad of pads) {
+      padButtons.forEach((index, bit) => {
+        if (pad.buttons[index] && pad.buttons[index].pressed) buttons |= 1 << bit;
+      });
+      const x = pad.axes.length > 0 ? pad.axes[0] : 0;
+      if (Math.abs(x) > Math.abs(stick)) stick = x;
+    }
+    return buttons * 65536 + Math.max(0, Math.min(65535, Math.round((stick + 1) * 32767.5)));
+  },
   replayEnded(points, frames, finished) {
     this.replayEnd = { points, frames, finished };
   },
 };
 window.KorrandelPage = KorrandelPage;
+// The standard gamepad's buttons in the game's order.
+const padButtons = [0, 1, 2, 3, 8, 16, 9, 12, 13, 14, 15];
+// A box is answered by A on a pad too, as by its OK button.
+let padAWasDown = false;
+function watchPadsOnBox() {
+  if (!messageBox.open) return;
+  const pads = navigator.getGamepads ? Array.from(navigator.getGamepads()).filter((p) => p) : [];
+  const down = pads.some((pad) => pad.buttons[0] && pad.buttons[0].pressed);
+  if (down && !padAWasDown) messageBox.close();
+  padAWasDown = down;
+  requestAnimationFrame(watchPadsOnBox);
+}
 
 // A digest of the field's pixels as the canvas holds them: 32-bit FNV-1a
 // over each pixel's red, green, blue and alpha as one little-endian word.
