@@ -71,8 +71,11 @@ void PlayGame(korrandel::web::WebPlatform& window) {
   });
   Game game(recorder, StageSet{{}, kShippedMaps});
   recorder.Watch(game);
+  web::WebScores scores;
+  window.KeepScores(scores);
   PlayListeners listeners;
   listeners.Add(recorder);
+  listeners.Add(scores);
   if (sounds != nullptr) {
     listeners.Add(sounds->listener);
   }

@@ -25,8 +25,8 @@ EM_ASYNC_JS(void, PageShowMessage, (const char* text, const char* title, int err
 EM_JS(void, PagePresent, (const std::uint8_t* rgba, int x, int y, int w, int h), {
   KorrandelPage.present(HEAPU8, rgba, x, y, w, h);
 });
-EM_JS(void, PagePresented, (double presents, int barX), {
-  KorrandelPage.presented(presents, barX);
+EM_JS(void, PagePresented, (double presents, int barX, int points), {
+  KorrandelPage.presented(presents, barX, points);
 });
 EM_JS(void, PageSetVisible, (int control, int on), {
   KorrandelPage.setVisible(control, on !== 0);
@@ -251,6 +251,12 @@ void WebPlatform::HandleEvents() {
     }
     // A menu command ends the pause, and runs.
     SetPaused(false);
+    if (command == Command::Scores) {
+      if (scores != nullptr) {
+        scores->Show();
+      }
+      continue;
+    }
     switch (command) {
       case Command::Start:
         Run(&Game::ゲーム開始_Click);
@@ -266,6 +272,7 @@ void WebPlatform::HandleEvents() {
         break;
       case Command::Pause:
       case Command::PageHidden:
+      case Command::Scores:
         break;
     }
   }
@@ -310,8 +317,12 @@ void WebPlatform::RefreshWindow() {
   if (keys.Steering() && PointerPlays()) {
     keys.Steer(steer.KeyFor(served->state));
   }
+  if (scores != nullptr) {
+    scores->FramePlayed();
+  }
   ++presents;
-  PagePresented(static_cast<double>(presents), served != nullptr ? served->state.barX : 0);
+  PagePresented(static_cast<double>(presents), served != nullptr ? served->state.barX : 0,
+                served != nullptr ? served->Points() : 0);
 }
 
 bool WebPlatform::KeyActive(Key key) {
@@ -323,6 +334,11 @@ void WebPlatform::ShowMessage(std::string_view text, std::string_view title) {
   constexpr int kReplayMessageMs = 1500;
   PageShowMessage(std::string(text).c_str(), std::string(title).c_str(), 0,
                   replaying ? kReplayMessageMs : 0);
+  // After "Game Over" or "クリア", the score table, once the game's own box
+  // has closed.
+  if (scores != nullptr && !replaying) {
+    scores->MessageBoxClosed();
+  }
   // The box had the keyboard: the Enter that closed it is no Enter held
   // down, though its press is still reported once, as on the desktop.
   keys.ReleaseAll();
@@ -370,6 +386,9 @@ void WebPlatform::SetTimerInterval(TimerId timer, std::int16_t ms) {
 
 void WebPlatform::SetVisible(ControlId control, bool on) {
   (control == ControlId::Picture2 ? titleShown : panelShown) = on;
+  if (control == ControlId::Picture2 && on && scores != nullptr) {
+    scores->TitleShown();
+  }
   PageSetVisible(control == ControlId::Picture2 ? 0 : 1, on ? 1 : 0);
 }
 

@@ -24,6 +24,7 @@
 #include "screen/canvas.h"
 #include "screen/frame_pacer.h"
 #include "screen/raster.h"
+#include "web/scores.h"
 
 namespace korrandel::web {
 
@@ -35,6 +36,7 @@ enum class Command : int {
   SettingsDone = 4,
   Pause = 5,       // P: the player's pause begins or ends
   PageHidden = 6,  // the page went out of sight: a game in play pauses
+  Scores = 7,      // the menu スコア: the best games
 };
 
 class WebPlatform : public Platform {
@@ -52,6 +54,8 @@ class WebPlatform : public Platform {
   // While a replay plays, the tape runs the handlers: the timers and the
   // page's commands run none.
   void SetReplaying(bool on) { replaying = on; }
+  // The score table that the games played enter; none while a replay plays.
+  void KeepScores(WebScores& table) { scores = &table; }
 
   // From the page.
   void KeyChanged(int code, bool down);
@@ -129,6 +133,7 @@ class WebPlatform : public Platform {
   std::function<void(void (Game::*)())> through;
   bool paused = false;
   bool replaying = false;
+  WebScores* scores = nullptr;
   bool ended = false;
   std::uint64_t presents = 0;
 };

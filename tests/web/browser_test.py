@@ -15,6 +15,8 @@ CASE is one of:
              over the field to either side
   pad        a gamepad (the Gamepad API's, played by the test): Start on the
              title starts a game, the D-pad moves the bar, Start pauses
+  scores     the score table in the browser's storage, in the desktop's
+             text, shows on the menu スコア; a game that scores enters it
   bad-input  a speed box that is no number gives the desktop's message, titled
              as the desktop titles it
   replay     the golden replay played in the page (?replay=) ends with the
@@ -232,6 +234,32 @@ def case_pad(driver, server, args):
     button(start, False)
 
 
+def case_scores(driver, server, args):
+    open_page(driver, server.url + "?lang=ja")
+    table = ("korrandel scores 3\nplayer\tテスト\n"
+             "row\tfirst\t1230\t4\t4\t2\t5000\t1799000000\t\t\tテスト\nend\t1\n")
+    driver.execute_script("localStorage.setItem('korrandel-scores', arguments[0])", table)
+    open_page(driver, server.url + "?lang=ja")
+    driver.find_element(By.ID, "menu-scores").click()
+    driver.find_element(By.ID, "scoreTable").click()
+    wait_for(driver, "return document.getElementById('scores').open", LOAD_LIMIT, "the best games")
+    cells = [cell.text for cell in driver.find_elements(By.CSS_SELECTOR, "#scores tbody td")]
+    check(cells == ["1", "1230", "4", "4", "2", "テスト"], "the table shows %r" % cells)
+    driver.find_element(By.CSS_SELECTOR, "#scores button").click()
+    # A game to its miss; once its box has closed, a game that scored is in the table.
+    press(driver, Keys.ENTER)
+    wait_for(driver, "return KorrandelPage.messages.some((m) => m.text === 'Game Over')",
+             LOAD_LIMIT, "the game to end")
+    points = driver.execute_script("return KorrandelPage.points")
+    driver.find_element(By.CSS_SELECTOR, "#message button").click()
+    if points > 0:
+        wait_for(driver, "return KorrandelPage.scoresSaved", LOAD_LIMIT, "the table to be saved")
+        saved = driver.execute_script("return localStorage.getItem('korrandel-scores')")
+        rows = [line.split("\t") for line in saved.split("\n") if line.startswith("row\t")]
+        check(len(rows) == 2 and any(row[2] == str(points) and row[-1] == "テスト" for row in rows),
+              "the table saved is %r" % saved)
+
+
 def case_bad_input(driver, server, args):
     open_page(driver, server.url + "?lang=ja")
     # "option" on the menu, as the player does, then a bar speed that is no number.
@@ -291,7 +319,7 @@ def case_replay(driver, server, args):
 
 
 CASES = {"title": case_title, "keys": case_keys, "pointer": case_pointer, "pad": case_pad,
-         "bad-input": case_bad_input,
+         "scores": case_scores, "bad-input": case_bad_input,
          "replay": case_replay}
 
 

@@ -28,6 +28,13 @@ const english = {
   "クリア": "All clear!",
   "ゲームは終わりました。": "The game has ended.",
   "リプレイ": "Replays",
+  "スコア": "Scores",
+  "ベスト10": "Best games",
+  "点": "Points",
+  "面": "Stages",
+  "名前": "Name",
+  "まだ記録はありません": "No games yet",
+  "ベスト10 に入りました。名前は？": "A game for the best ten! Your name?",
   "まだゲームはありません": "No game yet",
 };
 // The desktop's Japanese texts of the page's own English ones.
@@ -77,9 +84,10 @@ const KorrandelPage = {
     const image = new ImageData(new Uint8ClampedArray(heap.buffer, rgba, 512 * 512 * 4), 512, 512);
     fieldContext.putImageData(image, 0, 0, x, y, w, h);
   },
-  presented(count, barX) {
+  presented(count, barX, points) {
     this.presents = count;
     this.barX = barX;
+    this.points = points;
     if (this.trace) this.pictures.push(fieldDigest());
   },
   setVisible(control, on) {
@@ -181,6 +189,49 @@ const KorrandelPage = {
     }
     return buttons * 65536 + Math.max(0, Math.min(65535, Math.round((stick + 1) * 32767.5)));
   },
+  // The score table in the browser's storage, in the desktop's file text.
+  loadScores() {
+    try {
+      return localStorage.getItem("korrandel-scores") || "";
+    } catch (error) {
+      return "";
+    }
+  },
+  saveScores(text) {
+    try {
+      localStorage.setItem("korrandel-scores", text);
+    } catch (error) {
+      // A browser that keeps nothing: the table lasts as long as the page.
+    }
+    this.scoresSaved = (this.scoresSaved || 0) + 1;
+  },
+  askName() {
+    const box = document.getElementById("name");
+    return new Promise((resolve) => {
+      box.addEventListener("close", () => resolve(document.getElementById("player").value),
+        { once: true });
+      box.showModal();
+    });
+  },
+  showScores(rows) {
+    const box = document.getElementById("scores");
+    const body = box.querySelector("tbody");
+    body.replaceChildren();
+    for (const line of rows.split("\n").filter((l) => l !== "")) {
+      const row = document.createElement("tr");
+      for (const field of line.split("\t")) {
+        const cell = document.createElement("td");
+        cell.textContent = field;
+        row.appendChild(cell);
+      }
+      body.appendChild(row);
+    }
+    box.querySelector(".box-text").hidden = body.children.length > 0;
+    return new Promise((resolve) => {
+      box.addEventListener("close", () => resolve(), { once: true });
+      box.showModal();
+    });
+  },
   replayEnded(points, frames, finished) {
     this.replayEnd = { points, frames, finished };
   },
@@ -236,7 +287,7 @@ addEventListener("pointerdown", wakeSound);
 // The keys the game polls: Enter, Left and Right, as their virtual-key codes.
 const gameKeys = { Enter: 13, ArrowLeft: 37, ArrowRight: 39 };
 function keyChanged(event, down) {
-  if (messageBox.open) return;
+  if (document.querySelector("dialog[open]")) return;
   // P or Pause pauses a game in play and plays it on.
   if ((event.code === "KeyP" || event.key === "Pause") && !(event.target instanceof HTMLInputElement)) {
     if (down && !event.repeat) command(5);
