@@ -144,6 +144,15 @@ EMSCRIPTEN_KEEPALIVE float* korrandel_render(int frames) {
   return sounds->block.data();
 }
 
+// M: the sound off, or on again.
+EMSCRIPTEN_KEEPALIVE int korrandel_mute() {
+  if (sounds == nullptr) {
+    return 0;
+  }
+  sounds->mixer.SetMuted(!sounds->mixer.Muted());
+  return sounds->mixer.Muted() ? 1 : 0;
+}
+
 // The pointer over the field at its pixel column `fieldX`: moved (0) or
 // pressed (1).
 EMSCRIPTEN_KEEPALIVE void korrandel_pointer(int fieldX, int pressed) {

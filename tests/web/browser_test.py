@@ -15,6 +15,8 @@ CASE is one of:
              over the field to either side
   pad        a gamepad (the Gamepad API's, played by the test): Start on the
              title starts a game, the D-pad moves the bar, Start pauses
+  help       F1 shows the help band and pauses a game in play, F1 again
+             plays on; M turns the sound off
   scores     the score table in the browser's storage, in the desktop's
              text, shows on the menu スコア; a game that scores enters it
   bad-input  a speed box that is no number gives the desktop's message, titled
@@ -234,6 +236,22 @@ def case_pad(driver, server, args):
     button(start, False)
 
 
+def case_help(driver, server, args):
+    open_page(driver, server.url)
+    press(driver, Keys.ENTER)
+    wait_for(driver, "return document.getElementById('Picture2').hidden && "
+             "KorrandelPage.presents > 2", LOAD_LIMIT, "a game to start on Enter")
+    press(driver, Keys.F1)
+    wait_for(driver, "return !document.getElementById('help').hidden && KorrandelPage.isPaused",
+             LOAD_LIMIT, "the help, pausing the game")
+    held = driver.execute_script("return KorrandelPage.presents")
+    press(driver, Keys.F1)
+    wait_for(driver, "return document.getElementById('help').hidden && !KorrandelPage.isPaused "
+             "&& KorrandelPage.presents > %d" % held, LOAD_LIMIT, "the game to play on")
+    press(driver, "m")
+    wait_for(driver, "return KorrandelPage.muted === true", LOAD_LIMIT, "the sound to go off")
+
+
 def case_scores(driver, server, args):
     open_page(driver, server.url + "?lang=ja")
     table = ("korrandel scores 3\nplayer\tテスト\n"
@@ -319,7 +337,7 @@ def case_replay(driver, server, args):
 
 
 CASES = {"title": case_title, "keys": case_keys, "pointer": case_pointer, "pad": case_pad,
-         "scores": case_scores, "bad-input": case_bad_input,
+         "help": case_help, "scores": case_scores, "bad-input": case_bad_input,
          "replay": case_replay}
 
 

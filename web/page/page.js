@@ -40,6 +40,20 @@ const english = {
 // The desktop's Japanese texts of the page's own English ones.
 const japanese = {
   "PAUSE": "ポーズ",
+  "Help": "ヘルプ",
+  "Keyboard": "キーボード",
+  "move the bar": "バーを動かす",
+  "Left, Right": "←, →",
+  "start a game, at the title": "タイトルでゲーム開始",
+  "pause, and play on": "一時停止、再開",
+  "this help": "このヘルプ",
+  "sound on or off": "音を出す、消す",
+  "Pointer": "マウス",
+  "steer the bar": "バーを動かす",
+  "moving over the field": "フィールドの上で動かす",
+  "a click on the title": "タイトルをクリック",
+  "Gamepad": "ゲームパッド",
+  "D-pad, left stick": "十字キー、左スティック",
   "P or Pause: play on": "P・Pause: 再開",
 };
 function shown(text) {
@@ -122,7 +136,9 @@ const KorrandelPage = {
     document.getElementById("window").hidden = true;
     document.getElementById("ended").hidden = false;
   },
+  isPaused: false,
   paused(on) {
+    this.isPaused = on;
     document.getElementById("pause").hidden = !on;
   },
   // Every game of the session as a replay in the desktop's format, offered
@@ -284,10 +300,40 @@ function wakeSound() {
 addEventListener("keydown", wakeSound);
 addEventListener("pointerdown", wakeSound);
 
+// The help band over the field; a game it paused plays on as it closes.
+let helpPaused = false;
+function toggleHelp() {
+  const help = document.getElementById("help");
+  if (help.hidden) {
+    const wasPaused = KorrandelPage.isPaused;
+    help.hidden = false;
+    command(6);
+    helpPaused = !wasPaused;
+  } else {
+    help.hidden = true;
+    if (helpPaused && KorrandelPage.isPaused) command(5);
+    helpPaused = false;
+  }
+}
+
 // The keys the game polls: Enter, Left and Right, as their virtual-key codes.
 const gameKeys = { Enter: 13, ArrowLeft: 37, ArrowRight: 39 };
 function keyChanged(event, down) {
   if (document.querySelector("dialog[open]")) return;
+  // F1 shows the help, which pauses a game in play, and hides it again.
+  if (event.key === "F1") {
+    if (down && !event.repeat) toggleHelp();
+    event.preventDefault();
+    return;
+  }
+  // M: the sound off, or on again.
+  if (event.code === "KeyM" && !(event.target instanceof HTMLInputElement)) {
+    if (down && !event.repeat && typeof Module._korrandel_mute === "function") {
+      KorrandelPage.muted = Module._korrandel_mute() !== 0;
+    }
+    event.preventDefault();
+    return;
+  }
   // P or Pause pauses a game in play and plays it on.
   if ((event.code === "KeyP" || event.key === "Pause") && !(event.target instanceof HTMLInputElement)) {
     if (down && !event.repeat) command(5);
