@@ -255,6 +255,8 @@ void WebPlatform::HandleEvents() {
       if (scores != nullptr) {
         scores->Show();
       }
+      // The keys typed meanwhile were the table's, not the game's.
+      keys.ForgetAll();
       continue;
     }
     switch (command) {
