@@ -16,7 +16,8 @@ CASE is one of:
   pad        a gamepad (the Gamepad API's, played by the test): Start on the
              title starts a game, the D-pad moves the bar, Start pauses
   help       F1 shows the help band and pauses a game in play, F1 again
-             plays on; M turns the sound off
+             plays on; M turns the sound off; F10 opens the menu, whose
+             "option" the arrow keys and Enter choose
   scores     the score table in the browser's storage, in the desktop's
              text, shows on the menu スコア; a game that scores enters it
   bad-input  a speed box that is no number gives the desktop's message, titled
@@ -250,6 +251,14 @@ def case_help(driver, server, args):
              "&& KorrandelPage.presents > %d" % held, LOAD_LIMIT, "the game to play on")
     press(driver, "m")
     wait_for(driver, "return KorrandelPage.muted === true", LOAD_LIMIT, "the sound to go off")
+    # The menu from the keyboard: "option" brings the title and the panel back.
+    press(driver, Keys.F10)
+    press(driver, Keys.ARROW_DOWN)
+    focused = driver.execute_script("return document.activeElement.id")
+    check(focused == "設定変更", "Down in the open menu went to %r" % focused)
+    press(driver, Keys.ENTER)
+    wait_for(driver, "return !document.getElementById('Picture2').hidden && "
+             "!document.getElementById('Frame1').hidden", LOAD_LIMIT, "\"option\" from the keys")
 
 
 def case_scores(driver, server, args):

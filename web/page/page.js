@@ -300,6 +300,53 @@ function wakeSound() {
 addEventListener("keydown", wakeSound);
 addEventListener("pointerdown", wakeSound);
 
+// The menus from the keyboard: F10 or Alt opens the first and closes again;
+// Up and Down go from item to item, Left and Right from menu to menu, Enter
+// chooses, Escape closes.
+function menuKey(event) {
+  const open = document.querySelector(".menu.open");
+  const all = Array.from(menus);
+  const focusFirst = (menu) => {
+    const items = menu.querySelectorAll(".menu-items button, .menu-items a");
+    if (items.length > 0) items[0].focus();
+  };
+  if ((event.key === "F10" || event.key === "Alt") && !event.repeat) {
+    if (open) {
+      closeMenus();
+    } else {
+      all[0].classList.add("open");
+      focusFirst(all[0]);
+    }
+    return true;
+  }
+  if (!open) return false;
+  if (event.key === "Escape") {
+    closeMenus();
+    return true;
+  }
+  if (event.key === "ArrowLeft" || event.key === "ArrowRight") {
+    const next = all[(all.indexOf(open) + (event.key === "ArrowRight" ? 1 : all.length - 1)) % all.length];
+    closeMenus();
+    next.classList.add("open");
+    focusFirst(next);
+    return true;
+  }
+  if (event.key === "ArrowUp" || event.key === "ArrowDown") {
+    const items = Array.from(open.querySelectorAll(".menu-items button, .menu-items a"));
+    if (items.length > 0) {
+      const at = items.indexOf(document.activeElement);
+      const step = event.key === "ArrowDown" ? 1 : items.length - 1;
+      items[(at < 0 ? 0 : at + step) % items.length].focus();
+    }
+    return true;
+  }
+  if (event.key === "Enter" && open.contains(document.activeElement)) {
+    document.activeElement.click();
+    return true;
+  }
+  return false;
+}
+
 // The help band over the field; a game it paused plays on as it closes.
 let helpPaused = false;
 function toggleHelp() {
@@ -320,6 +367,12 @@ function toggleHelp() {
 const gameKeys = { Enter: 13, ArrowLeft: 37, ArrowRight: 39 };
 function keyChanged(event, down) {
   if (document.querySelector("dialog[open]")) return;
+  if (down && menuKey(event)) {
+    event.preventDefault();
+    return;
+  }
+  // While a menu is open the keys are the menu's.
+  if (document.querySelector(".menu.open")) return;
   // F1 shows the help, which pauses a game in play, and hides it again.
   if (event.key === "F1") {
     if (down && !event.repeat) toggleHelp();
