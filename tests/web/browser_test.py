@@ -21,7 +21,8 @@ CASE is one of:
   scores     the score table in the browser's storage, in the desktop's
              text, shows on the menu スコア; a game that scores enters it
   bad-input  a speed box that is no number gives the desktop's message, titled
-             as the desktop titles it
+             as the desktop titles it; "exit" then leaves the page on the
+             screen that says the game has ended
   replay     the golden replay played in the page (?replay=) ends with the
              desktop's summary, and every field picture on the way equals the
              desktop's
@@ -313,6 +314,12 @@ def case_bad_input(driver, server, args):
     driver.find_element(By.CSS_SELECTOR, "#message button").click()
     check(not driver.execute_script("return document.getElementById('Picture2').hidden"),
           "the title picture is gone after the refusal")
+    driver.find_element(By.ID, "menu-main").click()
+    driver.find_element(By.ID, "終了").click()
+    wait_for(driver, "return !document.getElementById('ended').hidden && "
+             "document.getElementById('window').hidden", LOAD_LIMIT, "the end of the game")
+    said = driver.find_element(By.ID, "ended").text
+    check(said == "ゲームは終わりました。", "the page ends with %r" % said)
 
 
 def case_replay(driver, server, args):
