@@ -32,7 +32,7 @@
 #include "window/frame_wait.h"
 #include "window/game_tape.h"
 #include "window/input_device.h"
-#include "window/play_listeners.h"
+#include "game/play_listeners.h"
 #include "window/replay_viewer.h"
 #include "window/zoom.h"
 

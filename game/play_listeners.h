@@ -1,6 +1,6 @@
-// PlayListeners: the one listener Form1 gives the game, which tells each
-// report of play to every feature that listens (the sound, the score
-// table), in the order they were added.
+// PlayListeners: the one listener a front end gives the game (Form1, the
+// page's), which tells each report of play to every feature that listens
+// (the sound, the score table, the replays), in the order they were added.
 #pragma once
 
 #include <vector>
