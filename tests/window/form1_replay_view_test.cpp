@@ -33,6 +33,7 @@
 #include "tests/support/case_names.h"
 #include "tests/window/form1_fixture.h"
 #include "tests/window/virtual_pad.h"
+#include "window/field_view.h"
 #include "window/language.h"
 #include "window/replay_band.h"
 #include "window/replay_viewer.h"
@@ -213,6 +214,33 @@ TEST_F(Form1ReplayViewTest, TheBandNamesTheReplayAndLeavesTheFieldsPicturesAlone
     for (const Raster* picture : {&form->BackingImage(), &form->ScreenPicture()}) {
       EXPECT_EQ(picture->At(2, y), kSheetGrey);
     }
+    form->close();
+  });
+  ASSERT_TRUE(WaitUntilClosed());
+  EXPECT_TRUE(checked);
+}
+
+// Fullscreen, the field is centred on black: the band stays on the field's
+// own bottom rows, enlarged with it, over the game's picture there.
+TEST_F(Form1ReplayViewTest, TheBandLiesOnTheFieldCentredInFullscreen) {
+  Watch(LostGame());
+  form->SetFullScreen(true);
+  auto* view = form->findChild<FieldView*>(QStringLiteral("Form1Client"));
+  ASSERT_NE(view, nullptr);
+  bool checked = false;
+  AfterFrame(30, [&] {
+    checked = true;
+    EXPECT_NE(view->Origin(), QPoint(0, 0)) << "the field fills the screen: nothing to centre";
+    const QImage shown = view->grab().toImage();
+    const double scale = view->Scale();
+    const auto at = [&](int x, int y) {
+      return shown.pixel(view->Origin() +
+                         QPoint(static_cast<int>(x * scale), static_cast<int>(y * scale)));
+    };
+    const int y = ReplayBand::kTop + ReplayBand::kHeight / 2;
+    EXPECT_EQ(at(2, y), kBlack);
+    // Above the band, the game's own picture.
+    EXPECT_EQ(at(2, ReplayBand::kTop - 8), kSheetGrey);
     form->close();
   });
   ASSERT_TRUE(WaitUntilClosed());
