@@ -237,8 +237,12 @@ TEST_F(Form1ReplayViewTest, TheBandLiesOnTheFieldCentredInFullscreen) {
       return shown.pixel(view->Origin() +
                          QPoint(static_cast<int>(x * scale), static_cast<int>(y * scale)));
     };
+    // Its right end too, which a band drawn from the screen's corner would
+    // leave short of the field's.
     const int y = ReplayBand::kTop + ReplayBand::kHeight / 2;
-    EXPECT_EQ(at(2, y), kBlack);
+    for (const int x : {2, kFieldWidth - 2}) {
+      EXPECT_EQ(at(x, y), kBlack) << "at x " << x;
+    }
     // Above the band, the game's own picture.
     EXPECT_EQ(at(2, ReplayBand::kTop - 8), kSheetGrey);
     form->close();
