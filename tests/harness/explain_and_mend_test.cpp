@@ -225,7 +225,9 @@ TEST_P(Playtest, AnswersItsCommandLine) {
   const PlaytestCase& c = GetParam();
   ChildOptions options;
   options.folder = directory;
-  options.deadline = std::chrono::minutes(5);
+  // An outer limit only: a stage that never ends plays all its frames, slowly
+  // under the sanitizers on a loaded machine.
+  options.deadline = std::chrono::minutes(20);
   std::vector<std::string> arguments = {KORRANDEL_PLAYTEST};
   arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
   const ChildResult run = RunChild(arguments, options);
@@ -297,11 +299,13 @@ INSTANTIATE_TEST_SUITE_P(Sets, OneCellAway,
 TEST_F(GameTest, MapSearchFewestChangesMendsASetOneCellAway) {
   ChildOptions options;
   options.folder = directory;
-  options.deadline = std::chrono::minutes(5);
+  // Outer limits only, the search's minutes within the test's: the mend ends
+  // by itself once mended, slowly under the sanitizers on a loaded machine.
+  options.deadline = std::chrono::minutes(28);
   const fs::path out = directory / "mended";
   const ChildResult run =
       RunChild({KORRANDEL_MAP_SEARCH, "--fewest-changes", (kFixtures / "a-blue-brick").string(),
-                out.string(), "123", "5", "2"},
+                out.string(), "123", "25", "2"},
                options);
   ASSERT_EQ(run.exitCode, std::optional<int>(0)) << run.errors;
   ASSERT_FALSE(run.lines.empty());

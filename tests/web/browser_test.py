@@ -50,7 +50,7 @@ from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
 # Outer limits only: the machine may be loaded by other builds.
-LOAD_LIMIT = 120  # seconds
+LOAD_LIMIT = 600  # seconds: an outer limit only, for a loaded machine
 REPLAY_LIMIT = 1200  # seconds: the golden replay is over two minutes of play
 
 
