@@ -13,6 +13,7 @@
 
 #include "desktop/settings_file.h"
 #include "desktop/whole_file.h"
+#include "field/field.h"
 
 namespace korrandel {
 
@@ -64,7 +65,8 @@ void BoardSender::Send(const QString& name, const QByteArray& replay, const QStr
   if (!maps.isEmpty()) {
     sent = QByteArrayLiteral("KORRANDEL SENT 1\n");
     for (int stage = 1; stage <= 3; ++stage) {
-      QFile map(QDir(maps).filePath(QStringLiteral("men%1.map").arg(stage)));
+      QFile map(QDir(maps).filePath(
+          QString::fromLatin1(StageMapFileName(static_cast<std::int16_t>(stage)))));
       if (!map.open(QIODevice::ReadOnly)) {
         return;  // a set the board could not play either
       }
