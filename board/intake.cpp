@@ -7,7 +7,6 @@
 #include <charconv>
 #include <system_error>
 
-#include "game/digest.h"
 #include "game/play_listener.h"
 #include "records/replay_platform.h"
 #include "records/score_table.h"
@@ -287,11 +286,7 @@ Sent ReadSent(std::string_view body) {
 MapDigests DigestOf(const std::array<std::string_view, 3>& maps) {
   MapDigests digests{};
   for (std::size_t stage = 0; stage < maps.size(); ++stage) {
-    digests[stage].present = true;
-    digests[stage].digest = kDigestStart;
-    for (const char c : maps[stage]) {
-      Mix(digests[stage].digest, static_cast<std::uint8_t>(c));
-    }
+    digests[stage] = DigestMapBytes(maps[stage]);
   }
   return digests;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 #include "field/field.h"
 #include "game/digest.h"
@@ -19,7 +20,19 @@ void Mix64(std::uint64_t& digest, std::uint64_t value) {
   }
 }
 
+void MixBytes(std::uint64_t& digest, std::string_view bytes) {
+  for (const char c : bytes) {
+    Mix(digest, static_cast<std::uint8_t>(c));
+  }
+}
+
 }  // namespace
+
+MapDigest DigestMapBytes(std::string_view bytes) {
+  MapDigest digest{true, kDigestStart};
+  MixBytes(digest.digest, bytes);
+  return digest;
+}
 
 MapDigests DigestMaps(const std::filesystem::path& folder) {
   MapDigests digests{};
@@ -40,9 +53,8 @@ MapDigests DigestMaps(const std::filesystem::path& folder) {
     digest.digest = kDigestStart;
     std::array<char, 65536> chunk{};
     while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
-      for (std::streamsize i = 0; i < in.gcount(); ++i) {
-        Mix(digest.digest, static_cast<std::uint8_t>(chunk[static_cast<std::size_t>(i)]));
-      }
+      MixBytes(digest.digest,
+               std::string_view(chunk.data(), static_cast<std::size_t>(in.gcount())));
     }
   }
   return digests;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace korrandel {
 
@@ -36,6 +37,8 @@ using MapDigests = std::array<MapDigest, 3>;
 // The digests of the three maps in `folder` (the working folder when empty).
 // Anything but a regular file the game can read counts as missing.
 MapDigests DigestMaps(const std::filesystem::path& folder);
+// The digest of one map's bytes held in memory, as DigestMaps takes a file's.
+MapDigest DigestMapBytes(std::string_view bytes);
 // One digest of the three, for telling sets apart by their maps.
 std::uint64_t SetDigest(const MapDigests& maps);
 
