@@ -177,6 +177,10 @@ def wait_for(driver, script, what, limit=LIMIT):
         raise SystemExit("web_bench: waited in vain for %s (%s)" % (what, error))
 
 
+def counted(count, thing):
+    return "%d %s" % (count, thing if count == 1 else thing + ("es" if thing.endswith("s") else "s"))
+
+
 def percentile(values, share):
     ordered = sorted(values)
     return ordered[int(share * (len(ordered) - 1))]
@@ -244,8 +248,9 @@ def key_rows(driver, server, counts):
         wait_for(driver, "return window.benchProbe && benchProbe.frames > 10", "frames of " + name)
         samples = key_samples(driver, counts["presses"], rng)
         table.append(("key to canvas, %s" % name,
-                      "p50 %.1f ms, p99 %.1f ms over %d presses" % (
-                          percentile(samples, 0.5), percentile(samples, 0.99), len(samples)),
+                      "p50 %.1f ms, p99 %.1f ms over %s" % (
+                          percentile(samples, 0.5), percentile(samples, 0.99),
+                          counted(len(samples), "press")),
                       ""))
     return table
 
@@ -406,10 +411,10 @@ def load_rows(driver, server, counts):
     driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": False})
     game_p50 = percentile(games, 0.5)
     return [
-        ("load to the title picture on screen", "p50 %.0f ms, most %.0f ms over %d loads" % (
-            percentile(pictures, 0.5), max(pictures), len(pictures)), ""),
-        ("load to the game on its title", "p50 %.0f ms, most %.0f ms over %d loads" % (
-            game_p50, max(games), len(games)),
+        ("load to the title picture on screen", "p50 %.0f ms, most %.0f ms over %s" % (
+            percentile(pictures, 0.5), max(pictures), counted(len(pictures), "load")), ""),
+        ("load to the game on its title", "p50 %.0f ms, most %.0f ms over %s" % (
+            game_p50, max(games), counted(len(games), "load")),
          "goal under %.0f ms: %s" % (GOAL_LOAD_MS, "met" if game_p50 < GOAL_LOAD_MS else "missed")),
     ]
 

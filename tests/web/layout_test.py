@@ -75,7 +75,9 @@ def desktop_layout(args):
     said = subprocess.run([args.desktop, args.maps], capture_output=True, text=True,
                           env=dict(os.environ, QT_QPA_PLATFORM="offscreen"), timeout=LOAD_LIMIT)
     check(said.returncode == 0, "desktop_layout failed: %s" % said.stderr)
-    return json.loads(said.stdout)
+    layout = json.loads(said.stdout)
+    check(layout["field"] == [0, 0, 512, 512], "the desktop's field is %r, not at x1" % layout["field"])
+    return layout
 
 
 def open_at_one(driver, server):
