@@ -409,14 +409,14 @@ def load_rows(driver, server, counts):
         pictures.append(picture)
         games.append(game)
     driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": False})
-    game_p50 = percentile(games, 0.5)
-    return [
-        ("load to the title picture on screen", "p50 %.0f ms, most %.0f ms over %s" % (
-            percentile(pictures, 0.5), max(pictures), counted(len(pictures), "load")), ""),
-        ("load to the game on its title", "p50 %.0f ms, most %.0f ms over %s" % (
-            game_p50, max(games), counted(len(games), "load")),
-         "goal under %.0f ms: %s" % (GOAL_LOAD_MS, "met" if game_p50 < GOAL_LOAD_MS else "missed")),
-    ]
+    rows = []
+    for what, times in (("load to the title picture on screen", pictures),
+                        ("load to the game on its title", games)):
+        p50 = percentile(times, 0.5)
+        rows.append((what, "p50 %.0f ms, most %.0f ms over %s" % (
+            p50, max(times), counted(len(times), "load")),
+            "goal under %.0f ms: %s" % (GOAL_LOAD_MS, "met" if p50 < GOAL_LOAD_MS else "missed")))
+    return rows
 
 
 def print_table(rows):
