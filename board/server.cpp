@@ -94,8 +94,9 @@ struct Request {
   bool answered = false;
 };
 
+// `download`: the name of the file a browser keeps it in.
 MHD_Result Send(MHD_Connection* connection, unsigned status, const std::string& body,
-                const char* type) {
+                const char* type, const std::string& download = "") {
   MHD_Response* response = MHD_create_response_from_buffer(
       body.size(), const_cast<char*>(body.data()), MHD_RESPMEM_MUST_COPY);
   if (response == nullptr) {
@@ -103,6 +104,10 @@ MHD_Result Send(MHD_Connection* connection, unsigned status, const std::string& 
   }
   MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, type);
   MHD_add_response_header(response, "X-Content-Type-Options", "nosniff");
+  if (!download.empty()) {
+    MHD_add_response_header(response, "Content-Disposition",
+                            ("attachment; filename=\"" + download + "\"").c_str());
+  }
   if (std::strncmp(type, "text/html", 9) == 0) {
     // The page needs no script, and runs none.
     MHD_add_response_header(response, "Content-Security-Policy",
@@ -350,7 +355,8 @@ MHD_Result Answering::Respond(Server& server, MHD_Connection* connection, const 
       } catch (const Refusal&) {
         replay = *file;
       }
-      return Send(connection, MHD_HTTP_OK, replay, "application/octet-stream");
+      return Send(connection, MHD_HTTP_OK, replay, "application/octet-stream",
+                  "korrandel-board-" + std::to_string(route.id) + ".replay");
     }
     case Route::What::Unknown:
       break;

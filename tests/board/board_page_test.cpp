@@ -227,6 +227,11 @@ TEST_F(BoardPageTest, LinksEachGameToThePagePlayingItsReplay) {
                         "<a href=\"/replays/1\" download>replay</a></td>"));
   EXPECT_THAT(Http(Port(), "GET", "/tables").body,
               HasSubstr("\"replay\":\"/replays/1\",\"play\":\"/play/?replay=/replays/1\"}"));
+  // Followed, the replay's link keeps a file named after the board's game.
+  const HttpAnswer replay = Http(Port(), "GET", "/replays/1");
+  EXPECT_EQ(replay.body, Bytes(kGolden));
+  EXPECT_EQ(replay.Header("Content-Disposition"),
+            "attachment; filename=\"korrandel-board-1.replay\"");
 }
 
 TEST_F(BoardPageTest, ServesNoPageAndLinksNoneWithoutIt) {
