@@ -174,6 +174,8 @@ TEST_F(BoardPageTest, SendsThePagesFolderOnWithItsQuery) {
       {"/play?replay=/replays/1", "/play/?replay=/replays/1"},
       {"/play?trace&replay=%2Freplays%2F2", "/play/?trace&replay=/replays/2"},
       {"/play?lang=ja&x=a%20b%26c", "/play/?lang=ja&x=a%20b%26c"},
+      {"/play?a_b=c~d.e-f", "/play/?a_b=c~d.e-f"},
+      {"/play?name=%E3%81%82%22", "/play/?name=%E3%81%82%22"},
   };
   for (const auto& [target, location] : kSentOn) {
     const HttpAnswer answer = Http(Port(), "GET", target);
@@ -248,6 +250,31 @@ TEST_F(BoardPageTest, ServesNoPageAndLinksNoneWithoutIt) {
   EXPECT_EQ(Http(Port(), "GET", "/play").status, 404);
 }
 
+TEST_F(BoardPageTest, ServesThePageInstalledBesideItUnlessToldNot) {
+  // An install's layout: the board in bin/, the game's maps and its page
+  // in share/korrandel/.
+  const std::filesystem::path prefix = folder / "prefix";
+  std::filesystem::create_directories(prefix / "bin");
+  std::filesystem::copy_file(KORRANDEL_BOARD, prefix / "bin" / "korrandel-board");
+  std::filesystem::create_directories(prefix / "share" / "korrandel" / "maps");
+  for (const char* map : {"men1.map", "men2.map", "men3.map"}) {
+    std::filesystem::copy_file(std::filesystem::path(KORRANDEL_MAPS) / map,
+                               prefix / "share" / "korrandel" / "maps" / map);
+  }
+  for (const char* file : {"index.html", "korrandel.wasm"}) {
+    Write(prefix / "share" / "korrandel" / "page" / file, Bytes(page / file));
+  }
+  const std::filesystem::path installed = prefix / "bin" / "korrandel-board";
+  board = std::make_unique<BoardProcess>(
+      folder, std::vector<std::string>{"--data", (folder / "data").string()}, installed);
+  EXPECT_EQ(Http(Port(), "GET", "/play/korrandel.wasm").body, Bytes(page / "korrandel.wasm"));
+  board.reset();
+  board = std::make_unique<BoardProcess>(
+      folder, std::vector<std::string>{"--data", (folder / "data").string(), "--no-page"},
+      installed);
+  EXPECT_EQ(Http(Port(), "GET", "/play/korrandel.wasm").status, 404);
+}
+
 TEST_F(BoardPageTest, RefusesToStartOnAFolderWithoutAPage) {
   for (const std::filesystem::path& where : {page / "empty", folder / "nowhere"}) {
     try {
@@ -266,7 +293,7 @@ TEST(BoardPagesTest, LinksOnlyTheGamesOnTheGamesOwnSetsToThePage) {
   game.replay = 7;
   game.name = "someone";
   game.points = 10;
-  game.overallRank = 1;
+  game.overallRank = 2;
   game.speedRank = 1;
   const std::vector<board::SetTable> shipped{{{"0123456789abcdef", "", true}, {game}}};
   const std::vector<board::SetTable> own{{{"fedcba9876543210", "mine", false}, {game}}};
@@ -291,6 +318,18 @@ TEST(BoardPagesTest, LinksOnlyTheGamesOnTheGamesOwnSetsToThePage) {
     EXPECT_EQ(html, c.linked) << c.tables->front().set.name << " " << c.playable;
     EXPECT_EQ(json, c.linked) << c.tables->front().set.name << " " << c.playable;
   }
+  // Each table with its own ranks beside its links: second over all
+  // speeds, first at its own.
+  const std::string json = board::TablesJson(shipped, true);
+  EXPECT_THAT(json, HasSubstr("\"best\":[{\"rank\":2,\"name\":\"someone\""));
+  EXPECT_THAT(json, HasSubstr("\"ball_speed\":0,\"best\":[{\"rank\":1,\"name\":\"someone\""));
+  const std::string html = board::TablesPage(shipped, true);
+  EXPECT_THAT(
+      html,
+      HasSubstr(
+          "<h3>All "
+          "speeds</h3>\n<table><tr><th>Rank</th><th>Name</th><th>Points</th><th>Stages</"
+          "th><th>Time</th><th>Speeds</th><th>Date</th><th>Replay</th></tr>\n<tr><td>2</td>"));
 }
 
 }  // namespace

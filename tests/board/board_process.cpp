@@ -89,8 +89,9 @@ std::string HttpAnswer::Header(const std::string& name) const {
 }
 
 BoardProcess::BoardProcess(const std::filesystem::path& folder,
-                           const std::vector<std::string>& arguments) {
-  std::vector<std::string> command{KORRANDEL_BOARD};
+                           const std::vector<std::string>& arguments,
+                           const std::filesystem::path& program) {
+  std::vector<std::string> command{program.empty() ? KORRANDEL_BOARD : program.string()};
   command.insert(command.end(), arguments.begin(), arguments.end());
   if (std::find(arguments.begin(), arguments.end(), "--listen") == arguments.end()) {
     command.insert(command.end(), {"--listen", "127.0.0.1:0"});

@@ -32,10 +32,11 @@ HttpAnswer Http(std::uint16_t port, const std::string& method, const std::string
 
 // The board, started in `folder` with `arguments` after the program's name
 // and, unless they say where, --listen 127.0.0.1:0; its port once it
-// listens.
+// listens. `program`: the board built here unless it is given.
 class BoardProcess {
  public:
-  BoardProcess(const std::filesystem::path& folder, const std::vector<std::string>& arguments);
+  BoardProcess(const std::filesystem::path& folder, const std::vector<std::string>& arguments,
+               const std::filesystem::path& program = {});
   std::uint16_t Port() const { return port; }
   ChildProcess& Process() { return *child; }
   // Ends it as a crash would: SIGKILL, no chance to finish anything.
