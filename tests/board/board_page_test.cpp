@@ -324,12 +324,11 @@ TEST(BoardPagesTest, LinksOnlyTheGamesOnTheGamesOwnSetsToThePage) {
   EXPECT_THAT(json, HasSubstr("\"best\":[{\"rank\":2,\"name\":\"someone\""));
   EXPECT_THAT(json, HasSubstr("\"ball_speed\":0,\"best\":[{\"rank\":1,\"name\":\"someone\""));
   const std::string html = board::TablesPage(shipped, true);
-  EXPECT_THAT(
-      html,
-      HasSubstr(
-          "<h3>All "
-          "speeds</h3>\n<table><tr><th>Rank</th><th>Name</th><th>Points</th><th>Stages</"
-          "th><th>Time</th><th>Speeds</th><th>Date</th><th>Replay</th></tr>\n<tr><td>2</td>"));
+  const std::string heads =
+      "<table><tr><th>Rank</th><th>Name</th><th>Points</th><th>Stages</th><th>Time</th>"
+      "<th>Speeds</th><th>Date</th><th>Replay</th></tr>\n";
+  EXPECT_THAT(html, HasSubstr("<h3>All speeds</h3>\n" + heads + "<tr><td>2</td>"));
+  EXPECT_THAT(html, HasSubstr("<h3>Bar speed 0, ball speed 0</h3>\n" + heads + "<tr><td>1</td>"));
 }
 
 }  // namespace
