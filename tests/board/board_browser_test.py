@@ -160,9 +160,13 @@ def downloaded_file(folder):
     """The one file downloaded into `folder`, once the browser has finished it."""
     until = time.monotonic() + LOAD_LIMIT
     while True:
+        # Chromium writes into a hidden file, then into NAME.crdownload, and
+        # renames that to NAME once the whole file is there.
         names = os.listdir(folder)
-        done = [name for name in names if not name.endswith(".crdownload")]
-        if len(names) == 1 and done:
+        done = [name for name in names
+                if not name.startswith(".") and not name.endswith(".crdownload")]
+        if done:
+            check(len(done) == 1, "more than one file downloaded: %r" % done)
             return os.path.join(folder, done[0])
         check(time.monotonic() < until, "no download finished, only %r" % names)
         # The next look at the folder, not a wait for it to change.
