@@ -132,6 +132,11 @@ Route ReadRoute(std::string_view method, std::string_view path) {
   } else if (const auto replay = NumberAfter(path, "/replays/")) {
     route.what = Route::What::ReplayFile;
     route.id = *replay;
+  } else if (path == "/play" || path.starts_with("/play/")) {
+    route.what = path == "/play" ? Route::What::PlayFolder : Route::What::PlayFile;
+    route.file = path.substr(std::min(path.size(), std::string_view("/play/").size()));
+    route.wrongMethod = !get && method != "HEAD";
+    return route;
   } else {
     return route;
   }

@@ -29,9 +29,21 @@ class Refusal : public std::runtime_error {
 
 // What a request asks for.
 struct Route {
-  enum class What { Health, SendReplay, Receipt, Tables, Page, ReplayFile, Unknown };
+  enum class What {
+    Health,
+    SendReplay,
+    Receipt,
+    Tables,
+    Page,
+    ReplayFile,
+    // The game's page: /play, which is sent on to /play/, and a file below.
+    PlayFolder,
+    PlayFile,
+    Unknown
+  };
   What what = What::Unknown;
   std::int64_t id = 0;  // the receipt's or the replay's
+  std::string file;     // the page's file: the path after /play/
   // The method is not the one the path takes.
   bool wrongMethod = false;
 };

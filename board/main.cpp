@@ -14,6 +14,7 @@
 
 #include "board/database.h"
 #include "board/intake.h"
+#include "board/page_folder.h"
 #include "board/server.h"
 #include "board/store.h"
 #include "board/verifier.h"
@@ -31,7 +32,10 @@ constexpr const char* kUsage =
     "  --database URI          keep everything in that PostgreSQL database instead\n"
     "  --listen ADDRESS:PORT   where to listen (127.0.0.1:8080; port 0: any free one)\n"
     "  --workers N             replays played again at once (2); 0 keeps them waiting\n"
-    "  --requests-per-minute N requests one address may make a minute (120)\n";
+    "  --requests-per-minute N requests one address may make a minute (120)\n"
+    "  --page DIR              serve the game's page for browsers from DIR at /play/,\n"
+    "                          where each game on the tables plays (the installed page)\n"
+    "  --no-page               serve no page, even an installed one\n";
 
 struct Options {
   std::filesystem::path data;
@@ -52,11 +56,16 @@ int Number(std::string_view option, const std::string& text, int least, int most
 
 Options ReadOptions(int argc, char* argv[]) {
   Options options;
+  options.server.page = InstalledPage();
   for (int i = 1; i < argc; ++i) {
     const std::string_view option = argv[i];
     if (option == "--help") {
       std::fputs(kUsage, stdout);
       std::exit(0);
+    }
+    if (option == "--no-page") {
+      options.server.page.reset();
+      continue;
     }
     if (i + 1 >= argc) {
       throw GameError("unknown option " + std::string(option) + "\n" + kUsage);
@@ -78,6 +87,8 @@ Options ReadOptions(int argc, char* argv[]) {
       options.server.address = address;
       options.server.port =
           static_cast<std::uint16_t>(Number("--listen's port", value.substr(colon + 1), 0, 65535));
+    } else if (option == "--page") {
+      options.server.page = value;
     } else if (option == "--workers") {
       options.workers = Number(option, value, 0, 64);
     } else if (option == "--requests-per-minute") {
@@ -156,6 +167,10 @@ int Run(int argc, char* argv[]) {
   const bool six = options.server.address.find(':') != std::string::npos;
   std::printf("korrandel-board: listening on %s%s%s:%u\n", six ? "[" : "",
               options.server.address.c_str(), six ? "]" : "", static_cast<unsigned>(server.Port()));
+  if (options.server.page) {
+    std::printf("korrandel-board: the game's page, from %s, at /play/\n",
+                options.server.page->c_str());
+  }
   std::fflush(stdout);
   int signal = 0;
   sigwait(&stop, &signal);

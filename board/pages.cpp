@@ -72,7 +72,7 @@ std::vector<const RankedGame*> TableRows(const SetTable& table, const Speeds* sp
   return rows;
 }
 
-std::string JsonRows(const std::vector<const RankedGame*>& rows, bool overall) {
+std::string JsonRows(const std::vector<const RankedGame*>& rows, bool overall, bool playable) {
   std::string json = "[";
   for (const RankedGame* game : rows) {
     if (json.size() > 1) {
@@ -85,12 +85,12 @@ std::string JsonRows(const std::vector<const RankedGame*>& rows, bool overall) {
             ",\"bar_speed\":" + std::to_string(game->barSpeed) +
             ",\"ball_speed\":" + std::to_string(game->ballSpeed) + ",\"date\":\"" +
             IsoDate(game->date) + "\",\"replay\":\"/replays/" + std::to_string(game->replay) +
-            "\"}";
+            "\"" + (playable ? ",\"play\":" + JsonText(PlayLink(game->replay)) : "") + "}";
   }
   return json + "]";
 }
 
-std::string HtmlRows(const std::vector<const RankedGame*>& rows, bool overall) {
+std::string HtmlRows(const std::vector<const RankedGame*>& rows, bool overall, bool playable) {
   std::string html =
       "<table><tr><th>Rank</th><th>Name</th><th>Points</th><th>Stages</th><th>Time</th>"
       "<th>Speeds</th><th>Date</th><th>Replay</th></tr>\n";
@@ -100,13 +100,18 @@ std::string HtmlRows(const std::vector<const RankedGame*>& rows, bool overall) {
             "</td><td>" + HtmlText(game->name) + "</td><td>" + std::to_string(game->points) +
             "</td><td>" + std::to_string(game->stages) + "</td><td>" + Time(game->frames) +
             "</td><td>" + std::to_string(game->barSpeed) + " / " + std::to_string(game->ballSpeed) +
-            "</td><td>" + Date(game->date) + "</td><td><a href=\"" + replay +
-            "\" download>replay</a></td></tr>\n";
+            "</td><td>" + Date(game->date) + "</td><td>" +
+            (playable ? "<a href=\"" + HtmlText(PlayLink(game->replay)) + "\">play</a> " : "") +
+            "<a href=\"" + replay + "\" download>replay</a></td></tr>\n";
   }
   return html + "</table>\n";
 }
 
 }  // namespace
+
+std::string PlayLink(std::int64_t replay) {
+  return "/play/?replay=/replays/" + std::to_string(replay);
+}
 
 std::string JsonText(std::string_view text) {
   std::string json = "\"";
@@ -152,30 +157,32 @@ std::string HtmlText(std::string_view text) {
   return html;
 }
 
-std::string TablesJson(const std::vector<SetTable>& tables) {
+std::string TablesJson(const std::vector<SetTable>& tables, bool playable) {
   std::string json = "{\"sets\":[";
   bool first = true;
   for (const SetTable& table : tables) {
+    // The page carries the game's own sets alone.
+    const bool plays = playable && table.set.shipped;
     json += first ? "" : ",";
     first = false;
     json += "{\"set\":" + JsonText(table.set.name) +
             ",\"shipped\":" + (table.set.shipped ? "true" : "false") +
             ",\"title\":" + JsonText(SetTitle(table.set)) + ",\"digest\":\"" + table.set.digest +
-            "\",\"best\":" + JsonRows(TableRows(table, nullptr), true) + ",\"speeds\":[";
+            "\",\"best\":" + JsonRows(TableRows(table, nullptr), true, plays) + ",\"speeds\":[";
     bool firstPair = true;
     for (const Speeds& speeds : SpeedPairs(table)) {
       json += firstPair ? "" : ",";
       firstPair = false;
       json += "{\"bar_speed\":" + std::to_string(speeds.first) +
               ",\"ball_speed\":" + std::to_string(speeds.second) +
-              ",\"best\":" + JsonRows(TableRows(table, &speeds), false) + "}";
+              ",\"best\":" + JsonRows(TableRows(table, &speeds), false, plays) + "}";
     }
     json += "]}";
   }
   return json + "]}\n";
 }
 
-std::string TablesPage(const std::vector<SetTable>& tables) {
+std::string TablesPage(const std::vector<SetTable>& tables, bool playable) {
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
       "<title>Korrandel: best games</title>"
@@ -188,12 +195,13 @@ std::string TablesPage(const std::vector<SetTable>& tables) {
     html += "<p>No game has been verified yet.</p>\n";
   }
   for (const SetTable& table : tables) {
+    const bool plays = playable && table.set.shipped;
     html += "<h2>" + HtmlText(SetTitle(table.set)) + "</h2>\n<h3>All speeds</h3>\n" +
-            HtmlRows(TableRows(table, nullptr), true);
+            HtmlRows(TableRows(table, nullptr), true, plays);
     for (const Speeds& speeds : SpeedPairs(table)) {
       html += "<h3>Bar speed " + std::to_string(speeds.first) + ", ball speed " +
               std::to_string(speeds.second) + "</h3>\n" +
-              HtmlRows(TableRows(table, &speeds), false);
+              HtmlRows(TableRows(table, &speeds), false, plays);
     }
   }
   return html + "</body></html>\n";

@@ -4,7 +4,9 @@
 #include <microhttpd.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <ctime>
@@ -92,8 +94,9 @@ struct Request {
   bool answered = false;
 };
 
+// `download`: the name of the file a browser keeps it in.
 MHD_Result Send(MHD_Connection* connection, unsigned status, const std::string& body,
-                const char* type) {
+                const char* type, const std::string& download = "") {
   MHD_Response* response = MHD_create_response_from_buffer(
       body.size(), const_cast<char*>(body.data()), MHD_RESPMEM_MUST_COPY);
   if (response == nullptr) {
@@ -101,6 +104,10 @@ MHD_Result Send(MHD_Connection* connection, unsigned status, const std::string& 
   }
   MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, type);
   MHD_add_response_header(response, "X-Content-Type-Options", "nosniff");
+  if (!download.empty()) {
+    MHD_add_response_header(response, "Content-Disposition",
+                            ("attachment; filename=\"" + download + "\"").c_str());
+  }
   if (std::strncmp(type, "text/html", 9) == 0) {
     // The page needs no script, and runs none.
     MHD_add_response_header(response, "Content-Security-Policy",
@@ -117,6 +124,85 @@ MHD_Result SendJson(MHD_Connection* connection, unsigned status, const std::stri
 
 MHD_Result SendError(MHD_Connection* connection, unsigned status, const std::string& why) {
   return SendJson(connection, status, "{\"error\":" + JsonText(why) + "}");
+}
+
+// The game's page may run its own script and program, from the board
+// alone, and fetch the board's replays; nothing from elsewhere.
+constexpr const char* kPagePolicy =
+    "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; img-src 'self' data: blob:; "
+    "object-src 'none'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
+
+// A file of the page, sent from its descriptor. Its name never changes as
+// the page is built again, so a browser asks each time whether it has
+// changed (no-cache), and is told "not modified" (304) while its ETag holds.
+MHD_Result SendPageFile(MHD_Connection* connection, const PageFolder::File& file) {
+  const char* held =
+      MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_IF_NONE_MATCH);
+  const bool unchanged = held != nullptr && file.tag == held;
+  MHD_Response* response = unchanged
+                               ? MHD_create_response_from_buffer(0, nullptr, MHD_RESPMEM_PERSISTENT)
+                               : MHD_create_response_from_fd(file.size, file.descriptor);
+  if (unchanged) {
+    close(file.descriptor);
+  }
+  if (response == nullptr) {
+    if (!unchanged) {
+      close(file.descriptor);
+    }
+    return MHD_NO;
+  }
+  MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, std::string(file.type).c_str());
+  MHD_add_response_header(response, "X-Content-Type-Options", "nosniff");
+  MHD_add_response_header(response, MHD_HTTP_HEADER_CACHE_CONTROL, "no-cache");
+  MHD_add_response_header(response, MHD_HTTP_HEADER_ETAG, file.tag.c_str());
+  if (file.type.starts_with("text/html")) {
+    MHD_add_response_header(response, "Content-Security-Policy", kPagePolicy);
+  }
+  const MHD_Result queued =
+      MHD_queue_response(connection, unchanged ? MHD_HTTP_NOT_MODIFIED : MHD_HTTP_OK, response);
+  MHD_destroy_response(response);
+  return queued;
+}
+
+// A query's text again, from its arguments as the server decoded them.
+std::string Escaped(std::string_view text) {
+  constexpr const char* kHex = "0123456789ABCDEF";
+  std::string escaped;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) != 0 || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+      escaped += c;
+    } else {
+      escaped += '%';
+      escaped += kHex[byte >> 4];
+      escaped += kHex[byte & 15];
+    }
+  }
+  return escaped;
+}
+
+MHD_Result AddArgument(void* query, MHD_ValueKind, const char* key, const char* value) {
+  std::string& text = *static_cast<std::string*>(query);
+  text += (text.empty() ? "?" : "&") + Escaped(key);
+  if (value != nullptr) {
+    text += "=" + Escaped(value);
+  }
+  return MHD_YES;
+}
+
+// /play, sent on to /play/ with its query, where the page's own files are
+// beside it.
+MHD_Result SendToPageFolder(MHD_Connection* connection) {
+  std::string query;
+  MHD_get_connection_values(connection, MHD_GET_ARGUMENT_KIND, &AddArgument, &query);
+  MHD_Response* response = MHD_create_response_from_buffer(0, nullptr, MHD_RESPMEM_PERSISTENT);
+  if (response == nullptr) {
+    return MHD_NO;
+  }
+  MHD_add_response_header(response, MHD_HTTP_HEADER_LOCATION, ("/play/" + query).c_str());
+  const MHD_Result queued = MHD_queue_response(connection, MHD_HTTP_MOVED_PERMANENTLY, response);
+  MHD_destroy_response(response);
+  return queued;
 }
 
 std::string AddressOf(MHD_Connection* connection) {
@@ -239,9 +325,24 @@ MHD_Result Answering::Respond(Server& server, MHD_Connection* connection, const 
                           ",\"reason\":" + JsonText(receipt->reason) + "}");
     }
     case Route::What::Tables:
-      return Send(connection, MHD_HTTP_OK, TablesJson(store.Tables()), "application/json");
+      return Send(connection, MHD_HTTP_OK, TablesJson(store.Tables(), server.page != nullptr),
+                  "application/json");
     case Route::What::Page:
-      return Send(connection, MHD_HTTP_OK, TablesPage(store.Tables()), "text/html; charset=utf-8");
+      return Send(connection, MHD_HTTP_OK, TablesPage(store.Tables(), server.page != nullptr),
+                  "text/html; charset=utf-8");
+    case Route::What::PlayFolder:
+      if (server.page == nullptr) {
+        return SendError(connection, MHD_HTTP_NOT_FOUND, "no such page");
+      }
+      return SendToPageFolder(connection);
+    case Route::What::PlayFile: {
+      const std::optional<PageFolder::File> file =
+          server.page == nullptr ? std::nullopt : server.page->Open(route.file);
+      if (!file) {
+        return SendError(connection, MHD_HTTP_NOT_FOUND, "no such page");
+      }
+      return SendPageFile(connection, *file);
+    }
     case Route::What::ReplayFile: {
       const std::optional<std::string> file = store.ReplayFile(route.id);
       if (!file) {
@@ -254,7 +355,8 @@ MHD_Result Answering::Respond(Server& server, MHD_Connection* connection, const 
       } catch (const Refusal&) {
         replay = *file;
       }
-      return Send(connection, MHD_HTTP_OK, replay, "application/octet-stream");
+      return Send(connection, MHD_HTTP_OK, replay, "application/octet-stream",
+                  "korrandel-board-" + std::to_string(route.id) + ".replay");
     }
     case Route::What::Unknown:
       break;
@@ -264,6 +366,9 @@ MHD_Result Answering::Respond(Server& server, MHD_Connection* connection, const 
 
 Server::Server(Store& to, Verifier& pool, const ServerOptions& options)
     : store(to), verifier(pool), limiter(std::make_unique<Limiter>(options.requestsPerMinute)) {
+  if (options.page) {
+    page = std::make_unique<PageFolder>(*options.page);
+  }
   sockaddr_storage address{};
   unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_USE_ERROR_LOG;
   if (options.address.find(':') != std::string::npos) {

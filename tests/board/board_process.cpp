@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <stdexcept>
@@ -24,7 +25,7 @@ constexpr auto kPatience = std::chrono::milliseconds(kPatienceMs);
 }  // namespace
 
 HttpAnswer Http(std::uint16_t port, const std::string& method, const std::string& target,
-                const std::string& body, std::int64_t length) {
+                const std::string& body, std::int64_t length, const std::string& headers) {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
   if (fd < 0) {
     return {};
@@ -39,8 +40,8 @@ HttpAnswer Http(std::uint16_t port, const std::string& method, const std::string
   }
   const std::string request =
       method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" +
-      "Content-Length: " + std::to_string(length >= 0 ? length : std::ssize(body)) + "\r\n\r\n" +
-      body;
+      "Content-Length: " + std::to_string(length >= 0 ? length : std::ssize(body)) + "\r\n" +
+      headers + "\r\n" + body;
   // A board that answers before the whole body came may close meanwhile:
   // its answer is read all the same.
   for (std::size_t sent = 0; sent < request.size();) {
@@ -62,13 +63,35 @@ HttpAnswer Http(std::uint16_t port, const std::string& method, const std::string
   }
   parsed.status = std::stoi(answer.substr(9, 3));
   const std::size_t end = answer.find("\r\n\r\n");
+  const std::size_t line = answer.find("\r\n");
+  parsed.headers = end == std::string::npos ? "" : answer.substr(line + 2, end + 2 - (line + 2));
   parsed.body = end == std::string::npos ? "" : answer.substr(end + 4);
   return parsed;
 }
 
+std::string HttpAnswer::Header(const std::string& name) const {
+  const auto lower = [](std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+  };
+  const std::string wanted = lower(name) + ":";
+  for (std::size_t at = 0; at < headers.size();) {
+    const std::size_t next = headers.find("\r\n", at);
+    const std::string line = headers.substr(at, next - at);
+    if (lower(line.substr(0, wanted.size())) == wanted) {
+      const std::size_t value = line.find_first_not_of(' ', wanted.size());
+      return value == std::string::npos ? "" : line.substr(value);
+    }
+    at = next == std::string::npos ? headers.size() : next + 2;
+  }
+  return {};
+}
+
 BoardProcess::BoardProcess(const std::filesystem::path& folder,
-                           const std::vector<std::string>& arguments) {
-  std::vector<std::string> command{KORRANDEL_BOARD};
+                           const std::vector<std::string>& arguments,
+                           const std::filesystem::path& program) {
+  std::vector<std::string> command{program.empty() ? KORRANDEL_BOARD : program.string()};
   command.insert(command.end(), arguments.begin(), arguments.end());
   if (std::find(arguments.begin(), arguments.end(), "--listen") == arguments.end()) {
     command.insert(command.end(), {"--listen", "127.0.0.1:0"});

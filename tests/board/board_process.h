@@ -15,21 +15,28 @@
 namespace korrandel {
 
 struct HttpAnswer {
-  int status = 0;  // 0: no answer came
+  int status = 0;       // 0: no answer came
+  std::string headers;  // as they came, each line ending in CR LF
   std::string body;
+
+  // The value of the header `name` (in any case); "" when there is none.
+  std::string Header(const std::string& name) const;
 };
 
-// One request to 127.0.0.1:`port` on a connection of its own. `length`,
-// when given, is the Content-Length said, whatever the body sent.
+// One request to 127.0.0.1:`port` on a connection of its own, its target
+// sent as it is given. `length`, when given, is the Content-Length said,
+// whatever the body sent; `headers`, each ending in CR LF, go with it.
 HttpAnswer Http(std::uint16_t port, const std::string& method, const std::string& target,
-                const std::string& body = "", std::int64_t length = -1);
+                const std::string& body = "", std::int64_t length = -1,
+                const std::string& headers = "");
 
 // The board, started in `folder` with `arguments` after the program's name
 // and, unless they say where, --listen 127.0.0.1:0; its port once it
-// listens.
+// listens. `program`: the board built here unless it is given.
 class BoardProcess {
  public:
-  BoardProcess(const std::filesystem::path& folder, const std::vector<std::string>& arguments);
+  BoardProcess(const std::filesystem::path& folder, const std::vector<std::string>& arguments,
+               const std::filesystem::path& program = {});
   std::uint16_t Port() const { return port; }
   ChildProcess& Process() { return *child; }
   // Ends it as a crash would: SIGKILL, no chance to finish anything.

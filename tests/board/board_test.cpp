@@ -29,13 +29,13 @@
 #include "game/game.h"
 #include "records/replay.h"
 #include "tests/board/board_process.h"
+#include "tests/board/tampered_replay.h"
 #include "tests/support/case_names.h"
 
 namespace korrandel {
 namespace {
 
 using records::Replay;
-using records::Token;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -51,25 +51,8 @@ Replay Golden() {
   return records::Decode(Bytes(kGolden));
 }
 
-// The golden replay with Left answered otherwise in frame 1000.
 std::string Tampered() {
-  const Replay golden = Golden();
-  Replay tampered;
-  tampered.info = golden.info;
-  tampered.tape.texts = golden.tape.texts;
-  tampered.tape.checkpoints = golden.tape.checkpoints;
-  std::uint64_t frame = 0;
-  for (records::TapeReader reader(golden.tape); !reader.AtEnd(); reader.Next()) {
-    Token token = *reader.Peek();
-    if (token.kind == Token::Kind::Key && frame == 1000 &&
-        static_cast<std::size_t>(token.value / 2) == KeySlot(Key::Left)) {
-      token.value ^= 1;
-    }
-    frame += token.kind == Token::Kind::Pump ? 1 : 0;
-    tampered.tape.Add(token);
-  }
-  tampered.tape.Close();
-  return records::Encode(tampered);
+  return TamperedReplay(Bytes(kGolden));
 }
 
 // The golden replay's header changed by `change`.
