@@ -131,6 +131,26 @@ void ScoreBoard::ShowTable() {
   Show(table, {}, set, tr("The best games"), {});
 }
 
+void ScoreBoard::MarkGame(const QString& replay, bool verified, const QString& reason) {
+  if (replay.isEmpty()) {
+    return;
+  }
+  // Read first, so that a game gone from the table writes nothing.
+  ScoreTable table = file.Read();
+  if (!MarkBoard(table, replay.toStdString(), verified ? BoardMark::kVerified : BoardMark::kRefused,
+                 reason.toStdString())) {
+    return;
+  }
+  QString damage;
+  file.Update(
+      [&](ScoreTable& current) {
+        MarkBoard(current, replay.toStdString(),
+                  verified ? BoardMark::kVerified : BoardMark::kRefused, reason.toStdString());
+      },
+      nullptr, &damage);
+  NoteDamage(damage);
+}
+
 void ScoreBoard::NoteDamage(const QString& damage) {
   if (!damage.isEmpty() && !damages.contains(damage)) {
     damages.append(damage);

@@ -80,6 +80,11 @@ class ScoreBoard : public QObject, public PlayListener {
   void MessageBoxClosed(const std::function<bool()>& windowOpen);
   // The table as it is, nothing marked, at the set played now.
   void ShowTable();
+  // The shared score board's final word on the game whose replay beside the
+  // table is `replay`: its row keeps it, verified or refused for `reason`,
+  // and shows it in every table from then on. Nothing when the game has left
+  // the table since.
+  void MarkGame(const QString& replay, bool verified, const QString& reason);
 
   // The name offered at the first entry: the account's (its full name when
   // the account has one, else the login name), never that of a folder.
