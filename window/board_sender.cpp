@@ -72,9 +72,16 @@ BoardSender::BoardSender(QString folder, QObject* parent)
   // Games queued by an earlier session go first; the receipts it kept are
   // asked after again.
   QTimer::singleShot(0, this, &BoardSender::SendNext);
+  LookAtReceipts();
+}
+
+void BoardSender::LookAtReceipts() {
   for (const QString& receipt :
        QDir(queue).entryList({QString::fromLatin1(kReceipts)}, QDir::Files, QDir::Name)) {
-    LookLater(QDir(queue).filePath(receipt), 0);
+    const QString file = QDir(queue).filePath(receipt);
+    if (!looks.contains(file)) {
+      LookLater(file, 0);
+    }
   }
 }
 
@@ -89,6 +96,7 @@ QAction* BoardSender::AddMenuItem(QMenu& menu) {
     if (on) {
       retryMs = kFirstRetryMs;
       SendNext();
+      LookAtReceipts();
     }
   });
   // Lines to read, not to choose.
@@ -273,7 +281,8 @@ void BoardSender::LookLater(const QString& file, int delayMs) {
 
 void BoardSender::Look(const QString& file) {
   QFile in(file);
-  if (in.size() > kLargestAnswer || !in.open(QIODevice::ReadOnly)) {
+  // Sending turned off asks the board nothing either, until it is on again.
+  if (!Sending() || in.size() > kLargestAnswer || !in.open(QIODevice::ReadOnly)) {
     looks.remove(file);
     return;
   }

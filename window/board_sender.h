@@ -10,7 +10,8 @@
 // refused; one the board could not be reached for waits there for the next
 // try, a few seconds later and then longer, up to a minute, or at the next
 // start. Each receipt is asked after now and then, less often the longer it
-// waits, until the board's answer is final. Form1 owns it.
+// waits, until the board's answer is final; with sending turned off, the
+// board is asked nothing. Form1 owns it.
 #pragma once
 
 #include <QByteArray>
@@ -89,6 +90,8 @@ class BoardSender : public QObject {
   // Keeps the receipt `path` the board gave for the game `game`, sent from
   // the queue's file `queued`.
   void KeepReceipt(const QString& path, const QString& queued, const QString& game);
+  // Asks at once after each receipt kept that is not asked after yet.
+  void LookAtReceipts();
   // Asks after the receipt kept in `file` in `delayMs`.
   void LookLater(const QString& file, int delayMs);
   void Look(const QString& file);

@@ -210,10 +210,15 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"at once", " ", "the player's name is empty"}),
     CaseName());
 
-TEST_F(BoardSenderTest, AsksAfterAReceiptAnEarlierSessionKept) {
+// A receipt an earlier session kept, of a game the board took while the
+// program was away, asked after at the next start or, with sending off
+// then, once the player turns it on from the menu.
+class EarlierReceiptTest : public BoardSenderTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EarlierReceiptTest, IsAskedAfter) {
+  const bool sendingAtStart = GetParam();
   StartBoard();
-  NameBoard(true);
-  // A game the board took while the program was away.
+  NameBoard(sendingAtStart);
   const HttpAnswer taken = Http(board->Port(), "POST", "/replays?name=me", Golden().toStdString());
   ASSERT_EQ(taken.status, 202) << taken.body;
   ASSERT_TRUE(QDir().mkpath(queue));
@@ -223,13 +228,23 @@ TEST_F(BoardSenderTest, AsksAfterAReceiptAnEarlierSessionKept) {
                 "\n" + QByteArray::fromStdString(ReceiptIn(taken.body)) + "\nold-001.replay\n");
   receipt.close();
   BoardSender sender(queue, nullptr);
+  QMenu menu;
+  QAction* item = sender.AddMenuItem(menu);
   QSignalSpy judged(&sender, &BoardSender::judged);
+  if (!sendingAtStart) {
+    item->setChecked(true);
+  }
   const std::optional<Verdict> verdict = AwaitVerdict(judged);
   ASSERT_TRUE(verdict);
   EXPECT_EQ(verdict->game, QStringLiteral("old-001.replay"));
   EXPECT_TRUE(verdict->verified);
   EXPECT_EQ(sender.Receipts(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sending, EarlierReceiptTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& sending) {
+                           return sending.param ? "AtStart" : "TurnedOnLater";
+                         });
 
 TEST_F(BoardSenderTest, SendsAGameAnEarlierVersionQueued) {
   StartBoard();
