@@ -18,6 +18,7 @@
 #include "desktop/settings_file.h"
 #include "desktop/whole_file.h"
 #include "field/field.h"
+#include "records/score_table.h"
 
 namespace korrandel {
 
@@ -38,13 +39,13 @@ constexpr const char* kReceiptMagic = "KORRANDEL RECEIPT 1";
 // Any one answer of the board larger than this is no answer of the board.
 constexpr qint64 kLargestAnswer = 64 * 1024;
 
-// A text from the board as the window shows it: one line, cut at a
-// character's edge.
+// A text from the board as the window shows it and the table keeps it: one
+// line, cut at a character's edge.
 QString OneLine(const QString& text) {
   QString line = text.simplified();
   QByteArray bytes = line.toUtf8();
-  if (bytes.size() > BoardSender::kLongestReason) {
-    qsizetype cut = BoardSender::kLongestReason;
+  if (bytes.size() > static_cast<qsizetype>(kLongestBoardReason)) {
+    qsizetype cut = static_cast<qsizetype>(kLongestBoardReason);
     while (cut > 0 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80) {
       --cut;
     }

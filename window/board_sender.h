@@ -70,8 +70,6 @@ class BoardSender : public QObject {
   // answer "waiting" (or none) waits twice as long, up to kLongestLookMs.
   static constexpr int kFirstLookMs = 1000;
   static constexpr int kLongestLookMs = 600000;
-  // The longest reason of a refusal kept, in bytes of UTF-8.
-  static constexpr int kLongestReason = 512;
 
  signals:
   // A queued game has left the queue: the board took it (`taken`), or
