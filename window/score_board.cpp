@@ -43,6 +43,7 @@ void ScoreBoard::MessageBoxClosed(const std::function<bool()>& windowOpen) {
   if (!ended) {
     return;
   }
+  KeepBoardWords();
   ScoreRow row;
   row.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
   row.points = ended->points;
@@ -131,8 +132,25 @@ void ScoreBoard::ShowTable() {
   Show(table, {}, set, tr("The best games"), {});
 }
 
+void ScoreBoard::TitleShown() {
+  tally.TitleShown();
+  KeepBoardWords();
+}
+
+void ScoreBoard::KeepBoardWords() {
+  std::vector<BoardWord> heard;
+  heard.swap(heardInPlay);
+  for (const BoardWord& word : heard) {
+    MarkGame(word.replay, word.verified, word.reason);
+  }
+}
+
 void ScoreBoard::MarkGame(const QString& replay, bool verified, const QString& reason) {
   if (replay.isEmpty()) {
+    return;
+  }
+  if (tally.Playing()) {
+    heardInPlay.push_back({replay, verified, reason});
     return;
   }
   // Read first, so that a game gone from the table writes nothing.

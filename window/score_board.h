@@ -23,6 +23,7 @@
 #include <QStringList>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "game/play_listener.h"
 #include "records/score_table.h"
@@ -72,7 +73,7 @@ class ScoreBoard : public QObject, public PlayListener {
   // A frame of the game is on screen.
   void FramePlayed() { tally.FramePlayed(); }
   // The title picture is back.
-  void TitleShown() { tally.TitleShown(); }
+  void TitleShown();
   // A message box of the game has just closed: after a game's end, enters
   // the game and, while the window is still open, shows the table.
   // `windowOpen` is asked again after the name question, which the window's
@@ -83,7 +84,8 @@ class ScoreBoard : public QObject, public PlayListener {
   // The shared score board's final word on the game whose replay beside the
   // table is `replay`: its row keeps it, verified or refused for `reason`,
   // and shows it in every table from then on. Nothing when the game has left
-  // the table since.
+  // the table since. Heard in play, it waits for the game's end, so that no
+  // frame waits for the file.
   void MarkGame(const QString& replay, bool verified, const QString& reason);
 
   // The name offered at the first entry: the account's (its full name when
@@ -104,6 +106,8 @@ class ScoreBoard : public QObject, public PlayListener {
   // Keeps the line of a damaged file set aside for the next table shown.
   void NoteDamage(const QString& damage);
   void Rename(const QString& id, const QString& name, const std::string& marked);
+  // Keeps the board's words heard in play.
+  void KeepBoardWords();
   QString AskName();
 
   QWidget& window;
@@ -114,6 +118,12 @@ class ScoreBoard : public QObject, public PlayListener {
   std::function<void(QDialog&)> fitDialog;
   ReplayWatcher watchReplay;
   QStringList damages;  // lines of damaged files met, until a table shows them
+  struct BoardWord {
+    QString replay;
+    bool verified = false;
+    QString reason;
+  };
+  std::vector<BoardWord> heardInPlay;  // the board's words heard in play, to be kept
 };
 
 }  // namespace korrandel

@@ -405,6 +405,38 @@ TEST_F(Form1ScoresTest, TheBoardsWordMarksTheRowOfTheGamesReplay) {
   EXPECT_FALSE(shown[2].tip.isEmpty());
 }
 
+// The board's word heard in play waits for the game's end: no frame waits
+// for the table's file. Once the game's box has closed, the row is marked.
+TEST_F(Form1ScoresTest, TheBoardsWordHeardInPlayIsKeptAtTheGamesEnd) {
+  ScoreTable table;
+  table.player = "Bo";
+  table.rows = {Better("best", 2000)};
+  table.rows[0].replay = "s-001.replay";
+  WriteTable(table);
+  OpenWindow();
+  std::optional<BoardMark> inPlay;
+  std::optional<BoardMark> atTheBox;
+  answer = [&](QMessageBox& box) {
+    events.push_back("box " + box.text());
+    atTheBox = ReadTable().rows[0].board;
+    box.button(QMessageBox::Ok)->click();
+  };
+  MenuItem("ゲーム開始")->trigger();
+  AfterFrame(1, [&] {
+    form->Scores().MarkGame(QStringLiteral("s-001.replay"), true, {});
+    inPlay = ReadTable().rows[0].board;
+  });
+  AfterFrame(2, [this] {
+    State().ballX = 200;
+    State().ballY = 500;
+  });
+  AfterFrame(8, [this] { form->close(); });
+  ASSERT_TRUE(WaitUntilClosed());
+  EXPECT_EQ(inPlay, BoardMark::kNone);
+  EXPECT_EQ(atTheBox, BoardMark::kNone);
+  EXPECT_EQ(ReadTable().rows[0].board, BoardMark::kVerified);
+}
+
 // The Return that closes the table, opened over the title, is the table's:
 // the title's next looks for Enter start no game.
 TEST_F(Form1ScoresTest, ItsReturnStartsNoGame) {
