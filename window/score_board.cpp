@@ -153,17 +153,19 @@ void ScoreBoard::MarkGame(const QString& replay, bool verified, const QString& r
     heardInPlay.push_back({replay, verified, reason});
     return;
   }
-  // Read first, so that a game gone from the table writes nothing.
-  ScoreTable table = file.Read();
-  if (!MarkBoard(table, replay.toStdString(), verified ? BoardMark::kVerified : BoardMark::kRefused,
-                 reason.toStdString())) {
+  const BoardMark mark = verified ? BoardMark::kVerified : BoardMark::kRefused;
+  // Read first, so that a game gone from the table writes nothing. A
+  // damaged file is mended by either, and said in the next table.
+  QString damage;
+  ScoreTable table = file.Read(&damage);
+  NoteDamage(damage);
+  if (!MarkBoard(table, replay.toStdString(), mark, reason.toStdString())) {
     return;
   }
-  QString damage;
+  damage.clear();
   file.Update(
       [&](ScoreTable& current) {
-        MarkBoard(current, replay.toStdString(),
-                  verified ? BoardMark::kVerified : BoardMark::kRefused, reason.toStdString());
+        MarkBoard(current, replay.toStdString(), mark, reason.toStdString());
       },
       nullptr, &damage);
   NoteDamage(damage);

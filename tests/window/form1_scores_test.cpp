@@ -405,6 +405,27 @@ TEST_F(Form1ScoresTest, TheBoardsWordMarksTheRowOfTheGamesReplay) {
   EXPECT_FALSE(shown[2].tip.isEmpty());
 }
 
+// A damaged file the board's word meets keeps its good rows, the word
+// marks the game's, and the next table says where the file went.
+TEST_F(Form1ScoresTest, TheBoardsWordOnADamagedFileSaysWhereTheFileWentInTheNextTable) {
+  WriteBytes(
+      "korrandel scores 4\nplayer\tBo\n"
+      "row\tgood\t300\t4\t4\t1\t3600\t1700000000\ts-001.replay\t" +
+      HereSet() + "\t\t\tAnn\nrow\tbad\tthree\n" + "end\t2\n");
+  OpenWindow();
+  form->Scores().MarkGame(QStringLiteral("s-001.replay"), true, {});
+  const ScoreTable kept = ReadTable();
+  ASSERT_EQ(kept.rows.size(), 1u);
+  EXPECT_EQ(kept.rows[0].board, BoardMark::kVerified);
+  form->findChild<QAction*>(QStringLiteral("scoreTable"))->trigger();
+  const QStringList aside =
+      QDir(DataFolder()).entryList({QStringLiteral("scores.txt.unreadable-*")});
+  ASSERT_EQ(aside.size(), 1);
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_NE(notes[0].indexOf(QDir::toNativeSeparators(QDir(DataFolder()).filePath(aside[0]))), -1)
+      << notes[0].toStdString();
+}
+
 // The board's word heard in play waits for the game's end: no frame waits
 // for the table's file. Once the game's box has closed, the row is marked.
 TEST_F(Form1ScoresTest, TheBoardsWordHeardInPlayIsKeptAtTheGamesEnd) {
