@@ -200,6 +200,7 @@ TEST_P(BoardRefusalTest, SaysWhyInOneLine) {
   const QAction* line = menu.findChild<QAction*>(QStringLiteral("boardRefusal"));
   ASSERT_NE(line, nullptr);
   EXPECT_TRUE(line->isVisible());
+  EXPECT_FALSE(line->isEnabled()) << "a line to read, not to choose";
   EXPECT_EQ(line->text(), sender.RefusalLine());
   EXPECT_THAT(line->text().toStdString(), HasSubstr(c.says));
 }
@@ -275,12 +276,14 @@ TEST_F(BoardSenderTest, TheMenuSaysHowManyGamesWaitWhileTheBoardIsAway) {
   ASSERT_NE(line, nullptr);
   EXPECT_FALSE(line->isVisible());
   QSignalSpy waiting(&sender, &BoardSender::waiting);
-  for (const char* game : {"s-001.replay", "s-002.replay"}) {
-    sender.Send(QStringLiteral("away"), Golden(), QString::fromLatin1(game));
-  }
+  sender.Send(QStringLiteral("away"), Golden(), QStringLiteral("s-001.replay"));
   ASSERT_TRUE(waiting.wait(kPatienceMs));
-  EXPECT_EQ(sender.Queued(), 2);
   EXPECT_TRUE(line->isVisible());
+  EXPECT_FALSE(line->isEnabled()) << "a line to read, not to choose";
+  EXPECT_EQ(line->text(), QStringLiteral("1 game waiting to be sent"));
+  // The line says the new count as the game is queued.
+  sender.Send(QStringLiteral("away"), Golden(), QStringLiteral("s-002.replay"));
+  EXPECT_EQ(sender.Queued(), 2);
   EXPECT_EQ(line->text(), QStringLiteral("2 games waiting to be sent"));
   EXPECT_EQ(sender.QueueLine(), line->text());
 }

@@ -251,6 +251,8 @@ TEST(ScoreTextTest, ReadsBackWhatItWrites) {
   table.rows[0].name = "名前 with blanks";
   table.rows[0].replay = "game-0001.replay";
   table.rows[0].stagesCleared = 3;
+  // The longest name a row keeps, whole.
+  table.rows[3].name = std::string(kLongestName, 'n');
   ScoreRow slow = Row("slow-ball", 30, {-20, 32767}, 0, 0);
   slow.name = "";
   table.rows.push_back(slow);
