@@ -22,6 +22,11 @@ namespace korrandel {
 ScoreBoard::ScoreBoard(QWidget& owner, const Game& played, ScoreFile scores, QObject* parent)
     : QObject(parent), window(owner), game(played), file(std::move(scores)) {}
 
+ScoreBoard::~ScoreBoard() {
+  tally.TitleShown();
+  KeepBoardWords();
+}
+
 QMenu* ScoreBoard::AddMenu(QMenuBar& bar, std::function<void()> first) {
   QMenu* menu = bar.addMenu(tr("Scores"));
   menu->setObjectName(QStringLiteral("scoreMenu"));

@@ -52,6 +52,8 @@ class ScoreBoard : public QObject, public PlayListener {
 
   // The board of `window`, whose game is `game`, kept in `file`.
   ScoreBoard(QWidget& window, const Game& game, ScoreFile file, QObject* parent);
+  // Keeps the board's words heard in a game the window's closing left.
+  ~ScoreBoard() override;
 
   // Its menu, added to `bar` (after メニュー); Form1 lets it pause a game
   // as メニュー does. `first` runs as the table is chosen, before it shows.

@@ -458,6 +458,27 @@ TEST_F(Form1ScoresTest, TheBoardsWordHeardInPlayIsKeptAtTheGamesEnd) {
   EXPECT_EQ(ReadTable().rows[0].board, BoardMark::kVerified);
 }
 
+// The board's word heard in a game the window's closing left is kept as
+// the window goes.
+TEST_F(Form1ScoresTest, TheBoardsWordHeardInAGameLeftByClosingIsKept) {
+  ScoreTable table;
+  table.player = "Bo";
+  table.rows = {Better("best", 2000)};
+  table.rows[0].replay = "s-001.replay";
+  WriteTable(table);
+  OpenWindow();
+  MenuItem("ゲーム開始")->trigger();
+  AfterFrame(1, [this] {
+    form->Scores().MarkGame(QStringLiteral("s-001.replay"), false, QStringLiteral("no"));
+    form->close();
+  });
+  ASSERT_TRUE(WaitUntilClosed());
+  EXPECT_EQ(ReadTable().rows[0].board, BoardMark::kNone) << "written in play";
+  form.reset();
+  EXPECT_EQ(ReadTable().rows[0].board, BoardMark::kRefused);
+  EXPECT_EQ(ReadTable().rows[0].boardReason, "no");
+}
+
 // The Return that closes the table, opened over the title, is the table's:
 // the title's next looks for Enter start no game.
 TEST_F(Form1ScoresTest, ItsReturnStartsNoGame) {
