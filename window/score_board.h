@@ -15,7 +15,8 @@
 // stage set it played, as its start's record tells it (desktop/stage_sets.h
 // names it), and the table shown is that set's. A row's game is watched
 // again from the table shown, when Form1 gives a watcher (window/
-// replay_viewer.h). Form1 owns it.
+// replay_viewer.h). The shared score board's word on a game sent there
+// (window/board_sender.h) marks its row, found by its replay. Form1 owns it.
 #pragma once
 
 #include <QObject>
