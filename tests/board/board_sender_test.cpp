@@ -13,10 +13,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -233,6 +235,10 @@ TEST_P(EarlierReceiptTest, IsAskedAfter) {
   QAction* item = sender.AddMenuItem(menu);
   QSignalSpy judged(&sender, &BoardSender::judged);
   if (!sendingAtStart) {
+    // Once its first look has come and gone, asking nothing.
+    QEventLoop started;
+    QTimer::singleShot(0, &started, &QEventLoop::quit);
+    started.exec();
     item->setChecked(true);
   }
   const std::optional<Verdict> verdict = AwaitVerdict(judged);
