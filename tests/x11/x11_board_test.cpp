@@ -21,6 +21,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -94,6 +95,9 @@ class SilentPort {
 // outer limit only.
 constexpr auto kBoardPatience = std::chrono::minutes(6);
 
+// Starts of a board on a port just freed before the test gives up.
+constexpr int kBoardStarts = 50;
+
 bool Eventually(const std::function<bool()>& done) {
   const auto until = std::chrono::steady_clock::now() + kBoardPatience;
   while (!done()) {
@@ -103,6 +107,11 @@ bool Eventually(const std::function<bool()>& done) {
     std::this_thread::sleep_for(x11::kPollEvery);
   }
   return true;
+}
+
+// Whether the board on `port` has verified the first game sent to it.
+bool Verified(std::uint16_t port) {
+  return Http(port, "GET", "/receipts/1").body.find("\"verified\"") != std::string::npos;
 }
 
 // The top-level window captioned `caption`, or 0.
@@ -212,7 +221,9 @@ TEST_F(X11BoardTest, AGameThatEnteredTheTableIsVerifiedAndItsRowMarked) {
   StartGame(board.Port());
   PlayAGameThatEntersTheTable();
   ASSERT_FALSE(Table().rows[0].replay.empty()) << "the game's replay was not kept";
-  EXPECT_NE(Settled(board.Port(), "/receipts/1").body.find("\"verified\""), std::string::npos);
+  // The game is sent in the background: the receipt is there once it came.
+  EXPECT_TRUE(Eventually([&] { return Verified(board.Port()); }))
+      << "the game did not reach the board";
   EXPECT_TRUE(MarkedVerified()) << "the program's table did not mark the game's row";
   EXPECT_NE(Http(board.Port(), "GET", "/tables").body.find("\"points\":10"), std::string::npos);
   CloseTable();
@@ -232,12 +243,23 @@ TEST_F(X11BoardTest, AGameWaitsInTheQueueWhileTheBoardIsDownAndGoesOnceItIsUp) {
   EXPECT_EQ(Table().rows[0].board, BoardMark::kNone);
 
   down.Close();
-  BoardProcess board(boardFolder.path, {"--data", boardFolder.path.string(), "--listen",
-                                        "127.0.0.1:" + std::to_string(down.Port())});
+  // A connection of another program's may hold the port freed for a moment:
+  // the board is started again, a few times, until it listens there.
+  std::unique_ptr<BoardProcess> board;
+  for (int tries = 0; tries < kBoardStarts && !board; ++tries) {
+    try {
+      board = std::make_unique<BoardProcess>(
+          boardFolder.path,
+          std::vector<std::string>{"--data", boardFolder.path.string(), "--listen",
+                                   "127.0.0.1:" + std::to_string(down.Port())});
+    } catch (const std::runtime_error&) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+  }
+  ASSERT_TRUE(board) << "no board could listen on port " << down.Port();
   // The next try finds the board: the game goes, and its row is marked.
-  EXPECT_TRUE(Eventually([&] {
-    return Http(board.Port(), "GET", "/receipts/1").body.find("\"verified\"") != std::string::npos;
-  })) << "the queued game did not reach the board";
+  EXPECT_TRUE(Eventually([&] { return Verified(board->Port()); }))
+      << "the queued game did not reach the board";
   EXPECT_TRUE(MarkedVerified()) << "the program's table did not mark the game's row";
   EXPECT_EQ(Queued(), 0);
   CloseGame();
