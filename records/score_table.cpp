@@ -18,7 +18,7 @@ constexpr std::int16_t kMostStages = 3;
 // The faults a read keeps: enough to say what went wrong.
 constexpr std::size_t kFaultsKept = 20;
 
-enum class Version { kOne, kTwo, kThree };
+enum class Version { kOne, kTwo, kThree, kFour };
 
 bool ControlCharacter(char c) {
   const auto byte = static_cast<unsigned char>(c);
@@ -123,17 +123,54 @@ std::optional<std::string> Unescaped(std::string_view field) {
   return text;
 }
 
-// A name cut to kLongestName bytes, back to the first byte of a character:
+// A text cut to `longest` bytes, back to the first byte of a character:
 // never inside one of UTF-8's 10xxxxxx.
-std::string CutName(std::string name) {
-  if (name.size() > kLongestName) {
-    std::size_t cut = kLongestName;
-    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) {
+std::string CutText(std::string text, std::size_t longest) {
+  if (text.size() > longest) {
+    std::size_t cut = longest;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
       --cut;
     }
-    name.resize(cut);
+    text.resize(cut);
   }
-  return name;
+  return text;
+}
+
+std::string CutName(std::string name) {
+  return CutText(std::move(name), kLongestName);
+}
+
+// A text as one line of at most `longest` bytes: control characters become
+// blanks, blanks at either end go, and it is cut at a character's edge.
+std::string OneLine(std::string_view text, std::size_t longest) {
+  std::string clean(text);
+  std::replace_if(clean.begin(), clean.end(), ControlCharacter, ' ');
+  const std::size_t first = clean.find_first_not_of(' ');
+  if (first == std::string::npos) {
+    return {};
+  }
+  clean = clean.substr(first, clean.find_last_not_of(' ') - first + 1);
+  if (clean.size() > longest) {
+    clean = CutText(std::move(clean), longest);
+    clean = clean.substr(0, clean.find_last_not_of(' ') + 1);
+  }
+  return clean;
+}
+
+// The board's field of a row, and back.
+constexpr std::string_view kVerifiedField = "verified";
+constexpr std::string_view kRefusedField = "refused";
+
+std::string BoardField(BoardMark mark) {
+  switch (mark) {
+    case BoardMark::kVerified:
+      return std::string(kVerifiedField);
+    case BoardMark::kRefused:
+      return std::string(kRefusedField);
+    case BoardMark::kNone:
+      break;
+  }
+  return {};
 }
 
 std::vector<std::string_view> Fields(std::string_view line) {
@@ -180,11 +217,11 @@ Number ReadNumber(std::string_view field, Number least, Number most, const LineE
   return value;
 }
 
-// A text field as the version writes it: escaped in version 3; as it is,
-// with no control character, before.
+// A text field as the version writes it: escaped from version 3 on; as it
+// is, with no control character, before.
 std::string ReadText(std::string_view field, Version version, const LineError& where,
                      std::string_view what) {
-  if (version == Version::kThree) {
+  if (version >= Version::kThree) {
     std::optional<std::string> text = Unescaped(field);
     if (!text) {
       where.Fail(std::string(what) + " is not a text the table writes");
@@ -200,19 +237,22 @@ std::string ReadText(std::string_view field, Version version, const LineError& w
 std::string ReadName(std::string_view field, Version version, const LineError& where) {
   std::string name = ReadText(field, version, where, "the name");
   // Before version 3 the table kept only names cleaned.
-  if (name.size() > kLongestName || (version != Version::kThree && CleanName(name) != name)) {
+  if (name.size() > kLongestName || (version < Version::kThree && CleanName(name) != name)) {
     where.Fail("the name is not one the table keeps");
   }
   return name;
 }
 
 // A row of the version; rows of version 1 have no set and are the shipped
-// set's.
+// set's, and rows before version 4 have nothing from the board.
 ScoreRow ReadRow(const std::vector<std::string_view>& fields, Version version,
                  const LineError& where) {
   const bool setless = version == Version::kOne;
-  if (fields.size() != (setless ? 10u : 11u)) {
-    where.Fail(setless ? "a row has ten fields" : "a row has eleven fields");
+  const bool boarded = version == Version::kFour;
+  if (fields.size() != (setless ? 10u : boarded ? 13u : 11u)) {
+    where.Fail(setless   ? "a row has ten fields"
+               : boarded ? "a row has thirteen fields"
+                         : "a row has eleven fields");
   }
   ScoreRow row;
   const std::string_view id = fields[1];
@@ -239,6 +279,20 @@ ScoreRow ReadRow(const std::vector<std::string_view>& fields, Version version,
     row.set = ReadText(fields[9], version, where, "the set");
     if (!SetKept(row.set)) {
       where.Fail("the set is not a set's name or a folder's whole path");
+    }
+  }
+  if (boarded) {
+    if (fields[10] == kVerifiedField) {
+      row.board = BoardMark::kVerified;
+    } else if (fields[10] == kRefusedField) {
+      row.board = BoardMark::kRefused;
+    } else if (!fields[10].empty()) {
+      where.Fail("the board's word is not one the table keeps");
+    }
+    row.boardReason = ReadText(fields[11], version, where, "the board's reason");
+    if ((row.board != BoardMark::kRefused && !row.boardReason.empty()) ||
+        OneLine(row.boardReason, kLongestBoardReason) != row.boardReason) {
+      where.Fail("the board's reason is not one the table keeps");
     }
   }
   row.name = ReadName(fields.back(), version, where);
@@ -344,6 +398,23 @@ ScoreRow* FindRow(ScoreTable& table, std::string_view id) {
   return found == table.rows.end() ? nullptr : &*found;
 }
 
+bool MarkBoard(ScoreTable& table, std::string_view replay, BoardMark mark,
+               std::string_view reason) {
+  if (replay.empty()) {
+    return false;
+  }
+  bool found = false;
+  for (ScoreRow& row : table.rows) {
+    if (row.replay == replay) {
+      row.board = mark;
+      row.boardReason =
+          mark == BoardMark::kRefused ? OneLine(reason, kLongestBoardReason) : std::string();
+      found = true;
+    }
+  }
+  return found;
+}
+
 bool SetKept(std::string_view set) {
   if (set.size() > kLongestSet) {
     return false;
@@ -355,18 +426,7 @@ bool SetKept(std::string_view set) {
 }
 
 std::string CleanName(std::string_view name) {
-  std::string clean(name);
-  std::replace_if(clean.begin(), clean.end(), ControlCharacter, ' ');
-  const std::size_t first = clean.find_first_not_of(' ');
-  if (first == std::string::npos) {
-    return {};
-  }
-  clean = clean.substr(first, clean.find_last_not_of(' ') - first + 1);
-  if (clean.size() > kLongestName) {
-    clean = CutName(std::move(clean));
-    clean = clean.substr(0, clean.find_last_not_of(' ') + 1);
-  }
-  return clean;
+  return OneLine(name, kLongestName);
 }
 
 std::string FormatScoreTable(const ScoreTable& table) {
@@ -382,7 +442,10 @@ std::string FormatScoreTable(const ScoreTable& table) {
          {row.id, std::to_string(row.points), std::to_string(row.barSpeed),
           std::to_string(row.ballSpeed), std::to_string(row.stagesCleared),
           std::to_string(row.frames), std::to_string(row.date), Escaped(row.replay),
-          Escaped(row.set), Escaped(CutName(row.name))}) {
+          Escaped(row.set), BoardField(row.board),
+          Escaped(row.board == BoardMark::kRefused ? OneLine(row.boardReason, kLongestBoardReason)
+                                                   : std::string()),
+          Escaped(CutName(row.name))}) {
       text += kTab;
       text += field;
     }
@@ -406,7 +469,7 @@ ScoreTableRead ReadScoreTable(std::string_view text) {
   std::size_t number = 0;
   std::size_t rowLines = 0;  // the rows the text has, read or not
   bool ended = false;
-  Version version = Version::kThree;
+  Version version = Version::kFour;
   while (!text.empty()) {
     ++number;
     const LineError where(number);
@@ -416,6 +479,8 @@ ScoreTableRead ReadScoreTable(std::string_view text) {
     const std::vector<std::string_view> fields = Fields(line);
     if (number == 1) {
       if (line == kScoreFileHeader && end != std::string_view::npos) {
+        version = Version::kFour;
+      } else if (line == kScoreFileHeaderThree && end != std::string_view::npos) {
         version = Version::kThree;
       } else if (line == kScoreFileHeaderTwo && end != std::string_view::npos) {
         version = Version::kTwo;

@@ -6,21 +6,26 @@
 // only.
 //
 // The file's text, one line each, fields split by tabs:
-//   korrandel scores 3
+//   korrandel scores 4
 //   player <name>                       the name a new row gets; may be empty
 //   row <id> <points> <bar speed> <ball speed> <stages cleared> <frames>
-//       <date> <replay> <set> <name>    one for each row, in rank order
+//       <date> <replay> <set> <board> <why> <name>
+//                                       one for each row, in rank order
 //   end <rows>                          the number of rows above
 // Every line ends in a line feed. Dates are seconds since 1970 (UTC), frames
 // sixtieths of a second of play, the replay a file name beside the table
-// (empty for none), the set the stage set played (see ScoreRow::set). The
-// texts (the names, the replay, the set) are kept whole whatever they hold:
+// (empty for none), the set the stage set played (see ScoreRow::set), the
+// board what the shared score board said of the game ("" for nothing yet,
+// "verified" or "refused") and the why its one line of reason for a refusal.
+// The texts (the names, the replay, the set, the why) are kept whole whatever
+// they hold:
 // a backslash is written \\, a tab \t, a line feed \n, a carriage return \r
 // and any other control character \xHH (two lower-case hex digits), so that
 // no folder's path nor name can break a line or a field. Tables of version
 // 1, whose rows have no set (they read as the shipped set's), and of version
-// 2, whose texts are unescaped and hold no control character, are read too
-// and written back in version 3.
+// 2, whose texts are unescaped and hold no control character, and of
+// version 3, whose rows have nothing from the board, are read too and
+// written back in version 4.
 #pragma once
 
 #include <cstddef>
@@ -42,9 +47,15 @@ inline constexpr std::size_t kLongestName = 160;
 inline constexpr std::size_t kLongestReplay = 255;
 inline constexpr std::size_t kLongestId = 64;
 inline constexpr std::size_t kLongestSet = 4096;
-inline constexpr std::string_view kScoreFileHeader = "korrandel scores 3";
+inline constexpr std::size_t kLongestBoardReason = 512;
+inline constexpr std::string_view kScoreFileHeader = "korrandel scores 4";
+inline constexpr std::string_view kScoreFileHeaderThree = "korrandel scores 3";
 inline constexpr std::string_view kScoreFileHeaderTwo = "korrandel scores 2";
 inline constexpr std::string_view kScoreFileHeaderOne = "korrandel scores 1";
+
+// What the shared score board said of a row's game, once it said it for
+// good: the board played the replay again and ranks it, or never will.
+enum class BoardMark : std::uint8_t { kNone, kVerified, kRefused };
 
 struct ScoreRow {
   std::string id;             // its own in the file: letters, digits and '-'
@@ -60,7 +71,9 @@ struct ScoreRow {
   // for a set of the user's or the installed game's, or a folder's whole
   // path (from '/') for any other maps.
   std::string set;
-  std::string name;  // any text; the window enters it cleaned (CleanName)
+  BoardMark board = BoardMark::kNone;
+  std::string boardReason;  // why the board refused it, one line; empty unless refused
+  std::string name;         // any text; the window enters it cleaned (CleanName)
 
   bool operator==(const ScoreRow&) const = default;
 };
@@ -94,6 +107,11 @@ void Prune(ScoreTable& table);
 bool Enter(ScoreTable& table, const ScoreRow& row);
 // The row of `id`, if the table has it.
 ScoreRow* FindRow(ScoreTable& table, std::string_view id);
+// Marks the row whose game's replay is `replay` (a file name, never empty)
+// with what the board said, `reason` made one line of at most
+// kLongestBoardReason bytes. False when no row keeps that replay (the game
+// has left the table since it was sent).
+bool MarkBoard(ScoreTable& table, std::string_view replay, BoardMark mark, std::string_view reason);
 
 // Whether `set` is one a row keeps: "", a name or a whole path as
 // ScoreRow::set says, at most kLongestSet bytes.
@@ -130,7 +148,7 @@ struct ScoreTableRead {
 ScoreTableRead ReadScoreTable(std::string_view text);
 // The table of a text read whole: throws GameError with the first fault for
 // any text that is not one FormatScoreTable writes, or one it wrote in
-// version 1 or 2.
+// version 1, 2 or 3.
 ScoreTable ParseScoreTable(std::string_view text);
 
 // A game as the table sees it, from the reports of play: from its start to

@@ -277,6 +277,8 @@ void Form1::BuildScores() {
   // the player sends there; a replay watched is sent nowhere.
   if (!tape->Replaying()) {
     board = new BoardSender(QDir(DataFolder()).filePath(QStringLiteral("board-queue")), this);
+    // The board's word on a game marks its row, found by its replay.
+    connect(board, &BoardSender::judged, scores, &ScoreBoard::MarkGame);
   }
   // The game behind each row stays to be watched again.
   scores->SetReplayKeeper([this](const ScoreRow& row, const QStringList& others) {
@@ -284,7 +286,8 @@ void Form1::BuildScores() {
     if (board != nullptr && !kept.isEmpty()) {
       QFile replay(QDir(tape->Folder()).filePath(kept));
       if (replay.open(QIODevice::ReadOnly)) {
-        board->Send(QString::fromStdString(row.name), replay.readAll(), OwnSetFolder(row.set));
+        board->Send(QString::fromStdString(row.name), replay.readAll(), kept,
+                    OwnSetFolder(row.set));
       }
     }
     return kept.toStdString();

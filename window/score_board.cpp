@@ -22,6 +22,11 @@ namespace korrandel {
 ScoreBoard::ScoreBoard(QWidget& owner, const Game& played, ScoreFile scores, QObject* parent)
     : QObject(parent), window(owner), game(played), file(std::move(scores)) {}
 
+ScoreBoard::~ScoreBoard() {
+  tally.TitleShown();
+  KeepBoardWords();
+}
+
 QMenu* ScoreBoard::AddMenu(QMenuBar& bar, std::function<void()> first) {
   QMenu* menu = bar.addMenu(tr("Scores"));
   menu->setObjectName(QStringLiteral("scoreMenu"));
@@ -43,6 +48,7 @@ void ScoreBoard::MessageBoxClosed(const std::function<bool()>& windowOpen) {
   if (!ended) {
     return;
   }
+  KeepBoardWords();
   ScoreRow row;
   row.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
   row.points = ended->points;
@@ -129,6 +135,45 @@ void ScoreBoard::ShowTable() {
                               ? StageSetOfGame(game.Record().set, game.Record().maps)
                               : StageSetOfGame(game.Maps(), DigestMaps(game.Maps().folder));
   Show(table, {}, set, tr("The best games"), {});
+}
+
+void ScoreBoard::TitleShown() {
+  tally.TitleShown();
+  KeepBoardWords();
+}
+
+void ScoreBoard::KeepBoardWords() {
+  std::vector<BoardWord> heard;
+  heard.swap(heardInPlay);
+  for (const BoardWord& word : heard) {
+    MarkGame(word.replay, word.verified, word.reason);
+  }
+}
+
+void ScoreBoard::MarkGame(const QString& replay, bool verified, const QString& reason) {
+  if (replay.isEmpty()) {
+    return;
+  }
+  if (tally.Playing()) {
+    heardInPlay.push_back({replay, verified, reason});
+    return;
+  }
+  const BoardMark mark = verified ? BoardMark::kVerified : BoardMark::kRefused;
+  // Read first, so that a game gone from the table writes nothing. A
+  // damaged file is mended by either, and said in the next table.
+  QString damage;
+  ScoreTable table = file.Read(&damage);
+  NoteDamage(damage);
+  if (!MarkBoard(table, replay.toStdString(), mark, reason.toStdString())) {
+    return;
+  }
+  damage.clear();
+  file.Update(
+      [&](ScoreTable& current) {
+        MarkBoard(current, replay.toStdString(), mark, reason.toStdString());
+      },
+      nullptr, &damage);
+  NoteDamage(damage);
 }
 
 void ScoreBoard::NoteDamage(const QString& damage) {

@@ -15,7 +15,8 @@
 // stage set it played, as its start's record tells it (desktop/stage_sets.h
 // names it), and the table shown is that set's. A row's game is watched
 // again from the table shown, when Form1 gives a watcher (window/
-// replay_viewer.h). Form1 owns it.
+// replay_viewer.h). The shared score board's word on a game sent there
+// (window/board_sender.h) marks its row, found by its replay. Form1 owns it.
 #pragma once
 
 #include <QObject>
@@ -23,6 +24,7 @@
 #include <QStringList>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "game/play_listener.h"
 #include "records/score_table.h"
@@ -51,6 +53,8 @@ class ScoreBoard : public QObject, public PlayListener {
 
   // The board of `window`, whose game is `game`, kept in `file`.
   ScoreBoard(QWidget& window, const Game& game, ScoreFile file, QObject* parent);
+  // Keeps the board's words heard in a game the window's closing left.
+  ~ScoreBoard() override;
 
   // Its menu, added to `bar` (after メニュー); Form1 lets it pause a game
   // as メニュー does. `first` runs as the table is chosen, before it shows.
@@ -72,7 +76,7 @@ class ScoreBoard : public QObject, public PlayListener {
   // A frame of the game is on screen.
   void FramePlayed() { tally.FramePlayed(); }
   // The title picture is back.
-  void TitleShown() { tally.TitleShown(); }
+  void TitleShown();
   // A message box of the game has just closed: after a game's end, enters
   // the game and, while the window is still open, shows the table.
   // `windowOpen` is asked again after the name question, which the window's
@@ -80,6 +84,12 @@ class ScoreBoard : public QObject, public PlayListener {
   void MessageBoxClosed(const std::function<bool()>& windowOpen);
   // The table as it is, nothing marked, at the set played now.
   void ShowTable();
+  // The shared score board's final word on the game whose replay beside the
+  // table is `replay`: its row keeps it, verified or refused for `reason`,
+  // and shows it in every table from then on. Nothing when the game has left
+  // the table since. Heard in play, it waits for the game's end, so that no
+  // frame waits for the file.
+  void MarkGame(const QString& replay, bool verified, const QString& reason);
 
   // The name offered at the first entry: the account's (its full name when
   // the account has one, else the login name), never that of a folder.
@@ -99,6 +109,8 @@ class ScoreBoard : public QObject, public PlayListener {
   // Keeps the line of a damaged file set aside for the next table shown.
   void NoteDamage(const QString& damage);
   void Rename(const QString& id, const QString& name, const std::string& marked);
+  // Keeps the board's words heard in play.
+  void KeepBoardWords();
   QString AskName();
 
   QWidget& window;
@@ -109,6 +121,12 @@ class ScoreBoard : public QObject, public PlayListener {
   std::function<void(QDialog&)> fitDialog;
   ReplayWatcher watchReplay;
   QStringList damages;  // lines of damaged files met, until a table shows them
+  struct BoardWord {
+    QString replay;
+    bool verified = false;
+    QString reason;
+  };
+  std::vector<BoardWord> heardInPlay;  // the board's words heard in play, to be kept
 };
 
 }  // namespace korrandel

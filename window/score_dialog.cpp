@@ -73,8 +73,10 @@ ScoreDialog::ScoreDialog(ScoreTable shown, std::string markedId, std::string set
 
   rows = new QTableWidget(0, kColumns, this);
   rows->setObjectName(QStringLiteral("scoreRows"));
-  rows->setHorizontalHeaderLabels(
-      {tr("Rank"), tr("Name"), tr("Points"), tr("Stages"), tr("Time"), tr("Speeds"), tr("Date")});
+  rows->setHorizontalHeaderLabels({tr("Rank"), tr("Name"), tr("Points"), tr("Stages"), tr("Time"),
+                                   tr("Speeds"), tr("Date"), tr("Board")});
+  rows->horizontalHeaderItem(kBoard)->setToolTip(
+      tr("A tick: the shared score board played the game again and ranks it"));
   rows->verticalHeader()->hide();
   rows->setSelectionBehavior(QAbstractItemView::SelectRows);
   rows->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -87,7 +89,7 @@ ScoreDialog::ScoreDialog(ScoreTable shown, std::string markedId, std::string set
   rows->horizontalHeader()->setSectionResizeMode(kName, QHeaderView::Stretch);
   // Room for every column whole, in the letters' own measure, so that the
   // table grows with the window's zoom and the desktop's scale.
-  constexpr int kLettersWide = 80;
+  constexpr int kLettersWide = 88;
   rows->setMinimumWidth(rows->fontMetrics().averageCharWidth() * kLettersWide);
   layout->addWidget(rows);
 
@@ -207,6 +209,20 @@ void ScoreDialog::Fill() {
     rows->setItem(
         at, kDate,
         Cell(locale.toString(QDateTime::fromSecsSinceEpoch(row.date), QLocale::ShortFormat)));
+    auto* board = Cell(row.board == BoardMark::kVerified  ? QString::fromUtf16(kVerifiedMark)
+                       : row.board == BoardMark::kRefused ? QString::fromUtf16(kRefusedMark)
+                                                          : QString(),
+                       Qt::AlignHCenter);
+    rows->setItem(at, kBoard, board);
+    if (row.board != BoardMark::kNone) {
+      const QString tip = row.board == BoardMark::kVerified
+                              ? tr("The score board played this game again and ranks it")
+                              : tr("The score board refused this game: %1")
+                                    .arg(QString::fromStdString(row.boardReason));
+      for (int column = 0; column < kColumns; ++column) {
+        rows->item(at, column)->setToolTip(tip);
+      }
+    }
     if (isMarked) {
       for (int column = 0; column < kColumns; ++column) {
         QTableWidgetItem* item = rows->item(at, column);

@@ -1,7 +1,9 @@
 // ScoreDialog: the score table on screen, one stage set's at a time, the set
 // chosen at the top. The best ten of the set over all speeds, or those of
 // one pair of speeds chosen below the set, with each row's rank, name,
-// points, stages cleared, time played, speeds and date. The row of the game
+// points, stages cleared, time played, speeds, date and what the shared
+// score board said of its game: a tick once it verified the game, a cross
+// once it refused it, with why as the whole row's tip. The row of the game
 // just ended, if any, is marked (bold, and the current row). A row's name can
 // be changed in place (a double click, F2, or typing over it); the change is
 // handed on at once to be saved. Below the headline, a line for each thing
@@ -30,7 +32,11 @@ class ScoreDialog : public QDialog {
 
  public:
   // Columns of the rows.
-  enum Column { kRank, kName, kPoints, kStages, kTime, kSpeeds, kDate, kColumns };
+  enum Column { kRank, kName, kPoints, kStages, kTime, kSpeeds, kDate, kBoard, kColumns };
+  // What the board's column shows of a game it verified, and of one it
+  // refused.
+  static constexpr const char16_t* kVerifiedMark = u"\u2713";
+  static constexpr const char16_t* kRefusedMark = u"\u2717";
   // Item data of the rank cell: whether the row is the marked one.
   static constexpr int kMarkedRole = Qt::UserRole;
   // Item data of the name cell: the row's id.

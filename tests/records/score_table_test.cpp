@@ -251,11 +251,16 @@ TEST(ScoreTextTest, ReadsBackWhatItWrites) {
   table.rows[0].name = "名前 with blanks";
   table.rows[0].replay = "game-0001.replay";
   table.rows[0].stagesCleared = 3;
+  // The longest name a row keeps, whole.
+  table.rows[3].name = std::string(kLongestName, 'n');
   ScoreRow slow = Row("slow-ball", 30, {-20, 32767}, 0, 0);
   slow.name = "";
   table.rows.push_back(slow);
   table.rows.push_back(Row("heart-1", 400, {4, 4}, 600, 1700000000, "heart"));
   table.rows.push_back(Row("folder-1", 200, {8, 2}, 600, 1700000000, "/home/me/my stages"));
+  table.rows[1].board = BoardMark::kVerified;
+  table.rows[2].board = BoardMark::kRefused;
+  table.rows[2].boardReason = "the maps are not\\the board's: ゆうき";
   Prune(table);
   const std::string text = FormatScoreTable(table);
   EXPECT_EQ(ParseScoreTable(text), table);
@@ -281,9 +286,9 @@ TEST(ScoreTextTest, ReadsATableOfTheFirstVersionAsTheShippedSetsAndWritesTheNew)
   table.rows[1].name = "you";
   EXPECT_EQ(ParseScoreTable(first), table);
   EXPECT_EQ(FormatScoreTable(ParseScoreTable(first)),
-            "korrandel scores 3\nplayer\tme\n"
-            "row\tab-1\t1060\t4\t4\t3\t36000\t1700000000\tgame-1.replay\t\tme\n"
-            "row\tab-2\t120\t-20\t7\t1\t3600\t1700000001\t\t\tyou\n"
+            "korrandel scores 4\nplayer\tme\n"
+            "row\tab-1\t1060\t4\t4\t3\t36000\t1700000000\tgame-1.replay\t\t\t\tme\n"
+            "row\tab-2\t120\t-20\t7\t1\t3600\t1700000001\t\t\t\t\tyou\n"
             "end\t2\n");
 }
 
@@ -321,19 +326,21 @@ TEST_P(EscapedTextTest, ReadsBackExactlyInNameSetAndPlayer) {
   ScoreRow folder = Row("folder", 200, {4, 4}, 600, 1700000000, "/home/me/" + c.text);
   ScoreRow replayed = Row("replayed", 100);
   replayed.replay = c.text;
+  replayed.board = BoardMark::kRefused;
+  replayed.boardReason = CleanName(c.text);
   table.rows = {named, folder, replayed};
   const std::string text = FormatScoreTable(table);
   EXPECT_EQ(ParseScoreTable(text), table) << text;
-  // Each row one line of eleven fields, whatever the texts hold.
+  // Each row one line of thirteen fields, whatever the texts hold.
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 6) << text;
   EXPECT_NE(text.find("\nplayer\t" + c.field + "\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("\t/home/me/" + c.field + "\tplayer\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\t/home/me/" + c.field + "\t\t\tplayer\n"), std::string::npos) << text;
   for (const std::string_view line :
        {std::string_view("row\tnamed"), std::string_view("row\tfolder")}) {
     const std::size_t at = text.find(line);
     ASSERT_NE(at, std::string::npos);
     const std::string_view row(text.data() + at, text.find('\n', at) - at);
-    EXPECT_EQ(std::count(row.begin(), row.end(), '\t'), 10) << row;
+    EXPECT_EQ(std::count(row.begin(), row.end(), '\t'), 12) << row;
   }
 }
 
@@ -353,6 +360,101 @@ INSTANTIATE_TEST_SUITE_P(
                  "a\\x01b\\x1bc\\x7f"},
         TextCase{"a text of the escapes themselves", "\\t\\n\\x01", "\\\\t\\\\n\\\\x01"},
         TextCase{"letters of any language", "ゆうき", "ゆうき"}),
+    CaseName());
+
+TEST(ScoreTextTest, ReadsATableOfTheThirdVersionWithNothingFromTheBoard) {
+  const std::string third =
+      "korrandel scores 3\nplayer\tme\n"
+      "row\tab-1\t1060\t4\t4\t3\t36000\t1700000000\tgame-1.replay\theart\tme\n"
+      "end\t1\n";
+  const ScoreTable table = ParseScoreTable(third);
+  ASSERT_EQ(table.rows.size(), 1u);
+  EXPECT_EQ(table.rows[0].board, BoardMark::kNone);
+  EXPECT_EQ(table.rows[0].set, "heart");
+  EXPECT_EQ(table.rows[0].name, "me");
+  EXPECT_EQ(FormatScoreTable(table),
+            "korrandel scores 4\nplayer\tme\n"
+            "row\tab-1\t1060\t4\t4\t3\t36000\t1700000000\tgame-1.replay\theart\t\t\tme\n"
+            "end\t1\n");
+}
+
+// What the board said marks the row of the game's replay, wherever it
+// ranks: columns are the mark given, the reason given, the replay named,
+// whether a row was found, and each row's mark and reason afterwards.
+struct MarkCase {
+  const char* name;
+  BoardMark mark;
+  std::string reason;
+  std::string replay;
+  bool found;
+  std::vector<std::pair<BoardMark, std::string>> after;  // rows "a", "b", "none" in rank order
+};
+
+class MarkBoardTest : public ::testing::TestWithParam<MarkCase> {};
+
+TEST_P(MarkBoardTest, MarksTheRowOfTheReplay) {
+  const MarkCase& c = GetParam();
+  ScoreTable table;
+  table.rows = {Row("a", 300), Row("b", 200), Row("none", 100)};
+  table.rows[0].replay = "s-001.replay";
+  table.rows[1].replay = "s-002.replay";
+  EXPECT_EQ(MarkBoard(table, c.replay, c.mark, c.reason), c.found);
+  ASSERT_EQ(table.rows.size(), c.after.size());
+  for (std::size_t at = 0; at < c.after.size(); ++at) {
+    EXPECT_EQ(table.rows[at].board, c.after[at].first) << at;
+    EXPECT_EQ(table.rows[at].boardReason, c.after[at].second) << at;
+  }
+  EXPECT_EQ(ParseScoreTable(FormatScoreTable(table)), table);
+}
+
+const std::pair<BoardMark, std::string> kUnmarked{BoardMark::kNone, ""};
+
+INSTANTIATE_TEST_SUITE_P(
+    Marks, MarkBoardTest,
+    ::testing::Values(
+        MarkCase{"verified",
+                 BoardMark::kVerified,
+                 "",
+                 "s-002.replay",
+                 true,
+                 {kUnmarked, {BoardMark::kVerified, ""}, kUnmarked}},
+        MarkCase{"refused with its reason",
+                 BoardMark::kRefused,
+                 "the same game was sent before",
+                 "s-001.replay",
+                 true,
+                 {{BoardMark::kRefused, "the same game was sent before"}, kUnmarked, kUnmarked}},
+        MarkCase{"a reason of many lines made one",
+                 BoardMark::kRefused,
+                 "\n  the maps\r\ndiffer\t ",
+                 "s-001.replay",
+                 true,
+                 {{BoardMark::kRefused, "the maps  differ"}, kUnmarked, kUnmarked}},
+        MarkCase{
+            "a reason long past the line cut",
+            BoardMark::kRefused,
+            std::string(kLongestBoardReason + 40, 'x'),
+            "s-001.replay",
+            true,
+            {{BoardMark::kRefused, std::string(kLongestBoardReason, 'x')}, kUnmarked, kUnmarked}},
+        MarkCase{"verified keeps no reason",
+                 BoardMark::kVerified,
+                 "stray words",
+                 "s-001.replay",
+                 true,
+                 {{BoardMark::kVerified, ""}, kUnmarked, kUnmarked}},
+        MarkCase{"a game gone from the table",
+                 BoardMark::kVerified,
+                 "",
+                 "s-009.replay",
+                 false,
+                 {kUnmarked, kUnmarked, kUnmarked}},
+        MarkCase{"no replay marks no row without one",
+                 BoardMark::kVerified,
+                 "",
+                 "",
+                 false,
+                 {kUnmarked, kUnmarked, kUnmarked}}),
     CaseName());
 
 TEST(ScoreTextTest, ReadsTheSecondVersionsTextsAsTheyAre) {
@@ -501,6 +603,12 @@ TEST_P(BadTextTest, IsRefusedSayingWhere) {
 }
 
 const std::string kRow = "row\tab-1\t120\t4\t4\t1\t3600\t1700000000\t\t\tme\n";
+const std::string kHeadFour = "korrandel scores 4\nplayer\tme\n";
+// A row of version 4 with the board's two fields as given.
+std::string BoardRow(const std::string& board, const std::string& why) {
+  return "row\tab-1\t120\t4\t4\t1\t3600\t1700000000\ts-1.replay\t\t" + board + "\t" + why +
+         "\tme\nend\t1\n";
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, BadTextTest,
@@ -571,6 +679,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadTextCase{"upper-case hex digits",
                     kHeadThree + "row\tab-1\t120\t4\t4\t1\t3600\t1700000000\t\t\tm\\x1B\nend\t1\n",
                     "line 3: the name is not a text the table writes"},
+        BadTextCase{"a row of the third version's fields in the fourth",
+                    kHeadFour + kRow + "end\t1\n", "line 3: a row has thirteen fields"},
+        BadTextCase{"a board's word the table never writes", kHeadFour + BoardRow("checked", ""),
+                    "line 3: the board's word"},
+        BadTextCase{"a reason on a row the board verified", kHeadFour + BoardRow("verified", "why"),
+                    "line 3: the board's reason"},
+        BadTextCase{"a reason with blanks at its end", kHeadFour + BoardRow("refused", "why "),
+                    "line 3: the board's reason"},
+        BadTextCase{"a reason of two lines", kHeadFour + BoardRow("refused", "a\\nb"),
+                    "line 3: the board's reason"},
         BadTextCase{
             "a replay holding a NUL",
             kHeadThree + "row\tab-1\t120\t4\t4\t1\t3600\t1700000000\ta\\x00b\t\tme\nend\t1\n",

@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -41,6 +42,7 @@
 #include <string>
 #include <string_view>
 
+#include "desktop/settings_file.h"
 #include "game/game.h"
 #include "game/game_error.h"
 #include "tests/window/form1_fixture.h"
@@ -200,10 +202,12 @@ QList<Seen> VisibleTexts(QWidget& root) {
         if (const QTableWidgetItem* header = table->horizontalHeaderItem(column);
             header != nullptr && !table->horizontalHeader()->isSectionHidden(column)) {
           seen.append({where + QStringLiteral(" header"), header->text()});
+          seen.append({where + QStringLiteral(" header tip"), header->toolTip()});
         }
         for (int row = 0; row < table->rowCount(); ++row) {
           if (const QTableWidgetItem* item = table->item(row, column)) {
             seen.append({where + QStringLiteral(" cell"), item->text()});
+            seen.append({where + QStringLiteral(" cell tip"), item->toolTip()});
           }
         }
       }
@@ -400,6 +404,52 @@ TEST_F(Form1JapaneseTest, TheScoreTableOfADamagedFile) {
   });
   ASSERT_NE(note, seen.end()) << "the table says nothing of the damaged file";
   EXPECT_FALSE(note->text.isEmpty());
+  ExpectNoEnglish();
+}
+
+// The score board's marks in the table, with their tips, and the スコア
+// menu's line of the games waiting to be sent. The board's reason for a
+// refusal is the board's own words, as the address is the player's.
+TEST_F(Form1JapaneseTest, TheScoreBoardsMarksAndTheGamesWaiting) {
+  SKIP_WITHOUT_QTS_JAPANESE();
+  const QString board = QStringLiteral("http://127.0.0.1:1");
+  const QString reason = QStringLiteral("the same game was sent before");
+  given << board << reason;
+  SettingsFile().setValue(QStringLiteral("board/url"), board);
+  SettingsFile().setValue(QStringLiteral("board/send"), true);
+  const QString scores = data.path() + QStringLiteral("/korrandel");
+  ASSERT_TRUE(QDir().mkpath(scores + QStringLiteral("/board-queue")));
+  QFile queued(scores + QStringLiteral("/board-queue/20270101-000000-000-000001.send"));
+  ASSERT_TRUE(queued.open(QIODevice::WriteOnly));
+  queued.write("KORRANDEL QUEUED 2\ns-003.replay\n花子\nnot a replay");
+  queued.close();
+  QFile file(scores + QStringLiteral("/scores.txt"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  // Rows of the set the window plays: the maps of its working folder.
+  const QByteArray here = QFileInfo(QDir::currentPath()).canonicalFilePath().toUtf8();
+  file.write(
+      "korrandel scores 4\nplayer\t花子\n"
+      "row\ta\t300\t4\t4\t1\t3600\t1700000000\ts-001.replay\t" +
+      here + "\tverified\t\t花子\n" + "row\tb\t200\t4\t4\t1\t3600\t1700000000\ts-002.replay\t" +
+      here + "\trefused\t" + reason.toUtf8() + "\t花子\nend\t2\n");
+  file.close();
+  OpenWindow();
+  form->findChild<QAction*>(QStringLiteral("scoreTable"))->trigger();
+  ASSERT_EQ(tables, 1);
+  auto* menu = form->findChild<QMenu*>(QStringLiteral("scoreMenu"));
+  ASSERT_NE(menu, nullptr);
+  emit menu->aboutToShow();
+  const auto* waiting = menu->findChild<QAction*>(QStringLiteral("boardQueue"));
+  ASSERT_NE(waiting, nullptr);
+  EXPECT_TRUE(waiting->isVisible());
+  EXPECT_FALSE(waiting->text().isEmpty());
+  Note(*form);
+  emit menu->aboutToHide();
+  SettingsFile().remove(QStringLiteral("board"));
+  const auto mark = std::find_if(seen.begin(), seen.end(), [](const Seen& each) {
+    return each.text == QString::fromUtf16(ScoreDialog::kVerifiedMark);
+  });
+  EXPECT_NE(mark, seen.end()) << "the verified row shows no tick";
   ExpectNoEnglish();
 }
 

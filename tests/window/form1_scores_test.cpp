@@ -352,6 +352,133 @@ TEST_F(Form1ScoresTest, ItsOwnMenuOpensTheTableWithNothingMarked) {
   EXPECT_TRUE(marked.empty());
 }
 
+// The board's word on a game marks the row of its replay, wherever the
+// row ranks: the table shows a tick on the verified row and a cross on the
+// refused one, with why as the tip of its every cell, and nothing on the
+// others. A word on a game gone from the table changes nothing.
+TEST_F(Form1ScoresTest, TheBoardsWordMarksTheRowOfTheGamesReplay) {
+  ScoreTable table;
+  table.player = "Bo";
+  table.rows = {Better("best", 2000), Better("next", 1500), Better("last", 1000)};
+  table.rows[0].replay = "s-001.replay";
+  table.rows[1].replay = "s-002.replay";
+  table.rows[2].replay = "s-003.replay";
+  WriteTable(table);
+  OpenWindow();
+  form->Scores().MarkGame(QStringLiteral("s-003.replay"), true, {});
+  form->Scores().MarkGame(QStringLiteral("s-001.replay"), false,
+                          QStringLiteral("the same game\nwas sent before"));
+  const QByteArray before = Bytes(TablePath());
+  form->Scores().MarkGame(QStringLiteral("s-009.replay"), true, {});
+  EXPECT_EQ(Bytes(TablePath()), before) << "a game gone from the table wrote the table";
+
+  const ScoreTable kept = ReadTable();
+  ASSERT_EQ(kept.rows.size(), 3u);
+  EXPECT_EQ(kept.rows[0].board, BoardMark::kRefused);
+  EXPECT_EQ(kept.rows[0].boardReason, "the same game was sent before");
+  EXPECT_EQ(kept.rows[1].board, BoardMark::kNone);
+  EXPECT_EQ(kept.rows[2].board, BoardMark::kVerified);
+
+  struct Shown {
+    QString mark;
+    QString tip;  // of the name's cell
+  };
+  std::vector<Shown> shown;
+  inspect = [&](ScoreDialog& dialog) {
+    auto* rows = dialog.findChild<QTableWidget*>(QStringLiteral("scoreRows"));
+    for (int row = 0; row < rows->rowCount(); ++row) {
+      shown.push_back({rows->item(row, ScoreDialog::kBoard)->text(),
+                       rows->item(row, ScoreDialog::kName)->toolTip()});
+      for (int column = 0; column < ScoreDialog::kColumns; ++column) {
+        EXPECT_EQ(rows->item(row, column)->toolTip(), shown.back().tip) << row << " " << column;
+      }
+    }
+  };
+  form->findChild<QAction*>(QStringLiteral("scoreTable"))->trigger();
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0].mark, QString::fromUtf16(ScoreDialog::kRefusedMark));
+  EXPECT_NE(shown[0].tip.indexOf(QStringLiteral("the same game was sent before")), -1)
+      << shown[0].tip.toStdString();
+  EXPECT_EQ(shown[1].mark, QString());
+  EXPECT_EQ(shown[1].tip, QString());
+  EXPECT_EQ(shown[2].mark, QString::fromUtf16(ScoreDialog::kVerifiedMark));
+  EXPECT_FALSE(shown[2].tip.isEmpty());
+}
+
+// A damaged file the board's word meets keeps its good rows, the word
+// marks the game's, and the next table says where the file went.
+TEST_F(Form1ScoresTest, TheBoardsWordOnADamagedFileSaysWhereTheFileWentInTheNextTable) {
+  WriteBytes(
+      "korrandel scores 4\nplayer\tBo\n"
+      "row\tgood\t300\t4\t4\t1\t3600\t1700000000\ts-001.replay\t" +
+      HereSet() + "\t\t\tAnn\nrow\tbad\tthree\n" + "end\t2\n");
+  OpenWindow();
+  form->Scores().MarkGame(QStringLiteral("s-001.replay"), true, {});
+  const ScoreTable kept = ReadTable();
+  ASSERT_EQ(kept.rows.size(), 1u);
+  EXPECT_EQ(kept.rows[0].board, BoardMark::kVerified);
+  form->findChild<QAction*>(QStringLiteral("scoreTable"))->trigger();
+  const QStringList aside =
+      QDir(DataFolder()).entryList({QStringLiteral("scores.txt.unreadable-*")});
+  ASSERT_EQ(aside.size(), 1);
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_NE(notes[0].indexOf(QDir::toNativeSeparators(QDir(DataFolder()).filePath(aside[0]))), -1)
+      << notes[0].toStdString();
+}
+
+// The board's word heard in play waits for the game's end: no frame waits
+// for the table's file. Once the game's box has closed, the row is marked.
+TEST_F(Form1ScoresTest, TheBoardsWordHeardInPlayIsKeptAtTheGamesEnd) {
+  ScoreTable table;
+  table.player = "Bo";
+  table.rows = {Better("best", 2000)};
+  table.rows[0].replay = "s-001.replay";
+  WriteTable(table);
+  OpenWindow();
+  std::optional<BoardMark> inPlay;
+  std::optional<BoardMark> atTheBox;
+  answer = [&](QMessageBox& box) {
+    events.push_back("box " + box.text());
+    atTheBox = ReadTable().rows[0].board;
+    box.button(QMessageBox::Ok)->click();
+  };
+  MenuItem("ゲーム開始")->trigger();
+  AfterFrame(1, [&] {
+    form->Scores().MarkGame(QStringLiteral("s-001.replay"), true, {});
+    inPlay = ReadTable().rows[0].board;
+  });
+  AfterFrame(2, [this] {
+    State().ballX = 200;
+    State().ballY = 500;
+  });
+  AfterFrame(8, [this] { form->close(); });
+  ASSERT_TRUE(WaitUntilClosed());
+  EXPECT_EQ(inPlay, BoardMark::kNone);
+  EXPECT_EQ(atTheBox, BoardMark::kNone);
+  EXPECT_EQ(ReadTable().rows[0].board, BoardMark::kVerified);
+}
+
+// The board's word heard in a game the window's closing left is kept as
+// the window goes.
+TEST_F(Form1ScoresTest, TheBoardsWordHeardInAGameLeftByClosingIsKept) {
+  ScoreTable table;
+  table.player = "Bo";
+  table.rows = {Better("best", 2000)};
+  table.rows[0].replay = "s-001.replay";
+  WriteTable(table);
+  OpenWindow();
+  MenuItem("ゲーム開始")->trigger();
+  AfterFrame(1, [this] {
+    form->Scores().MarkGame(QStringLiteral("s-001.replay"), false, QStringLiteral("no"));
+    form->close();
+  });
+  ASSERT_TRUE(WaitUntilClosed());
+  EXPECT_EQ(ReadTable().rows[0].board, BoardMark::kNone) << "written in play";
+  form.reset();
+  EXPECT_EQ(ReadTable().rows[0].board, BoardMark::kRefused);
+  EXPECT_EQ(ReadTable().rows[0].boardReason, "no");
+}
+
 // The Return that closes the table, opened over the title, is the table's:
 // the title's next looks for Enter start no game.
 TEST_F(Form1ScoresTest, ItsReturnStartsNoGame) {

@@ -384,6 +384,22 @@
         <source>Name the board as [board] url= in the settings file</source>
         <translation>Name the board as [board] url= in the settings file</translation>
     </message>
+    <message>
+        <source>1 game waiting to be sent</source>
+        <translation>1 game waiting to be sent</translation>
+    </message>
+    <message>
+        <source>%1 games waiting to be sent</source>
+        <translation>%1 games waiting to be sent</translation>
+    </message>
+    <message>
+        <source>The board refused a game: %1</source>
+        <translation>The board refused a game: %1</translation>
+    </message>
+    <message>
+        <source>the board answered %1</source>
+        <translation>the board answered %1</translation>
+    </message>
 </context>
 <context>
     <name>korrandel::Form1</name>
@@ -746,6 +762,22 @@
     <message>
         <source>Date</source>
         <translation>Date</translation>
+    </message>
+    <message>
+        <source>Board</source>
+        <translation>Board</translation>
+    </message>
+    <message>
+        <source>A tick: the shared score board played the game again and ranks it</source>
+        <translation>A tick: the shared score board played the game again and ranks it</translation>
+    </message>
+    <message>
+        <source>The score board played this game again and ranks it</source>
+        <translation>The score board played this game again and ranks it</translation>
+    </message>
+    <message>
+        <source>The score board refused this game: %1</source>
+        <translation>The score board refused this game: %1</translation>
     </message>
 </context>
 <context>

@@ -384,6 +384,22 @@
         <source>Name the board as [board] url= in the settings file</source>
         <translation>設定ファイルにボードのアドレスがありません</translation>
     </message>
+    <message>
+        <source>1 game waiting to be sent</source>
+        <translation>送信待ちのゲーム: 1件</translation>
+    </message>
+    <message>
+        <source>%1 games waiting to be sent</source>
+        <translation>送信待ちのゲーム: %1件</translation>
+    </message>
+    <message>
+        <source>The board refused a game: %1</source>
+        <translation>スコアボードがゲームを受け付けませんでした: %1</translation>
+    </message>
+    <message>
+        <source>the board answered %1</source>
+        <translation>スコアボードの応答 %1</translation>
+    </message>
 </context>
 <context>
     <name>korrandel::Form1</name>
@@ -746,6 +762,22 @@
     <message>
         <source>Date</source>
         <translation>日付</translation>
+    </message>
+    <message>
+        <source>Board</source>
+        <translation>ボード</translation>
+    </message>
+    <message>
+        <source>A tick: the shared score board played the game again and ranks it</source>
+        <translation>✓: スコアボードがゲームを再生して確認し、順位に入れた</translation>
+    </message>
+    <message>
+        <source>The score board played this game again and ranks it</source>
+        <translation>スコアボードがこのゲームを再生して確認し、順位に入れました</translation>
+    </message>
+    <message>
+        <source>The score board refused this game: %1</source>
+        <translation>スコアボードがこのゲームを受け付けませんでした: %1</translation>
     </message>
 </context>
 <context>
