@@ -5,7 +5,9 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <map>
@@ -41,7 +43,9 @@ class Server::Limiter {
  public:
   explicit Limiter(int perMinute) : most(perMinute) {}
 
-  bool Allow(const std::string& address) {
+  // 0 when the request may go on, or else the seconds until the address
+  // may make its next one.
+  int Allow(const std::string& address) {
     const auto now = std::chrono::steady_clock::now();
     const std::lock_guard lock(mutex);
     if (buckets.size() > kAddressesKept) {
@@ -53,10 +57,10 @@ class Server::Limiter {
       Refill(bucket, now);
     }
     if (bucket.tokens < 1) {
-      return false;
+      return std::max(1, static_cast<int>(std::ceil((1 - bucket.tokens) * 60 / most)));
     }
     bucket.tokens -= 1;
-    return true;
+    return 0;
   }
 
  private:
@@ -82,7 +86,44 @@ class Server::Limiter {
   std::map<std::string, Bucket> buckets;
 };
 
+// The replays each address sent that still wait to be played again, so that
+// no one address fills the queue: looked at again in the database whenever
+// it sends more. A board started anew knows none of them.
+class Server::Senders {
+ public:
+  explicit Senders(int perAddress) : most(static_cast<std::size_t>(perAddress)) {}
+
+  // Runs `receive` (the replay kept, its id; nothing when the board is full)
+  // when `address` has room for one more waiting; false when it has not.
+  template <typename Receive>
+  bool Send(Store& store, const std::string& address, Receive receive) {
+    const std::lock_guard lock(mutex);
+    std::vector<std::int64_t>& ids = waiting[address];
+    ids = store.StillWaiting(ids);
+    if (ids.size() >= most) {
+      return false;
+    }
+    if (const std::optional<std::int64_t> id = receive()) {
+      ids.push_back(*id);
+    }
+    if (ids.empty()) {
+      waiting.erase(address);
+    }
+    return true;
+  }
+
+ private:
+  const std::size_t most;
+  std::mutex mutex;
+  std::map<std::string, std::vector<std::int64_t>> waiting;
+};
+
 namespace {
+
+// The seconds a sender is told to wait when the queue has no room for its
+// replay: about what a worker takes for a few of them, on a board far
+// behind.
+constexpr int kQueueRetrySeconds = 30;
 
 // What the board gathers of one request while its body comes.
 struct Request {
@@ -92,14 +133,19 @@ struct Request {
   bool answered = false;
 };
 
+// `retryAfter`: the seconds to wait before asking again, when not 0.
 MHD_Result Send(MHD_Connection* connection, unsigned status, const std::string& body,
-                const char* type) {
+                const char* type, int retryAfter = 0) {
   MHD_Response* response = MHD_create_response_from_buffer(
       body.size(), const_cast<char*>(body.data()), MHD_RESPMEM_MUST_COPY);
   if (response == nullptr) {
     return MHD_NO;
   }
   MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, type);
+  if (retryAfter != 0) {
+    MHD_add_response_header(response, MHD_HTTP_HEADER_RETRY_AFTER,
+                            std::to_string(retryAfter).c_str());
+  }
   MHD_add_response_header(response, "X-Content-Type-Options", "nosniff");
   if (std::strncmp(type, "text/html", 9) == 0) {
     // The page needs no script, and runs none.
@@ -111,12 +157,14 @@ MHD_Result Send(MHD_Connection* connection, unsigned status, const std::string& 
   return queued;
 }
 
-MHD_Result SendJson(MHD_Connection* connection, unsigned status, const std::string& json) {
-  return Send(connection, status, json + "\n", "application/json");
+MHD_Result SendJson(MHD_Connection* connection, unsigned status, const std::string& json,
+                    int retryAfter = 0) {
+  return Send(connection, status, json + "\n", "application/json", retryAfter);
 }
 
-MHD_Result SendError(MHD_Connection* connection, unsigned status, const std::string& why) {
-  return SendJson(connection, status, "{\"error\":" + JsonText(why) + "}");
+MHD_Result SendError(MHD_Connection* connection, unsigned status, const std::string& why,
+                     int retryAfter = 0) {
+  return SendJson(connection, status, "{\"error\":" + JsonText(why) + "}", retryAfter);
 }
 
 std::string AddressOf(MHD_Connection* connection) {
@@ -147,10 +195,10 @@ struct Answering {
     if (request == nullptr) {
       request = new Request{ReadRoute(method, url), {}, false, false};
       *context = request;
-      if (!server.limiter->Allow(AddressOf(connection))) {
+      if (const int wait = server.limiter->Allow(AddressOf(connection)); wait != 0) {
         request->answered = true;
         return SendError(connection, MHD_HTTP_TOO_MANY_REQUESTS,
-                         "too many requests from this address: wait a minute");
+                         "too many requests from this address: wait a minute", wait);
       }
       if (request->route.what == Route::What::SendReplay && !request->route.wrongMethod) {
         const char* length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND,
@@ -224,10 +272,25 @@ MHD_Result Answering::Respond(Server& server, MHD_Connection* connection, const 
       } catch (const Refusal& refusal) {
         return SendError(connection, MHD_HTTP_BAD_REQUEST, refusal.what());
       }
-      const std::int64_t id = store.Receive(name, request.body, std::time(nullptr));
+      std::optional<std::int64_t> id;
+      const bool room = server.senders->Send(store, AddressOf(connection), [&] {
+        return id = store.Receive(name, request.body, std::time(nullptr), server.mostWaiting);
+      });
+      if (!room) {
+        return SendError(connection, MHD_HTTP_TOO_MANY_REQUESTS,
+                         "this address has replays waiting to be played again: send more once "
+                         "their receipts are settled",
+                         kQueueRetrySeconds);
+      }
+      if (!id) {
+        return SendError(connection, MHD_HTTP_SERVICE_UNAVAILABLE,
+                         "the board has too many replays waiting to be played again: send it "
+                         "later",
+                         kQueueRetrySeconds);
+      }
       server.verifier.Wake();
       return SendJson(connection, MHD_HTTP_ACCEPTED,
-                      "{\"receipt\":\"/receipts/" + std::to_string(id) + "\"}");
+                      "{\"receipt\":\"/receipts/" + std::to_string(*id) + "\"}");
     }
     case Route::What::Receipt: {
       const std::optional<Receipt> receipt = store.ReceiptOf(route.id);
@@ -263,7 +326,11 @@ MHD_Result Answering::Respond(Server& server, MHD_Connection* connection, const 
 }
 
 Server::Server(Store& to, Verifier& pool, const ServerOptions& options)
-    : store(to), verifier(pool), limiter(std::make_unique<Limiter>(options.requestsPerMinute)) {
+    : store(to),
+      verifier(pool),
+      limiter(std::make_unique<Limiter>(options.requestsPerMinute)),
+      senders(std::make_unique<Senders>(options.waitingPerAddress)),
+      mostWaiting(options.mostWaiting) {
   sockaddr_storage address{};
   unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_USE_ERROR_LOG;
   if (options.address.find(':') != std::string::npos) {

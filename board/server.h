@@ -4,7 +4,10 @@
 // of each address, and hands the board a request's path, its name and its
 // body in pieces, which the board stops taking at the replay's cap. Each
 // address may make only so many requests a minute; past that it is told to
-// wait (429). A database that is away answers 503.
+// wait (429, with Retry-After). So many replays of one address may wait to
+// be played again (429 past them), and so many of all (503): a flood of
+// replays costs the board its queue's bound, no more. A database that is
+// away answers 503.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +25,8 @@ struct ServerOptions {
   std::string address = "127.0.0.1";  // IPv4 or IPv6, as digits
   std::uint16_t port = 8080;          // 0: any free one
   int requestsPerMinute = 120;        // of one address
+  int waitingPerAddress = 10;         // replays of one address waiting to be played again
+  int mostWaiting = 1000;             // replays waiting of all addresses
 };
 
 class Server {
@@ -36,11 +41,14 @@ class Server {
   std::uint16_t Port() const;
 
   class Limiter;
+  class Senders;
 
  private:
   Store& store;
   Verifier& verifier;
   std::unique_ptr<Limiter> limiter;
+  std::unique_ptr<Senders> senders;
+  const int mostWaiting;
   MHD_Daemon* daemon = nullptr;
 
   friend struct Answering;

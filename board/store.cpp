@@ -112,8 +112,14 @@ void Store::KnowSets(const std::vector<BoardSet>& sets) {
   });
 }
 
-std::int64_t Store::Receive(const std::string& name, const std::string& bytes, std::int64_t now) {
-  return InTransaction([&] {
+std::optional<std::int64_t> Store::Receive(const std::string& name, const std::string& bytes,
+                                           std::int64_t now, std::int64_t mostWaiting) {
+  return InTransaction([&]() -> std::optional<std::int64_t> {
+    if (mostWaiting != kNoMostWaiting &&
+        db->Run("SELECT COUNT(*) FROM replays WHERE state = 'waiting'").at(0).Int(0) >=
+            mostWaiting) {
+      return std::nullopt;
+    }
     db->Run("INSERT INTO players (name) VALUES ($1) ON CONFLICT (name) DO NOTHING", {name});
     const std::int64_t player =
         db->Run("SELECT id FROM players WHERE name = $1", {name}).at(0).Int(0);
@@ -139,6 +145,17 @@ std::vector<std::int64_t> Store::Waiting(std::size_t count, const std::vector<st
     }
   }
   return ids;
+}
+
+std::vector<std::int64_t> Store::StillWaiting(const std::vector<std::int64_t>& ids) {
+  std::vector<std::int64_t> still;
+  const std::lock_guard lock(mutex);
+  for (const std::int64_t id : ids) {
+    if (!db->Run("SELECT 1 FROM replays WHERE id = $1 AND state = 'waiting'", {id}).empty()) {
+      still.push_back(id);
+    }
+  }
+  return still;
 }
 
 std::optional<std::string> Store::WaitingBytes(std::int64_t id) {
@@ -184,7 +201,7 @@ void Store::Verify(std::int64_t id, const BoardGame& game, const OwnSet* own) {
 void Store::Refuse(std::int64_t id, const std::string& reason) {
   InTransaction([&] {
     db->Run(
-        "UPDATE replays SET state = 'refused', reason = $2, bytes = NULL "
+        "UPDATE replays SET state = 'refused', reason = $2, bytes = NULL, game_key = NULL "
         "WHERE id = $1 AND state = 'waiting'",
         {id, reason});
   });

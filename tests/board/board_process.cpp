@@ -23,10 +23,27 @@ constexpr auto kPatience = std::chrono::milliseconds(kPatienceMs);
 
 }  // namespace
 
+std::string HttpAnswer::Header(const std::string& name) const {
+  const std::string key = "\r\n" + name + ": ";
+  const std::size_t at = ("\r\n" + headers).find(key);
+  if (at == std::string::npos) {
+    return {};
+  }
+  const std::size_t from = at + key.size() - 2;
+  return headers.substr(from, headers.find("\r\n", from) - from);
+}
+
 HttpAnswer Http(std::uint16_t port, const std::string& method, const std::string& target,
-                const std::string& body, std::int64_t length) {
+                const std::string& body, std::int64_t length, const char* from) {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
   if (fd < 0) {
+    return {};
+  }
+  sockaddr_in source{};
+  source.sin_family = AF_INET;
+  if (inet_pton(AF_INET, from, &source.sin_addr) != 1 ||
+      bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0) {
+    close(fd);
     return {};
   }
   sockaddr_in address{};
@@ -62,6 +79,8 @@ HttpAnswer Http(std::uint16_t port, const std::string& method, const std::string
   }
   parsed.status = std::stoi(answer.substr(9, 3));
   const std::size_t end = answer.find("\r\n\r\n");
+  const std::size_t line = answer.find("\r\n");
+  parsed.headers = end == std::string::npos ? "" : answer.substr(line + 2, end - line);
   parsed.body = end == std::string::npos ? "" : answer.substr(end + 4);
   return parsed;
 }

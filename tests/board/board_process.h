@@ -17,12 +17,17 @@ namespace korrandel {
 struct HttpAnswer {
   int status = 0;  // 0: no answer came
   std::string body;
+  std::string headers;  // as they came, each line ending in CR LF
+  // The value of the header `name` (as the board spells it), or "".
+  std::string Header(const std::string& name) const;
 };
 
-// One request to 127.0.0.1:`port` on a connection of its own. `length`,
-// when given, is the Content-Length said, whatever the body sent.
+// One request to 127.0.0.1:`port` on a connection of its own, from the
+// loopback address `from`. `length`, when given, is the Content-Length
+// said, whatever the body sent.
 HttpAnswer Http(std::uint16_t port, const std::string& method, const std::string& target,
-                const std::string& body = "", std::int64_t length = -1);
+                const std::string& body = "", std::int64_t length = -1,
+                const char* from = "127.0.0.1");
 
 // The board, started in `folder` with `arguments` after the program's name
 // and, unless they say where, --listen 127.0.0.1:0; its port once it

@@ -1,0 +1,222 @@
+// The board's store on both databases, in this process: a write that fails
+// midway, by a constraint the database keeps or by a failure put in its
+// way, leaves nothing behind (its transaction rolled back, every table as it
+// was) and the store writes on; a migration that fails midway leaves the
+// schema at the step before, which the next start finishes.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "board/database.h"
+#include "board/intake.h"
+#include "board/store.h"
+#include "tests/board/board_process.h"
+
+namespace korrandel {
+namespace {
+
+using ::testing::HasSubstr;
+
+// A connection that passes every statement on to the database but fails
+// the `nth` one whose text holds `fragment`, as a database refusing it
+// would; armed by Fail.
+class Failing : public board::Connection {
+ public:
+  explicit Failing(std::unique_ptr<board::Connection> to) : next(std::move(to)) {}
+  void Fail(std::string what, int nth) {
+    fragment = std::move(what);
+    left = nth;
+  }
+
+  const board::Dialect& Names() const override { return next->Names(); }
+  board::Rows Run(std::string_view sql, const std::vector<board::Value>& values) override {
+    if (!fragment.empty() && sql.find(fragment) != std::string_view::npos && --left == 0) {
+      fragment.clear();
+      throw board::DatabaseError("the statement failed on purpose");
+    }
+    return next->Run(sql, values);
+  }
+  std::int64_t Changed() override { return next->Changed(); }
+  void Begin() override { next->Begin(); }
+  void Commit() override { next->Commit(); }
+  void Rollback() override { next->Rollback(); }
+
+ private:
+  std::unique_ptr<board::Connection> next;
+  std::string fragment;
+  int left = 0;
+};
+
+enum class Kind { Sqlite, Postgres };
+
+// A database of the test's own, opened as often as asked.
+class Scratch {
+ public:
+  explicit Scratch(Kind kind) {
+    folder = std::filesystem::temp_directory_path() /
+             ("korrandel-store-" + std::to_string(getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    if (kind == Kind::Postgres) {
+      cluster = std::make_unique<PostgresCluster>();
+    }
+  }
+  ~Scratch() {
+    cluster.reset();
+    std::filesystem::remove_all(folder);
+  }
+  std::unique_ptr<board::Connection> Open() const {
+    return cluster ? board::OpenPostgres(cluster->Uri())
+                   : board::OpenSqlite((folder / "board.sqlite").string());
+  }
+
+ private:
+  std::filesystem::path folder;
+  std::unique_ptr<PostgresCluster> cluster;
+};
+
+// Every row of every table of the board, in order, as text: what a fresh
+// connection sees committed.
+std::string Everything(board::Connection& db) {
+  struct Table {
+    const char* query;
+    std::size_t columns;
+  };
+  std::string all;
+  for (const Table& table : {
+           Table{"SELECT version FROM board_schema", 1},
+           Table{"SELECT id, name FROM players ORDER BY id", 2},
+           Table{"SELECT digest, name, shipped, maps FROM sets ORDER BY digest", 4},
+           Table{"SELECT id, player, received, state, reason, game_key, bytes FROM replays "
+                 "ORDER BY id",
+                 7},
+           Table{"SELECT replay, player, set_digest, points, frames, stages FROM games "
+                 "ORDER BY replay",
+                 6},
+       }) {
+    all += std::string(table.query) + "\n";
+    for (const board::Row& row : db.Run(table.query, {})) {
+      for (std::size_t column = 0; column < table.columns; ++column) {
+        all += (row.IsNull(column) ? "NULL" : row.Text(column)) + " ";
+      }
+      all += "\n";
+    }
+  }
+  return all;
+}
+
+std::string ShippedDigest() {
+  return board::ShippedSets(KORRANDEL_MAPS, {}).at(0).board.digest;
+}
+
+board::BoardGame GameOn(const std::string& digest) {
+  return {digest, 4, 4, 1260, 7781, 3};
+}
+
+// A write that fails midway. Columns: the case, the statement that fails by
+// a piece of its text and which of those ("" for none: the database itself
+// refuses), and the write, on a store holding the shipped set and replay 1
+// waiting.
+struct RollbackCase {
+  const char* name;
+  const char* fails;
+  int nth;
+  std::function<void(board::Store&)> write;
+};
+
+const RollbackCase kRollbacks[] = {
+    {"a replay of a new player, its replay refused", "INSERT INTO replays", 1,
+     [](board::Store& store) { store.Receive("newcomer", "bytes", 2); }},
+    {"a game verified, its game refused", "INSERT INTO games", 1,
+     [](board::Store& store) { store.Verify(1, GameOn(ShippedDigest())); }},
+    {"a game on a player's own set, its game refused", "INSERT INTO games", 1,
+     [](board::Store& store) {
+       const board::Store::OwnSet own{{"00000000000000ff", "mine", false}, "maps"};
+       store.Verify(1, GameOn(own.set.digest), &own);
+     }},
+    {"a game on a set the board does not know", "", 0,
+     [](board::Store& store) { store.Verify(1, GameOn("0000000000000001")); }},
+    {"two sets known, the second refused", "INSERT INTO sets", 2,
+     [](board::Store& store) {
+       store.KnowSets({{"00000000000000aa", "one"}, {"00000000000000bb", "two"}});
+     }},
+};
+
+class StoreRollbackTest : public ::testing::TestWithParam<std::tuple<Kind, RollbackCase>> {};
+
+TEST_P(StoreRollbackTest, LeavesNothingBehindAndWritesOn) {
+  const auto& [kind, c] = GetParam();
+  const Scratch scratch(kind);
+  auto owned = std::make_unique<Failing>(scratch.Open());
+  Failing& failing = *owned;
+  board::Store store(std::move(owned));
+  store.KnowSets({{ShippedDigest(), ""}});
+  ASSERT_EQ(store.Receive("first", "bytes", 1), 1);
+
+  const std::string before = Everything(*scratch.Open());
+  failing.Fail(c.fails, c.nth);
+  EXPECT_THROW(c.write(store), board::DatabaseError);
+  EXPECT_EQ(Everything(*scratch.Open()), before);
+  // The store's own connection sees the same: no transaction left open.
+  EXPECT_EQ(store.ReceiptOf(1)->state, "waiting");
+
+  // And it writes on, each write its own.
+  const std::int64_t next = store.Receive("after", "more bytes", 3).value();
+  store.Verify(next, GameOn(ShippedDigest()));
+  const std::unique_ptr<board::Connection> db = scratch.Open();
+  EXPECT_EQ(db->Run("SELECT COUNT(*) FROM players WHERE name = 'after'", {}).at(0).Int(0), 1);
+  EXPECT_EQ(db->Run("SELECT COUNT(*) FROM games WHERE replay = $1", {next}).at(0).Int(0), 1);
+  EXPECT_EQ(store.ReceiptOf(next)->state, "verified");
+  EXPECT_EQ(store.ReceiptOf(1)->state, "waiting");
+}
+
+std::string Named(const ::testing::TestParamInfo<std::tuple<Kind, RollbackCase>>& param) {
+  std::string name = std::get<0>(param.param) == Kind::Sqlite ? "SQLite_" : "PostgreSQL_";
+  for (const char* c = std::get<1>(param.param).name; *c != '\0'; ++c) {
+    name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, StoreRollbackTest,
+                         ::testing::Combine(::testing::Values(Kind::Sqlite, Kind::Postgres),
+                                            ::testing::ValuesIn(kRollbacks)),
+                         Named);
+
+class StoreMigrationTest : public ::testing::TestWithParam<Kind> {};
+
+TEST_P(StoreMigrationTest, AMigrationThatFailsMidwayLeavesTheStepBeforeWhole) {
+  const Scratch scratch(GetParam());
+  {
+    auto failing = std::make_unique<Failing>(scratch.Open());
+    // The second step's change of the sets table.
+    failing->Fail("ALTER TABLE sets", 1);
+    EXPECT_THROW(board::Store{std::move(failing)}, board::DatabaseError);
+  }
+  {
+    const std::unique_ptr<board::Connection> db = scratch.Open();
+    EXPECT_EQ(db->Run("SELECT version FROM board_schema", {}).at(0).Int(0), 1);
+    EXPECT_THROW(db->Run("SELECT maps FROM sets", {}), board::DatabaseError);
+  }
+  board::Store store(scratch.Open());
+  const std::unique_ptr<board::Connection> db = scratch.Open();
+  EXPECT_EQ(db->Run("SELECT version FROM board_schema", {}).at(0).Int(0), board::SchemaVersion());
+  EXPECT_TRUE(db->Run("SELECT maps FROM sets", {}).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, StoreMigrationTest,
+                         ::testing::Values(Kind::Sqlite, Kind::Postgres),
+                         [](const ::testing::TestParamInfo<Kind>& kind) {
+                           return kind.param == Kind::Sqlite ? "SQLite" : "PostgreSQL";
+                         });
+
+}  // namespace
+}  // namespace korrandel
