@@ -33,8 +33,8 @@
 #include "board/intake.h"
 #include "board/store.h"
 #include "game/game.h"
+#include "harness/board_process.h"
 #include "records/replay.h"
-#include "tests/board/board_process.h"
 #include "tests/support/case_names.h"
 
 namespace korrandel {

@@ -17,7 +17,7 @@
 #include "board/database.h"
 #include "board/intake.h"
 #include "board/store.h"
-#include "tests/board/board_process.h"
+#include "harness/board_process.h"
 
 namespace korrandel {
 namespace {

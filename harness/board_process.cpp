@@ -1,4 +1,4 @@
-#include "tests/board/board_process.h"
+#include "harness/board_process.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -13,13 +13,13 @@
 #include <stdexcept>
 #include <thread>
 
-#include "tests/support/patience.h"
-
 namespace korrandel {
 
 namespace {
 
-constexpr auto kPatience = std::chrono::milliseconds(kPatienceMs);
+// The outer limit of a wait for the board or the cluster, which ends only a
+// wait for what never comes: many times what they take on a loaded machine.
+constexpr auto kPatience = std::chrono::minutes(2);
 
 }  // namespace
 

@@ -1,7 +1,8 @@
-// What the score board's tests stand on: the real korrandel-board started on
-// a loopback port of its own, plain HTTP requests to it over a socket, and a
-// PostgreSQL cluster of the test's own, made in a scratch folder and started
-// and stopped by the test (as the user postgres when root runs the tests).
+// What the score board's tests and its benchmark stand on: the real
+// korrandel-board started on a loopback port of its own, plain HTTP
+// requests to it over a socket, and a PostgreSQL cluster of their own, made
+// in a scratch folder and started and stopped by them (as the user postgres
+// when root runs them).
 #pragma once
 
 #include <cstdint>
