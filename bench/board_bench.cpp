@@ -216,7 +216,7 @@ void BM_HundredClientsOnPostgres(benchmark::State& state) {
 void Fill(board::Connection& db, std::int64_t rows) {
   const std::string digest = Known().front().board.digest;
   const std::string numbers =
-      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+      "WITH RECURSIVE n(i) AS (SELECT CAST(1 AS BIGINT) UNION ALL SELECT i + 1 FROM n "
       "WHERE i < $1) ";
   db.Begin();
   db.Run(numbers + "INSERT INTO players (id, name) SELECT i, 'player ' || i FROM n",
@@ -260,7 +260,7 @@ void TablePage(benchmark::State& state, Kind kind, const char* path) {
   state.counters["rows"] = static_cast<double>(counts.rows);
   state.counters["p50_ms"] = Percentile(times, 0.5);
   state.counters["bytes"] = static_cast<double>(bytes);
-  state.SetLabel("goal: p50 < 500 ms at a million games");
+  state.SetLabel("goal: p50 < 50 ms at a million games");
 }
 
 void BM_TablePageAtAMillionGamesOnSqlite(benchmark::State& state) {

@@ -32,7 +32,7 @@ constexpr std::size_t kConnectionMemory = 64 * 1024;
 // Threads that read requests and answer them.
 constexpr unsigned kServingThreads = 4;
 // Addresses the limiter remembers before it forgets those with their
-// allowance whole.
+// allowance whole, and the queue's bound those with no replay waiting.
 constexpr std::size_t kAddressesKept = 65536;
 
 }  // namespace
@@ -98,6 +98,14 @@ class Server::Senders {
   template <typename Receive>
   bool Send(Store& store, const std::string& address, Receive receive) {
     const std::lock_guard lock(mutex);
+    if (waiting.size() > kAddressesKept) {
+      // Those that sent once and never again: forgotten once theirs are
+      // played.
+      for (auto at = waiting.begin(); at != waiting.end();) {
+        at->second = store.StillWaiting(at->second);
+        at = at->second.empty() ? waiting.erase(at) : std::next(at);
+      }
+    }
     std::vector<std::int64_t>& ids = waiting[address];
     ids = store.StillWaiting(ids);
     if (ids.size() >= most) {

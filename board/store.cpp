@@ -1,7 +1,9 @@
 #include "board/store.h"
 
 #include <algorithm>
+#include <map>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -33,7 +35,35 @@ const std::vector<std::vector<std::string_view>> kMigrations = {
     {
         "ALTER TABLE sets ADD COLUMN maps {bytes}",
     },
+    // The games of each pair of speeds in rank order, so that each table is
+    // read from an index however many games there are.
+    {
+        "CREATE INDEX games_by_speeds ON games (set_digest, bar_speed, ball_speed, points DESC, "
+        "frames, replay)",
+    },
 };
+
+// A table's rows, best first: the games of set $1 (and of the speeds $2 and
+// $3, when the statement names them), at most $n.
+constexpr const char* kTableColumns =
+    "SELECT games.replay, players.name, games.points, games.frames, games.stages, "
+    "games.bar_speed, games.ball_speed, replays.received FROM games "
+    "JOIN players ON players.id = games.player JOIN replays ON replays.id = games.replay ";
+constexpr const char* kTableOrder =
+    " ORDER BY games.points DESC, games.frames, games.replay LIMIT ";
+
+// The pairs of speeds of set $1's games, each found from the one before
+// ($2, $3) by a step along the index rather than by reading every game: the
+// next ball speed at the same bar speed, or else the first pair of the next
+// bar speed.
+constexpr const char* kNextBallSpeed =
+    "SELECT bar_speed, ball_speed FROM games WHERE set_digest = $1 AND bar_speed = $2 "
+    "AND ball_speed > $3 ORDER BY ball_speed LIMIT 1";
+constexpr const char* kNextBarSpeed =
+    "SELECT bar_speed, ball_speed FROM games WHERE set_digest = $1 AND bar_speed > $2 "
+    "ORDER BY bar_speed, ball_speed LIMIT 1";
+// Below every speed a replay may hold (16 bits).
+constexpr std::int64_t kBelowSpeeds = -(std::int64_t{1} << 20);
 
 std::string InDialect(std::string_view sql, const Dialect& names) {
   std::string text(sql);
@@ -227,28 +257,57 @@ std::optional<std::string> Store::ReplayFile(std::int64_t id) {
 
 std::vector<SetTable> Store::Tables() {
   const std::lock_guard lock(mutex);
-  const Rows rows = db->Run(
-      "SELECT ranked.set_digest, sets.name, sets.shipped, ranked.replay, players.name, "
-      "ranked.points, "
-      "ranked.frames, ranked.stages, ranked.bar_speed, ranked.ball_speed, replays.received, "
-      "ranked.overall, ranked.at_speeds FROM ("
-      "SELECT games.*, ROW_NUMBER() OVER (PARTITION BY set_digest "
-      "ORDER BY points DESC, frames, replay) AS overall, "
-      "ROW_NUMBER() OVER (PARTITION BY set_digest, bar_speed, ball_speed "
-      "ORDER BY points DESC, frames, replay) AS at_speeds FROM games) ranked "
-      "JOIN sets ON sets.digest = ranked.set_digest "
-      "JOIN players ON players.id = ranked.player "
-      "JOIN replays ON replays.id = ranked.replay "
-      "WHERE ranked.overall <= $1 OR ranked.at_speeds <= $1 "
-      "ORDER BY sets.shipped DESC, sets.name, ranked.set_digest, ranked.overall",
-      {kBoardTableLength});
   std::vector<SetTable> tables;
-  for (const Row& row : rows) {
-    if (tables.empty() || tables.back().set.digest != row.Text(0)) {
-      tables.push_back({{row.Text(0), row.Text(1), row.Int(2) != 0}, {}});
+  for (const Row& row : db->Run("SELECT digest, name, shipped FROM sets WHERE EXISTS "
+                                "(SELECT 1 FROM games WHERE games.set_digest = sets.digest) "
+                                "ORDER BY shipped DESC, name, digest")) {
+    tables.push_back({{row.Text(0), row.Text(1), row.Int(2) != 0}, {}});
+  }
+  const std::string length = std::to_string(kBoardTableLength);
+  for (SetTable& table : tables) {
+    // The best over all speeds, then the best of each pair of speeds; a game
+    // among the first is among the best of its speeds too, as no game of
+    // its speeds ranks above it but those above it over all.
+    std::vector<RankedGame>& games = table.games;
+    std::map<std::int64_t, std::size_t> at;  // each game's place in games, by its replay
+    const auto add = [&games, &at](const Row& row) -> RankedGame& {
+      const auto [place, fresh] = at.try_emplace(row.Int(0), games.size());
+      if (fresh) {
+        games.push_back({row.Int(0), row.Text(1), row.Int(2), row.Int(3), row.Int(4), row.Int(5),
+                         row.Int(6), row.Int(7), kBoardTableLength + 1, kBoardTableLength + 1});
+      }
+      return games[place->second];
+    };
+    std::int64_t rank = 0;
+    for (const Row& row :
+         db->Run(std::string(kTableColumns) + "WHERE games.set_digest = $1" + kTableOrder + length,
+                 {table.set.digest})) {
+      add(row).overallRank = ++rank;
     }
-    tables.back().games.push_back({row.Int(3), row.Text(4), row.Int(5), row.Int(6), row.Int(7),
-                                   row.Int(8), row.Int(9), row.Int(10), row.Int(11), row.Int(12)});
+    std::int64_t bar = kBelowSpeeds;
+    std::int64_t ball = kBelowSpeeds;
+    for (;;) {
+      Rows next = db->Run(kNextBallSpeed, {table.set.digest, bar, ball});
+      if (next.empty()) {
+        next = db->Run(kNextBarSpeed, {table.set.digest, bar});
+      }
+      if (next.empty()) {
+        break;
+      }
+      bar = next.front().Int(0);
+      ball = next.front().Int(1);
+      rank = 0;
+      for (const Row& row : db->Run(std::string(kTableColumns) +
+                                        "WHERE games.set_digest = $1 AND games.bar_speed = $2 AND "
+                                        "games.ball_speed = $3" +
+                                        kTableOrder + length,
+                                    {table.set.digest, bar, ball})) {
+        add(row).speedRank = ++rank;
+      }
+    }
+    std::sort(games.begin(), games.end(), [](const RankedGame& a, const RankedGame& b) {
+      return std::tie(b.points, a.frames, a.replay) < std::tie(a.points, b.frames, b.replay);
+    });
   }
   return tables;
 }

@@ -60,6 +60,8 @@ struct RankedGame {
   std::int64_t barSpeed = 0;
   std::int64_t ballSpeed = 0;
   std::int64_t date = 0;  // when the board received it, seconds since 1970 UTC
+  // Its ranks over all speeds and at its speeds; past the table's length
+  // the board counts no further, and gives kBoardTableLength + 1.
   std::int64_t overallRank = 0;
   std::int64_t speedRank = 0;
 };

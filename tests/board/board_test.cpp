@@ -425,13 +425,14 @@ TEST_P(BoardOnPostgresTest, KilledInTheMidstOfAMigrationStartsAgainWhole) {
   const std::string receipt = Send(Bytes(kGolden), "before");
   EXPECT_THAT(Settled(Port(), receipt).body, HasSubstr("\"state\":\"verified\""));
   board->Kill();
-  // Back to the schema before its last step, which alters the table of
-  // sets: held by this test, the migration waits there, in its transaction.
+  // Back to the schema before its last step, which indexes the table of
+  // games: held by this test, the migration waits there, in its
+  // transaction.
   const std::unique_ptr<board::Connection> db = OpenDatabase();
-  db->Run("ALTER TABLE sets DROP COLUMN maps", {});
+  db->Run("DROP INDEX games_by_speeds", {});
   db->Run("UPDATE board_schema SET version = $1", {board::SchemaVersion() - 1});
   db->Begin();
-  db->Run("LOCK TABLE sets IN ACCESS EXCLUSIVE MODE", {});
+  db->Run("LOCK TABLE games IN ACCESS EXCLUSIVE MODE", {});
   ChildOptions options;
   options.folder = folder;
   ChildProcess migrating({KORRANDEL_BOARD, "--database", cluster->Uri(), "--listen", "127.0.0.1:0"},
@@ -444,14 +445,14 @@ TEST_P(BoardOnPostgresTest, KilledInTheMidstOfAMigrationStartsAgainWhole) {
     return watch
                ->Run(
                    "SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
-                   "AND query LIKE 'ALTER TABLE sets%'",
+                   "AND query LIKE 'CREATE INDEX games_by_speeds%'",
                    {})
                .at(0)
                .Int(0) == 1;
   };
   while (!waiting() && std::chrono::steady_clock::now() < until) {
   }
-  ASSERT_TRUE(waiting()) << "the board's migration never reached the table of sets";
+  ASSERT_TRUE(waiting()) << "the board's migration never reached the table of games";
   kill(migrating.Pid(), SIGKILL);
   migrating.Finish();
   db->Rollback();

@@ -1,17 +1,21 @@
 // The board's store on both databases, in this process: a write that fails
 // midway, by a constraint the database keeps or by a failure put in its
 // way, leaves nothing behind (its transaction rolled back, every table as it
-// was) and the store writes on; a migration that fails midway leaves the
-// schema at the step before, which the next start finishes.
+// was) and the store writes on; the tables rank as the rules say; a
+// migration that fails midway leaves the schema at the step before, which
+// the next start finishes.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "board/database.h"
@@ -190,6 +194,85 @@ INSTANTIATE_TEST_SUITE_P(Writes, StoreRollbackTest,
                          ::testing::Combine(::testing::Values(Kind::Sqlite, Kind::Postgres),
                                             ::testing::ValuesIn(kRollbacks)),
                          Named);
+
+class StoreTablesTest : public ::testing::TestWithParam<Kind> {};
+
+// The tables as the rules have them, from every game at once: each game
+// ranked over all speeds and at its speeds, past the table's length
+// kBoardTableLength + 1, and kept when among the best of either.
+std::vector<board::RankedGame> Ranked(std::vector<board::RankedGame> games) {
+  const auto better = [](const board::RankedGame& a, const board::RankedGame& b) {
+    return std::tie(b.points, a.frames, a.replay) < std::tie(a.points, b.frames, b.replay);
+  };
+  std::sort(games.begin(), games.end(), better);
+  std::map<std::pair<std::int64_t, std::int64_t>, std::int64_t> atSpeeds;
+  std::vector<board::RankedGame> kept;
+  for (std::size_t i = 0; i < games.size(); ++i) {
+    board::RankedGame game = games[i];
+    game.overallRank =
+        std::min<std::int64_t>(static_cast<std::int64_t>(i) + 1, board::kBoardTableLength + 1);
+    game.speedRank =
+        std::min(++atSpeeds[{game.barSpeed, game.ballSpeed}], board::kBoardTableLength + 1);
+    if (game.overallRank <= board::kBoardTableLength ||
+        game.speedRank <= board::kBoardTableLength) {
+      kept.push_back(game);
+    }
+  }
+  return kept;
+}
+
+std::string Shown(const std::vector<board::RankedGame>& games) {
+  std::string text;
+  for (const board::RankedGame& game : games) {
+    text += std::to_string(game.replay) + " " + game.name + " " + std::to_string(game.points) +
+            " " + std::to_string(game.frames) + " " + std::to_string(game.barSpeed) + "/" +
+            std::to_string(game.ballSpeed) + " #" + std::to_string(game.overallRank) + " #" +
+            std::to_string(game.speedRank) + "\n";
+  }
+  return text;
+}
+
+TEST_P(StoreTablesTest, RanksTheBestOverAllSpeedsAndAtEachPairOfSpeeds) {
+  const Scratch scratch(GetParam());
+  board::Store store(scratch.Open());
+  const std::string shipped = ShippedDigest();
+  store.KnowSets({{shipped, ""}});
+  // Many at the default speeds, ties of points among them; fewer and worse
+  // at other speeds, which rank only at theirs; one best at its own.
+  struct Pair {
+    std::int64_t bar;
+    std::int64_t ball;
+    int games;
+    std::int64_t most;  // points
+  };
+  std::vector<board::RankedGame> played;
+  for (const Pair& pair : {Pair{4, 4, 150, 5000}, Pair{8, 2, 30, 100}, Pair{2, 8, 1, 9000}}) {
+    for (int i = 0; i < pair.games; ++i) {
+      const std::string name = "p" + std::to_string(played.size());
+      const std::int64_t id = store.Receive(name, name, 1).value();
+      const board::BoardGame game{
+          shipped, pair.bar, pair.ball, pair.most - (i * 37) % 90, 5000 + (i * 11) % 7, 3};
+      store.Verify(id, game);
+      played.push_back({id, name, game.points, game.frames, 3, pair.bar, pair.ball, 1, 0, 0});
+    }
+  }
+  const std::int64_t own = store.Receive("own", "own", 1).value();
+  const board::Store::OwnSet set{{"00000000000000ff", "mine", false}, "maps"};
+  store.Verify(own, GameOn(set.set.digest), &set);
+
+  const std::vector<board::SetTable> tables = store.Tables();
+  ASSERT_EQ(tables.size(), 2u);
+  EXPECT_EQ(tables[0].set.digest, shipped);
+  EXPECT_EQ(Shown(tables[0].games), Shown(Ranked(played)));
+  EXPECT_EQ(tables[1].set.name, "mine");
+  EXPECT_EQ(Shown(tables[1].games), Shown({{own, "own", 1260, 7781, 3, 4, 4, 1, 1, 1}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, StoreTablesTest,
+                         ::testing::Values(Kind::Sqlite, Kind::Postgres),
+                         [](const ::testing::TestParamInfo<Kind>& kind) {
+                           return kind.param == Kind::Sqlite ? "SQLite" : "PostgreSQL";
+                         });
 
 class StoreMigrationTest : public ::testing::TestWithParam<Kind> {};
 
