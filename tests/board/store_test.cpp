@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -154,6 +155,19 @@ const RollbackCase kRollbacks[] = {
      }},
 };
 
+void PrintTo(const RollbackCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+// The rows of each table, by name.
+std::map<std::string, std::int64_t> Counts(board::Connection& db) {
+  std::map<std::string, std::int64_t> counts;
+  for (const char* table : {"players", "sets", "replays", "games"}) {
+    counts[table] = db.Run("SELECT COUNT(*) FROM " + std::string(table), {}).at(0).Int(0);
+  }
+  return counts;
+}
+
 class StoreRollbackTest : public ::testing::TestWithParam<std::tuple<Kind, RollbackCase>> {};
 
 TEST_P(StoreRollbackTest, LeavesNothingBehindAndWritesOn) {
@@ -166,6 +180,7 @@ TEST_P(StoreRollbackTest, LeavesNothingBehindAndWritesOn) {
   ASSERT_EQ(store.Receive("first", "bytes", 1), 1);
 
   const std::string before = Everything(*scratch.Open());
+  std::map<std::string, std::int64_t> counts = Counts(*scratch.Open());
   failing.Fail(c.fails, c.nth);
   EXPECT_THROW(c.write(store), board::DatabaseError);
   EXPECT_EQ(Everything(*scratch.Open()), before);
@@ -176,6 +191,11 @@ TEST_P(StoreRollbackTest, LeavesNothingBehindAndWritesOn) {
   const std::int64_t next = store.Receive("after", "more bytes", 3).value();
   store.Verify(next, GameOn(ShippedDigest()));
   const std::unique_ptr<board::Connection> db = scratch.Open();
+  // Those writes, and nothing of the one that failed with them.
+  ++counts["players"];
+  ++counts["replays"];
+  ++counts["games"];
+  EXPECT_EQ(Counts(*db), counts);
   EXPECT_EQ(db->Run("SELECT COUNT(*) FROM players WHERE name = 'after'", {}).at(0).Int(0), 1);
   EXPECT_EQ(db->Run("SELECT COUNT(*) FROM games WHERE replay = $1", {next}).at(0).Int(0), 1);
   EXPECT_EQ(store.ReceiptOf(next)->state, "verified");
