@@ -43,14 +43,21 @@ const std::vector<std::vector<std::string_view>> kMigrations = {
     },
 };
 
-// A table's rows, best first: the games of set $1 (and of the speeds $2 and
-// $3, when the statement names them), at most $n.
-constexpr const char* kTableColumns =
+// A table's rows, best first: the games of set $1 over all speeds, at most
+// $2 of them; and those at the bar speed $2 and the ball speed $3, at most
+// $4.
+constexpr const char* kBestOverAllSpeeds =
     "SELECT games.replay, players.name, games.points, games.frames, games.stages, "
     "games.bar_speed, games.ball_speed, replays.received FROM games "
-    "JOIN players ON players.id = games.player JOIN replays ON replays.id = games.replay ";
-constexpr const char* kTableOrder =
-    " ORDER BY games.points DESC, games.frames, games.replay LIMIT ";
+    "JOIN players ON players.id = games.player JOIN replays ON replays.id = games.replay "
+    "WHERE games.set_digest = $1 "
+    "ORDER BY games.points DESC, games.frames, games.replay LIMIT $2";
+constexpr const char* kBestAtSpeeds =
+    "SELECT games.replay, players.name, games.points, games.frames, games.stages, "
+    "games.bar_speed, games.ball_speed, replays.received FROM games "
+    "JOIN players ON players.id = games.player JOIN replays ON replays.id = games.replay "
+    "WHERE games.set_digest = $1 AND games.bar_speed = $2 AND games.ball_speed = $3 "
+    "ORDER BY games.points DESC, games.frames, games.replay LIMIT $4";
 
 // The pairs of speeds of set $1's games, each found from the one before
 // ($2, $3) by a step along the index rather than by reading every game: the
@@ -263,7 +270,6 @@ std::vector<SetTable> Store::Tables() {
                                 "ORDER BY shipped DESC, name, digest")) {
     tables.push_back({{row.Text(0), row.Text(1), row.Int(2) != 0}, {}});
   }
-  const std::string length = std::to_string(kBoardTableLength);
   for (SetTable& table : tables) {
     // The best over all speeds, then the best of each pair of speeds; a game
     // among the first is among the best of its speeds too, as no game of
@@ -279,9 +285,7 @@ std::vector<SetTable> Store::Tables() {
       return games[place->second];
     };
     std::int64_t rank = 0;
-    for (const Row& row :
-         db->Run(std::string(kTableColumns) + "WHERE games.set_digest = $1" + kTableOrder + length,
-                 {table.set.digest})) {
+    for (const Row& row : db->Run(kBestOverAllSpeeds, {table.set.digest, kBoardTableLength})) {
       add(row).overallRank = ++rank;
     }
     std::int64_t bar = kBelowSpeeds;
@@ -297,11 +301,8 @@ std::vector<SetTable> Store::Tables() {
       bar = next.front().Int(0);
       ball = next.front().Int(1);
       rank = 0;
-      for (const Row& row : db->Run(std::string(kTableColumns) +
-                                        "WHERE games.set_digest = $1 AND games.bar_speed = $2 AND "
-                                        "games.ball_speed = $3" +
-                                        kTableOrder + length,
-                                    {table.set.digest, bar, ball})) {
+      for (const Row& row :
+           db->Run(kBestAtSpeeds, {table.set.digest, bar, ball, kBoardTableLength})) {
         add(row).speedRank = ++rank;
       }
     }
