@@ -32,7 +32,7 @@ constexpr std::size_t kConnectionMemory = 64 * 1024;
 // Threads that read requests and answer them.
 constexpr unsigned kServingThreads = 4;
 // Addresses the limiter remembers before it forgets those with their
-// allowance whole, and the queue's bound those with no replay waiting.
+// allowance whole, and the queue's bound before it forgets them all.
 constexpr std::size_t kAddressesKept = 65536;
 
 }  // namespace
@@ -99,12 +99,10 @@ class Server::Senders {
   bool Send(Store& store, const std::string& address, Receive receive) {
     const std::lock_guard lock(mutex);
     if (waiting.size() > kAddressesKept) {
-      // Those that sent once and never again: forgotten once theirs are
-      // played.
-      for (auto at = waiting.begin(); at != waiting.end();) {
-        at->second = store.StillWaiting(at->second);
-        at = at->second.empty() ? waiting.erase(at) : std::next(at);
-      }
+      // Mostly those that sent once and never again, their replays played
+      // since: all forgotten, as at a start, the bound of the replays
+      // waiting of all holding meanwhile.
+      waiting.clear();
     }
     std::vector<std::int64_t>& ids = waiting[address];
     ids = store.StillWaiting(ids);
