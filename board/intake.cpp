@@ -296,11 +296,19 @@ MapDigests DigestOf(const std::array<std::string_view, 3>& maps) {
   return digests;
 }
 
-BoardGame PlayReplay(const Intake& intake) {
+BoardGame PlayReplay(const Intake& intake, std::chrono::steady_clock::duration most) {
   EndWatch watch;
   records::Verified played;
+  const auto start = std::chrono::steady_clock::now();
+  const auto inTime = [&] {
+    if (std::chrono::steady_clock::now() - start >= most) {
+      throw Refusal("the replay took too long to play again (" +
+                    std::to_string(std::chrono::duration_cast<std::chrono::seconds>(most).count()) +
+                    " s at most)");
+    }
+  };
   try {
-    played = records::VerifyReplay(intake.replay, intake.sets, &watch);
+    played = records::VerifyReplay(intake.replay, intake.sets, &watch, inTime);
   } catch (const records::ReplayError& error) {
     throw Refusal(error.what());
   }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -108,9 +109,16 @@ Sent ReadSent(std::string_view body);
 // The maps sent as the core's digests know them.
 MapDigests DigestOf(const std::array<std::string_view, 3>& maps);
 
+// The wall-clock time a replay may take to play again, by default: a game of
+// two minutes plays again in milliseconds, so only a board far behind, or a
+// replay made to hold it, comes near.
+inline constexpr std::chrono::seconds kVerifySeconds{30};
+
 // Plays it again; the game as the board ranks it, or Refusal when it goes
 // out of step, ended in the game's error, or its game was not ended by a
-// miss or a win.
-BoardGame PlayReplay(const Intake& intake);
+// miss or a win, or when its play took longer than `most` (looked at
+// between frames; 0 refuses any replay).
+BoardGame PlayReplay(const Intake& intake,
+                     std::chrono::steady_clock::duration most = kVerifySeconds);
 
 }  // namespace korrandel::board

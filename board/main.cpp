@@ -4,6 +4,7 @@
 // it cannot listen on) end it with one message; it stops on SIGTERM or
 // SIGINT.
 #include <unistd.h>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -35,13 +36,19 @@ constexpr const char* kUsage =
     "  --requests-per-minute N requests one address may make a minute (120)\n"
     "  --page DIR              serve the game's page for browsers from DIR at /play/,\n"
     "                          where each game on the tables plays (the installed page)\n"
-    "  --no-page               serve no page, even an installed one\n";
+    "  --no-page               serve no page, even an installed one\n"
+    "  --waiting-per-address N replays of one address that may wait to be played\n"
+    "                          again (10); more are answered 429\n"
+    "  --most-waiting N        replays of all that may wait (1000); more: 503\n"
+    "  --verify-seconds N      seconds one replay may take to play again (30); longer\n"
+    "                          is refused, 0 refuses every replay\n";
 
 struct Options {
   std::filesystem::path data;
   std::string database;
   ServerOptions server;
   int workers = 2;
+  int verifySeconds = static_cast<int>(kVerifySeconds.count());
 };
 
 int Number(std::string_view option, const std::string& text, int least, int most) {
@@ -91,8 +98,14 @@ Options ReadOptions(int argc, char* argv[]) {
       options.server.page = value;
     } else if (option == "--workers") {
       options.workers = Number(option, value, 0, 64);
+    } else if (option == "--verify-seconds") {
+      options.verifySeconds = Number(option, value, 0, 3600);
     } else if (option == "--requests-per-minute") {
       options.server.requestsPerMinute = Number(option, value, 1, 1000000);
+    } else if (option == "--waiting-per-address") {
+      options.server.waitingPerAddress = Number(option, value, 1, 1000000);
+    } else if (option == "--most-waiting") {
+      options.server.mostWaiting = Number(option, value, 1, 100000000);
     } else {
       throw GameError("unknown option " + std::string(option) + "\n" + kUsage);
     }
@@ -162,7 +175,8 @@ int Run(int argc, char* argv[]) {
     scratch.folder = ownSets = made;
   }
   std::filesystem::create_directories(ownSets);
-  Verifier verifier(store, std::move(known), ownSets, options.workers);
+  Verifier verifier(store, std::move(known), ownSets, options.workers,
+                    std::chrono::seconds(options.verifySeconds));
   const Server server(store, verifier, options.server);
   const bool six = options.server.address.find(':') != std::string::npos;
   std::printf("korrandel-board: listening on %s%s%s:%u\n", six ? "[" : "",

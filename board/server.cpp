@@ -6,8 +6,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <map>
@@ -32,7 +34,7 @@ constexpr std::size_t kConnectionMemory = 64 * 1024;
 // Threads that read requests and answer them.
 constexpr unsigned kServingThreads = 4;
 // Addresses the limiter remembers before it forgets those with their
-// allowance whole.
+// allowance whole, and the queue's bound before it forgets them all.
 constexpr std::size_t kAddressesKept = 65536;
 
 }  // namespace
@@ -43,7 +45,9 @@ class Server::Limiter {
  public:
   explicit Limiter(int perMinute) : most(perMinute) {}
 
-  bool Allow(const std::string& address) {
+  // 0 when the request may go on, or else the seconds until the address
+  // may make its next one.
+  int Allow(const std::string& address) {
     const auto now = std::chrono::steady_clock::now();
     const std::lock_guard lock(mutex);
     if (buckets.size() > kAddressesKept) {
@@ -55,10 +59,10 @@ class Server::Limiter {
       Refill(bucket, now);
     }
     if (bucket.tokens < 1) {
-      return false;
+      return std::max(1, static_cast<int>(std::ceil((1 - bucket.tokens) * 60 / most)));
     }
     bucket.tokens -= 1;
-    return true;
+    return 0;
   }
 
  private:
@@ -84,7 +88,50 @@ class Server::Limiter {
   std::map<std::string, Bucket> buckets;
 };
 
+// The replays each address sent that still wait to be played again, so that
+// no one address fills the queue: looked at again in the database whenever
+// it sends more. A board started anew knows none of them.
+class Server::Senders {
+ public:
+  explicit Senders(int perAddress) : most(static_cast<std::size_t>(perAddress)) {}
+
+  // Runs `receive` (the replay kept, its id; nothing when the board is full)
+  // when `address` has room for one more waiting; false when it has not.
+  template <typename Receive>
+  bool Send(Store& store, const std::string& address, Receive receive) {
+    const std::lock_guard lock(mutex);
+    if (waiting.size() > kAddressesKept) {
+      // Mostly those that sent once and never again, their replays played
+      // since: all forgotten, as at a start, the bound of the replays
+      // waiting of all holding meanwhile.
+      waiting.clear();
+    }
+    std::vector<std::int64_t>& ids = waiting[address];
+    ids = store.StillWaiting(ids);
+    if (ids.size() >= most) {
+      return false;
+    }
+    if (const std::optional<std::int64_t> id = receive()) {
+      ids.push_back(*id);
+    }
+    if (ids.empty()) {
+      waiting.erase(address);
+    }
+    return true;
+  }
+
+ private:
+  const std::size_t most;
+  std::mutex mutex;
+  std::map<std::string, std::vector<std::int64_t>> waiting;
+};
+
 namespace {
+
+// The seconds a sender is told to wait when the queue has no room for its
+// replay: about what a worker takes for a few of them, on a board far
+// behind.
+constexpr int kQueueRetrySeconds = 30;
 
 // What the board gathers of one request while its body comes.
 struct Request {
@@ -94,15 +141,20 @@ struct Request {
   bool answered = false;
 };
 
+// `retryAfter`: the seconds to wait before asking again, when not 0;
 // `download`: the name of the file a browser keeps it in.
 MHD_Result Send(MHD_Connection* connection, unsigned status, const std::string& body,
-                const char* type, const std::string& download = "") {
+                const char* type, int retryAfter = 0, const std::string& download = "") {
   MHD_Response* response = MHD_create_response_from_buffer(
       body.size(), const_cast<char*>(body.data()), MHD_RESPMEM_MUST_COPY);
   if (response == nullptr) {
     return MHD_NO;
   }
   MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, type);
+  if (retryAfter != 0) {
+    MHD_add_response_header(response, MHD_HTTP_HEADER_RETRY_AFTER,
+                            std::to_string(retryAfter).c_str());
+  }
   MHD_add_response_header(response, "X-Content-Type-Options", "nosniff");
   if (!download.empty()) {
     MHD_add_response_header(response, "Content-Disposition",
@@ -118,12 +170,14 @@ MHD_Result Send(MHD_Connection* connection, unsigned status, const std::string& 
   return queued;
 }
 
-MHD_Result SendJson(MHD_Connection* connection, unsigned status, const std::string& json) {
-  return Send(connection, status, json + "\n", "application/json");
+MHD_Result SendJson(MHD_Connection* connection, unsigned status, const std::string& json,
+                    int retryAfter = 0) {
+  return Send(connection, status, json + "\n", "application/json", retryAfter);
 }
 
-MHD_Result SendError(MHD_Connection* connection, unsigned status, const std::string& why) {
-  return SendJson(connection, status, "{\"error\":" + JsonText(why) + "}");
+MHD_Result SendError(MHD_Connection* connection, unsigned status, const std::string& why,
+                     int retryAfter = 0) {
+  return SendJson(connection, status, "{\"error\":" + JsonText(why) + "}", retryAfter);
 }
 
 // The game's page may run its own script and program, from the board
@@ -233,10 +287,10 @@ struct Answering {
     if (request == nullptr) {
       request = new Request{ReadRoute(method, url), {}, false, false};
       *context = request;
-      if (!server.limiter->Allow(AddressOf(connection))) {
+      if (const int wait = server.limiter->Allow(AddressOf(connection)); wait != 0) {
         request->answered = true;
         return SendError(connection, MHD_HTTP_TOO_MANY_REQUESTS,
-                         "too many requests from this address: wait a minute");
+                         "too many requests from this address: wait a minute", wait);
       }
       if (request->route.what == Route::What::SendReplay && !request->route.wrongMethod) {
         const char* length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND,
@@ -310,10 +364,25 @@ MHD_Result Answering::Respond(Server& server, MHD_Connection* connection, const 
       } catch (const Refusal& refusal) {
         return SendError(connection, MHD_HTTP_BAD_REQUEST, refusal.what());
       }
-      const std::int64_t id = store.Receive(name, request.body, std::time(nullptr));
+      std::optional<std::int64_t> id;
+      const bool room = server.senders->Send(store, AddressOf(connection), [&] {
+        return id = store.Receive(name, request.body, std::time(nullptr), server.mostWaiting);
+      });
+      if (!room) {
+        return SendError(connection, MHD_HTTP_TOO_MANY_REQUESTS,
+                         "this address has replays waiting to be played again: send more once "
+                         "their receipts are settled",
+                         kQueueRetrySeconds);
+      }
+      if (!id) {
+        return SendError(connection, MHD_HTTP_SERVICE_UNAVAILABLE,
+                         "the board has too many replays waiting to be played again: send it "
+                         "later",
+                         kQueueRetrySeconds);
+      }
       server.verifier.Wake();
       return SendJson(connection, MHD_HTTP_ACCEPTED,
-                      "{\"receipt\":\"/receipts/" + std::to_string(id) + "\"}");
+                      "{\"receipt\":\"/receipts/" + std::to_string(*id) + "\"}");
     }
     case Route::What::Receipt: {
       const std::optional<Receipt> receipt = store.ReceiptOf(route.id);
@@ -355,7 +424,7 @@ MHD_Result Answering::Respond(Server& server, MHD_Connection* connection, const 
       } catch (const Refusal&) {
         replay = *file;
       }
-      return Send(connection, MHD_HTTP_OK, replay, "application/octet-stream",
+      return Send(connection, MHD_HTTP_OK, replay, "application/octet-stream", 0,
                   "korrandel-board-" + std::to_string(route.id) + ".replay");
     }
     case Route::What::Unknown:
@@ -365,7 +434,11 @@ MHD_Result Answering::Respond(Server& server, MHD_Connection* connection, const 
 }
 
 Server::Server(Store& to, Verifier& pool, const ServerOptions& options)
-    : store(to), verifier(pool), limiter(std::make_unique<Limiter>(options.requestsPerMinute)) {
+    : store(to),
+      verifier(pool),
+      limiter(std::make_unique<Limiter>(options.requestsPerMinute)),
+      senders(std::make_unique<Senders>(options.waitingPerAddress)),
+      mostWaiting(options.mostWaiting) {
   if (options.page) {
     page = std::make_unique<PageFolder>(*options.page);
   }

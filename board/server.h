@@ -4,9 +4,12 @@
 // of each address, and hands the board a request's path, its name and its
 // body in pieces, which the board stops taking at the replay's cap. Each
 // address may make only so many requests a minute; past that it is told to
-// wait (429). A database that is away answers 503. The game's page, when
-// the board is given its folder, is served under /play/ (board/page_folder.h),
-// and each game on the tables links to it playing that game's replay.
+// wait (429, with Retry-After). So many replays of one address may wait to
+// be played again (429 past them), and so many of all (503): a flood of
+// replays costs the board its queue's bound, no more. A database that is
+// away answers 503. The game's page, when the board is given its folder, is
+// served under /play/ (board/page_folder.h), and each game on the tables
+// links to it playing that game's replay.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +32,8 @@ struct ServerOptions {
   int requestsPerMinute = 120;        // of one address
   // The folder of the game's page to serve under /play/; nothing: none.
   std::optional<std::filesystem::path> page;
+  int waitingPerAddress = 10;         // replays of one address waiting to be played again
+  int mostWaiting = 1000;             // replays waiting of all addresses
 };
 
 class Server {
@@ -44,11 +49,14 @@ class Server {
   std::uint16_t Port() const;
 
   class Limiter;
+  class Senders;
 
  private:
   Store& store;
   Verifier& verifier;
   std::unique_ptr<Limiter> limiter;
+  std::unique_ptr<Senders> senders;
+  const int mostWaiting;
   std::unique_ptr<PageFolder> page;
   MHD_Daemon* daemon = nullptr;
 

@@ -1,7 +1,9 @@
 #include "board/store.h"
 
 #include <algorithm>
+#include <map>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -33,7 +35,42 @@ const std::vector<std::vector<std::string_view>> kMigrations = {
     {
         "ALTER TABLE sets ADD COLUMN maps {bytes}",
     },
+    // The games of each pair of speeds in rank order, so that each table is
+    // read from an index however many games there are.
+    {
+        "CREATE INDEX games_by_speeds ON games (set_digest, bar_speed, ball_speed, points DESC, "
+        "frames, replay)",
+    },
 };
+
+// A table's rows, best first: the games of set $1 over all speeds, at most
+// $2 of them; and those at the bar speed $2 and the ball speed $3, at most
+// $4.
+constexpr const char* kBestOverAllSpeeds =
+    "SELECT games.replay, players.name, games.points, games.frames, games.stages, "
+    "games.bar_speed, games.ball_speed, replays.received FROM games "
+    "JOIN players ON players.id = games.player JOIN replays ON replays.id = games.replay "
+    "WHERE games.set_digest = $1 "
+    "ORDER BY games.points DESC, games.frames, games.replay LIMIT $2";
+constexpr const char* kBestAtSpeeds =
+    "SELECT games.replay, players.name, games.points, games.frames, games.stages, "
+    "games.bar_speed, games.ball_speed, replays.received FROM games "
+    "JOIN players ON players.id = games.player JOIN replays ON replays.id = games.replay "
+    "WHERE games.set_digest = $1 AND games.bar_speed = $2 AND games.ball_speed = $3 "
+    "ORDER BY games.points DESC, games.frames, games.replay LIMIT $4";
+
+// The pairs of speeds of set $1's games, each found from the one before
+// ($2, $3) by a step along the index rather than by reading every game: the
+// next ball speed at the same bar speed, or else the first pair of the next
+// bar speed.
+constexpr const char* kNextBallSpeed =
+    "SELECT bar_speed, ball_speed FROM games WHERE set_digest = $1 AND bar_speed = $2 "
+    "AND ball_speed > $3 ORDER BY ball_speed LIMIT 1";
+constexpr const char* kNextBarSpeed =
+    "SELECT bar_speed, ball_speed FROM games WHERE set_digest = $1 AND bar_speed > $2 "
+    "ORDER BY bar_speed, ball_speed LIMIT 1";
+// Below every speed a replay may hold (16 bits).
+constexpr std::int64_t kBelowSpeeds = -(std::int64_t{1} << 20);
 
 std::string InDialect(std::string_view sql, const Dialect& names) {
   std::string text(sql);
@@ -112,8 +149,14 @@ void Store::KnowSets(const std::vector<BoardSet>& sets) {
   });
 }
 
-std::int64_t Store::Receive(const std::string& name, const std::string& bytes, std::int64_t now) {
-  return InTransaction([&] {
+std::optional<std::int64_t> Store::Receive(const std::string& name, const std::string& bytes,
+                                           std::int64_t now, std::int64_t mostWaiting) {
+  return InTransaction([&]() -> std::optional<std::int64_t> {
+    if (mostWaiting != kNoMostWaiting &&
+        db->Run("SELECT COUNT(*) FROM replays WHERE state = 'waiting'").at(0).Int(0) >=
+            mostWaiting) {
+      return std::nullopt;
+    }
     db->Run("INSERT INTO players (name) VALUES ($1) ON CONFLICT (name) DO NOTHING", {name});
     const std::int64_t player =
         db->Run("SELECT id FROM players WHERE name = $1", {name}).at(0).Int(0);
@@ -139,6 +182,17 @@ std::vector<std::int64_t> Store::Waiting(std::size_t count, const std::vector<st
     }
   }
   return ids;
+}
+
+std::vector<std::int64_t> Store::StillWaiting(const std::vector<std::int64_t>& ids) {
+  std::vector<std::int64_t> still;
+  const std::lock_guard lock(mutex);
+  for (const std::int64_t id : ids) {
+    if (!db->Run("SELECT 1 FROM replays WHERE id = $1 AND state = 'waiting'", {id}).empty()) {
+      still.push_back(id);
+    }
+  }
+  return still;
 }
 
 std::optional<std::string> Store::WaitingBytes(std::int64_t id) {
@@ -184,7 +238,7 @@ void Store::Verify(std::int64_t id, const BoardGame& game, const OwnSet* own) {
 void Store::Refuse(std::int64_t id, const std::string& reason) {
   InTransaction([&] {
     db->Run(
-        "UPDATE replays SET state = 'refused', reason = $2, bytes = NULL "
+        "UPDATE replays SET state = 'refused', reason = $2, bytes = NULL, game_key = NULL "
         "WHERE id = $1 AND state = 'waiting'",
         {id, reason});
   });
@@ -210,28 +264,51 @@ std::optional<std::string> Store::ReplayFile(std::int64_t id) {
 
 std::vector<SetTable> Store::Tables() {
   const std::lock_guard lock(mutex);
-  const Rows rows = db->Run(
-      "SELECT ranked.set_digest, sets.name, sets.shipped, ranked.replay, players.name, "
-      "ranked.points, "
-      "ranked.frames, ranked.stages, ranked.bar_speed, ranked.ball_speed, replays.received, "
-      "ranked.overall, ranked.at_speeds FROM ("
-      "SELECT games.*, ROW_NUMBER() OVER (PARTITION BY set_digest "
-      "ORDER BY points DESC, frames, replay) AS overall, "
-      "ROW_NUMBER() OVER (PARTITION BY set_digest, bar_speed, ball_speed "
-      "ORDER BY points DESC, frames, replay) AS at_speeds FROM games) ranked "
-      "JOIN sets ON sets.digest = ranked.set_digest "
-      "JOIN players ON players.id = ranked.player "
-      "JOIN replays ON replays.id = ranked.replay "
-      "WHERE ranked.overall <= $1 OR ranked.at_speeds <= $1 "
-      "ORDER BY sets.shipped DESC, sets.name, ranked.set_digest, ranked.overall",
-      {kBoardTableLength});
   std::vector<SetTable> tables;
-  for (const Row& row : rows) {
-    if (tables.empty() || tables.back().set.digest != row.Text(0)) {
-      tables.push_back({{row.Text(0), row.Text(1), row.Int(2) != 0}, {}});
+  for (const Row& row : db->Run("SELECT digest, name, shipped FROM sets WHERE EXISTS "
+                                "(SELECT 1 FROM games WHERE games.set_digest = sets.digest) "
+                                "ORDER BY shipped DESC, name, digest")) {
+    tables.push_back({{row.Text(0), row.Text(1), row.Int(2) != 0}, {}});
+  }
+  for (SetTable& table : tables) {
+    // The best over all speeds, then the best of each pair of speeds; a game
+    // among the first is among the best of its speeds too, as no game of
+    // its speeds ranks above it but those above it over all.
+    std::vector<RankedGame>& games = table.games;
+    std::map<std::int64_t, std::size_t> at;  // each game's place in games, by its replay
+    const auto add = [&games, &at](const Row& row) -> RankedGame& {
+      const auto [place, fresh] = at.try_emplace(row.Int(0), games.size());
+      if (fresh) {
+        games.push_back({row.Int(0), row.Text(1), row.Int(2), row.Int(3), row.Int(4), row.Int(5),
+                         row.Int(6), row.Int(7), kBoardTableLength + 1, kBoardTableLength + 1});
+      }
+      return games[place->second];
+    };
+    std::int64_t rank = 0;
+    for (const Row& row : db->Run(kBestOverAllSpeeds, {table.set.digest, kBoardTableLength})) {
+      add(row).overallRank = ++rank;
     }
-    tables.back().games.push_back({row.Int(3), row.Text(4), row.Int(5), row.Int(6), row.Int(7),
-                                   row.Int(8), row.Int(9), row.Int(10), row.Int(11), row.Int(12)});
+    std::int64_t bar = kBelowSpeeds;
+    std::int64_t ball = kBelowSpeeds;
+    for (;;) {
+      Rows next = db->Run(kNextBallSpeed, {table.set.digest, bar, ball});
+      if (next.empty()) {
+        next = db->Run(kNextBarSpeed, {table.set.digest, bar});
+      }
+      if (next.empty()) {
+        break;
+      }
+      bar = next.front().Int(0);
+      ball = next.front().Int(1);
+      rank = 0;
+      for (const Row& row :
+           db->Run(kBestAtSpeeds, {table.set.digest, bar, ball, kBoardTableLength})) {
+        add(row).speedRank = ++rank;
+      }
+    }
+    std::sort(games.begin(), games.end(), [](const RankedGame& a, const RankedGame& b) {
+      return std::tie(b.points, a.frames, a.replay) < std::tie(a.points, b.frames, b.replay);
+    });
   }
   return tables;
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -59,6 +60,8 @@ struct RankedGame {
   std::int64_t barSpeed = 0;
   std::int64_t ballSpeed = 0;
   std::int64_t date = 0;  // when the board received it, seconds since 1970 UTC
+  // Its ranks over all speeds and at its speeds; past the table's length
+  // the board counts no further, and gives kBoardTableLength + 1.
   std::int64_t overallRank = 0;
   std::int64_t speedRank = 0;
 };
@@ -76,8 +79,13 @@ class Store {
 
   // The sets shipped with the game: known by their digests from now on.
   void KnowSets(const std::vector<BoardSet>& sets);
-  // Keeps a replay sent by `name` as waiting; its id.
-  std::int64_t Receive(const std::string& name, const std::string& bytes, std::int64_t now);
+  // Keeps a replay sent by `name` as waiting; its id, or nothing when
+  // `mostWaiting` replays wait already.
+  std::optional<std::int64_t> Receive(const std::string& name, const std::string& bytes,
+                                      std::int64_t now, std::int64_t mostWaiting = kNoMostWaiting);
+  static constexpr std::int64_t kNoMostWaiting = std::numeric_limits<std::int64_t>::max();
+  // Those of `ids` that still wait, in their order.
+  std::vector<std::int64_t> StillWaiting(const std::vector<std::int64_t>& ids);
   // The oldest waiting replays, at most `count`, of ids other than `busy`.
   std::vector<std::int64_t> Waiting(std::size_t count, const std::vector<std::int64_t>& busy);
   // A waiting replay's bytes; nothing when it waits no longer.
@@ -93,7 +101,9 @@ class Store {
     std::string maps;
   };
   void Verify(std::int64_t id, const BoardGame& game, const OwnSet* own = nullptr);
-  // The replay is refused for `reason`; its bytes go.
+  // The replay is refused for `reason`; its bytes go, and its game with them:
+  // the same game sent again is played again (a replay refused for the time
+  // it took may play in time later).
   void Refuse(std::int64_t id, const std::string& reason);
   std::optional<Receipt> ReceiptOf(std::int64_t id);
   // A verified replay's file.

@@ -21,8 +21,9 @@ constexpr std::chrono::seconds kLookAgain{5};
 
 }  // namespace
 
-Verifier::Verifier(Store& to, std::vector<KnownSet> sets, std::filesystem::path own, int count)
-    : store(to), known(std::move(sets)), ownSets(std::move(own)) {
+Verifier::Verifier(Store& to, std::vector<KnownSet> sets, std::filesystem::path own, int count,
+                   std::chrono::steady_clock::duration longest)
+    : store(to), known(std::move(sets)), ownSets(std::move(own)), most(longest) {
   for (int i = 0; i < count; ++i) {
     workers.emplace_back([this] { Work(); });
   }
@@ -86,7 +87,7 @@ void Verifier::Judge(std::int64_t id) {
       if (const auto other = store.Claim(id, intake.key)) {
         throw Refusal("the same game was sent before (/receipts/" + std::to_string(*other) + ")");
       }
-      const BoardGame game = PlayReplay(intake);
+      const BoardGame game = PlayReplay(intake, most);
       if (!intake.gameSet->board.shipped) {
         Store::OwnSet own{intake.gameSet->board,
                           std::string(*bytes, 0, bytes->size() - sent.replay.size())};

@@ -3,10 +3,12 @@
 // queue (one a board killed meanwhile finds again at its next start), read
 // each within the board's bounds, play it through the core and note it
 // verified or refused. A replay's play is bounded by its frames and answers
-// (board/intake.h), so no worker is held long by any one replay.
+// (board/intake.h) and by the wall clock, so no worker is held long by any
+// one replay: one that takes too long is refused and its worker goes on.
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -23,8 +25,10 @@ namespace korrandel::board {
 class Verifier {
  public:
   // `ownSets`: the folder where the maps of players' own sets are laid out
-  // for the core to read, one folder a set named by its digest.
-  Verifier(Store& store, std::vector<KnownSet> known, std::filesystem::path ownSets, int workers);
+  // for the core to read, one folder a set named by its digest. `most`: the
+  // wall-clock time one replay may take to play again.
+  Verifier(Store& store, std::vector<KnownSet> known, std::filesystem::path ownSets, int workers,
+           std::chrono::steady_clock::duration most = kVerifySeconds);
   ~Verifier();
   Verifier(const Verifier&) = delete;
   Verifier& operator=(const Verifier&) = delete;
@@ -43,6 +47,7 @@ class Verifier {
   Store& store;
   const std::vector<KnownSet> known;
   const std::filesystem::path ownSets;
+  const std::chrono::steady_clock::duration most;
   std::mutex mutex;
   std::condition_variable woken;
   std::uint64_t wakes = 0;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the game into a scratch prefix and checks what lands there: the
-# binary, the maps byte for byte, the icon at each size, the launcher and the
+# binary, the score board's with its unit, the maps byte for byte, the icon at each size, the launcher and the
 # metainfo, both passed by their standard validators, the manual page and the
 # documents. Then starts the game the way the launcher does (its Exec in its
 # Path) in a virtual X server, builds the .deb, looks at its contents and
@@ -98,6 +98,43 @@ for option in $("$prefix/bin/korrandel_playtest" --help | grep -o -- '--[a-z][a-
 done
 check "the map search is among the editor's helpers" test -x "$prefix/libexec/korrandel/korrandel_map_search"
 
+# The score board: its binary, its page with every option of its --help, and
+# its unit, which runs the installed binary as a user made for it, with its
+# data in /var/lib/korrandel-board, on the loopback's port 8080.
+check "bin/korrandel-board is an executable" test -x "$prefix/bin/korrandel-board"
+board_help=$("$prefix/bin/korrandel-board" --help)
+check "korrandel-board --help prints its usage" grep -q "^usage: korrandel-board" <<<"$board_help"
+board_manual=$prefix/share/man/man6/korrandel-board.6.gz
+check "korrandel-board's manual page is there" test -f "$board_manual"
+board_page=$(zcat "$board_manual" | sed 's/\\-/-/g')
+for option in $(grep -o -- '--[a-z][a-z-]*' <<<"$board_help" | sort -u); do
+  check "korrandel-board's manual page has $option" grep -qw -- "$option" <<<"$board_page"
+done
+unit=$prefix/lib/systemd/system/korrandel-board.service
+check "korrandel-board's unit is there" test -f "$unit"
+unit_value() { sed -n "s/^$2=//p" "$1"; }
+check "the unit starts the installed board on its data, on 127.0.0.1:8080" \
+  test "$(unit_value "$unit" ExecStart)" = \
+  "$prefix/bin/korrandel-board --data /var/lib/korrandel-board --listen 127.0.0.1:8080"
+check "the unit runs the board as a user made for it" test "$(unit_value "$unit" DynamicUser)" = yes
+check "the unit keeps the board's data in /var/lib/korrandel-board" \
+  test "$(unit_value "$unit" StateDirectory)" = korrandel-board
+if command -v systemd-analyze >/dev/null; then
+  check "the unit passes systemd-analyze verify" systemd-analyze verify --man=no "$unit"
+fi
+# The board finds the installed maps from its own place, and serves.
+board_data=$work/board
+"$prefix/bin/korrandel-board" --data "$board_data" --listen 127.0.0.1:0 >"$work/board.out" 2>&1 &
+board_pid=$!
+for _ in $(seq 600); do
+  grep -q "listening on" "$work/board.out" && break
+  kill -0 "$board_pid" 2>/dev/null || break
+  sleep 0.1
+done
+check "the installed board starts on the installed maps and listens" grep -q "listening on" "$work/board.out"
+kill "$board_pid" 2>/dev/null || true
+wait "$board_pid" 2>/dev/null || true
+
 check "the metainfo is there" test -f "$metainfo"
 check "the metainfo passes appstreamcli validate" appstreamcli validate --no-net "$metainfo"
 check "the metainfo launches the launcher" grep -q "<launchable type=\"desktop-id\">$id.desktop<" \
@@ -125,7 +162,8 @@ for file in ./usr/games/korrandel ./usr/share/korrandel/maps/men1.map \
   "./usr/share/icons/hicolor/32x32/apps/$id.png" "./usr/share/icons/hicolor/256x256/apps/$id.png" \
   ./usr/share/man/man6/korrandel.6.gz ./usr/games/korrandel_playtest \
   ./usr/share/man/man6/korrandel_playtest.6.gz ./usr/share/doc/korrandel/changelog.gz \
-  ./usr/share/doc/korrandel/copyright; do
+  ./usr/share/doc/korrandel/copyright ./usr/games/korrandel-board \
+  ./usr/share/man/man6/korrandel-board.6.gz ./lib/systemd/system/korrandel-board.service; do
   check "the .deb holds $file" grep -qxF "$file" "$work/contents"
 done
 dpkg-deb -x "$deb" "$work/unpacked"
@@ -134,10 +172,15 @@ check "the packed launcher starts /usr/games/korrandel" grep -qx "Exec=/usr/game
 check "the packed launcher works in /usr/share/korrandel/maps" \
   grep -qx "Path=/usr/share/korrandel/maps" "$packed"
 check "the packed launcher passes desktop-file-validate" desktop-file-validate "$packed"
+packed_unit=$work/unpacked/lib/systemd/system/korrandel-board.service
+check "the packed unit starts /usr/games/korrandel-board on /var/lib/korrandel-board" \
+  grep -qx "ExecStart=/usr/games/korrandel-board --data /var/lib/korrandel-board --listen 127.0.0.1:8080" \
+  "$packed_unit"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 check "the .deb depends on the Japanese font" grep -q "fonts-ipafont-gothic" <<<"$depends"
 check "the .deb depends on Qt 6 Widgets" grep -q "libqt6widgets6" <<<"$depends"
+check "the .deb depends on the board's HTTP library" grep -q "libmicrohttpd" <<<"$depends"
 check "the .deb recommends Qt's Wayland plugin" \
   grep -q "qt6-wayland" <<<"$(dpkg-deb -f "$deb" Recommends)"
 check "the .deb recommends Qt's own translations" \

@@ -44,10 +44,20 @@ std::string Held(const Token* token) {
 // comes from the tape, so it is never asked for one.
 class Unseen : public NullPlatform {
  public:
-  std::int16_t PumpEvents() override { return closed ? 0 : 1; }
+  explicit Unseen(const std::function<void()>& frame) : eachFrame(frame) {}
+
+  std::int16_t PumpEvents() override {
+    if (eachFrame) {
+      eachFrame();
+    }
+    return closed ? 0 : 1;
+  }
   void EndProgram() override { closed = true; }
 
   bool closed = false;  // after the game ended the program, or an error
+
+ private:
+  const std::function<void()>& eachFrame;
 };
 
 std::string Hex(std::uint64_t value) {
@@ -270,8 +280,8 @@ std::int16_t ReplayPlatform::ReadSpeedBox(SpeedBox) {
 }
 
 Verified VerifyReplay(const Replay& replay, const std::vector<StageSet>& sets,
-                      PlayListener* listener) {
-  Unseen unseen;
+                      PlayListener* listener, const std::function<void()>& eachFrame) {
+  Unseen unseen(eachFrame);
   Verified verified;
   Game* playing = nullptr;
   ReplayPlatform platform(replay, sets, unseen, [&](HandlerOf handler) {

@@ -107,8 +107,12 @@ struct Verified {
 // Plays the replay on a window that shows nothing, on its sets where
 // CheckPlayable found them (`sets`), and throws ReplayError when it goes out
 // of step. `listener`, if any, hears the game's reports as it plays (the
-// score board learns from them how the replay's game ended).
+// score board learns from them how the replay's game ended). `eachFrame`,
+// if any, is called where the window would pace each frame; what it throws
+// stops the play and comes out of here (the score board bounds a replay's
+// time so).
 Verified VerifyReplay(const Replay& replay, const std::vector<StageSet>& sets,
-                      PlayListener* listener = nullptr);
+                      PlayListener* listener = nullptr,
+                      const std::function<void()>& eachFrame = {});
 
 }  // namespace korrandel::records

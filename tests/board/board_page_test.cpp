@@ -20,7 +20,7 @@
 
 #include "board/pages.h"
 #include "board/store.h"
-#include "tests/board/board_process.h"
+#include "harness/board_process.h"
 #include "tests/support/case_names.h"
 
 namespace korrandel {

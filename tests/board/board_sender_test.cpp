@@ -29,8 +29,8 @@
 
 #include "board/intake.h"
 #include "desktop/settings_file.h"
+#include "harness/board_process.h"
 #include "records/replay.h"
-#include "tests/board/board_process.h"
 #include "tests/support/case_names.h"
 #include "tests/support/patience.h"
 #include "window/board_sender.h"

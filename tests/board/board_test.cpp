@@ -13,7 +13,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -21,14 +26,15 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "board/database.h"
 #include "board/intake.h"
 #include "board/store.h"
 #include "game/game.h"
+#include "harness/board_process.h"
 #include "records/replay.h"
-#include "tests/board/board_process.h"
 #include "tests/board/tampered_replay.h"
 #include "tests/support/case_names.h"
 
@@ -93,6 +99,11 @@ class BoardTest : public ::testing::TestWithParam<Kind> {
     board = std::make_unique<BoardProcess>(folder, arguments);
   }
   std::uint16_t Port() const { return board->Port(); }
+  // The board's database, opened as the board opens it.
+  std::unique_ptr<board::Connection> OpenDatabase() const {
+    return GetParam() == Kind::Postgres ? board::OpenPostgres(cluster->Uri())
+                                        : board::OpenSqlite((folder / "board.sqlite").string());
+  }
   // Sends `bytes` as `name`'s; the receipt's path from its 202.
   std::string Send(const std::string& bytes, const std::string& name) {
     const HttpAnswer answer = Http(Port(), "POST", "/replays?name=" + name, bytes);
@@ -166,20 +177,25 @@ TEST_P(BoardTest, RanksOnlyWhatPlaysOutAsMade) {
   EXPECT_EQ(Http(Port(), "GET", "/replays/4").status, 404);
 }
 
-// A set of the player's own: the shipped maps, each with a blank line more
-// at its end, which the game reads past; so the golden game plays the same
-// on them, whose replay names them.
+// A set of the player's own: the shipped maps, each with `blank` blank
+// lines more at its end, which the game reads past; so the golden game plays
+// the same on them, whose replay names them. Each count of blank lines is
+// another set, and another game.
 struct OwnSet {
   std::array<std::string, 3> maps;
   std::string replay;
 };
-OwnSet MakeOwnSet() {
+OwnSet MakeOwnSet(int blank = 1) {
   OwnSet own;
   std::array<std::string_view, 3> views;
+  std::string lines;
+  for (int line = 0; line < blank; ++line) {
+    lines += "\r\n";
+  }
   for (std::size_t stage = 0; stage < 3; ++stage) {
     own.maps[stage] = Bytes(std::filesystem::path(KORRANDEL_MAPS) /
                             ("men" + std::to_string(stage + 1) + ".map")) +
-                      "\r\n";
+                      lines;
     views[stage] = own.maps[stage];
   }
   own.replay = Changed([&](records::ReplayInfo& info) {
@@ -227,15 +243,136 @@ TEST_P(BoardTest, KeepsWhatItAcknowledgedWhenKilled) {
               HasSubstr("\"name\":\"killed\",\"points\":1260"));
 }
 
+// A replay of `kinds` games sent many times over: `games` games that play
+// out as made (the golden game on its own maps and on players' sets), each
+// sent twice, and tampered ones between; the count of games among them.
+struct Flood {
+  std::vector<std::string> replays;
+  std::int64_t games = 0;
+};
+Flood MakeFlood(int games) {
+  Flood flood;
+  const std::string tampered = Tampered();
+  for (int game = 0; game < games; ++game) {
+    const std::string replay = game == 0 ? Bytes(kGolden) : SentWithMaps(MakeOwnSet(game));
+    flood.replays.insert(flood.replays.end(), {replay, tampered, replay});
+  }
+  flood.games = games;
+  return flood;
+}
+
+// Whether the receipt no longer waits.
+bool IsSettled(std::uint16_t port, const std::string& receipt) {
+  const HttpAnswer answer = Http(port, "GET", receipt);
+  return answer.status == 200 && answer.body.find("\"waiting\"") == std::string::npos;
+}
+
+TEST_P(BoardTest, KilledAtAnyMomentLosesNoAcknowledgedReplayAndKeepsNoHalfGame) {
+  const std::vector<std::string> unbounded{
+      "--workers", "4", "--requests-per-minute", "1000000", "--waiting-per-address", "1000000"};
+  const Flood flood = MakeFlood(8);
+  std::vector<std::string> receipts;
+  std::size_t next = 0;
+  // Killed as the 202 comes, its replay perhaps already in play.
+  for (int kill = 0; kill < 3; ++kill) {
+    StartBoard(unbounded);
+    receipts.push_back(Send(flood.replays.at(next++), "first"));
+    board->Kill();
+  }
+  // Killed with many in play: once the first of them is settled, and each
+  // time again once one more of what waited then is.
+  for (int kill = 0; kill < 3; ++kill) {
+    StartBoard(unbounded);
+    const std::size_t from = receipts.size();
+    for (int sent = 0; sent < 7 && next < flood.replays.size(); ++sent) {
+      receipts.push_back(Send(flood.replays.at(next++), "many"));
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    bool settled = false;
+    while (!settled && std::chrono::steady_clock::now() < until) {
+      for (std::size_t i = from; i < receipts.size() && !settled; ++i) {
+        settled = IsSettled(Port(), receipts[i]);
+      }
+    }
+    board->Kill();
+  }
+  StartBoard(unbounded);
+  while (next < flood.replays.size()) {
+    receipts.push_back(Send(flood.replays.at(next++), "last"));
+  }
+  for (const std::string& receipt : receipts) {
+    ASSERT_FALSE(receipt.empty());
+    const HttpAnswer answer = Settled(Port(), receipt);
+    EXPECT_EQ(answer.status, 200) << receipt;
+    EXPECT_THAT(answer.body, ::testing::AnyOf(HasSubstr("\"state\":\"verified\""),
+                                              HasSubstr("\"state\":\"refused\"")))
+        << receipt;
+  }
+
+  const std::unique_ptr<board::Connection> db = OpenDatabase();
+  const auto count = [&db](const char* query) { return db->Run(query, {}).at(0).Int(0); };
+  EXPECT_EQ(count("SELECT COUNT(*) FROM replays"), std::ssize(receipts));
+  // Each game ranks once, with a game row whole, whichever of its copies
+  // was played first; nothing else has a game row.
+  EXPECT_EQ(count("SELECT COUNT(*) FROM replays WHERE state = 'verified'"), flood.games);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM games"), flood.games);
+  EXPECT_EQ(count("SELECT COUNT(DISTINCT game_key) FROM replays WHERE state = 'verified'"),
+            flood.games);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM games JOIN replays ON replays.id = games.replay "
+                  "WHERE replays.state = 'verified' AND replays.bytes IS NOT NULL "
+                  "AND games.points = 1260 AND games.stages = 3"),
+            flood.games);
+  // What was refused keeps neither its bytes nor a game.
+  EXPECT_EQ(count("SELECT COUNT(*) FROM replays WHERE state = 'refused' "
+                  "AND (bytes IS NOT NULL OR game_key IS NOT NULL)"),
+            0);
+  // Each player's set is kept once, with its maps, from its first game.
+  EXPECT_EQ(count("SELECT COUNT(*) FROM sets WHERE shipped = 0 AND maps IS NOT NULL"),
+            flood.games - 1);
+}
+
+// The golden replay, read as the board reads it.
+board::Intake GoldenIntake(const std::vector<board::KnownSet>& known) {
+  static const std::string bytes = Bytes(kGolden);
+  return board::ReadReplay(bytes, known);
+}
+
+TEST(PlayReplayTest, RefusesAReplayWhosePlayTakesLongerThanItMay) {
+  const std::vector<board::KnownSet> known = board::ShippedSets(KORRANDEL_MAPS, {});
+  const board::Intake intake = GoldenIntake(known);
+  EXPECT_EQ(board::PlayReplay(intake, std::chrono::hours(1)).points, 1260);
+  try {
+    board::PlayReplay(intake, std::chrono::seconds(0));
+    FAIL() << "a replay played again in no time at all";
+  } catch (const board::Refusal& refusal) {
+    EXPECT_STREQ(refusal.what(), "the replay took too long to play again (0 s at most)");
+  }
+}
+
+TEST_P(BoardTest, RefusesAReplayThatTakesTooLongToPlayAgainAndPlaysOn) {
+  // No time at all: each replay is refused, the one worker going on to the
+  // next.
+  StartBoard({"--workers", "1", "--verify-seconds", "0"});
+  const std::string golden = Bytes(kGolden);
+  const std::string first = Send(golden, "slow");
+  const std::string second = Send(SentWithMaps(MakeOwnSet()), "slow");
+  for (const std::string& receipt : {first, second}) {
+    const HttpAnswer answer = Settled(Port(), receipt);
+    EXPECT_THAT(answer.body, HasSubstr("\"state\":\"refused\"")) << receipt;
+    EXPECT_THAT(answer.body, HasSubstr("took too long to play again")) << receipt;
+  }
+  EXPECT_THAT(Http(Port(), "GET", "/tables").body, Not(HasSubstr("slow")));
+  // Its game was not kept: sent again to a board with time, it ranks.
+  board->Kill();
+  StartBoard();
+  EXPECT_THAT(Settled(Port(), Send(golden, "patient")).body, HasSubstr("\"state\":\"verified\""));
+}
+
 TEST_P(BoardTest, MigratesItsSchemaAtItsStartAndRefusesANewerOne) {
   StartBoard();
   board->Kill();
-  const auto open = [this] {
-    return GetParam() == Kind::Postgres ? board::OpenPostgres(cluster->Uri())
-                                        : board::OpenSqlite((folder / "board.sqlite").string());
-  };
   {
-    const std::unique_ptr<board::Connection> db = open();
+    const std::unique_ptr<board::Connection> db = OpenDatabase();
     EXPECT_EQ(db->Run("SELECT version FROM board_schema", {}).at(0).Int(0), board::SchemaVersion());
     db->Run("UPDATE board_schema SET version = $1", {board::SchemaVersion() + 1});
   }
@@ -266,6 +403,54 @@ TEST_P(BoardOnPostgresTest, AnswersUnavailableWhileTheDatabaseIsAway) {
   EXPECT_THAT(Settled(Port(), receipt).body, HasSubstr("\"state\":\"verified\""));
 }
 
+TEST_P(BoardOnPostgresTest, KilledInTheMidstOfAMigrationStartsAgainWhole) {
+  StartBoard();
+  const std::string receipt = Send(Bytes(kGolden), "before");
+  EXPECT_THAT(Settled(Port(), receipt).body, HasSubstr("\"state\":\"verified\""));
+  board->Kill();
+  // Back to the schema before its last step, which indexes the table of
+  // games: held by this test, the migration waits there, in its
+  // transaction.
+  const std::unique_ptr<board::Connection> db = OpenDatabase();
+  db->Run("DROP INDEX games_by_speeds", {});
+  db->Run("UPDATE board_schema SET version = $1", {board::SchemaVersion() - 1});
+  db->Begin();
+  db->Run("LOCK TABLE games IN ACCESS EXCLUSIVE MODE", {});
+  ChildOptions options;
+  options.folder = folder;
+  ChildProcess migrating({KORRANDEL_BOARD, "--database", cluster->Uri(), "--listen", "127.0.0.1:0"},
+                         options);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  // Seen from a connection of its own: one in a transaction sees the
+  // server's activity as it was when the transaction began.
+  const std::unique_ptr<board::Connection> watch = OpenDatabase();
+  const auto waiting = [&] {
+    return watch
+               ->Run(
+                   "SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
+                   "AND query LIKE 'CREATE INDEX games_by_speeds%'",
+                   {})
+               .at(0)
+               .Int(0) == 1;
+  };
+  while (!waiting() && std::chrono::steady_clock::now() < until) {
+  }
+  ASSERT_TRUE(waiting()) << "the board's migration never reached the table of games";
+  kill(migrating.Pid(), SIGKILL);
+  migrating.Finish();
+  db->Rollback();
+  EXPECT_EQ(db->Run("SELECT version FROM board_schema", {}).at(0).Int(0),
+            board::SchemaVersion() - 1);
+
+  StartBoard();
+  EXPECT_EQ(db->Run("SELECT version FROM board_schema", {}).at(0).Int(0), board::SchemaVersion());
+  EXPECT_THAT(Http(Port(), "GET", receipt).body, HasSubstr("\"state\":\"verified\""));
+  EXPECT_THAT(Http(Port(), "GET", "/tables").body,
+              HasSubstr("\"name\":\"before\",\"points\":1260"));
+  EXPECT_THAT(Settled(Port(), Send(SentWithMaps(MakeOwnSet()), "after")).body,
+              HasSubstr("\"state\":\"verified\""));
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, BoardOnPostgresTest, ::testing::Values(Kind::Postgres),
                          [](const ::testing::TestParamInfo<Kind>&) { return "PostgreSQL"; });
 
@@ -278,6 +463,79 @@ TEST_P(BoardLimitTest, HoldsOneAddressToItsRequestsAMinute) {
   const HttpAnswer held = Http(Port(), "GET", "/health");
   EXPECT_EQ(held.status, 429);
   EXPECT_THAT(held.body, HasSubstr("too many requests"));
+}
+
+TEST_P(BoardLimitTest, HoldsABurstFromOneAddressWhileAnotherIsServed) {
+  constexpr int kPerMinute = 10;
+  constexpr int kBurst = 100;
+  StartBoard({"--requests-per-minute", std::to_string(kPerMinute)});
+  std::vector<HttpAnswer> answers(kBurst);
+  std::atomic<int> answered = 0;
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<std::thread> clients;
+  for (int client = 0; client < kBurst; ++client) {
+    clients.emplace_back([&, client] {
+      answers[static_cast<std::size_t>(client)] = Http(Port(), "GET", "/tables");
+      ++answered;
+    });
+  }
+  while (answered == 0) {
+    std::this_thread::yield();
+  }
+  const HttpAnswer other = Http(Port(), "GET", "/", "", -1, "", "127.0.0.2");
+  for (std::thread& client : clients) {
+    client.join();
+  }
+  const auto seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(other.status, 200);
+  EXPECT_THAT(other.body, HasSubstr("<html"));
+  int served = 0;
+  int held = 0;
+  for (const HttpAnswer& answer : answers) {
+    if (answer.status == 200) {
+      ++served;
+    } else if (answer.status == 429) {
+      ++held;
+      EXPECT_GE(std::atoi(answer.Header("Retry-After").c_str()), 1) << answer.headers;
+      EXPECT_THAT(answer.body, HasSubstr("too many requests"));
+    } else {
+      // Past the connections one address may hold at once, closed unanswered.
+      EXPECT_EQ(answer.status, 0) << answer.body;
+    }
+  }
+  // A minute's allowance, and what refilled while the burst lasted.
+  EXPECT_GE(served, 1);
+  EXPECT_LE(served, kPerMinute + 1 + static_cast<int>(seconds * kPerMinute / 60));
+  EXPECT_GE(held, 1);
+}
+
+TEST_P(BoardLimitTest, BoundsTheReplaysWaitingOfOneAddressAndOfAll) {
+  // No worker: what is sent waits.
+  StartBoard({"--workers", "0", "--waiting-per-address", "2", "--most-waiting", "3"});
+  const auto send = [this](const char* from) {
+    return Http(Port(), "POST", "/replays?name=flood", "bytes", -1, "", from);
+  };
+  EXPECT_EQ(send("127.0.0.1").status, 202);
+  EXPECT_EQ(send("127.0.0.1").status, 202);
+  const HttpAnswer mine = send("127.0.0.1");
+  EXPECT_EQ(mine.status, 429);
+  EXPECT_THAT(mine.body, HasSubstr("this address has replays waiting"));
+  EXPECT_GE(std::atoi(mine.Header("Retry-After").c_str()), 1);
+  EXPECT_EQ(send("127.0.0.2").status, 202);
+  const HttpAnswer full = send("127.0.0.3");
+  EXPECT_EQ(full.status, 503);
+  EXPECT_THAT(full.body, HasSubstr("too many replays waiting"));
+  EXPECT_GE(std::atoi(full.Header("Retry-After").c_str()), 1);
+  EXPECT_EQ(OpenDatabase()->Run("SELECT COUNT(*) FROM replays", {}).at(0).Int(0), 3);
+}
+
+TEST_P(BoardLimitTest, AnAddressSendsAgainOnceItsReplaysAreSettled) {
+  StartBoard({"--workers", "1", "--waiting-per-address", "1"});
+  EXPECT_THAT(Settled(Port(), Send(Bytes(kGolden), "one")).body,
+              HasSubstr("\"state\":\"verified\""));
+  EXPECT_THAT(Settled(Port(), Send(Tampered(), "two")).body, HasSubstr("\"state\":\"refused\""));
+  EXPECT_THAT(Settled(Port(), Send(Bytes(kGolden), "three")).body, HasSubstr("sent before"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, BoardLimitTest, ::testing::Values(Kind::Sqlite),

@@ -26,10 +26,10 @@
 #include <thread>
 #include <vector>
 
+#include "harness/board_process.h"
 #include "harness/child_process.h"
 #include "harness/virtual_server.h"
 #include "records/score_table.h"
-#include "tests/board/board_process.h"
 
 // After GoogleTest: Xlib defines macros such as None that it uses as names.
 #include <X11/keysym.h>

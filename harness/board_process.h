@@ -1,7 +1,8 @@
-// What the score board's tests stand on: the real korrandel-board started on
-// a loopback port of its own, plain HTTP requests to it over a socket, and a
-// PostgreSQL cluster of the test's own, made in a scratch folder and started
-// and stopped by the test (as the user postgres when root runs the tests).
+// What the score board's tests and its benchmark stand on: the real
+// korrandel-board started on a loopback port of its own, plain HTTP
+// requests to it over a socket, and a PostgreSQL cluster of their own, made
+// in a scratch folder and started and stopped by them (as the user postgres
+// when root runs them).
 #pragma once
 
 #include <cstdint>
@@ -24,11 +25,12 @@ struct HttpAnswer {
 };
 
 // One request to 127.0.0.1:`port` on a connection of its own, its target
-// sent as it is given. `length`, when given, is the Content-Length said,
-// whatever the body sent; `headers`, each ending in CR LF, go with it.
+// sent as it is given, from the loopback address `from`. `length`, when
+// given, is the Content-Length said, whatever the body sent; `headers`, each
+// ending in CR LF, go with it.
 HttpAnswer Http(std::uint16_t port, const std::string& method, const std::string& target,
                 const std::string& body = "", std::int64_t length = -1,
-                const std::string& headers = "");
+                const std::string& headers = "", const char* from = "127.0.0.1");
 
 // The board, started in `folder` with `arguments` after the program's name
 // and, unless they say where, --listen 127.0.0.1:0; its port once it

@@ -1,4 +1,4 @@
-#include "tests/board/board_process.h"
+#include "harness/board_process.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -14,20 +14,28 @@
 #include <stdexcept>
 #include <thread>
 
-#include "tests/support/patience.h"
-
 namespace korrandel {
 
 namespace {
 
-constexpr auto kPatience = std::chrono::milliseconds(kPatienceMs);
+// The outer limit of a wait for the board or the cluster, which ends only a
+// wait for what never comes: many times what they take on a loaded machine.
+constexpr auto kPatience = std::chrono::minutes(2);
 
 }  // namespace
 
 HttpAnswer Http(std::uint16_t port, const std::string& method, const std::string& target,
-                const std::string& body, std::int64_t length, const std::string& headers) {
+                const std::string& body, std::int64_t length, const std::string& headers,
+                const char* from) {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
   if (fd < 0) {
+    return {};
+  }
+  sockaddr_in source{};
+  source.sin_family = AF_INET;
+  if (inet_pton(AF_INET, from, &source.sin_addr) != 1 ||
+      bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0) {
+    close(fd);
     return {};
   }
   sockaddr_in address{};
@@ -64,7 +72,7 @@ HttpAnswer Http(std::uint16_t port, const std::string& method, const std::string
   parsed.status = std::stoi(answer.substr(9, 3));
   const std::size_t end = answer.find("\r\n\r\n");
   const std::size_t line = answer.find("\r\n");
-  parsed.headers = end == std::string::npos ? "" : answer.substr(line + 2, end + 2 - (line + 2));
+  parsed.headers = end == std::string::npos ? "" : answer.substr(line + 2, end - line);
   parsed.body = end == std::string::npos ? "" : answer.substr(end + 4);
   return parsed;
 }
