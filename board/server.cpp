@@ -40,7 +40,10 @@ constexpr std::size_t kAddressesKept = 65536;
 }  // namespace
 
 // Each address's allowance of requests: a bucket of a minute's requests that
-// refills evenly over the minute.
+// refills evenly over the minute. An address is held no longer than its
+// allowance needs: once a minute the buckets whole again are forgotten, so
+// an address stays in memory at most two minutes after its last request,
+// and is never written down.
 class Server::Limiter {
  public:
   explicit Limiter(int perMinute) : most(perMinute) {}
@@ -50,8 +53,9 @@ class Server::Limiter {
   int Allow(const std::string& address) {
     const auto now = std::chrono::steady_clock::now();
     const std::lock_guard lock(mutex);
-    if (buckets.size() > kAddressesKept) {
+    if (buckets.size() > kAddressesKept || now - swept >= std::chrono::minutes(1)) {
       Forget(now);
+      swept = now;
     }
     auto [at, fresh] = buckets.try_emplace(address, Bucket{most, now});
     Bucket& bucket = at->second;
@@ -86,6 +90,7 @@ class Server::Limiter {
   const double most;
   std::mutex mutex;
   std::map<std::string, Bucket> buckets;
+  std::chrono::steady_clock::time_point swept = std::chrono::steady_clock::now();
 };
 
 // The replays each address sent that still wait to be played again, so that
