@@ -22,7 +22,7 @@
 
 #include "desktop/stage_sets.h"
 #include "desktop/whole_file.h"
-#include "editor/set_file.h"
+#include "records/set_file.h"
 #include "field/field.h"
 #include "game/game_error.h"
 #include "judge/playthrough.h"

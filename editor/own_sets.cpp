@@ -12,7 +12,7 @@
 #include "desktop/stage_sets.h"
 #include "desktop/whole_file.h"
 #include "editor/editor_window.h"
-#include "editor/set_file.h"
+#include "records/set_file.h"
 #include "field/field.h"
 
 namespace korrandel::editor {

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "editor/editor_window.h"
-#include "editor/set_file.h"
+#include "records/set_file.h"
 #include "field/field.h"
 #include "tests/support/case_names.h"
 
