@@ -37,6 +37,10 @@ constexpr std::size_t kSetNameLimit = 200;
 
 // Maps of a set: men1.map to men3.map.
 constexpr int kSetFileMaps = 3;
+// A set's file that is worth reading at most: its three maps and a few
+// lines; a larger one is far too large for a stage set.
+constexpr std::size_t kSetFileLimit =
+    static_cast<std::size_t>(kSetFileMaps) * kSetFileMapLimit + 4096;
 
 struct SetFile {
   std::string name;
