@@ -16,13 +16,16 @@ CASE is one of:
                   first stage as the desktop draws it, is kept in the browser's
                   storage and played again after a reload; a set chosen in
                   play brings the title and the panel, and the field behind
-                  them shows that set's first stage as the desktop's does
+                  them shows that set's first stage as the desktop's does;
+                  the replay of the game so left ends with the box that says
+                  only its points
   set-file-en,    a stage set's file as the editor exports it, opened on 面,
   set-file-ja     is listed, checked and played as the desktop draws its
                   maps; a set whose map does not load and files that are no
                   set are each refused with the desktop's words (the loader's
                   as --check-maps says them, the editor's), and the game goes
-                  on with the set it had
+                  on with the set it had, to its miss; the replay of that game
+                  plays to its end on the set's three maps
   tampered-url,   a replay that goes out of step, or a file that is no replay,
   tampered-file-ja, opened through ?replay= or "Open a replay…", is refused
   not-a-replay    with the desktop's words (--verify's, or their Japanese from
@@ -163,6 +166,23 @@ def case_sets_menu(driver, server, args):
         last, switched[-1]))
     kept = driver.execute_script("return localStorage.getItem('korrandel-set')")
     check(kept == "sea", "the storage keeps %r" % kept)
+    # The game left for the title is kept as a replay, whose end says only
+    # its points, as the desktop's box does for a game that neither missed
+    # nor won.
+    replay = wait_for(driver, "const bytes = KorrandelPage.replays[1]; if (!bytes) return null;"
+                      "let text = ''; for (const b of bytes) text += String.fromCharCode(b);"
+                      "return btoa(text)", LOAD_LIMIT, "the replay of the game left")
+    path = os.path.join(args.scratch, "left.replay")
+    with open(path, "wb") as file:
+        file.write(base64.b64decode(replay))
+    verified = subprocess.run([args.korrandel, "--maps", args.maps, "--verify", path],
+                              check=True, capture_output=True, text=True).stdout.strip()
+    points = int(re.fullmatch(r"points (\d+), frames \d+", verified).group(1))
+    open_file(driver, "replay-file", path)
+    message = wait_for(driver, "return KorrandelPage.messages.find((m) => m.error || "
+                       "m.title === 'リプレイ')", REPLAY_LIMIT, "the box at the replay's end")
+    expected = "リプレイが {:,} 点で終わりました。".format(points)
+    check(message["text"] == expected, "the box says %r, not %r" % (message["text"], expected))
 
 
 def open_file(driver, chooser, path):
@@ -242,8 +262,36 @@ def case_set_file(driver, server, args, language):
         close_box(driver)
         check(sets_offered(driver) == offered, "%s changed 面: %r" % (
             name, sets_offered(driver)))
-    # The game goes on with the set it had.
+    # The game goes on with the set it had, to its miss.
     check_played(driver, start_from_menu(driver), gift, "the set opened")
+    wait_for(driver, "return KorrandelPage.messages.some((m) => m.text === 'Game Over')",
+             LOAD_LIMIT, "the game to end")
+    kept = wait_for(driver, "const bytes = KorrandelPage.replays[1]; if (!bytes) return null;"
+                    "let text = ''; for (const b of bytes) text += String.fromCharCode(b);"
+                    "return btoa(text)", LOAD_LIMIT, "the game's replay")
+    scored = driver.execute_script("return KorrandelPage.points")
+    close_box(driver)
+    # A game that scored asks its player's name for the table, once its box
+    # has closed.
+    if scored > 0:
+        wait_for(driver, "return document.getElementById('name').open", LOAD_LIMIT,
+                 "the name for the table")
+        driver.find_element(By.CSS_SELECTOR, "#name button").click()
+    # Its replay is one of the set's three maps as the file holds them: the
+    # desktop plays it on those maps, and so does the page, where it put them.
+    path = os.path.join(scratch, "gift.replay")
+    with open(path, "wb") as file:
+        file.write(base64.b64decode(kept))
+    verified = subprocess.run([args.korrandel, "--maps", folder, "--verify", path],
+                              capture_output=True, text=True)
+    check(verified.returncode == 0, "--verify refused the set's replay: %s" % verified.stderr)
+    boxes = driver.execute_script("return KorrandelPage.messages.length")
+    open_file(driver, "replay-file", path)
+    message = wait_for(driver, "return KorrandelPage.messages.slice(%d).find("
+                       "(m) => m.error || m.title === '%s')"
+                       % (boxes, "リプレイ" if language == "ja" else "Replay"),
+                       REPLAY_LIMIT, "the end of the set's replay")
+    check(not message["error"], "the set's replay is refused: %r" % message["text"])
 
 
 def tampered(args, scratch):
