@@ -7,7 +7,7 @@
 #include <QLocale>
 
 #include "desktop/whole_file.h"
-#include "editor/set_file.h"
+#include "records/set_file.h"
 
 namespace korrandel::editor {
 

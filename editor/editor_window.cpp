@@ -22,11 +22,11 @@
 
 #include "desktop/stage_sets.h"
 #include "desktop/whole_file.h"
-#include "editor/set_file.h"
 #include "field/field.h"
 #include "game/game_error.h"
 #include "judge/playthrough.h"
 #include "play/play.h"
+#include "records/set_file.h"
 
 namespace korrandel::editor {
 

@@ -12,8 +12,8 @@
 #include "desktop/stage_sets.h"
 #include "desktop/whole_file.h"
 #include "editor/editor_window.h"
-#include "editor/set_file.h"
 #include "field/field.h"
+#include "records/set_file.h"
 
 namespace korrandel::editor {
 
@@ -226,8 +226,7 @@ bool OwnSets::Import(const QString& file) {
   QFile in(file);
   QString why;
   SetFile taken;
-  // A set's file is its three maps and a few lines.
-  constexpr qint64 kLargest = 3 * static_cast<qint64>(kSetFileMapLimit) + 4096;
+  constexpr auto kLargest = static_cast<qint64>(kSetFileLimit);
   if (!in.open(QIODevice::ReadOnly)) {
     why = in.errorString();
   } else if (in.size() > kLargest) {

@@ -35,7 +35,7 @@ class OwnSets : public QObject {
   bool DuplicateSet(const QString& name);
   bool RenameSet(const QString& name);
   bool DeleteSet();
-  // The set as one file (editor/set_file.h), named after the set; and such
+  // The set as one file (records/set_file.h), named after the set; and such
   // a file taken in as a new set of the user's, under its name (or the name
   // and a number when that is taken), then opened. A file that is not a set
   // is refused, with what is wrong.

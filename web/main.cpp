@@ -1,12 +1,15 @@
 // The game in a web page. The page starts it once its script has loaded,
 // with no argument for a game at the keyboard, or with the file of a replay
-// it fetched (?replay=URL) to play that instead. The shipped maps are in
+// it fetched (?replay=URL) to play that instead; a replay's end, or its
+// refusal, brings the title of a game at the keyboard, and a replay opened
+// from a file leaves the game on the screen for it. The shipped maps are in
 // /maps and the sets in /sets, as the desktop finds them beside the game.
 #include <emscripten.h>
 
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,8 @@
 #include "sound/mixer.h"
 #include "sound/play_sounds.h"
 #include "sound/sound_bank.h"
+#include "web/replay_page.h"
+#include "web/stage_sets.h"
 #include "web/web_platform.h"
 
 namespace {
@@ -35,9 +40,6 @@ struct Sounds {
 };
 Sounds* sounds = nullptr;
 
-const std::filesystem::path kShippedMaps = "/maps";
-const std::filesystem::path kSets = "/sets";
-
 // clang-format off
 EM_JS(int, PageAudioRate, (), {
   return KorrandelPage.audioRate();
@@ -50,12 +52,16 @@ EM_JS(void, PageReplayEnded, (int points, double frames, int finished), {
 });
 // clang-format on
 
-// Where the maps of a replay's set may be here: the set of its name, then
-// the shipped maps.
+// Where the maps of a replay's set may be here: the set of its name, the
+// sets of that name opened from a file, then the shipped maps.
 std::vector<std::filesystem::path> SetFolders(const korrandel::records::ReplaySet& replayed) {
+  using namespace korrandel::web;
   std::vector<std::filesystem::path> folders;
   if (!replayed.set.name.empty()) {
     folders.push_back(kSets / replayed.set.name);
+    for (const std::filesystem::path& opened : OpenedSetFolders(replayed.set.name)) {
+      folders.push_back(opened);
+    }
   }
   folders.push_back(kShippedMaps);
   return folders;
@@ -69,8 +75,10 @@ void PlayGame(korrandel::web::WebPlatform& window) {
     const std::string bytes = records::Encode(replay);
     PageKeepReplay(bytes.data(), static_cast<int>(bytes.size()), number);
   });
-  Game game(recorder, StageSet{{}, kShippedMaps});
+  Game game(recorder, web::FirstSet());
   recorder.Watch(game);
+  web::PageSets sets(window, game,
+                     [&](StageSet set) { recorder.UseStageSet(game, std::move(set)); });
   web::WebScores scores;
   window.KeepScores(scores);
   PlayListeners listeners;
@@ -89,37 +97,53 @@ void PlayGame(korrandel::web::WebPlatform& window) {
   recorder.Finish();
 }
 
-void PlayReplay(korrandel::web::WebPlatform& window, const std::string& file) {
+// A replay played in the page, to its end or its refusal, each said in a
+// box as the desktop says it; then the page plays on.
+void PlayReplay(korrandel::web::WebPlatform& window, const std::string& file,
+                const std::string& name) {
   using namespace korrandel;
+  web::GreySetsMenu();
   records::Replay replay;
   std::vector<StageSet> sets;
   try {
     replay = records::ReadReplayFile(file);
     sets = records::CheckPlayable(replay.info, SetFolders);
-  } catch (const std::exception& error) {
-    window.Fail(error.what());
+  } catch (const records::ReplayError& error) {
+    web::ShowRefusal(error, file, name);
     return;
   }
   window.SetReplaying(true);
   records::ReplayPlatform tape(replay, sets, window,
                                [&](records::HandlerOf handler) { return window.Run(handler); });
   Game game(tape, sets.front());
+  web::ReplayEnd end;
+  PlayListeners listeners;
+  listeners.Add(end);
   if (sounds != nullptr) {
-    game.SetListener(&sounds->listener);
+    listeners.Add(sounds->listener);
   }
+  game.SetListener(&listeners);
   window.Serve(game);
   tape.Watch(game);
+  std::optional<records::ReplayError> refused;
   try {
     // The tape's handlers at the top, one an animation frame, so that the
     // page is never held.
     while (window.RunEvents() && tape.RunNext()) {
     }
+  } catch (const records::ReplayError& error) {
+    refused = error;
   } catch (const std::exception& error) {
     window.Fail(error.what());
   }
+  if (!refused) {
+    refused = window.Refusal();
+  }
   PageReplayEnded(tape.Points(), static_cast<double>(tape.Frames()), tape.Finished() ? 1 : 0);
-  if (!window.Ended()) {
-    window.EndProgram();
+  if (refused) {
+    web::ShowRefusal(*refused, file, name);
+  } else if (tape.Finished() && !window.Left()) {
+    web::ShowReplayEnd(tape.Points(), end);
   }
 }
 
@@ -171,21 +195,45 @@ EMSCRIPTEN_KEEPALIVE void korrandel_command(int command) {
     page->Queue(static_cast<korrandel::web::Command>(command));
   }
 }
+
+// The page has put the replay file `name` in kOpenedReplay: the game on
+// the screen is left for it.
+EMSCRIPTEN_KEEPALIVE void korrandel_watch(const char* name) {
+  if (page != nullptr) {
+    korrandel::web::AskWatch(name);
+    page->Leave();
+  }
+}
 }
 
 int main(int argc, char* argv[]) {
-  static korrandel::web::WebPlatform window;
-  page = &window;
   const int rate = PageAudioRate();
   static std::unique_ptr<Sounds> made;
   if (rate > 0) {
     made = std::make_unique<Sounds>(rate);
     sounds = made.get();
   }
-  if (argc > 1) {
-    PlayReplay(window, argv[1]);
-  } else {
-    PlayGame(window);
+  // The replay's file and its name as the player knows it.
+  std::string replay = argc > 1 ? argv[1] : "";
+  std::string name = argc > 2 ? argv[2] : replay;
+  for (;;) {
+    // Each game or replay in a window of its own, as a fresh program.
+    korrandel::web::WebPlatform window;
+    page = &window;
+    const bool watched = !replay.empty();
+    if (watched) {
+      PlayReplay(window, replay, name);
+    } else {
+      PlayGame(window);
+    }
+    page = nullptr;
+    const std::optional<std::string> another = korrandel::web::TakeWatchAsked();
+    // The game's own end (exit, its win, its error) ends the page, which
+    // says so; a replay's end brings the title.
+    if (!another && !watched) {
+      return 0;
+    }
+    replay = another ? korrandel::web::kOpenedReplay : "";
+    name = another.value_or("");
   }
-  return 0;
 }

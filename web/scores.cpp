@@ -66,8 +66,9 @@ void WebScores::MessageBoxClosed() {
   row.stagesCleared = ended->stagesCleared;
   row.frames = ended->frames;
   row.date = static_cast<std::int64_t>(std::time(nullptr));
-  // The page plays the shipped maps only.
-  row.set = "";
+  // The set as the desktop's table names it: "" for the shipped maps, else
+  // the set's name (a game's own set, or one opened from a file).
+  row.set = ended->set.name;
   ScoreTable table = Load();
   ScoreTable trial = table;
   if (!Enter(trial, row)) {

@@ -103,6 +103,10 @@ WebPlatform::WebPlatform()
   screen.Show(canvas.Image(), Damage::Rect{0, 0, kImageSize, kImageSize});
   Put(Damage::Rect{0, 0, kImageSize, kImageSize});
   PageBackground(static_cast<int>(kBackground & 0xFFFFFFu));
+  // And its controls as the window opens: the title picture, no panel (the
+  // page shows another game's window after a replay).
+  PageSetVisible(0, titleShown ? 1 : 0);
+  PageSetVisible(1, panelShown ? 1 : 0);
 }
 
 void WebPlatform::Put(const Damage::Rect& rect) {
@@ -203,6 +207,14 @@ bool WebPlatform::Run(void (Game::*handler)()) {
     } else {
       (served->*handler)();
     }
+  } catch (const records::ReplayError& error) {
+    // A replay out of step in a handler: it ends, and the page plays on.
+    if (replaying) {
+      refusal = error;
+      Leave();
+    } else {
+      Fail(error.what());
+    }
   } catch (const std::exception& error) {
     // A bad map file, a speed box that is not a number, an overflow. Met in
     // a handler nested in the game's loop, the loop sees the program ended
@@ -225,6 +237,7 @@ bool WebPlatform::RunEvents() {
 void WebPlatform::HandleEvents() {
   if (replaying) {
     commands.clear();
+    jobs.clear();
     return;
   }
   constexpr void (Game::*kTicks[])() = {&Game::Timer1_Timer, &Game::Timer2_Timer};
@@ -251,6 +264,15 @@ void WebPlatform::HandleEvents() {
     }
     // A menu command ends the pause, and runs.
     SetPaused(false);
+    if (command == Command::Job) {
+      // Only QueueJob queues one, with its job.
+      if (!jobs.empty()) {
+        const std::function<void()> job = std::move(jobs.front());
+        jobs.pop_front();
+        job();
+      }
+      continue;
+    }
     if (command == Command::Scores) {
       if (scores != nullptr) {
         scores->Show();
@@ -275,6 +297,7 @@ void WebPlatform::HandleEvents() {
       case Command::Pause:
       case Command::PageHidden:
       case Command::Scores:
+      case Command::Job:
         break;
     }
   }
@@ -294,7 +317,27 @@ void WebPlatform::End() {
   }
   ended = true;
   SetPaused(false);
-  PageEnded();
+  // A replay's end, even by its game's win, is no end of the page: its box
+  // says so, and the title follows.
+  if (!replaying) {
+    PageEnded();
+  }
+}
+
+void WebPlatform::QueueJob(std::function<void()> job) {
+  jobs.push_back(std::move(job));
+  commands.push_back(Command::Job);
+}
+
+void WebPlatform::Leave() {
+  if (ended) {
+    return;
+  }
+  timers[0].interval = 0;
+  timers[1].interval = 0;
+  left = true;
+  ended = true;
+  SetPaused(false);
 }
 
 void WebPlatform::BlitSprite(std::int16_t dx, std::int16_t dy, std::int16_t w, std::int16_t h,

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "input/key_latch.h"
 #include "input/pad.h"
 #include "input/pointer_steer.h"
+#include "records/replay.h"
 #include "screen/canvas.h"
 #include "screen/frame_pacer.h"
 #include "screen/raster.h"
@@ -37,6 +39,7 @@ enum class Command : int {
   Pause = 5,       // P: the player's pause begins or ends
   PageHidden = 6,  // the page went out of sight: a game in play pauses
   Scores = 7,      // the menu スコア: the best games
+  Job = 8,         // a request of the page's own menus (QueueJob), run in its turn
 };
 
 class WebPlatform : public Platform {
@@ -76,6 +79,17 @@ class WebPlatform : public Platform {
   // Ends the program with a box naming `what`, as the window's error does.
   void Fail(std::string_view what);
   bool Ended() const { return ended; }
+
+  // Runs `job` between two frames in its turn among the page's commands, as
+  // a menu command: it ends a pause first. None runs while a replay plays.
+  void QueueJob(std::function<void()> job);
+  // Leaves the game on the screen for another (a replay opened, or the title
+  // after a replay): its loop ends as at the program's end, but the page
+  // goes on. Also after a replay refused as it plays, whose refusal this
+  // keeps.
+  void Leave();
+  bool Left() const { return left; }
+  const std::optional<records::ReplayError>& Refusal() const { return refusal; }
 
   // The pictures presented so far.
   std::uint64_t Presents() const { return presents; }
@@ -135,6 +149,9 @@ class WebPlatform : public Platform {
   bool replaying = false;
   WebScores* scores = nullptr;
   bool ended = false;
+  bool left = false;
+  std::deque<std::function<void()>> jobs;
+  std::optional<records::ReplayError> refusal;
   std::uint64_t presents = 0;
 };
 

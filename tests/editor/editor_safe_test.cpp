@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "editor/editor_window.h"
-#include "editor/set_file.h"
 #include "field/field.h"
+#include "records/set_file.h"
 #include "tests/support/case_names.h"
 
 namespace korrandel::editor {

@@ -8,7 +8,17 @@
 //     plays REPLAY on its sets (the set of its name in SETS, else MAPS) and
 //     prints the digest of the field at each present, one a line, then
 //     "points N, frames M" as --verify says it. The digest is 32-bit FNV-1a
-//     over each pixel's red, green, blue and alpha as one little-endian word.
+//     over each pixel's red, green, blue and alpha as one little-endian word;
+//   web_reference start BACKGROUND FOLDER FRAMES
+//     opens the window on the set in FOLDER, chooses "start" and prints the
+//     digest of the field at each of the first FRAMES presents;
+//   web_reference switch BACKGROUND FROM TO FRAMES
+//     starts a game on the set in FROM, chooses the set in TO from the menu
+//     面 in its second frame (which does what "option" does first) and
+//     prints the digest of the field at each of the FRAMES presents after;
+//   web_reference tamper REPLAY FRAME OUT
+//     writes OUT, REPLAY with the answer of its poll of Right in FRAME
+//     turned round.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -17,6 +27,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,6 +64,10 @@ std::uint32_t Digest(const korrandel::Raster& image) {
 // present brought to the screen image, the title picture's visibility kept.
 class DesktopPicture : public korrandel::harness::RasterPlatform {
  public:
+  // A handler run in the game's loop as a frame ends, as the window runs the
+  // menu's commands there.
+  using Between = std::function<void()>;
+
   explicit DesktopPicture(Pixel background) : screenImage(Backing(background)) {
     screen = &screenImage;
     canvas = korrandel::Canvas(sprites, kImageSize, kImageSize, background);
@@ -69,13 +84,27 @@ class DesktopPicture : public korrandel::harness::RasterPlatform {
       std::printf("%u\n", Digest(screenImage.Pixels()));
     }
   }
-  std::int16_t PumpEvents() override { return closed ? 0 : 1; }
+  std::int16_t PumpEvents() override {
+    ++framesEnded;
+    if (between && framesEnded == betweenAt) {
+      between();
+    }
+    if (framesLeft > 0 && --framesLeft == 0) {
+      closed = true;
+    }
+    return closed ? 0 : 1;
+  }
   void EndProgram() override { closed = true; }
 
   korrandel::ScreenImage screenImage;
   bool titleShown = true;
   bool printing = false;
   bool closed = false;
+  // The window closes once this many frames more have ended (0: never).
+  int framesLeft = 0;
+  int framesEnded = 0;
+  Between between;
+  int betweenAt = 0;
 
  private:
   static korrandel::Raster Backing(Pixel background) {
@@ -147,6 +176,66 @@ int Replay(Pixel background, const std::filesystem::path& maps, const std::files
   return 0;
 }
 
+// The first `frames` presents of a game started on the set in `folder`.
+int Start(Pixel background, const std::filesystem::path& folder, int frames) {
+  using namespace korrandel;
+  DesktopPicture window(background);
+  Game game(window, StageSet{{}, folder});
+  game.Form_Load();
+  window.printing = true;
+  window.framesLeft = frames;
+  game.ゲーム開始_Click();
+  // The frame timer's first tick: the game's loop, for as long as the window
+  // stays open.
+  game.Timer1_Timer();
+  return 0;
+}
+
+// The `frames` presents after the set in `to` is chosen in the second frame
+// of a game on the set in `from`: "option", then the set.
+int Switch(Pixel background, const std::filesystem::path& from, const std::filesystem::path& to,
+           int frames) {
+  using namespace korrandel;
+  DesktopPicture window(background);
+  Game game(window, StageSet{{}, from});
+  game.Form_Load();
+  game.ゲーム開始_Click();
+  window.betweenAt = 2;
+  window.between = [&] {
+    game.設定変更_Click();
+    game.UseStageSet(StageSet{{}, to});
+    window.printing = true;
+    window.framesLeft = frames + 1;
+  };
+  game.Timer1_Timer();
+  return 0;
+}
+
+// The replay with its poll of Right in `frame` answered otherwise.
+int Tamper(const std::filesystem::path& file, std::uint64_t frame,
+           const std::filesystem::path& out) {
+  using namespace korrandel;
+  const records::Replay golden = records::ReadReplayFile(file);
+  records::Replay tampered;
+  tampered.info = golden.info;
+  tampered.tape.texts = golden.tape.texts;
+  tampered.tape.checkpoints = golden.tape.checkpoints;
+  std::uint64_t at = 0;
+  for (records::TapeReader reader(golden.tape); !reader.AtEnd(); reader.Next()) {
+    records::Token token = *reader.Peek();
+    if (token.kind == records::Token::Kind::Key && at == frame &&
+        static_cast<std::size_t>(token.value / 2) == KeySlot(Key::Right)) {
+      token.value ^= 1;
+    }
+    at += token.kind == records::Token::Kind::Pump ? 1 : 0;
+    tampered.tape.Add(token);
+  }
+  const std::string bytes = records::Encode(tampered);
+  std::ofstream written(out, std::ios::binary);
+  written.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return written ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -158,12 +247,24 @@ int main(int argc, char* argv[]) {
     if (what == "replay" && argc == 6) {
       return Replay(ParseColour(argv[2]), argv[3], argv[4], argv[5]);
     }
+    if (what == "start" && argc == 5) {
+      return Start(ParseColour(argv[2]), argv[3], std::stoi(argv[4]));
+    }
+    if (what == "switch" && argc == 6) {
+      return Switch(ParseColour(argv[2]), argv[3], argv[4], std::stoi(argv[5]));
+    }
+    if (what == "tamper" && argc == 5) {
+      return Tamper(argv[2], std::stoull(argv[3]), argv[4]);
+    }
   } catch (const std::exception& error) {
     std::fprintf(stderr, "web_reference: %s\n", error.what());
     return 1;
   }
   std::fprintf(stderr,
                "usage: web_reference title RRGGBB OUT\n"
-               "       web_reference replay RRGGBB MAPS SETS REPLAY\n");
+               "       web_reference replay RRGGBB MAPS SETS REPLAY\n"
+               "       web_reference start RRGGBB FOLDER FRAMES\n"
+               "       web_reference switch RRGGBB FROM TO FRAMES\n"
+               "       web_reference tamper REPLAY FRAME OUT\n");
   return 2;
 }

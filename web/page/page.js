@@ -467,11 +467,12 @@ var Module = {
       })
       .then((bytes) => {
         Module.FS.writeFile("/replay.korrandel", new Uint8Array(bytes));
-        Module.callMain(["/replay.korrandel"]);
+        Module.callMain(["/replay.korrandel", replay]);
       })
       .catch((error) => {
+        // A replay that cannot be fetched: said, and the title to play.
         KorrandelPage.showMessage(String(error.message || error), "Korrandel", true).then(() =>
-          KorrandelPage.ended());
+          Module.callMain([]));
       });
   },
 };

@@ -1,4 +1,4 @@
-#include "editor/set_file.h"
+#include "records/set_file.h"
 
 #include <array>
 #include <charconv>
@@ -6,7 +6,7 @@
 
 #include "field/field.h"
 
-namespace korrandel::editor {
+namespace korrandel {
 
 namespace {
 
@@ -15,7 +15,7 @@ constexpr int kVersion = 1;
 constexpr std::string_view kName = "name ";
 
 std::string ProblemText(SetFileProblem why, int stage) {
-  // For a log; the editor says it in the author's language.
+  // For a log; the editor and the page say it in the reader's language.
   constexpr std::array kWords = {"not a stage set",
                                  "a newer stage set",
                                  "no set's name",
@@ -100,7 +100,7 @@ bool IsSetName(std::string_view name) {
 std::string SetFileBytes(const SetFile& set) {
   std::string file = std::string(kMagic) + std::to_string(kVersion) + "\n";
   file += std::string(kName) + set.name + "\n";
-  for (int stage = 1; stage <= kStages; ++stage) {
+  for (int stage = 1; stage <= kSetFileMaps; ++stage) {
     const std::string& map = set.maps[static_cast<std::size_t>(stage - 1)];
     file += std::string(StageMapFileName(static_cast<std::int16_t>(stage))) + " " +
             std::to_string(map.size()) + "\n" + map + "\n";
@@ -126,7 +126,7 @@ SetFile ReadSetFile(std::string_view bytes) {
     file.Fail(SetFileProblem::BadName);
   }
   set.name = line.substr(kName.size());
-  for (int stage = 1; stage <= kStages; ++stage) {
+  for (int stage = 1; stage <= kSetFileMaps; ++stage) {
     file.Begin(stage);
     const std::string header =
         std::string(StageMapFileName(static_cast<std::int16_t>(stage))) + " ";
@@ -146,4 +146,4 @@ SetFile ReadSetFile(std::string_view bytes) {
   return set;
 }
 
-}  // namespace korrandel::editor
+}  // namespace korrandel

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "editor/set_file.h"
+#include "records/set_file.h"
 #include "tests/support/case_names.h"
 
-namespace korrandel::editor {
+namespace korrandel {
 namespace {
 
 // A set whose maps hold what map files may: CR LF, CR alone, LF alone, the
@@ -143,4 +143,4 @@ TEST(SetFileTest, EveryCutAndEveryChangedByteIsRefusedOrReadWithin) {
 }
 
 }  // namespace
-}  // namespace korrandel::editor
+}  // namespace korrandel

@@ -1,6 +1,7 @@
 // A stage set as one file, to give to someone else: its name and the bytes
 // of its three maps, each as its author wrote it, in a small text container
-// that the stage editor exports and imports. Qt-free.
+// that the stage editor exports and imports and the page opens. Standard
+// C++ only.
 //
 // The file, each header line ending in one LF:
 //
@@ -24,10 +25,9 @@
 #include <string>
 #include <string_view>
 
-#include "editor/stage_text.h"
 #include "game/game_error.h"
 
-namespace korrandel::editor {
+namespace korrandel {
 
 // A map's size the reader takes at most: far beyond any map the game
 // loads (33 lines of 8 characters), small enough to hold in memory.
@@ -35,13 +35,20 @@ constexpr std::size_t kSetFileMapLimit = 1 << 20;
 // A name's length in bytes at most.
 constexpr std::size_t kSetNameLimit = 200;
 
+// Maps of a set: men1.map to men3.map.
+constexpr int kSetFileMaps = 3;
+// A set's file that is worth reading at most: its three maps and a few
+// lines; a larger one is far too large for a stage set.
+constexpr std::size_t kSetFileLimit =
+    static_cast<std::size_t>(kSetFileMaps) * kSetFileMapLimit + 4096;
+
 struct SetFile {
   std::string name;
-  std::array<std::string, kStages> maps;  // men1.map to men3.map, byte for byte
+  std::array<std::string, kSetFileMaps> maps;  // men1.map to men3.map, byte for byte
   bool operator==(const SetFile&) const = default;
 };
 
-// What makes a file not a stage set, for the editor's words.
+// What makes a file not a stage set, for the words of the one who reads it.
 enum class SetFileProblem {
   NotASet,        // it does not begin as a stage set does
   NewerVersion,   // a stage set of a later version of the format
@@ -73,4 +80,4 @@ std::string SetFileBytes(const SetFile& set);
 // The set in `bytes`; throws SetFileError when they are not one.
 SetFile ReadSetFile(std::string_view bytes);
 
-}  // namespace korrandel::editor
+}  // namespace korrandel
