@@ -135,11 +135,14 @@ bool WebScores::MessageBoxClosed() {
   }
   const std::string points = std::to_string(row.points);
   if (!entering) {
-    PageShowScores(Shown(table, row.set, "", "headline\twon\t" + points).c_str());
+    ShowTable(Shown(table, row.set, "", "headline\twon\t" + points));
     return true;
   }
   // Only a game that enters asks the name, once: the table keeps it.
   if (table.player.empty()) {
+    if (beforeShowing) {
+      beforeShowing();
+    }
     table.player = CleanName(Taken(PageAskName()));
   }
   row.name = table.player;
@@ -158,15 +161,20 @@ bool WebScores::MessageBoxClosed() {
     }
   }
   PageKeepOnlyReplays(replays.c_str());
-  PageShowScores(
-      Shown(table, row.set, row.id,
-            std::string("headline\t") + (ended->won ? "won" : "over") + "-kept\t" + points)
-          .c_str());
+  ShowTable(Shown(table, row.set, row.id,
+                  std::string("headline\t") + (ended->won ? "won" : "over") + "-kept\t" + points));
   return true;
 }
 
 void WebScores::Show(std::string_view set) {
-  PageShowScores(Shown(Load(), set, "", "headline\tbest\t").c_str());
+  ShowTable(Shown(Load(), set, "", "headline\tbest\t"));
+}
+
+void WebScores::ShowTable(const std::string& shown) {
+  if (beforeShowing) {
+    beforeShowing();
+  }
+  PageShowScores(shown.c_str());
 }
 
 }  // namespace korrandel::web

@@ -9,8 +9,10 @@
 // to watch in the page or to download (web/page/table.js lays it out).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "game/play_listener.h"
 #include "records/score_table.h"
@@ -25,6 +27,10 @@ class WebScores : public PlayListener {
   // The replay of the game that ended, in the desktop's file format, as the
   // recorder hands it over at the game's box.
   void ReplayKept(std::string bytes) { replay = std::move(bytes); }
+  // Runs `showing` as each box of the table's opens (the name question, the
+  // table): the keys typed before it are the window's to forget, and those
+  // typed while it shows are the box's.
+  void OnShowing(std::function<void()> showing) { beforeShowing = std::move(showing); }
   // A message box has closed: the game that ended with it, if any, enters
   // the table, which then shows. True when a table showed.
   bool MessageBoxClosed();
@@ -33,7 +39,11 @@ class WebScores : public PlayListener {
   void Show(std::string_view set = "");
 
  private:
+  // The table's box: the keys forgotten first.
+  void ShowTable(const std::string& shown);
+
   GameTally tally;
+  std::function<void()> beforeShowing;
   std::string replay;  // of the game that ended last, until the table takes it
 };
 

@@ -127,6 +127,11 @@ void WebPlatform::Put(const Damage::Rect& rect) {
   PagePresent(rgba.data(), rect.x, rect.y, rect.width, rect.height);
 }
 
+void WebPlatform::KeepScores(WebScores& table) {
+  scores = &table;
+  scores->OnShowing([this] { keys.ForgetAll(); });
+}
+
 void WebPlatform::KeyChanged(int code, bool down) {
   for (const Key key : {Key::Enter, Key::Left, Key::Right}) {
     if (code == static_cast<int>(key)) {
@@ -276,8 +281,6 @@ void WebPlatform::HandleEvents() {
       if (scores != nullptr) {
         scores->Show();
       }
-      // The keys typed meanwhile were the table's, not the game's.
-      keys.ForgetAll();
       continue;
     }
     switch (command) {
@@ -360,8 +363,8 @@ void WebPlatform::ShowMessage(std::string_view text, std::string_view title) {
   // After "Game Over" or "クリア", the score table, once the game's own box
   // has closed.
   if (scores != nullptr && !replaying && scores->MessageBoxClosed()) {
-    // The keys typed meanwhile were the table's, not the game's.
-    keys.ForgetAll();
+    // The keys were forgotten as the table's box opened; those pressed
+    // since it closed are the game's.
     return;
   }
   // The box had the keyboard: the Enter that closed it is no Enter held

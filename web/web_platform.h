@@ -55,7 +55,9 @@ class WebPlatform : public Platform {
   // page's commands run none.
   void SetReplaying(bool on) { replaying = on; }
   // The score table that the games played enter; none while a replay plays.
-  void KeepScores(WebScores& table) { scores = &table; }
+  // The keys typed before one of its boxes opens are forgotten: those typed
+  // while it shows are the box's.
+  void KeepScores(WebScores& table);
 
   // From the page.
   void KeyChanged(int code, bool down);

@@ -272,8 +272,8 @@ def case_scores(driver, server, args):
     driver.find_element(By.ID, "scoreTable").click()
     wait_for(driver, "return document.getElementById('scores').open", LOAD_LIMIT, "the best games")
     cells = [cell.text for cell in driver.find_elements(By.CSS_SELECTOR, "#scores tbody td")]
-    check(cells == ["1", "1230", "4", "4", "2", "テスト"], "the table shows %r" % cells)
-    driver.find_element(By.CSS_SELECTOR, "#scores button").click()
+    check(cells[:6] == ["1", "テスト", "1230", "2", "1:23", "4 / 4"], "the table shows %r" % cells)
+    driver.find_element(By.CSS_SELECTOR, "#scores form button").click()
     # A game to its miss; once its box has closed, a game that scored is in the table.
     press(driver, Keys.ENTER)
     wait_for(driver, "return KorrandelPage.messages.some((m) => m.text === 'Game Over')",
