@@ -55,6 +55,11 @@ const japanese = {
   "Gamepad": "ゲームパッド",
   "D-pad, left stick": "十字キー、左スティック",
   "P or Pause: play on": "P・Pause: 再開",
+  "zoom in, out, and as it started": "拡大、縮小、はじめの大きさ",
+  "the menu: open, choose, close": "メニューを開く、選ぶ、閉じる",
+  "Y or Back; D-pad, A, B": "Y・Back、十字キー、A、B",
+  "a box, the panel: answer, close": "メッセージ・設定: 答える、閉じる",
+  "D-pad, A, B; X empties a name": "十字キー、A、B、X で名前を消す",
 };
 function shown(text) {
   const table = language === "en" ? english : japanese;
