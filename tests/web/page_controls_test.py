@@ -163,6 +163,17 @@ def case_table_replay(driver, server, args):
           "the replay watched ended %r, the row has %d points" % (end, points))
     wait_for(driver, "return !document.getElementById('watch').open && "
              "document.getElementById('scores').open", LOAD_LIMIT, "the table back")
+    # Escape in the replay leaves it before its end, back to the table.
+    driver.find_element(By.CSS_SELECTOR, "#score-rows tr.marked .score-watch").click()
+    driver.switch_to.frame(driver.find_element(By.CSS_SELECTOR, "#watch iframe"))
+    wait_for(driver, "return window.KorrandelPage && KorrandelPage.presents > 2", LOAD_LIMIT,
+             "the replay to play")
+    press(driver, Keys.ESCAPE)
+    driver.switch_to.default_content()
+    wait_for(driver, "return !document.getElementById('watch').open && "
+             "document.getElementById('scores').open", LOAD_LIMIT, "Escape to leave the replay")
+    check(driver.execute_script("return KorrandelTable.watched") is None,
+          "the replay left early said it ended")
     # A row whose replay is not kept offers none.
     old = driver.execute_script(
         "const tr = Array.from(document.querySelectorAll('#score-rows tr'))"

@@ -130,7 +130,7 @@ const KorrandelPage = {
       : `${label}: "${text}" is not a number from -32768 to 32767`;
   },
   ended() {
-    KorrandelTable.watchEnded(this.replayEnd);
+    KorrandelTable.watchEnded();
     this.ending = true;
     document.getElementById("window").hidden = true;
     document.getElementById("ended").hidden = false;

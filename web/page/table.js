@@ -335,9 +335,14 @@ const KorrandelTable = (() => {
     },
     // The replay watched has ended, or the player leaves it: the table
     // under it hears.
-    watchEnded(end) {
+    watchEnded() {
       if (window.parent !== window && new URLSearchParams(location.search).has("watch")) {
-        window.parent.postMessage({ korrandel: "watched", end }, location.origin);
+        // A replay that ends the program (its "exit") says its end just
+        // after: told once the program has yielded.
+        setTimeout(() => {
+          window.parent.postMessage({ korrandel: "watched", end: KorrandelPage.replayEnd },
+            location.origin);
+        }, 0);
       }
     },
     leaveWatched() {
