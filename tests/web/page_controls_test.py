@@ -303,13 +303,29 @@ def case_pad_everywhere(driver, server, args):
     wait_for(driver, "return !document.getElementById('scores').open", LOAD_LIMIT,
              "B to close the table")
     # A game at the speeds the pad set, to its miss: A closes its box, the
-    # name question comes, X empties it and A confirms the name typed.
+    # name question comes, and B cancels it: the row has no name.
     tap(driver, START)
     wait_for(driver, "return KorrandelPage.messages.some((m) => m.text === 'Game Over')",
              LOAD_LIMIT, "the game to end")
     tap(driver, A)
     wait_for(driver, "return document.getElementById('name').open", LOAD_LIMIT,
              "A to close the box, and the name question")
+    driver.find_element(By.ID, "player").send_keys("Typed")
+    tap(driver, B)
+    wait_for(driver, "return document.getElementById('scores').open", LOAD_LIMIT,
+             "the table after the name question")
+    saved = driver.execute_script("return localStorage.getItem('korrandel-scores')")
+    check("Typed" not in saved and "player\t\n" in saved, "B kept a name: %r" % saved)
+    tap(driver, A)
+    wait_for(driver, "return !document.getElementById('scores').open", LOAD_LIMIT,
+             "A to close the table")
+    # Asked again at the next game: X empties it and A confirms the name typed.
+    tap(driver, START)
+    wait_for(driver, "return KorrandelPage.messages.filter((m) => m.text === 'Game Over')"
+             ".length === 2", LOAD_LIMIT, "the next game to end")
+    tap(driver, A)
+    wait_for(driver, "return document.getElementById('name').open", LOAD_LIMIT,
+             "the name question again")
     driver.find_element(By.ID, "player").send_keys("Typed")
     tap(driver, X)
     check(driver.execute_script("return player.value") == "", "X left the name")
