@@ -84,13 +84,16 @@ def case_table(driver, server, args):
     # at 3 / 5 of fewer points, which only their own speeds show.
     fours = [row("f%d" % i, 1000 + 100 * i, 4, 4, frames=60 * (61 + i)) for i in range(12)]
     others = [row("o1", 500, 3, 5, stages=2, name="Other"), row("o2", 700, 3, 5, name="Third")]
-    for language, all_speeds, pair, headers in (
-            ("ja", "すべての速度", "バー速度 3、玉速度 5",
+    # (language, headline, all speeds, a pair of speeds, the columns)
+    for language, headline, all_speeds, pair, headers in (
+            ("ja", "ベスト10", "すべての速度", "バー速度 3、玉速度 5",
              ["順位", "名前", "得点", "面", "時間", "速度", "日付"]),
-            ("en", "All speeds", "Bar speed 3, ball speed 5",
+            ("en", "The best games", "All speeds", "Bar speed 3, ball speed 5",
              ["Rank", "Name", "Points", "Stages", "Time", "Speeds", "Date"])):
         seed(driver, server, table_text(fours + others), language)
         open_table(driver)
+        said = driver.find_element(By.CSS_SELECTOR, "#scores .score-headline").text
+        check(said == headline, "the headline is %r" % said)
         shown_headers = driver.execute_script(
             "return Array.from(document.querySelectorAll('#score-rows th')).slice(0, 7)"
             ".map((th) => th.textContent)")

@@ -11,10 +11,6 @@
 const KorrandelTable = (() => {
   const texts = {
     "ベスト10": "Best games",
-    "%1 点でゲームオーバー": "Game over with %1 points",
-    "%1 点でゲームオーバー。記録に入りました": "Game over with %1 points: a new row in the table",
-    "最終得点 %1 点": "Final score: %1 points",
-    "最終得点 %1 点。記録に入りました": "Final score: %1 points, a new row in the table",
     "すべての速度": "All speeds",
     "バー速度 %1、玉速度 %2": "Bar speed %1, ball speed %2",
     "はじめからある面": "The shipped stages",
@@ -42,13 +38,19 @@ const KorrandelTable = (() => {
     });
     return said;
   }
+  // The table's headline, as the desktop's: in Japanese and in English.
   const headlines = {
-    best: "ベスト10",
-    over: "%1 点でゲームオーバー",
-    "over-kept": "%1 点でゲームオーバー。記録に入りました",
-    won: "最終得点 %1 点",
-    "won-kept": "最終得点 %1 点。記録に入りました",
+    best: ["ベスト10", "The best games"],
+    over: ["%1 点でゲームオーバー", "Game over with %1 points"],
+    "over-kept": ["%1 点でゲームオーバー。記録に入りました",
+      "Game over with %1 points: a new row in the table"],
+    won: ["最終得点 %1 点", "Final score: %1 points"],
+    "won-kept": ["最終得点 %1 点。記録に入りました", "Final score: %1 points, a new row in the table"],
   };
+  function headline(kind, points) {
+    const both = headlines[kind] || headlines.best;
+    return both[lang() === "en" ? 1 : 0].replace("%1", points);
+  }
   const kReplayKey = "korrandel-replay:";
 
   const box = document.getElementById("scores");
@@ -81,7 +83,7 @@ const KorrandelTable = (() => {
       const fields = line.split("\t");
       switch (fields[0]) {
         case "headline":
-          table.headline = text(headlines[fields[1]] || headlines.best, fields[2]);
+          table.headline = headline(fields[1], fields[2]);
           break;
         case "shown":
           table.shownSet = fields[1];
