@@ -26,7 +26,6 @@ CASE is one of:
 Waits are for what the page says, with generous limits.
 """
 
-import argparse
 import os
 import re
 import subprocess
@@ -36,7 +35,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser_test as page  # noqa: E402
-from browser_test import Failure, LOAD_LIMIT, check, open_page, press, wait_for  # noqa: E402
+from browser_test import LOAD_LIMIT, check, open_page, press, wait_for  # noqa: E402
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
@@ -363,23 +362,7 @@ CASES = {"table": case_table, "table-replay": case_table_replay, "zoom": case_zo
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=sorted(CASES))
-    for option in ("page", "korrandel", "maps"):
-        parser.add_argument("--" + option, required=True)
-    args = parser.parse_args()
-    server = page.Server(args.page, args.page)
-    driver = page.browser()
-    try:
-        CASES[args.case](driver, server, args)
-    except Failure as failure:
-        print("FAILED: %s" % failure, file=sys.stderr)
-        return 1
-    finally:
-        driver.quit()
-        server.close()
-    print("passed: %s" % args.case)
-    return 0
+    return page.run(CASES, ("page", "korrandel", "maps"), lambda args: args.page)
 
 
 if __name__ == "__main__":
