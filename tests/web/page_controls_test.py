@@ -321,8 +321,16 @@ def case_pad_everywhere(driver, server, args):
     tap(driver, A)
     wait_for(driver, "return !document.getElementById('scores').open", LOAD_LIMIT,
              "A to close the table")
-    # Asked again at the next game: X empties it and A confirms the name typed.
+    # Asked again at the next game, in which the stick full left moves the
+    # bar: X empties it and A confirms the name typed.
     tap(driver, START)
+    wait_for(driver, "return document.getElementById('Picture2').hidden", LOAD_LIMIT,
+             "the next game")
+    begun = driver.execute_script("return KorrandelPage.barX")
+    driver.execute_script("testPad.axes[0] = -1")
+    wait_for(driver, "return KorrandelPage.barX < %d" % begun, LOAD_LIMIT,
+             "the stick full left to move the bar")
+    driver.execute_script("testPad.axes[0] = 0")
     wait_for(driver, "return KorrandelPage.messages.filter((m) => m.text === 'Game Over')"
              ".length === 2", LOAD_LIMIT, "the next game to end")
     tap(driver, A)
