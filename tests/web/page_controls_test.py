@@ -176,6 +176,16 @@ def case_table_replay(driver, server, args):
              "document.getElementById('scores').open", LOAD_LIMIT, "Escape to leave the replay")
     check(driver.execute_script("return KorrandelTable.watched") is None,
           "the replay left early said it ended")
+    # So does the pad's B, as on the desktop.
+    driver.find_element(By.CSS_SELECTOR, "#score-rows tr.marked .score-watch").click()
+    driver.switch_to.frame(driver.find_element(By.CSS_SELECTOR, "#watch iframe"))
+    wait_for(driver, "return window.KorrandelPage && KorrandelPage.presents > 2", LOAD_LIMIT,
+             "the replay to play")
+    # Held until the replay has gone with its frame.
+    driver.execute_script(PAD + "testPad.buttons[%d].pressed = true" % B)
+    driver.switch_to.default_content()
+    wait_for(driver, "return !document.getElementById('watch').open && "
+             "document.getElementById('scores').open", LOAD_LIMIT, "B to leave the replay")
     # A row whose replay is not kept offers none.
     old = driver.execute_script(
         "const tr = Array.from(document.querySelectorAll('#score-rows tr'))"
