@@ -3,7 +3,7 @@
 as browser_test.py drives it (headless Chromium through chromedriver, on a
 web server of the test's own on a free loopback port).
 
-    page_controls_test.py CASE --page DIR --korrandel EXE --maps DIR
+    page_controls_test.py CASE --page DIR --korrandel EXE --maps DIR --replay FILE
 
 CASE is one of:
   table         the table of the browser's storage shows, as the desktop's,
@@ -12,7 +12,8 @@ CASE is one of:
                 language
   table-replay  a game that enters the table shows with its row marked; the
                 row's replay watched in the page ends with the row's points,
-                and downloaded it is one the desktop's --verify plays to them
+                and downloaded it is one the desktop's --verify plays to them;
+                a long one (FILE) is left by Escape or the pad's B
   zoom          Ctrl+Minus, Ctrl+Plus and Ctrl+0 change the field's
                 whole-pixel scale, never the browser's own zoom; Ctrl+Plus
                 stops at the largest that fits and says so; a smaller window
@@ -26,6 +27,7 @@ CASE is one of:
 Waits are for what the page says, with generous limits.
 """
 
+import base64
 import os
 import re
 import subprocess
@@ -165,33 +167,36 @@ def case_table_replay(driver, server, args):
           "the replay watched ended %r, the row has %d points" % (end, points))
     wait_for(driver, "return !document.getElementById('watch').open && "
              "document.getElementById('scores').open", LOAD_LIMIT, "the table back")
-    # Escape in the replay leaves it before its end, back to the table.
-    driver.find_element(By.CSS_SELECTOR, "#score-rows tr.marked .score-watch").click()
-    driver.switch_to.frame(driver.find_element(By.CSS_SELECTOR, "#watch iframe"))
-    wait_for(driver, "return window.KorrandelPage && KorrandelPage.presents > 2", LOAD_LIMIT,
-             "the replay to play")
-    press(driver, Keys.ESCAPE)
-    driver.switch_to.default_content()
-    wait_for(driver, "return !document.getElementById('watch').open && "
-             "document.getElementById('scores').open", LOAD_LIMIT, "Escape to leave the replay")
-    check(driver.execute_script("return KorrandelTable.watched") is None,
-          "the replay left early said it ended")
-    # So does the pad's B, as on the desktop.
-    driver.find_element(By.CSS_SELECTOR, "#score-rows tr.marked .score-watch").click()
-    driver.switch_to.frame(driver.find_element(By.CSS_SELECTOR, "#watch iframe"))
-    wait_for(driver, "return window.KorrandelPage && KorrandelPage.presents > 2", LOAD_LIMIT,
-             "the replay to play")
-    # Held until the replay has gone with its frame.
-    driver.execute_script(PAD + "testPad.buttons[%d].pressed = true" % B)
-    driver.switch_to.default_content()
-    wait_for(driver, "return !document.getElementById('watch').open && "
-             "document.getElementById('scores').open", LOAD_LIMIT, "B to leave the replay")
     # A row whose replay is not kept offers none.
     old = driver.execute_script(
         "const tr = Array.from(document.querySelectorAll('#score-rows tr'))"
         ".find((t) => t.dataset.id === 'old');"
         "return tr && tr.querySelector('.score-watch').disabled")
     check(old is True, "the row with no replay offers one: %r" % old)
+    # A long replay (the golden one, minutes of play) is left before its end
+    # by Escape, and by the pad's B, as on the desktop.
+    with open(args.replay, "rb") as file:
+        golden = base64.b64encode(file.read()).decode()
+    seed(driver, server, table_text([row("golden", 5000, 4, 4, replay="golden.replay")]))
+    driver.execute_script("localStorage.setItem('korrandel-replay:golden.replay', arguments[0])",
+                          golden)
+    for how in ("Escape", "B"):
+        open_table(driver)
+        driver.find_element(By.CSS_SELECTOR, "#score-rows tr .score-watch").click()
+        driver.switch_to.frame(driver.find_element(By.CSS_SELECTOR, "#watch iframe"))
+        wait_for(driver, "return window.KorrandelPage && KorrandelPage.presents > 2", LOAD_LIMIT,
+                 "the golden replay to play")
+        if how == "Escape":
+            press(driver, Keys.ESCAPE)
+        else:
+            # Held until the replay has gone with its frame.
+            driver.execute_script(PAD + "testPad.buttons[%d].pressed = true" % B)
+        driver.switch_to.default_content()
+        wait_for(driver, "return !document.getElementById('watch').open && "
+                 "document.getElementById('scores').open", LOAD_LIMIT, how + " to leave the replay")
+        check(driver.execute_script("return KorrandelTable.watched") is None,
+              "the replay left by %s said it ended" % how)
+        driver.find_element(By.CSS_SELECTOR, "#scores form button").click()
 
 
 def client_width(driver):
@@ -380,7 +385,7 @@ CASES = {"table": case_table, "table-replay": case_table_replay, "zoom": case_zo
 
 
 def main():
-    return page.run(CASES, ("page", "korrandel", "maps"), lambda args: args.page)
+    return page.run(CASES, ("page", "korrandel", "maps", "replay"), lambda args: args.page)
 
 
 if __name__ == "__main__":
