@@ -35,6 +35,8 @@ import sys
 import tempfile
 import time
 
+# The shared helpers, imported without leaving compiled files in the tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser_test as page  # noqa: E402
 from browser_test import LOAD_LIMIT, check, open_page, press, wait_for  # noqa: E402
