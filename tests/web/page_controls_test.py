@@ -14,6 +14,8 @@ CASE is one of:
                 row's replay watched in the page ends with the row's points,
                 and downloaded it is one the desktop's --verify plays to them;
                 a long one (FILE) is left by Escape or the pad's B
+  table-keys    a key held as the table opens and let go while it shows is
+                let go for the game too
   zoom          Ctrl+Minus, Ctrl+Plus and Ctrl+0 change the field's
                 whole-pixel scale, never the browser's own zoom; Ctrl+Plus
                 stops at the largest that fits and says so; a smaller window
@@ -191,6 +193,15 @@ def case_table_replay(driver, server, args):
         if how == "Escape":
             press(driver, Keys.ESCAPE)
         else:
+            # The table under the replay has no pad meanwhile: Y opens no menu.
+            driver.switch_to.default_content()
+            driver.execute_script(PAD)
+            tap(driver, Y)
+            check(driver.execute_script("return document.querySelector('.menu.open')") is None,
+                  "Y opened the menu under the replay watched")
+            check(driver.execute_script("return document.getElementById('watch').open"),
+                  "the replay ended before its B")
+            driver.switch_to.frame(driver.find_element(By.CSS_SELECTOR, "#watch iframe"))
             # Held until the replay has gone with its frame.
             driver.execute_script(PAD + "testPad.buttons[%d].pressed = true" % B)
         driver.switch_to.default_content()
@@ -199,6 +210,31 @@ def case_table_replay(driver, server, args):
         check(driver.execute_script("return KorrandelTable.watched") is None,
               "the replay left by %s said it ended" % how)
         driver.find_element(By.CSS_SELECTOR, "#scores form button").click()
+
+
+def case_table_keys(driver, server, args):
+    open_page(driver, server.url)
+    driver.find_element(By.TAG_NAME, "body").click()
+    press(driver, Keys.ENTER)
+    wait_for(driver, "return document.getElementById('Picture2').hidden && "
+             "KorrandelPage.presents > 2", LOAD_LIMIT, "a game to start on Enter")
+    # Right held as the table opens and let go while it shows: the bar
+    # stands still after it, as on the desktop.
+    start = driver.execute_script("return KorrandelPage.barX")
+    ActionChains(driver).key_down(Keys.ARROW_RIGHT).perform()
+    wait_for(driver, "return KorrandelPage.barX > %d" % start, LOAD_LIMIT, "the bar to move right")
+    driver.find_element(By.ID, "menu-scores").click()
+    driver.find_element(By.ID, "scoreTable").click()
+    wait_for(driver, "return document.getElementById('scores').open", LOAD_LIMIT, "the table")
+    ActionChains(driver).key_up(Keys.ARROW_RIGHT).perform()
+    driver.find_element(By.CSS_SELECTOR, "#scores form button").click()
+    wait_for(driver, "return !document.getElementById('scores').open", LOAD_LIMIT, "the table to close")
+    presents = driver.execute_script("return KorrandelPage.presents")
+    wait_for(driver, "return KorrandelPage.presents > %d" % (presents + 2), LOAD_LIMIT, "a frame")
+    stood = driver.execute_script("return KorrandelPage.barX")
+    wait_for(driver, "return KorrandelPage.presents > %d" % (presents + 40), LOAD_LIMIT, "frames")
+    moved = driver.execute_script("return KorrandelPage.barX")
+    check(moved == stood, "the bar went from %d to %d after the table, Right let go" % (stood, moved))
 
 
 def client_width(driver):
@@ -382,7 +418,8 @@ def case_sound(driver, server, args):
              "a sound of the game in the blocks the worklet played")
 
 
-CASES = {"table": case_table, "table-replay": case_table_replay, "zoom": case_zoom,
+CASES = {"table": case_table, "table-replay": case_table_replay, "table-keys": case_table_keys,
+         "zoom": case_zoom,
          "pad-everywhere": case_pad_everywhere, "sound": case_sound}
 
 
