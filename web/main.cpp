@@ -71,15 +71,17 @@ std::vector<std::filesystem::path> SetFolders(const korrandel::records::ReplaySe
 // offers for download, in the desktop's format.
 void PlayGame(korrandel::web::WebPlatform& window) {
   using namespace korrandel;
-  records::Recorder recorder(window, [](const records::Replay& replay, int number) {
+  // The score table keeps the replay of each game that enters it.
+  web::WebScores scores;
+  records::Recorder recorder(window, [&scores](const records::Replay& replay, int number) {
     const std::string bytes = records::Encode(replay);
     PageKeepReplay(bytes.data(), static_cast<int>(bytes.size()), number);
+    scores.ReplayKept(bytes);
   });
   Game game(recorder, web::FirstSet());
   recorder.Watch(game);
   web::PageSets sets(window, game,
                      [&](StageSet set) { recorder.UseStageSet(game, std::move(set)); });
-  web::WebScores scores;
   window.KeepScores(scores);
   PlayListeners listeners;
   listeners.Add(recorder);
@@ -187,6 +189,13 @@ EMSCRIPTEN_KEEPALIVE void korrandel_pointer(int fieldX, int pressed) {
     page->PointerPressed();
   } else {
     page->PointerMoved(fieldX);
+  }
+}
+
+// The page's gamepads read while one of its boxes holds the game's loop.
+EMSCRIPTEN_KEEPALIVE void korrandel_read_pads() {
+  if (page != nullptr) {
+    page->ReadPads();
   }
 }
 

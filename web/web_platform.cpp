@@ -54,6 +54,12 @@ EM_JS(void, PagePaused, (int on), {
 EM_JS(double, PageReadPads, (), {
   return KorrandelPage.readPads();
 });
+EM_JS(int, PagePadScene, (), {
+  return KorrandelPad.scene();
+});
+EM_JS(void, PagePadCommands, (int commands), {
+  KorrandelPad.carry(commands);
+});
 EM_JS(void, PageEnded, (), {
   KorrandelPage.ended();
 });
@@ -125,6 +131,11 @@ void WebPlatform::Put(const Damage::Rect& rect) {
   PagePresent(rgba.data(), rect.x, rect.y, rect.width, rect.height);
 }
 
+void WebPlatform::KeepScores(WebScores& table) {
+  scores = &table;
+  scores->OnShowing([this] { keys.ForgetAll(); });
+}
+
 void WebPlatform::KeyChanged(int code, bool down) {
   for (const Key key : {Key::Enter, Key::Left, Key::Right}) {
     if (code == static_cast<int>(key)) {
@@ -162,7 +173,7 @@ void WebPlatform::ReadPads() {
   // -1 with no pad; else the buttons held (by PadButton, bit 0 for A) times
   // 65536 plus the stick's left-right axis offset by 32768.
   const double reading = PageReadPads();
-  if (reading < 0 || replaying || ended) {
+  if (reading < 0 || ended) {
     return;
   }
   const auto packed = static_cast<std::uint64_t>(reading);
@@ -173,11 +184,26 @@ void WebPlatform::ReadPads() {
   state.stickX = static_cast<std::int16_t>(static_cast<int>(packed & 0xFFFFu) - 32768);
   padBefore = buttons;
   const bool inPlay = served != nullptr && served->Phase() == GamePhase::InPlay;
-  const PadScene scene = paused                       ? PadScene::Paused
+  // The page's own scenes first: its menus, boxes and help, or away.
+  const int pageScene = PagePadScene();
+  const bool page = pageScene >= static_cast<int>(PadScene::Menu) &&
+                    pageScene <= static_cast<int>(PadScene::Away);
+  const PadScene scene = page                         ? static_cast<PadScene>(pageScene)
+                         : paused                     ? PadScene::Paused
                          : inPlay                     ? PadScene::Play
                          : (titleShown && panelShown) ? PadScene::Panel
                                                       : PadScene::Title;
+  pad.Watching(replaying);
   const PadAnswer answer = pad.Read(state, scene);
+  // The page carries out the rest: the menus, the boxes, the panel, the
+  // help, and leaving a replay watched.
+  if (answer.commands.any()) {
+    PagePadCommands(static_cast<int>(answer.commands.to_ulong()));
+  }
+  if (replaying) {
+    // The tape plays the game's keys.
+    return;
+  }
   for (const Key key : {Key::Enter, Key::Left, Key::Right}) {
     const bool down = answer.Holds(key);
     if (down) {
@@ -277,8 +303,6 @@ void WebPlatform::HandleEvents() {
       if (scores != nullptr) {
         scores->Show();
       }
-      // The keys typed meanwhile were the table's, not the game's.
-      keys.ForgetAll();
       continue;
     }
     switch (command) {
@@ -381,8 +405,10 @@ void WebPlatform::ShowMessage(std::string_view text, std::string_view title) {
                   replaying ? kReplayMessageMs : 0);
   // After "Game Over" or "クリア", the score table, once the game's own box
   // has closed.
-  if (scores != nullptr && !replaying) {
-    scores->MessageBoxClosed();
+  if (scores != nullptr && !replaying && scores->MessageBoxClosed()) {
+    // The keys were forgotten as the table's box opened; those pressed
+    // since it closed are the game's.
+    return;
   }
   // The box had the keyboard: the Enter that closed it is no Enter held
   // down, though its press is still reported once, as on the desktop.

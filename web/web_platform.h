@@ -58,7 +58,9 @@ class WebPlatform : public Platform {
   // page's commands run none.
   void SetReplaying(bool on) { replaying = on; }
   // The score table that the games played enter; none while a replay plays.
-  void KeepScores(WebScores& table) { scores = &table; }
+  // The keys typed before one of its boxes opens are forgotten: those typed
+  // while it shows are the box's.
+  void KeepScores(WebScores& table);
 
   // From the page.
   void KeyChanged(int code, bool down);
@@ -68,6 +70,13 @@ class WebPlatform : public Platform {
   // for it; a press on the title is an Enter.
   void PointerMoved(int fieldX);
   void PointerPressed();
+  // Reads the page's gamepads once: as a frame's wait begins, and from the
+  // page while one of its boxes holds the game's loop. The D-pad and the
+  // stick are Left and Right, A or Start Enter, Start the pause in play, as
+  // the desktop's mapping says (input/pad.h); on the page's menus, boxes,
+  // settings panel and help the page carries out what the pad asks
+  // (web/page/pad.js).
+  void ReadPads();
 
   // Runs a handler of the game as the window does: the game's error ends
   // the program after a box that names it. False when the program ends.
@@ -127,9 +136,6 @@ class WebPlatform : public Platform {
   Canvas canvas;
   ScreenImage screen;
   std::vector<std::uint8_t> rgba;  // the screen as the page's canvas takes it
-  // Reads the page's gamepads once, as a frame's wait begins: the D-pad and
-  // the stick are Left and Right, A or Start Enter, Start the pause in play.
-  void ReadPads();
   // In play and not paused: the pointer leads the bar.
   bool PointerPlays() const;
 

@@ -272,8 +272,8 @@ def case_scores(driver, server, args):
     driver.find_element(By.ID, "scoreTable").click()
     wait_for(driver, "return document.getElementById('scores').open", LOAD_LIMIT, "the best games")
     cells = [cell.text for cell in driver.find_elements(By.CSS_SELECTOR, "#scores tbody td")]
-    check(cells == ["1", "1230", "4", "4", "2", "テスト"], "the table shows %r" % cells)
-    driver.find_element(By.CSS_SELECTOR, "#scores button").click()
+    check(cells[:6] == ["1", "テスト", "1230", "2", "1:23", "4 / 4"], "the table shows %r" % cells)
+    driver.find_element(By.CSS_SELECTOR, "#scores form button").click()
     # A game to its miss; once its box has closed, a game that scored is in the table.
     press(driver, Keys.ENTER)
     wait_for(driver, "return KorrandelPage.messages.some((m) => m.text === 'Game Over')",
@@ -357,16 +357,18 @@ CASES = {"title": case_title, "keys": case_keys, "pointer": case_pointer, "pad":
          "replay": case_replay}
 
 
-def main():
+def run(cases, options, fixtures):
+    """Runs the case of `cases` named on the command line, which gives each of
+    `options`; the server's /fixture/ serves the folder `fixtures(args)`."""
     parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=sorted(CASES))
-    for option in ("page", "reference", "korrandel", "maps", "sets", "replay"):
+    parser.add_argument("case", choices=sorted(cases))
+    for option in options:
         parser.add_argument("--" + option, required=True)
     args = parser.parse_args()
-    server = Server(args.page, os.path.dirname(os.path.abspath(args.replay)))
+    server = Server(args.page, fixtures(args))
     driver = browser()
     try:
-        CASES[args.case](driver, server, args)
+        cases[args.case](driver, server, args)
     except Failure as failure:
         print("FAILED: %s" % failure, file=sys.stderr)
         return 1
@@ -375,6 +377,11 @@ def main():
         server.close()
     print("passed: %s" % args.case)
     return 0
+
+
+def main():
+    return run(CASES, ("page", "reference", "korrandel", "maps", "sets", "replay"),
+               lambda args: os.path.dirname(os.path.abspath(args.replay)))
 
 
 if __name__ == "__main__":

@@ -55,6 +55,11 @@ const japanese = {
   "Gamepad": "ゲームパッド",
   "D-pad, left stick": "十字キー、左スティック",
   "P or Pause: play on": "P・Pause: 再開",
+  "zoom in, out, and as it started": "拡大、縮小、はじめの大きさ",
+  "the menu: open, choose, close": "メニューを開く、選ぶ、閉じる",
+  "Y or Back; D-pad, A, B": "Y・Back、十字キー、A、B",
+  "a box, the panel: answer, close": "メッセージ・設定: 答える、閉じる",
+  "D-pad, A, B; X empties a name": "十字キー、A、B、X で名前を消す",
 };
 function shown(text) {
   const table = language === "en" ? english : japanese;
@@ -71,15 +76,9 @@ const title = document.getElementById("Picture2");
 const panel = document.getElementById("Frame1");
 const messageBox = document.getElementById("message");
 
-// The client area, enlarged by the largest whole number that lets it fit the
-// browser's window; every pixel a crisp square.
-function fit() {
-  const menu = document.getElementById("menubar").offsetHeight;
-  const zoom = Math.max(1, Math.floor(Math.min(innerWidth / 512, (innerHeight - menu) / 512)));
-  document.documentElement.style.setProperty("--zoom", zoom);
-}
-addEventListener("resize", fit);
-fit();
+// The client area, enlarged by a whole number that lets it fit the
+// browser's window (zoom.js); every pixel a crisp square.
+KorrandelZoom.apply();
 
 const KorrandelPage = {
   presents: 0,
@@ -121,8 +120,7 @@ const KorrandelPage = {
     return new Promise((resolve) => {
       messageBox.addEventListener("close", () => resolve(), { once: true });
       messageBox.showModal();
-      padAWasDown = true;  // an A already down opened nothing to answer
-      requestAnimationFrame(watchPadsOnBox);
+      KorrandelPad.boxOpened();
       if (closeMs > 0) setTimeout(() => messageBox.close(), closeMs);
     });
   },
@@ -132,6 +130,7 @@ const KorrandelPage = {
       : `${label}: "${text}" is not a number from -32768 to 32767`;
   },
   ended() {
+    KorrandelTable.watchEnded();
     this.ending = true;
     document.getElementById("window").hidden = true;
     document.getElementById("ended").hidden = false;
@@ -159,33 +158,13 @@ const KorrandelPage = {
     else list.appendChild(link);
     this.replays[number] = bytes;
   },
-  // The game's sound through Web Audio: the program's mixer renders each
-  // block. Silent until the first key or tap, as browsers ask.
+  // The game's sound through Web Audio (sound.js): the program's mixer
+  // renders each block. Silent until the first key or tap, as browsers ask.
   audio: null,
   soundBlocks: 0,
   loudest: 0,  // the loudest sample played so far
   audioRate() {
-    const Context = window.AudioContext || window.webkitAudioContext;
-    if (!Context) return 0;
-    try {
-      this.audio = new Context();
-    } catch (error) {
-      return 0;
-    }
-    const node = this.audio.createScriptProcessor(1024, 0, 1);
-    node.onaudioprocess = (event) => {
-      const out = event.outputBuffer.getChannelData(0);
-      const block = Module._korrandel_render(out.length);
-      if (block === 0) {
-        out.fill(0);
-        return;
-      }
-      out.set(new Float32Array(Module.HEAPF32.buffer, block, out.length));
-      ++this.soundBlocks;
-      for (const sample of out) this.loudest = Math.max(this.loudest, Math.abs(sample));
-    };
-    node.connect(this.audio.destination);
-    return this.audio.sampleRate;
+    return KorrandelSound.start(this);
   },
   // The gamepads through the Gamepad API, all together: -1 with none, else
   // the buttons held in the game's order (A, B, X, Y, Back, Guide, Start,
@@ -227,25 +206,7 @@ const KorrandelPage = {
       box.addEventListener("close", () => resolve(document.getElementById("player").value),
         { once: true });
       box.showModal();
-    });
-  },
-  showScores(rows) {
-    const box = document.getElementById("scores");
-    const body = box.querySelector("tbody");
-    body.replaceChildren();
-    for (const line of rows.split("\n").filter((l) => l !== "")) {
-      const row = document.createElement("tr");
-      for (const field of line.split("\t")) {
-        const cell = document.createElement("td");
-        cell.textContent = field;
-        row.appendChild(cell);
-      }
-      body.appendChild(row);
-    }
-    box.querySelector(".box-text").hidden = body.children.length > 0;
-    return new Promise((resolve) => {
-      box.addEventListener("close", () => resolve(), { once: true });
-      box.showModal();
+      KorrandelPad.boxOpened();
     });
   },
   replayEnded(points, frames, finished) {
@@ -255,17 +216,6 @@ const KorrandelPage = {
 window.KorrandelPage = KorrandelPage;
 // The standard gamepad's buttons in the game's order.
 const padButtons = [0, 1, 2, 3, 8, 16, 9, 12, 13, 14, 15];
-// A box is answered by A on a pad too, as by its OK button.
-let padAWasDown = false;
-function watchPadsOnBox() {
-  if (!messageBox.open) return;
-  const pads = navigator.getGamepads ? Array.from(navigator.getGamepads()).filter((p) => p) : [];
-  const down = pads.some((pad) => pad.buttons[0] && pad.buttons[0].pressed);
-  if (down && !padAWasDown) messageBox.close();
-  padAWasDown = down;
-  requestAnimationFrame(watchPadsOnBox);
-}
-
 // A digest of the field's pixels as the canvas holds them: 32-bit FNV-1a
 // over each pixel's red, green, blue and alpha as one little-endian word.
 function fieldDigest() {
@@ -455,6 +405,7 @@ document.getElementById("Command1").addEventListener("click", () => command(4));
 var Module = {
   noInitialRun: true,
   onRuntimeInitialized() {
+    if (KorrandelTable.playWatched(Module)) return;
     const replay = params.get("replay");
     if (replay === null) {
       Module.callMain([]);
