@@ -44,7 +44,9 @@ import threading
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions import interaction
 from selenium.webdriver.common.actions.action_builder import ActionBuilder
+from selenium.webdriver.common.actions.pointer_input import PointerInput
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
@@ -212,6 +214,41 @@ def case_pointer(driver, server, args):
              "the bar to follow the pointer left")
 
 
+def case_touch(driver, server, args):
+    """A finger, as a phone's: a tap on the title starts a game, and a finger
+    laid on the field and drawn across it leads the bar as the mouse does."""
+    open_page(driver, server.url)
+    left, top, zoom = driver.execute_script(
+        "const r = document.getElementById('client').getBoundingClientRect();"
+        "return [r.left, r.top, r.width / 512];")
+
+    def at(field_x, field_y):
+        return int(left + (field_x + 0.5) * zoom), int(top + (field_y + 0.5) * zoom)
+
+    def finger():
+        return ActionBuilder(driver, mouse=PointerInput(interaction.POINTER_TOUCH, "finger"))
+
+    tap = finger()
+    tap.pointer_action.move_to_location(*at(300, 300))
+    tap.pointer_action.pointer_down()
+    tap.pointer_action.pointer_up()
+    tap.perform()
+    wait_for(driver, "return document.getElementById('Picture2').hidden && "
+             "KorrandelPage.presents > 2", LOAD_LIMIT, "a game to start on a tap")
+    start = driver.execute_script("return KorrandelPage.barX")
+    for towards, compare, said in ((480, ">", "right"), (40, "<", "left")):
+        drag = finger()
+        drag.pointer_action.move_to_location(*at(256, 400))
+        drag.pointer_action.pointer_down()
+        drag.pointer_action.move_to_location(*at(towards, 400))
+        drag.perform()
+        wait_for(driver, "return KorrandelPage.barX %s %d" % (compare, start), LOAD_LIMIT,
+                 "the bar to follow the finger %s from %d" % (said, start))
+        lift = finger()
+        lift.pointer_action.pointer_up()
+        lift.perform()
+
+
 def case_pad(driver, server, args):
     open_page(driver, server.url)
     driver.execute_script(
@@ -352,7 +389,8 @@ def case_replay(driver, server, args):
         check(mine == theirs, "present %d differs from the desktop's" % index)
 
 
-CASES = {"title": case_title, "keys": case_keys, "pointer": case_pointer, "pad": case_pad,
+CASES = {"title": case_title, "keys": case_keys, "pointer": case_pointer, "touch": case_touch,
+         "pad": case_pad,
          "help": case_help, "scores": case_scores, "bad-input": case_bad_input,
          "replay": case_replay}
 
