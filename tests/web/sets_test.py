@@ -64,6 +64,16 @@ FRAMES = 30  # presents compared with the desktop's
 MAPS = ("men1.map", "men2.map", "men3.map")
 
 
+def close_table(driver):
+    """The table that shows after a game enters it, with its row, closed as
+    the player closes it."""
+    wait_for(driver, "return document.getElementById('scores').open", LOAD_LIMIT,
+             "the table with the game's row")
+    driver.find_element(By.CSS_SELECTOR, "#scores form button").click()
+    wait_for(driver, "return !document.getElementById('scores').open", LOAD_LIMIT,
+             "the table to close")
+
+
 def set_file(name, maps):
     """The editor's file of a set: its name and its maps' bytes."""
     data = b"korrandel stage set 1\nname " + name.encode() + b"\n"
@@ -277,6 +287,7 @@ def case_set_file(driver, server, args, language):
         wait_for(driver, "return document.getElementById('name').open", LOAD_LIMIT,
                  "the name for the table")
         driver.find_element(By.CSS_SELECTOR, "#name button").click()
+        close_table(driver)
     # Its replay is one of the set's three maps as the file holds them: the
     # desktop plays it on those maps, and so does the page, where it put them.
     path = os.path.join(scratch, "gift.replay")
@@ -415,6 +426,7 @@ def case_replay_end_missed(driver, server, args):
              "the name for the table")
     driver.find_element(By.CSS_SELECTOR, "#name button").click()
     wait_for(driver, "return KorrandelPage.scoresSaved", LOAD_LIMIT, "the table to be saved")
+    close_table(driver)
     saved = driver.execute_script("return localStorage.getItem('korrandel-scores')")
     rows = [line.split("\t") for line in saved.split("\n") if line.startswith("row\t")]
     check(len(rows) == 1 and rows[0][2] == str(game_points) and rows[0][9] == "heart",

@@ -211,6 +211,9 @@ const KorrandelPage = {
   },
   replayEnded(points, frames, finished) {
     this.replayEnd = { points, frames, finished };
+    // A replay watched over the score table goes back to the table at its
+    // end.
+    KorrandelTable.watchEnded();
   },
 };
 window.KorrandelPage = KorrandelPage;
