@@ -32,8 +32,8 @@ struct ServerOptions {
   int requestsPerMinute = 120;        // of one address
   // The folder of the game's page to serve under /play/; nothing: none.
   std::optional<std::filesystem::path> page;
-  int waitingPerAddress = 10;         // replays of one address waiting to be played again
-  int mostWaiting = 1000;             // replays waiting of all addresses
+  int waitingPerAddress = 10;  // replays of one address waiting to be played again
+  int mostWaiting = 1000;      // replays waiting of all addresses
 };
 
 class Server {
